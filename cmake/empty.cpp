@@ -1,0 +1,1 @@
+// Placeholder so that a folder with no sources yet still forms a library.

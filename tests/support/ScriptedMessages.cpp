@@ -1,0 +1,68 @@
+#include "ScriptedMessages.h"
+
+#include "platform/SystemServices.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+ScriptedMessages::ScriptedMessages()
+{
+    m_previous = SetMessageResponder([this](const MessageRequest &r) { return respond(r); });
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    SetMessageResponder(m_previous);
+    for (const Expected &e : m_expected)
+        ADD_FAILURE() << "expected message box not shown: \"" << e.text.toStdString() << "\"";
+}
+
+ScriptedMessages &ScriptedMessages::expect(const QString &text, int answer, const QString &title)
+{
+    m_expected.append({text, false, title, answer});
+    return *this;
+}
+
+ScriptedMessages &ScriptedMessages::expectContaining(const QString &part, int answer, const QString &title)
+{
+    m_expected.append({part, true, title, answer});
+    return *this;
+}
+
+int ScriptedMessages::respond(const MessageRequest &req)
+{
+    m_shown.append(req);
+    if (m_expected.isEmpty()) {
+        ADD_FAILURE() << "unexpected message box: \"" << req.text.toStdString() << "\" titled \""
+                      << req.title.toStdString() << "\"";
+        return req.buttons() == vbOKOnly ? vbOK : vbCancel;
+    }
+    const Expected e = m_expected.takeFirst();
+    const bool textOk = e.partial ? req.text.contains(e.text) : req.text == e.text;
+    EXPECT_TRUE(textOk) << "message box text \"" << req.text.toStdString() << "\", expected \""
+                        << e.text.toStdString() << "\"";
+    if (!e.title.isEmpty()) {
+        EXPECT_EQ(req.title.toStdString(), e.title.toStdString());
+    }
+    return e.answer;
+}
+
+void InstallFailingResponders()
+{
+    SetMessageResponder([](const MessageRequest &req) {
+        ADD_FAILURE() << "unexpected message box: \"" << req.text.toStdString() << "\" titled \""
+                      << req.title.toStdString() << "\"";
+        return req.buttons() == vbOKOnly ? int(vbOK) : int(vbCancel);
+    });
+    SetModalHandler([](QDialog &d) {
+        ADD_FAILURE() << "unexpected modal dialog: " << d.objectName().toStdString();
+        return int(QDialog::Rejected);
+    });
+    SetFileDialogHandler([](const FileDialogRequest &r) {
+        ADD_FAILURE() << "unexpected file dialog: " << r.caption.toStdString();
+        return QString();
+    });
+    SetEndProcessHandler([](int code) { ADD_FAILURE() << "program asked to end with code " << code; });
+    SetOpenUrlHandler([](const QUrl &) { return true; });
+    SetBeepHandler([] {});
+}
