@@ -1,0 +1,196 @@
+#include "core/QuantityParsers.h"
+
+#include "core/Scales.h"
+#include "core/UnitWords.h"
+#include "platform/MessageBox.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+using Recogniser = bool (*)(QString, double &);
+using Convert = double (*)(double);
+
+struct Way {
+    Recogniser recognise;
+    Convert convert;
+};
+
+enum class Range { Positive, NonNegative, Percent, Temperature };
+
+bool isBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+bool inRange(double v, Range range)
+{
+    if (!std::isfinite(v))
+        return false; // a converted value too large for a double is never accepted
+    switch (range) {
+    case Range::Positive: return v > 0;
+    case Range::NonNegative: return v >= 0;
+    case Range::Percent: return v >= 0 && v <= 100;
+    case Range::Temperature: return v >= 0 && v <= 212;
+    }
+    return false;
+}
+
+void tell(const char *message, bool quiet)
+{
+    if (!quiet)
+        MsgBox(QString::fromLatin1(message), vbOKOnly, QStringLiteral("Invalid Entry"));
+}
+
+bool validate(const QString &text, double &value, bool quiet, std::initializer_list<Way> ways,
+              const char *notRecognised, Range range, const char *outOfRange)
+{
+    if (isBlank(text)) {
+        value = 0;
+        return true;
+    }
+    bool found = false;
+    for (const Way &w : ways) {
+        double v = 0;
+        if (w.recognise(text, v)) {
+            value = w.convert(v);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        tell(notRecognised, quiet);
+        return false;
+    }
+    if (!inRange(value, range)) {
+        tell(outOfRange, quiet);
+        return false;
+    }
+    return true;
+}
+
+double asRead(double v) { return v; }
+
+} // namespace
+
+bool ParseVolume(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet,
+                    {{IsGallons, asRead},
+                     {IsQuarts, [](double v) { return v / 4; }},
+                     {IsPints, [](double v) { return v / 8; }},
+                     {IsCups, [](double v) { return v / 16; }},
+                     {IsFluidOunces, [](double v) { return v / 128; }},
+                     {IsTablespoons, [](double v) { return v / 256; }},
+                     {IsTeaspoons, [](double v) { return v / 768; }},
+                     {IsLiters, [](double v) { return v / 3.785; }},
+                     {IsMilliliters, [](double v) { return v / 3785; }}},
+                    "Please enter a valid volume", Range::Positive, "Please enter a positive volume");
+}
+
+bool ParseGravity(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet, {{IsSpecificGravity, asRead}, {IsPlato, PlatoToSG}},
+                    "Please enter a valid gravity", Range::Positive, "Please enter a positive gravity");
+}
+
+bool ParsePercent(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet, {{IsPercent, asRead}}, "Please enter a valid percentage",
+                    Range::Percent, "Please enter a percentage (0 to 100)");
+}
+
+bool ParseWeightPounds(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet,
+                    {{IsPounds, asRead},
+                     {IsOunces, [](double v) { return v / 16; }},
+                     {IsKilograms, [](double v) { return v * 1000 / 453.59; }},
+                     {IsGrams, [](double v) { return v / 453.59; }}},
+                    "Please enter a valid weight", Range::NonNegative, "Please enter a positive weight");
+}
+
+bool ParseWeightGrams(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet,
+                    {{IsGrams, asRead},
+                     {IsKilograms, [](double v) { return v * 1000; }},
+                     {IsOunces, [](double v) { return v * 28.35; }},
+                     {IsPounds, [](double v) { return v * 453.59; }}},
+                    "Please enter a valid weight", Range::NonNegative, "Please enter a positive weight");
+}
+
+bool ParseWeightOunces(QString text, double &value)
+{
+    if (isBlank(text)) {
+        value = 0;
+        return true;
+    }
+    double v = 0;
+    if (IsOunces(text, v)) {
+        value = v;
+        return true;
+    }
+    if (IsPounds(text, v)) {
+        value = v * 16;
+        return true;
+    }
+    if (IsGrams(text, v)) {
+        value = v / 28.35;
+        return true;
+    }
+    if (IsKilograms(text, v)) {
+        value = v * 35.274;
+        return true;
+    }
+    return false;
+}
+
+bool ValidateWeightOunces(QString text, double &value, bool quiet)
+{
+    if (!ParseWeightOunces(text, value)) {
+        tell("Please enter a valid weight", quiet);
+        return false;
+    }
+    if (isBlank(text))
+        return true;
+    if (!inRange(value, Range::NonNegative)) {
+        tell("Please enter a positive weight", quiet);
+        return false;
+    }
+    return true;
+}
+
+bool ParseTime(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet,
+                    {{IsMinutes, asRead},
+                     {IsHours, [](double v) { return v * 60; }},
+                     {IsSeconds, [](double v) { return v / 60; }}},
+                    "Please enter a valid length of time", Range::NonNegative,
+                    "Please enter a positive time");
+}
+
+bool ParseTemperature(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet,
+                    {{IsFahrenheit, asRead},
+                     {IsCelsius, [](double v) { return v * 9 / 5 + 32; }},
+                     {IsKelvin, [](double v) { return (v - 273.15) * 9 / 5 + 32; }}},
+                    "Please enter a valid temperature", Range::Temperature,
+                    "Please enter a reasonable temperature");
+}
+
+bool ParsePressure(QString text, double &value, bool quiet)
+{
+    return validate(text, value, quiet,
+                    {{IsPSI, asRead},
+                     {IsKilopascals, [](double v) { return v / 6.894757; }},
+                     {IsPascals, [](double v) { return v / 6894.757; }},
+                     {IsAtmospheres, [](double v) { return v * 14.6959; }}},
+                    "Please enter a valid pressure", Range::NonNegative, "Please enter a positive pressure");
+}

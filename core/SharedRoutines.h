@@ -1,0 +1,25 @@
+#pragma once
+// Small routines several windows share: rounding a computed value together with its
+// display text, reading a Boolean from pasted text, and telling whether a control is
+// one the Edit commands work on.
+#include <QString>
+
+class QObject;
+
+// Rounds value in place to `digits` decimals (two when digits < 1), halves away from
+// zero, and returns its shortest text ("2.35", "7", "-0.13"). A non-finite value is
+// left as it is and gives an empty text.
+QString RoundValue(double &value, int digits);
+
+// True when the upper-cased text (not trimmed) is numeric or one of TRUE, FALSE,
+// CHECKED, UNCHECKED, ON, OFF, YES, NO.
+bool IsBooleanText(const QString &text);
+
+// Numeric text: true when not 0; otherwise true exactly for TRUE, CHECKED, ON, YES.
+bool BooleanFromText(const QString &text);
+
+// True for a text box (QLineEdit, QTextEdit, QPlainTextEdit) or a grid.
+bool IsEditableControl(const QObject *control);
+
+// True for an enabled text box that is not read-only, or an enabled grid.
+bool CanEditControl(const QObject *control);

@@ -1,0 +1,623 @@
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+int g_busyTimeoutMs = 5000;
+
+QString sqliteMessage(sqlite3 *db, int rc)
+{
+    if (db && sqlite3_errcode(db) == rc)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+QString source(const char *cls, const char *member) { return QString::fromLatin1(cls) + '.' + QString::fromLatin1(member); }
+
+// A shortened statement text for error messages.
+QString excerpt(const QString &sql)
+{
+    QString s = sql.simplified();
+    return s.size() > 160 ? s.left(157) + "..." : s;
+}
+
+bool isAscii(const char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// NOCASE_U: QString's case-insensitive comparison on the UTF-8 texts. Plain ASCII on
+// both sides (nearly every name) is compared in place, with the same result.
+int compareNoCaseUnicode(void *, int n1, const void *p1, int n2, const void *p2)
+{
+    const char *a = static_cast<const char *>(p1);
+    const char *b = static_cast<const char *>(p2);
+    if (isAscii(a, n1) && isAscii(b, n2)) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            const char ca = asciiLower(a[i]);
+            const char cb = asciiLower(b[i]);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
+    const int r = QString::compare(QString::fromUtf8(a, n1), QString::fromUtf8(b, n2), Qt::CaseInsensitive);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+void ucaseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArray upper = QString::fromUtf8(p, n).toUpper().toUtf8();
+    sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+QString DbTimeStamp(const QDateTime &when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QDateTime ParseDbTimeStamp(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    return QDateTime();
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+
+Statement::Statement(Statement &&other) noexcept { *this = std::move(other); }
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_stepped = std::exchange(other.m_stepped, false);
+        m_done = std::exchange(other.m_done, false);
+        m_hasRow = std::exchange(other.m_hasRow, false);
+        m_columns = std::move(other.m_columns);
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+QString Statement::sql() const { return m_stmt ? QString::fromUtf8(sqlite3_sql(m_stmt)) : QString(); }
+
+void Statement::fail(int rc, const char *member, const QString &detail) const
+{
+    QString message = detail.isEmpty() ? sqliteMessage(m_db, rc) : detail;
+    if (m_stmt)
+        message += QStringLiteral(" [in: ") + excerpt(sql()) + ']';
+    throw DbError(rc, source("Statement", member), message);
+}
+
+void Statement::check(int rc, const char *member) const
+{
+    if (!m_stmt)
+        throw DbError(SQLITE_MISUSE, source("Statement", member), QStringLiteral("statement not prepared"));
+    if (rc != SQLITE_OK)
+        fail(rc, member, QString());
+}
+
+void Statement::resetIfStepped()
+{
+    if (m_stmt && m_stepped) {
+        sqlite3_reset(m_stmt); // its result repeats the last step's error, already raised
+        m_stepped = m_done = m_hasRow = false;
+    }
+}
+
+Statement &Statement::bind(int index, const QString &value)
+{
+    if (value.isNull())
+        return bindNull(index);
+    resetIfStepped();
+    const QByteArray utf8 = value.toUtf8();
+    check(m_stmt ? sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) : SQLITE_MISUSE,
+          "bind");
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QDateTime &value)
+{
+    return value.isValid() ? bind(index, DbTimeStamp(value)) : bindNull(index);
+}
+
+Statement &Statement::bind(int index, const QVariant &value)
+{
+    if (value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return bindInt64(index, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return bindInt64(index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bindDouble(index, value.toDouble());
+    case QMetaType::QDateTime:
+        return bind(index, value.toDateTime());
+    case QMetaType::QDate:
+        return bind(index, value.toDate().toString(Qt::ISODate));
+    case QMetaType::QByteArray: {
+        resetIfStepped();
+        const QByteArray bytes = value.toByteArray();
+        check(m_stmt ? sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT)
+                     : SQLITE_MISUSE,
+              "bind");
+        return *this;
+    }
+    default:
+        return bind(index, value.toString());
+    }
+}
+
+Statement &Statement::bindNull(int index)
+{
+    resetIfStepped();
+    check(m_stmt ? sqlite3_bind_null(m_stmt, index) : SQLITE_MISUSE, "bindNull");
+    return *this;
+}
+
+Statement &Statement::bindInt64(int index, qint64 value)
+{
+    resetIfStepped();
+    check(m_stmt ? sqlite3_bind_int64(m_stmt, index, value) : SQLITE_MISUSE, "bind");
+    return *this;
+}
+
+Statement &Statement::bindDouble(int index, double value)
+{
+    resetIfStepped();
+    check(m_stmt ? sqlite3_bind_double(m_stmt, index, value) : SQLITE_MISUSE, "bind");
+    return *this;
+}
+
+int Statement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0; }
+
+int Statement::parameterIndex(const QString &name) const
+{
+    if (m_stmt) {
+        const QChar first = name.isEmpty() ? QChar() : name.front();
+        if (first == ':' || first == '@' || first == '$' || first == '?') {
+            if (int i = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData()))
+                return i;
+        } else {
+            for (const char *prefix : {":", "@", "$"})
+                if (int i = sqlite3_bind_parameter_index(m_stmt, (prefix + name).toUtf8().constData()))
+                    return i;
+        }
+    }
+    fail(SQLITE_RANGE, "parameterIndex", QStringLiteral("no parameter named ") + name);
+}
+
+void Statement::clearBindings()
+{
+    resetIfStepped();
+    if (m_stmt)
+        sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_stepped = m_done = m_hasRow = false;
+}
+
+bool Statement::next()
+{
+    if (!m_stmt)
+        throw DbError(SQLITE_MISUSE, source("Statement", "next"), QStringLiteral("statement not prepared"));
+    if (m_done)
+        return false;
+    m_stepped = true;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_hasRow = true;
+        return true;
+    }
+    m_hasRow = false;
+    m_done = true;
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(m_db);
+        fail(code != SQLITE_OK ? code : rc, "next", QString());
+    }
+    return false;
+}
+
+int Statement::run()
+{
+    while (next()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+QString Statement::columnName(int column) const
+{
+    checkColumn(column, "columnName");
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+bool Statement::hasColumn(const QString &name) const
+{
+    if (!m_stmt)
+        return false;
+    if (m_columns.isEmpty()) {
+        const int n = sqlite3_column_count(m_stmt);
+        for (int i = n - 1; i >= 0; --i) // the first of equal names wins
+            m_columns.insert(QString::fromUtf8(sqlite3_column_name(m_stmt, i)).toUpper(), i);
+    }
+    return m_columns.contains(name.toUpper());
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    if (!hasColumn(name))
+        fail(SQLITE_RANGE, "columnIndex", QStringLiteral("no column named ") + name);
+    return m_columns.value(name.toUpper());
+}
+
+void Statement::checkColumn(int column, const char *member) const
+{
+    if (!m_stmt)
+        throw DbError(SQLITE_MISUSE, source("Statement", member), QStringLiteral("statement not prepared"));
+    if (column < 0 || column >= sqlite3_column_count(m_stmt))
+        fail(SQLITE_RANGE, member, QStringLiteral("no column %1").arg(column));
+    if (!m_hasRow && qstrcmp(member, "columnName") != 0)
+        fail(SQLITE_MISUSE, member, QStringLiteral("no current row"));
+}
+
+bool Statement::isNull(int column) const
+{
+    checkColumn(column, "isNull");
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    checkColumn(column, "text");
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+        return QString();
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
+}
+
+qint64 Statement::integer(int column) const
+{
+    checkColumn(column, "integer");
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+int Statement::int32(int column) const
+{
+    checkColumn(column, "int32");
+    return sqlite3_column_int(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    checkColumn(column, "real");
+    return sqlite3_column_double(m_stmt, column);
+}
+
+bool Statement::boolean(int column) const
+{
+    checkColumn(column, "boolean");
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_stmt, column) != 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column) != 0.0;
+    default: {
+        const QString t = text(column).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        return t.toDouble() != 0.0;
+    }
+    }
+}
+
+QDateTime Statement::dateTime(int column) const
+{
+    checkColumn(column, "dateTime");
+    return isNull(column) ? QDateTime() : ParseDbTimeStamp(text(column));
+}
+
+QVariant Statement::value(int column) const
+{
+    checkColumn(column, "value");
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, column)));
+    }
+    default:
+        return QVariant(text(column));
+    }
+}
+
+// ---------------------------------------------------------------- Database
+
+Database Database::openExisting(const QString &path) { return open(path, Mode::Existing); }
+Database Database::openOrCreate(const QString &path) { return open(path, Mode::Create); }
+Database Database::openExclusive(const QString &path) { return open(path, Mode::Exclusive); }
+Database Database::openMemory() { return open(QStringLiteral(":memory:"), Mode::Memory); }
+
+Database Database::open(const QString &path, Mode mode)
+{
+    const char *member = mode == Mode::Exclusive ? "openExclusive" : mode == Mode::Create ? "openOrCreate" : "openExisting";
+    if (path.isEmpty())
+        throw DbError(SQLITE_CANTOPEN, source("Database", member), QStringLiteral("no database file named"));
+
+    int flags = SQLITE_OPEN_READWRITE;
+    if (mode == Mode::Create || mode == Mode::Memory)
+        flags |= SQLITE_OPEN_CREATE;
+    if (mode == Mode::Memory)
+        flags |= SQLITE_OPEN_MEMORY;
+
+    Database db;
+    db.m_path = mode == Mode::Memory ? QString() : QFileInfo(path).absoluteFilePath();
+    // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
+    // path is always a plain file.
+    const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString message = sqliteMessage(db.m_db, rc);
+        if (mode != Mode::Memory)
+            message += QStringLiteral(": ") + path;
+        sqlite3_close_v2(db.m_db);
+        db.m_db = nullptr;
+        throw DbError(rc, source("Database", member), message);
+    }
+    sqlite3_extended_result_codes(db.m_db, 1);
+    db.configure(); // reads the file header: a file that is no database fails here
+
+    if (mode == Mode::Exclusive) {
+        if (db.isReadOnly())
+            db.fail(SQLITE_READONLY, member, QStringLiteral("the database file is write-protected: ") + path);
+        // Keep every lock once taken, and take the write lock now: from here on no
+        // other process can read or write the file until this connection closes.
+        db.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        db.exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
+    }
+    return db;
+}
+
+void Database::configure()
+{
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+    int rc = sqlite3_create_collation_v2(m_db, "NOCASE_U", SQLITE_UTF8, nullptr, compareNoCaseUnicode, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, "open");
+    rc = sqlite3_create_function_v2(m_db, "UCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ucaseFunction,
+                                    nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, "open");
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+Database::Database(Database &&other) noexcept { *this = std::move(other); }
+
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::move(other.m_path);
+        m_transactionDepth = std::exchange(other.m_transactionDepth, 0);
+        m_savepointSerial = std::exchange(other.m_savepointSerial, 0);
+    }
+    return *this;
+}
+
+Database::~Database() { close(); }
+
+void Database::close()
+{
+    if (m_db) {
+        // close_v2 waits for statements still alive and closes when the last goes.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_transactionDepth = 0;
+}
+
+void Database::fail(int rc, const char *member, const QString &detail) const
+{
+    QString message = sqliteMessage(m_db, rc);
+    if (!detail.isEmpty())
+        message = detail;
+    throw DbError(rc, source("Database", member), message);
+}
+
+bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
+int Database::SetDefaultBusyTimeout(int milliseconds) { return std::exchange(g_busyTimeoutMs, milliseconds); }
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+void Database::exec(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, source("Database", "exec"), QStringLiteral("database not open"));
+    const QByteArray text = sql.toUtf8();
+    const char *tail = text.constData();
+    const char *end = tail + text.size();
+    while (tail < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *start = tail;
+        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &stmt, &tail);
+        if (rc != SQLITE_OK) {
+            const QString message = sqliteMessage(m_db, rc) + QStringLiteral(" [in: ") +
+                                    excerpt(QString::fromUtf8(start, int(std::min<qptrdiff>(end - start, 400)))) + ']';
+            throw DbError(sqlite3_extended_errcode(m_db), source("Database", "exec"), message);
+        }
+        if (!stmt) // only blanks or comments were left
+            continue;
+        Statement s(m_db, stmt);
+        s.run();
+    }
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("database not open"));
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        throw DbError(sqlite3_extended_errcode(m_db), source("Database", "prepare"),
+                      sqliteMessage(m_db, rc) + QStringLiteral(" [in: ") + excerpt(sql) + ']');
+    if (!stmt)
+        throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("no statement in: ") + excerpt(sql));
+    Statement s(m_db, stmt);
+    // One statement per prepare: a second one would silently be ignored.
+    const char *end = text.constData() + text.size();
+    if (tail && tail < end) {
+        sqlite3_stmt *extra = nullptr;
+        sqlite3_prepare_v2(m_db, tail, int(end - tail), &extra, nullptr);
+        if (extra) {
+            sqlite3_finalize(extra);
+            throw DbError(SQLITE_MISUSE, source("Database", "prepare"),
+                          QStringLiteral("more than one statement in: ") + excerpt(sql));
+        }
+    }
+    return s;
+}
+
+qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+bool Database::tableExists(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+                  table)
+               .toLongLong() > 0;
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    QStringList names;
+    Statement s = query(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), table);
+    while (s.next())
+        names << s.text(0);
+    return names;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    if (!db.isOpen())
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Transaction.begin"), QStringLiteral("database not open"));
+    if (db.m_transactionDepth == 0) {
+        // IMMEDIATE takes the write lock now, so a busy database fails here and not
+        // half-way through the work.
+        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        m_savepoint = QStringLiteral("mw_sp_%1").arg(++db.m_savepointSerial);
+        db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    }
+    m_level = ++db.m_transactionDepth;
+    m_active = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_active) {
+        try {
+            end(false);
+        } catch (...) {
+            // SQLite may already have rolled back on its own (a full disk); nothing
+            // more can be done in a destructor.
+            m_active = false;
+        }
+    }
+}
+
+void Transaction::commit() { end(true); }
+void Transaction::rollback() { end(false); }
+
+void Transaction::end(bool commit)
+{
+    if (!m_active)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Transaction.end"), QStringLiteral("transaction already ended"));
+    if (m_db.m_transactionDepth != m_level)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Transaction.end"),
+                      QStringLiteral("an inner transaction is still open"));
+    // Whatever happens below, this transaction is over.
+    m_active = false;
+    --m_db.m_transactionDepth;
+    if (m_savepoint.isEmpty()) {
+        if (commit) {
+            try {
+                m_db.exec(QStringLiteral("COMMIT"));
+            } catch (...) {
+                if (m_db.inTransaction())
+                    sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        } else if (m_db.inTransaction()) {
+            m_db.exec(QStringLiteral("ROLLBACK"));
+        }
+    } else if (commit) {
+        m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+    } else {
+        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+    }
+}

@@ -1,0 +1,260 @@
+#pragma once
+// Thin RAII layer over the SQLite C API.
+//
+// Every value reaches SQL through bound parameters: statements are never built by
+// pasting text. Failures raise DbError (an AppError carrying SQLite's message); the
+// command that started the work reports it.
+//
+// Every connection gets:
+//   * the collation NOCASE_U: Unicode-aware, case-insensitive ('Märzen' = 'MÄRZEN'),
+//     used by the NAME columns of the schema;
+//   * the SQL function UCASE(text): Unicode upper case (NULL stays NULL);
+//   * a busy timeout, journal_mode=DELETE and synchronous=FULL. The rollback journal
+//     keeps each database one self-contained file (exchange files are handed around,
+//     the main database sits beside the program) and FULL syncs the journal and the
+//     file on every commit, so a saved recipe survives a power cut. Writes are small
+//     and rare, so the cost does not matter.
+#include "platform/AppError.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <concepts>
+#include <cstddef>
+#include <type_traits>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A failing SQLite call. number() is SQLite's extended result code.
+class DbError : public AppError {
+public:
+    DbError(int sqliteCode, const QString &source, const QString &message)
+        : AppError(sqliteCode, source, message)
+    {
+    }
+    int sqliteCode() const { return number(); }
+    int primaryCode() const { return number() & 0xFF; }
+};
+
+// Time stamps are stored as text "YYYY-MM-DD HH:MM:SS" (local time), which sorts by time.
+QString DbTimeStamp(const QDateTime &when);
+// Reads that form back (a 'T' separator and a date without time are accepted too);
+// an invalid QDateTime for anything else.
+QDateTime ParseDbTimeStamp(const QString &text);
+
+class Database;
+
+// A prepared statement. Parameters are numbered from 1 (positional "?" or "?NNN") or
+// named (":name", "@name", "$name"; the name may be given without its prefix).
+// Columns are numbered from 0 or found by name (without regard to case).
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    QString sql() const;
+
+    // Binding. A statement already stepped is reset first (bindings kept), so one
+    // statement can be bound and run again in a loop.
+    Statement &bind(int index, const QString &value);
+    Statement &bind(int index, const char *value) { return bind(index, QString::fromUtf8(value)); }
+    Statement &bind(int index, const QDateTime &value); // invalid = NULL
+    Statement &bind(int index, const QVariant &value);  // null/invalid = NULL
+    Statement &bind(int index, std::nullptr_t) { return bindNull(index); }
+    Statement &bind(int index, bool value) { return bindInt64(index, value ? 1 : 0); }
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Statement &bind(int index, T value)
+    {
+        return bindInt64(index, static_cast<qint64>(value));
+    }
+    template <typename T>
+        requires std::is_enum_v<T>
+    Statement &bind(int index, T value)
+    {
+        return bindInt64(index, static_cast<qint64>(value));
+    }
+    template <std::floating_point T> Statement &bind(int index, T value)
+    {
+        return bindDouble(index, static_cast<double>(value));
+    }
+    Statement &bindNull(int index);
+    Statement &bindInt64(int index, qint64 value);
+    Statement &bindDouble(int index, double value);
+
+    template <typename T> Statement &bind(const QString &name, const T &value)
+    {
+        return bind(parameterIndex(name), value);
+    }
+    Statement &bind(const QString &name, const char *value) { return bind(parameterIndex(name), value); }
+    Statement &bindNull(const QString &name) { return bindNull(parameterIndex(name)); }
+
+    // Binds the arguments to parameters 1, 2, ... in order.
+    template <typename... A> Statement &bindAll(const A &...args)
+    {
+        int i = 0;
+        (bind(++i, args), ...);
+        return *this;
+    }
+
+    int parameterCount() const;
+    int parameterIndex(const QString &name) const; // raises when there is no such parameter
+    void clearBindings();
+    void reset(); // back to before the first row; bindings kept
+
+    // Stepping. next() returns true while a row is available, false once the statement
+    // is done (and stays false until reset or rebind). run() steps to the end, ignoring
+    // rows, and returns the number of rows the statement changed.
+    bool next();
+    int run();
+
+    // Columns of the current row.
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &name) const; // raises when there is no such column
+    bool hasColumn(const QString &name) const;
+
+    bool isNull(int column) const;
+    QString text(int column) const;        // NULL: a null QString
+    qint64 integer(int column) const;      // NULL: 0
+    int int32(int column) const;           // NULL: 0
+    double real(int column) const;         // NULL: 0.0
+    bool boolean(int column) const;        // NULL: false; text "TRUE"/"FALSE" understood too
+    QDateTime dateTime(int column) const;  // NULL or unreadable: invalid
+    QVariant value(int column) const;      // NULL: a null QVariant; else qint64, double, QString or QByteArray
+
+    bool isNull(const QString &name) const { return isNull(columnIndex(name)); }
+    QString text(const QString &name) const { return text(columnIndex(name)); }
+    qint64 integer(const QString &name) const { return integer(columnIndex(name)); }
+    int int32(const QString &name) const { return int32(columnIndex(name)); }
+    double real(const QString &name) const { return real(columnIndex(name)); }
+    bool boolean(const QString &name) const { return boolean(columnIndex(name)); }
+    QDateTime dateTime(const QString &name) const { return dateTime(columnIndex(name)); }
+    QVariant value(const QString &name) const { return value(columnIndex(name)); }
+
+private:
+    friend class Database;
+    Statement(sqlite3 *db, sqlite3_stmt *stmt);
+    void check(int rc, const char *member) const;
+    void checkColumn(int column, const char *member) const;
+    void resetIfStepped();
+    [[noreturn]] void fail(int rc, const char *member, const QString &detail) const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_stepped = false;
+    bool m_done = false;
+    bool m_hasRow = false;
+    mutable QHash<QString, int> m_columns; // upper-cased name -> index, filled on first use
+};
+
+// A connection. Move-only; closes in the destructor.
+class Database {
+public:
+    // Opens an existing database file; never creates one. A missing, unreadable or
+    // non-database file raises DbError. A write-protected file opens read-only
+    // (isReadOnly()); writing then fails.
+    static Database openExisting(const QString &path);
+    // Opens the file, creating an empty database when it does not exist.
+    static Database openOrCreate(const QString &path);
+    // Opens an existing file for this process alone: locking_mode=EXCLUSIVE and the
+    // write lock taken at once, so no other connection can read or write it until
+    // this one closes. Raises when another connection holds it or it is write-protected.
+    static Database openExclusive(const QString &path);
+    // A private in-memory database.
+    static Database openMemory();
+
+    Database() = default;
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    ~Database();
+
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+    QString path() const { return m_path; }
+    bool isReadOnly() const;
+    sqlite3 *handle() const { return m_db; }
+
+    void setBusyTimeout(int milliseconds);
+    // How long a new connection waits for another one's lock (5000 ms unless changed);
+    // returns the previous value. Tests shorten it.
+    static int SetDefaultBusyTimeout(int milliseconds);
+
+    // Runs SQL text without parameters, which may hold several statements (a schema,
+    // a data script). A failure names the statement that failed.
+    void exec(const QString &sql);
+
+    Statement prepare(const QString &sql);
+
+    // Prepares sql, binds args to ?1, ?2, ... and returns it ready for next().
+    template <typename... A> Statement query(const QString &sql, const A &...args)
+    {
+        Statement s = prepare(sql);
+        s.bindAll(args...);
+        return s;
+    }
+    // Runs a statement with positional arguments; returns the number of rows changed.
+    template <typename... A> int run(const QString &sql, const A &...args)
+    {
+        return query(sql, args...).run();
+    }
+    // The first column of the first row, or a null QVariant when there is no row.
+    template <typename... A> QVariant scalar(const QString &sql, const A &...args)
+    {
+        Statement s = query(sql, args...);
+        return s.next() ? s.value(0) : QVariant();
+    }
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    bool tableExists(const QString &table);
+    QStringList columnNames(const QString &table); // in table order; empty when no such table
+
+private:
+    friend class Transaction;
+    enum class Mode { Existing, Create, Exclusive, Memory };
+    static Database open(const QString &path, Mode mode);
+    void configure();
+    [[noreturn]] void fail(int rc, const char *member, const QString &detail = QString()) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    int m_transactionDepth = 0;
+    int m_savepointSerial = 0;
+};
+
+// Scope guard of a transaction: commit() makes the changes permanent; leaving the scope
+// without commit (an exception, an early return) rolls them back. Transactions nest:
+// an inner one is a savepoint of the outer, and rolling it back undoes only its part.
+// Inner transactions must end before outer ones.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    ~Transaction();
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_active; }
+
+private:
+    void end(bool commit);
+
+    Database &m_db;
+    int m_level = 0;
+    QString m_savepoint; // empty for the outermost transaction
+    bool m_active = false;
+};

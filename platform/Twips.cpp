@@ -1,0 +1,49 @@
+#include "platform/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+const QScreen *ScreenOrPrimary(const QScreen *screen)
+{
+    if (screen)
+        return screen;
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+}
+
+double SaneDpi(double dpi)
+{
+    // A screen that reports no DPI would divide by zero; fall back to the usual 96.
+    return (std::isfinite(dpi) && dpi > 0.0) ? dpi : 96.0;
+}
+
+} // namespace
+
+double LogicalDpiX(const QScreen *screen)
+{
+    const QScreen *s = ScreenOrPrimary(screen);
+    return SaneDpi(s ? s->logicalDotsPerInchX() : 96.0);
+}
+
+double LogicalDpiY(const QScreen *screen)
+{
+    const QScreen *s = ScreenOrPrimary(screen);
+    return SaneDpi(s ? s->logicalDotsPerInchY() : 96.0);
+}
+
+int TwipsToPixels(double twips, double dpi)
+{
+    return int(std::lround(twips * SaneDpi(dpi) / TwipsPerInch));
+}
+
+int PixelsToTwips(double pixels, double dpi)
+{
+    return int(std::lround(pixels * TwipsPerInch / SaneDpi(dpi)));
+}
+
+int TwipsToPixelsX(double twips, const QScreen *screen) { return TwipsToPixels(twips, LogicalDpiX(screen)); }
+int TwipsToPixelsY(double twips, const QScreen *screen) { return TwipsToPixels(twips, LogicalDpiY(screen)); }
+int PixelsToTwipsX(double pixels, const QScreen *screen) { return PixelsToTwips(pixels, LogicalDpiX(screen)); }
+int PixelsToTwipsY(double pixels, const QScreen *screen) { return PixelsToTwips(pixels, LogicalDpiY(screen)); }

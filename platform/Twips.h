@@ -1,0 +1,19 @@
+#pragma once
+// Window positions and sizes are kept in twips (1440 to the inch) in the settings;
+// widgets work in pixels. The conversion uses the screen's logical DPI on each axis.
+class QScreen;
+
+constexpr double TwipsPerInch = 1440.0;
+
+// Logical DPI of the given screen (the primary one when null); 96 without a screen.
+double LogicalDpiX(const QScreen *screen = nullptr);
+double LogicalDpiY(const QScreen *screen = nullptr);
+
+// Conversions at an explicit DPI; pixel results are rounded to the nearest whole pixel.
+int TwipsToPixels(double twips, double dpi);
+int PixelsToTwips(double pixels, double dpi);
+
+int TwipsToPixelsX(double twips, const QScreen *screen = nullptr);
+int TwipsToPixelsY(double twips, const QScreen *screen = nullptr);
+int PixelsToTwipsX(double pixels, const QScreen *screen = nullptr);
+int PixelsToTwipsY(double pixels, const QScreen *screen = nullptr);

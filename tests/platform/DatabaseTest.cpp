@@ -1,0 +1,379 @@
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+Database memoryDbWithNames()
+{
+    Database db = Database::openMemory();
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT UNIQUE COLLATE NOCASE_U, "
+            "QTY REAL, N INTEGER, FLAG INTEGER, WHEN_ TEXT)");
+    return db;
+}
+
+qint64 count(Database &db, const QString &table = "T")
+{
+    return db.scalar("SELECT count(*) FROM " + table).toLongLong();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ binding and reading
+
+TEST(DatabaseBinding, HostileTextsRoundTripLiterally)
+{
+    Database db = memoryDbWithNames();
+    const QStringList texts = {"O'Brien's Stout", "x'); DROP TABLE T; --", "'; DROP TABLE T; '",
+                               "line one\nline two\r\n", "Märzen \"Spezial\" ½", QString(""), "?1 :name @x $y"};
+    Statement ins = db.prepare("INSERT INTO T (NAME, N) VALUES (?1, ?2)");
+    for (int i = 0; i < texts.size(); ++i)
+        ins.bind(1, texts[i]).bind(2, i).run();
+
+    ASSERT_TRUE(db.tableExists("T"));
+    for (int i = 0; i < texts.size(); ++i) {
+        Statement sel = db.query("SELECT NAME FROM T WHERE NAME = ?1", texts[i]);
+        ASSERT_TRUE(sel.next()) << texts[i].toStdString();
+        EXPECT_EQ(sel.text(0), texts[i]);
+        EXPECT_FALSE(sel.isNull(0));
+        EXPECT_FALSE(sel.next());
+    }
+    EXPECT_EQ(count(db), texts.size());
+}
+
+TEST(DatabaseBinding, NamedAndPositionalParametersOfEveryType)
+{
+    Database db = memoryDbWithNames();
+    const QDateTime when(QDate(2024, 3, 1), QTime(13, 45, 7));
+    Statement ins = db.prepare("INSERT INTO T (NAME, QTY, N, FLAG, WHEN_) VALUES (:name, @qty, $n, :flag, :when)");
+    EXPECT_EQ(ins.parameterCount(), 5);
+    ins.bind(":name", QString("Pale Ale")).bind("qty", 1.048).bind("n", qint64(1) << 40).bind("flag", true)
+        .bind("when", when);
+    EXPECT_EQ(ins.run(), 1);
+    EXPECT_EQ(db.lastInsertId(), 1);
+    EXPECT_EQ(db.changes(), 1);
+
+    EXPECT_THROW(ins.bind("nosuch", 1), DbError);
+    EXPECT_THROW(ins.bind(9, 1), DbError);
+
+    Statement sel = db.query("SELECT ID, NAME, QTY, N, FLAG, WHEN_ FROM T WHERE ID = ?", 1);
+    ASSERT_TRUE(sel.next());
+    EXPECT_EQ(sel.text("name"), "Pale Ale"); // column names without regard to case
+    EXPECT_DOUBLE_EQ(sel.real("QTY"), 1.048);
+    EXPECT_EQ(sel.integer("N"), qint64(1) << 40);
+    EXPECT_TRUE(sel.boolean("FLAG"));
+    EXPECT_EQ(sel.text("WHEN_"), "2024-03-01 13:45:07");
+    EXPECT_EQ(sel.dateTime("WHEN_"), when);
+    EXPECT_EQ(sel.value("N").toLongLong(), qint64(1) << 40);
+    EXPECT_EQ(sel.value("QTY").typeId(), QMetaType::Double);
+    EXPECT_THROW(sel.text("NO_SUCH_COLUMN"), DbError);
+}
+
+TEST(DatabaseBinding, NullsBindAndReadAsNull)
+{
+    Database db = memoryDbWithNames();
+    // Every way of saying NULL: nullptr, bindNull, a null QString, a null QVariant, an invalid date.
+    db.run("INSERT INTO T (NAME, QTY, N, FLAG, WHEN_) VALUES (?1, ?2, ?3, ?4, ?5)", QString("a"), nullptr, QString(),
+           QVariant(), QDateTime());
+    Statement ins = db.prepare("INSERT INTO T (NAME) VALUES (?1)");
+    ins.bindNull(1).run();
+
+    Statement sel = db.query("SELECT NAME, QTY, N, FLAG, WHEN_ FROM T ORDER BY ID");
+    ASSERT_TRUE(sel.next());
+    EXPECT_FALSE(sel.isNull("NAME"));
+    for (const char *col : {"QTY", "N", "FLAG", "WHEN_"}) {
+        EXPECT_TRUE(sel.isNull(col)) << col;
+        EXPECT_TRUE(sel.value(col).isNull()) << col;
+    }
+    EXPECT_TRUE(sel.text("N").isNull());
+    EXPECT_EQ(sel.real("QTY"), 0.0);
+    EXPECT_EQ(sel.integer("N"), 0);
+    EXPECT_FALSE(sel.boolean("FLAG"));
+    EXPECT_FALSE(sel.dateTime("WHEN_").isValid());
+    ASSERT_TRUE(sel.next());
+    EXPECT_TRUE(sel.isNull(0));
+    EXPECT_FALSE(sel.next());
+    EXPECT_FALSE(sel.next()); // stays done instead of starting over
+}
+
+TEST(DatabaseBinding, ScalarOfNoRowIsNullAndBooleanTextIsUnderstood)
+{
+    Database db = memoryDbWithNames();
+    EXPECT_TRUE(db.scalar("SELECT NAME FROM T WHERE ID = ?", 42).isNull());
+    db.run("INSERT INTO T (NAME, FLAG) VALUES ('t', TRUE), ('f', FALSE), ('s', 'True')");
+    Statement sel = db.query("SELECT FLAG FROM T ORDER BY ID");
+    std::vector<bool> flags;
+    while (sel.next())
+        flags.push_back(sel.boolean(0));
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, true}));
+}
+
+TEST(DatabaseBinding, StatementCanBeReboundAndRunInALoop)
+{
+    Database db = memoryDbWithNames();
+    Statement ins = db.prepare("INSERT INTO T (NAME, QTY) VALUES (?, ?)");
+    for (int i = 0; i < 5; ++i)
+        ins.bindAll(QString("n%1").arg(i), i * 0.5).run();
+    EXPECT_EQ(count(db), 5);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT sum(QTY) FROM T").toDouble(), 5.0);
+    EXPECT_EQ(db.run("UPDATE T SET QTY = 0 WHERE QTY > ?", 0.75), 3);
+}
+
+TEST(DatabaseErrors, SyntaxErrorsAndConstraintsRaiseWithSqliteMessage)
+{
+    Database db = memoryDbWithNames();
+    try {
+        db.prepare("SELEC NAME FROM T");
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_ERROR);
+        EXPECT_TRUE(e.description().contains("syntax error")) << e.description().toStdString();
+        EXPECT_TRUE(e.source().startsWith("Database.")) << e.source().toStdString();
+    }
+    EXPECT_THROW(db.prepare("SELECT 1; SELECT 2"), DbError); // a second statement would be ignored
+    EXPECT_NO_THROW(db.prepare("SELECT 1; -- trailing comment"));
+
+    db.run("INSERT INTO T (NAME) VALUES (?)", QString("x"));
+    try {
+        db.run("INSERT INTO T (NAME) VALUES (?)", QString("x"));
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_CONSTRAINT);
+        EXPECT_TRUE(e.description().contains("UNIQUE")) << e.description().toStdString();
+    }
+    try {
+        db.exec("CREATE TABLE U (A); INSERT INTO NOPE VALUES (1);");
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().contains("NOPE")) << e.description().toStdString(); // names the statement
+    }
+}
+
+// ------------------------------------------------------------------ transactions
+
+TEST(DatabaseTransaction, CommitKeepsDestructionAndExceptionRollBack)
+{
+    Database db = memoryDbWithNames();
+    {
+        Transaction tx(db);
+        db.run("INSERT INTO T (NAME) VALUES ('kept')");
+        tx.commit();
+        EXPECT_FALSE(tx.isActive());
+    }
+    {
+        Transaction tx(db);
+        db.run("INSERT INTO T (NAME) VALUES ('dropped on scope exit')");
+        EXPECT_TRUE(db.inTransaction());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    try {
+        Transaction tx(db);
+        db.run("INSERT INTO T (NAME) VALUES ('dropped on error')");
+        db.run("INSERT INTO T (NAME) VALUES ('kept')"); // UNIQUE conflict
+        tx.commit();
+        FAIL() << "no error";
+    } catch (const DbError &) {
+    }
+    EXPECT_FALSE(db.inTransaction());
+    Statement sel = db.query("SELECT NAME FROM T");
+    ASSERT_TRUE(sel.next());
+    EXPECT_EQ(sel.text(0), "kept");
+    EXPECT_FALSE(sel.next());
+}
+
+TEST(DatabaseTransaction, NestedTransactionsAreSavepoints)
+{
+    Database db = memoryDbWithNames();
+    {
+        Transaction outer(db);
+        db.run("INSERT INTO T (NAME) VALUES ('outer')");
+        {
+            Transaction inner(db);
+            db.run("INSERT INTO T (NAME) VALUES ('inner rolled back')");
+        }
+        {
+            Transaction inner(db);
+            db.run("INSERT INTO T (NAME) VALUES ('inner committed')");
+            EXPECT_THROW(outer.commit(), DbError); // inner first
+            inner.commit();
+        }
+        EXPECT_EQ(count(db), 2);
+        outer.commit();
+    }
+    EXPECT_EQ(count(db), 2);
+    EXPECT_TRUE(db.scalar("SELECT 1 FROM T WHERE NAME = 'inner committed'").isValid());
+
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            db.run("INSERT INTO T (NAME) VALUES ('gone with the outer')");
+            inner.commit();
+        }
+    } // outer rolled back: the committed savepoint goes too
+    EXPECT_EQ(count(db), 2);
+}
+
+// ------------------------------------------------------------------ Unicode names
+
+TEST(DatabaseCollation, NamesCompareWithoutRegardToCaseInAnyScript)
+{
+    Database db = memoryDbWithNames();
+    db.run("INSERT INTO T (NAME) VALUES (?)", QString("Märzen"));
+    // Equal ignoring case, also outside ASCII.
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE NAME = ?", QString("MÄRZEN")).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE NAME = ?", QString("märzen")).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE NAME = ?", QString("Marzen")).toInt(), 0);
+    // The UNIQUE index uses the same comparison.
+    EXPECT_THROW(db.run("INSERT INTO T (NAME) VALUES (?)", QString("MÄRZEN")), DbError);
+    EXPECT_THROW(db.run("INSERT INTO T (NAME) VALUES (?)", QString("mÄrZeN")), DbError);
+    // An ad-hoc comparison with the collation, both operands plain text.
+    EXPECT_EQ(db.scalar("SELECT 'ÉCLAIR' = 'éclair' COLLATE NOCASE_U").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT 'ÉCLAIR' = 'éclair'").toInt(), 0);
+}
+
+TEST(DatabaseCollation, OrderByIgnoresCase)
+{
+    Database db = memoryDbWithNames();
+    for (const char *name : {"zwickel", "Bock", "Öko Lager", "alt", "Ale", "ÄPFEL", "apfel2"})
+        db.run("INSERT INTO T (NAME) VALUES (?)", QString::fromUtf8(name));
+    QStringList names;
+    Statement sel = db.query("SELECT NAME FROM T ORDER BY NAME");
+    while (sel.next())
+        names << sel.text(0);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"Ale", "alt", "apfel2"}));
+    EXPECT_EQ(names.last(), "Öko Lager");
+}
+
+TEST(DatabaseFunctions, UcaseIsUnicodeUpperCase)
+{
+    Database db = Database::openMemory();
+    EXPECT_EQ(db.scalar("SELECT UCASE(?)", QString("Märzen straße")).toString(), "MÄRZEN STRASSE");
+    EXPECT_EQ(db.scalar("SELECT UCASE('o''brien')").toString(), "O'BRIEN");
+    EXPECT_TRUE(db.scalar("SELECT UCASE(NULL)").isNull());
+    EXPECT_EQ(db.scalar("SELECT UCASE(TRIM(?)) = ?", QString("  Kölsch "), QString("KÖLSCH")).toInt(), 1);
+}
+
+// ------------------------------------------------------------------ opening
+
+class DatabaseFiles : public ::testing::Test {
+protected:
+    // Lock conflicts are expected here; don't wait seconds for each.
+    void SetUp() override { m_oldTimeout = Database::SetDefaultBusyTimeout(100); }
+    void TearDown() override { Database::SetDefaultBusyTimeout(m_oldTimeout); }
+    int m_oldTimeout = 0;
+    QTemporaryDir dir;
+    QString file(const QString &name) const { return dir.filePath(name); }
+    void makeDb(const QString &path)
+    {
+        Database db = Database::openOrCreate(path);
+        db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT); INSERT INTO T (NAME) VALUES ('one');");
+    }
+};
+
+TEST_F(DatabaseFiles, OpenExistingRefusesMissingFileAndCreatesNothing)
+{
+    const QString missing = file("missing.db");
+    try {
+        Database::openExisting(missing);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_CANTOPEN);
+        EXPECT_TRUE(e.description().contains("missing.db")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_THROW(Database::openExclusive(missing), DbError);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(DatabaseFiles, OpenExistingRefusesAFileThatIsNoDatabase)
+{
+    const QString junk = file("junk.mwr");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        Database::openExisting(junk);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.primaryCode(), SQLITE_NOTADB);
+    }
+}
+
+TEST_F(DatabaseFiles, OpenOrCreateMakesTheFileAndOpenExistingReadsIt)
+{
+    const QString path = file("new.db");
+    makeDb(path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    Database db = Database::openExisting(path);
+    EXPECT_FALSE(db.isReadOnly());
+    EXPECT_EQ(db.scalar("SELECT NAME FROM T").toString(), "one");
+    EXPECT_EQ(db.scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(db.scalar("PRAGMA synchronous").toInt(), 2); // FULL
+    EXPECT_EQ(db.path(), QFileInfo(path).absoluteFilePath());
+}
+
+TEST_F(DatabaseFiles, ExclusiveOpenLocksOutOtherConnections)
+{
+    const QString path = file("main.db");
+    makeDb(path);
+    {
+        Database main = Database::openExclusive(path);
+        EXPECT_EQ(main.scalar("PRAGMA locking_mode").toString(), "exclusive");
+
+        // A second connection (as a second process would) can neither write nor read.
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(other, 50);
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO T (NAME) VALUES ('intruder')", nullptr, nullptr, nullptr) & 0xFF,
+                  SQLITE_BUSY);
+        EXPECT_EQ(sqlite3_exec(other, "SELECT count(*) FROM T", nullptr, nullptr, nullptr) & 0xFF, SQLITE_BUSY);
+        sqlite3_close(other);
+
+        // Neither does a second program: it cannot open the file, exclusively or not.
+        EXPECT_THROW(Database::openExclusive(path), DbError);
+        EXPECT_THROW(Database::openExisting(path), DbError);
+
+        // The holder itself writes as usual.
+        main.run("INSERT INTO T (NAME) VALUES ('two')");
+        Transaction tx(main);
+        main.run("INSERT INTO T (NAME) VALUES ('three')");
+        tx.commit();
+    }
+    // Closed: the lock is gone and the writes are there.
+    Database after = Database::openExisting(path);
+    EXPECT_EQ(after.scalar("SELECT count(*) FROM T").toInt(), 3);
+}
+
+TEST_F(DatabaseFiles, ExclusiveOpenFailsWhileAnotherConnectionWrites)
+{
+    const QString path = file("busy.db");
+    makeDb(path);
+    Database writer = Database::openExisting(path);
+    Transaction tx(writer);
+    writer.run("INSERT INTO T (NAME) VALUES ('pending')");
+    EXPECT_THROW(Database::openExclusive(path), DbError);
+}
+
+TEST(DatabaseTimeStamps, FormatAndParseRoundTrip)
+{
+    const QDateTime when(QDate(2026, 12, 31), QTime(23, 59, 58));
+    EXPECT_EQ(DbTimeStamp(when), "2026-12-31 23:59:58");
+    EXPECT_EQ(ParseDbTimeStamp("2026-12-31 23:59:58"), when);
+    EXPECT_EQ(ParseDbTimeStamp("2026-12-31T23:59:58"), when);
+    EXPECT_EQ(ParseDbTimeStamp("2026-12-31").date(), when.date());
+    EXPECT_FALSE(ParseDbTimeStamp("12/31/2026 23:59:58").isValid());
+    EXPECT_FALSE(ParseDbTimeStamp("").isValid());
+}

@@ -1,0 +1,408 @@
+// The grid widget driven offscreen: the edit protocol and its refusals, choice lists,
+// check boxes, mouse and key paths, header clicks and redraw batching.
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A shown 4 x 3 grid with one header row that logs its edit events.
+class FlexGridEvents : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid.resize(400, 200);
+        grid.SetCols(3);
+        grid.SetRows(4);
+        grid.SetTextMatrix(0, 0, "Name");
+        grid.SetTextMatrix(0, 1, "Amount");
+        grid.SetTextMatrix(0, 2, "Flag");
+        grid.SetTextMatrix(1, 0, "old");
+        QObject::connect(&grid, &FlexGrid::BeforeEdit, [this](int r, int c, bool &cancel) {
+            log.push_back("Before " + Cell(r, c));
+            cancel = refuseBefore;
+            if (!comboForBefore.isNull())
+                grid.SetComboList(comboForBefore);
+        });
+        QObject::connect(&grid, &FlexGrid::ValidateEdit, [this](int r, int c, bool &cancel) {
+            log.push_back("Validate " + Cell(r, c) + " " + grid.EditText().toStdString());
+            if (grid.EditText() == "bad")
+                cancel = true;
+            if (grid.EditText() == "fix me")
+                grid.SetEditText("fixed");
+        });
+        QObject::connect(&grid, &FlexGrid::AfterEdit, [this](int r, int c) {
+            log.push_back("After " + Cell(r, c) + " " + grid.TextMatrix(r, c).toStdString());
+        });
+        QObject::connect(&grid, &FlexGrid::DblClick, [this] { log.push_back("DblClick"); });
+        QObject::connect(&grid, &FlexGrid::Click, [this] {
+            log.push_back("Click " + Cell(grid.MouseRow(), grid.MouseCol()));
+        });
+    }
+
+    void Show()
+    {
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        QApplication::processEvents();
+    }
+
+    QPoint CellCenter(int row, int col)
+    {
+        return grid.visualRect(grid.model()->index(row - grid.FixedRows(), col)).center();
+    }
+
+    static std::string Cell(int r, int c) { return std::to_string(r) + "," + std::to_string(c); }
+
+    FlexGrid grid;
+    std::vector<std::string> log;
+    bool refuseBefore = false;
+    QString comboForBefore;
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(FlexGridEvents, EditRunsBeforeValidateAfterInOrder)
+{
+    EXPECT_TRUE(grid.SimulateEdit(1, 0, "new"));
+    EXPECT_EQ(log, (Log{"Before 1,0", "Validate 1,0 new", "After 1,0 new"}));
+    EXPECT_EQ(grid.TextMatrix(1, 0), "new");
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(FlexGridEvents, RefusedBeforeEditLeavesTheCellClosed)
+{
+    refuseBefore = true;
+    EXPECT_FALSE(grid.SimulateEdit(1, 0, "new"));
+    EXPECT_EQ(log, (Log{"Before 1,0"}));
+    EXPECT_EQ(grid.TextMatrix(1, 0), "old");
+    EXPECT_FALSE(grid.IsEditing());
+}
+
+TEST_F(FlexGridEvents, RefusedValidateKeepsTheEditorOpenWithTheTypedText)
+{
+    grid.Select(1, 0, 1, 0);
+    ASSERT_TRUE(grid.EditCell());
+    EXPECT_EQ(grid.EditText(), "old");
+    EXPECT_FALSE(grid.CommitEdit("bad"));
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditText(), "bad");
+    EXPECT_EQ(grid.TextMatrix(1, 0), "old");
+
+    EXPECT_TRUE(grid.CommitEdit("good"));
+    EXPECT_EQ(log, (Log{"Before 1,0", "Validate 1,0 bad", "Validate 1,0 good", "After 1,0 good"}));
+    EXPECT_EQ(grid.TextMatrix(1, 0), "good");
+}
+
+TEST_F(FlexGridEvents, ValidateMayRewriteTheEditText)
+{
+    EXPECT_TRUE(grid.SimulateEdit(2, 1, "fix me"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), "fixed");
+    EXPECT_EQ(log.back(), "After 2,1 fixed");
+}
+
+TEST_F(FlexGridEvents, EscapeClosesWithoutValidateOrAfter)
+{
+    grid.Select(1, 0, 1, 0);
+    ASSERT_TRUE(grid.EditCell());
+    grid.SetEditText("typed");
+    grid.CancelEdit();
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 0), "old");
+    EXPECT_EQ(log, (Log{"Before 1,0"}));
+}
+
+TEST_F(FlexGridEvents, FixedCellsAndCheckCellsOpenNoEditor)
+{
+    grid.Select(0, 0, 0, 0);
+    EXPECT_FALSE(grid.EditCell());
+    grid.SetCellChecked(1, 2, flexUnchecked);
+    grid.Select(1, 2, 1, 2);
+    EXPECT_FALSE(grid.EditCell());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FlexGridEvents, ChoiceListsEditableOrFixed)
+{
+    // An editable list offers its entries and free typing.
+    comboForBefore = "|Pale|Munich";
+    grid.Select(1, 0, 1, 0);
+    ASSERT_TRUE(grid.EditCell());
+    EXPECT_EQ(grid.EditorChoices(), (QStringList{"Pale", "Munich"}));
+    EXPECT_TRUE(grid.EditorAcceptsTyping());
+    EXPECT_TRUE(grid.CommitEdit("My own malt"));
+    EXPECT_EQ(grid.TextMatrix(1, 0), "My own malt");
+    EXPECT_EQ(grid.ComboIndex(), -1);
+
+    // A fixed list with numbered entries: the cell shows the name, the entry carries its number.
+    comboForBefore = "#0;Pellet|#1;Plug|#2;Leaf";
+    grid.Select(2, 0, 2, 0);
+    ASSERT_TRUE(grid.EditCell());
+    EXPECT_EQ(grid.EditorChoices(), (QStringList{"Pellet", "Plug", "Leaf"}));
+    EXPECT_FALSE(grid.EditorAcceptsTyping());
+    EXPECT_TRUE(grid.CommitEdit("Plug"));
+    EXPECT_EQ(grid.TextMatrix(2, 0), "Plug");
+    EXPECT_EQ(grid.ComboIndex(), 1);
+    EXPECT_EQ(grid.ComboData(), 1);
+
+    // An empty list gives a plain editor; the column's own list applies when the cell's is empty.
+    comboForBefore = "";
+    grid.Select(3, 0, 3, 0);
+    ASSERT_TRUE(grid.EditCell());
+    EXPECT_TRUE(grid.EditorChoices().isEmpty());
+    EXPECT_TRUE(grid.EditorAcceptsTyping());
+    grid.CancelEdit();
+    grid.SetColComboList(1, "a|b");
+    grid.Select(3, 1, 3, 1);
+    ASSERT_TRUE(grid.EditCell());
+    EXPECT_EQ(grid.EditorChoices(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(grid.EditorAcceptsTyping());
+    grid.CancelEdit();
+}
+
+TEST_F(FlexGridEvents, CheckBoxTogglesThroughTheEditEvents)
+{
+    grid.SetCellChecked(1, 2, flexUnchecked);
+    EXPECT_TRUE(grid.ToggleCheck(1, 2));
+    EXPECT_EQ(grid.CellChecked(1, 2), flexChecked);
+    EXPECT_EQ(log, (Log{"Before 1,2", "Validate 1,2 1", "After 1,2 "}));
+    EXPECT_TRUE(grid.ToggleCheck(1, 2));
+    EXPECT_EQ(grid.CellChecked(1, 2), flexUnchecked);
+
+    refuseBefore = true;
+    EXPECT_FALSE(grid.ToggleCheck(1, 2));
+    EXPECT_EQ(grid.CellChecked(1, 2), flexUnchecked);
+    EXPECT_FALSE(grid.ToggleCheck(2, 2)); // no check box there
+}
+
+TEST_F(FlexGridEvents, ClickAndSpaceToggleACheckBox)
+{
+    grid.SetCellChecked(2, 2, flexUnchecked);
+    grid.Data().SetCellPictureAlignment(2, 2, flexAlignCenterCenter);
+    Show();
+    EXPECT_FALSE(grid.grab().isNull()); // paints the centred box
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(2, 2));
+    EXPECT_EQ(grid.CellChecked(2, 2), flexChecked);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(grid.CellChecked(2, 2), flexUnchecked);
+    EXPECT_EQ(log.back(), "After 2,2 ");
+
+    grid.SetEditable(false);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(grid.CellChecked(2, 2), flexUnchecked);
+}
+
+TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterCommits)
+{
+    Show();
+    grid.Select(2, 1, 2, 1);
+    QTest::keyClicks(&grid, "5");
+    ASSERT_TRUE(grid.IsEditing());
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, " lb");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(2, 1), "5 lb");
+    EXPECT_EQ(log, (Log{"Before 2,1", "Validate 2,1 5 lb", "After 2,1 5 lb"}));
+
+    // A refused text keeps the real editor open with the text typed.
+    QTest::keyClicks(&grid, "b");
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, "ad");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditText(), "bad");
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "bad");
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(2, 1), "5 lb");
+}
+
+TEST_F(FlexGridEvents, KeyDownCanConsumeAKey)
+{
+    QObject::connect(&grid, &FlexGrid::KeyDown, [](int &key, int &shift) {
+        if (key == Qt::Key_Delete && shift == 0)
+            key = 0;
+    });
+    Show();
+    grid.Select(1, 0, 1, 0);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FlexGridEvents, DoubleClickOpensTheEditorBeforeDblClick)
+{
+    Show();
+    grid.Select(1, 0, 1, 0);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(1, 0));
+    ASSERT_TRUE(grid.IsEditing());
+    const auto before = std::find(log.begin(), log.end(), "Before 1,0");
+    const auto dbl = std::find(log.begin(), log.end(), "DblClick");
+    ASSERT_NE(before, log.end());
+    ASSERT_NE(dbl, log.end());
+    EXPECT_LT(before, dbl);
+    EXPECT_EQ(grid.MouseRow(), 1);
+    EXPECT_EQ(grid.MouseCol(), 0);
+    grid.CancelEdit();
+}
+
+TEST_F(FlexGridEvents, HeaderClickReportsMouseRowZero)
+{
+    Show();
+    grid.Select(2, 2, 2, 2);
+    QHeaderView *header = grid.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(log, (Log{"Click 0,1"}));
+    EXPECT_EQ(grid.Row(), 2); // a header click does not move the current cell
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(FlexGridEvents, CurrentCellAndSelection)
+{
+    int changes = 0;
+    QObject::connect(&grid, &FlexGrid::RowColChange, [&] { ++changes; });
+    grid.SetRow(2);
+    grid.SetCol(1);
+    EXPECT_EQ(changes, 2);
+    grid.SetRowSel(3);
+    grid.SetColSel(2);
+    EXPECT_EQ(changes, 2); // extending the selection does not move the current cell
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.ColSel(), 2);
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 4);
+
+    grid.SetRows(2); // rows removed under the current cell: it moves to the last row
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.RowSel(), 1);
+}
+
+TEST_F(FlexGridEvents, HiddenRowsAndHeaderTexts)
+{
+    grid.SetRowHidden(2, true);
+    EXPECT_TRUE(grid.isRowHidden(1)); // view row 1 is grid row 2
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Amount");
+    grid.SetColFormat(1, "#.00");
+    grid.SetTextMatrix(1, 1, "2.345");
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "2.35");
+    grid.AddItem("a\tb", 1);
+    EXPECT_FALSE(grid.isRowHidden(0));
+    EXPECT_TRUE(grid.isRowHidden(1)); // the hidden flag stays with grid row 2
+    EXPECT_EQ(grid.TextMatrix(1, 0), "a");
+}
+
+namespace {
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(FlexGridEvents, RedrawOffBatchesPainting)
+{
+    Show();
+    QTest::qWait(20);
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+
+    grid.SetRedraw(false);
+    for (int r = 1; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c)
+            grid.SetTextMatrix(r, c, "x");
+        QApplication::processEvents();
+    }
+    grid.AddItem("more");
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    grid.SetRedraw(true);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    grid.viewport()->removeEventFilter(&counter);
+}
+
+TEST_F(FlexGridEvents, ScrollingByTopRowAndLeftCol)
+{
+    grid.resize(150, 120);
+    grid.SetRows(60);
+    grid.SetCols(12);
+    Show();
+    grid.SetTopRow(30);
+    EXPECT_EQ(grid.TopRow(), 30);
+    EXPECT_TRUE(grid.RowIsVisible(30));
+    EXPECT_FALSE(grid.RowIsVisible(1));
+    grid.SetLeftCol(5);
+    EXPECT_EQ(grid.LeftCol(), 5);
+    grid.SetLeftCol(0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_TRUE(grid.ColIsVisible(0));
+}
+
+TEST_F(FlexGridEvents, CodeWritingTheEditedCellClosesTheEditor)
+{
+    // As a chooser does after a double-click: the written name must survive.
+    grid.Select(1, 0, 1, 0);
+    ASSERT_TRUE(grid.EditCell());
+    grid.SetTextMatrix(1, 0, "Chosen");
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_FALSE(grid.FinishEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 0), "Chosen");
+
+    // Writes elsewhere leave the editor open.
+    ASSERT_TRUE(grid.EditCell());
+    grid.SetTextMatrix(2, 0, "other");
+    grid.SetTextMatrix(1, 0, "Chosen");
+    EXPECT_TRUE(grid.IsEditing());
+    grid.CancelEdit();
+}
+
+TEST_F(FlexGridEvents, LeavingTheGridCommitsTheEdit)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *other = new QLineEdit(&window);
+    grid.setParent(&window);
+    layout->addWidget(&grid);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid.setFocus();
+    grid.Select(2, 1, 2, 1);
+    ASSERT_TRUE(grid.EditCell());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(2, 1), "7");
+    EXPECT_EQ(log.back(), "After 2,1 7");
+    grid.setParent(nullptr);
+}
