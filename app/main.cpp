@@ -1,15 +1,28 @@
+#include "platform/SystemServices.h"
+#include "shell/StateReport.h"
+#include "shell/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Quellmoor");
     QApplication::setApplicationName("Maltwright");
-    QMainWindow window;
-    window.setObjectName("frmMain");
-    window.setWindowTitle("Maltwright");
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+
+    // Ending the process leaves the event loops, so the windows are torn down in order.
+    bool ended = false;
+    int endCode = 0;
+    SetEndProcessHandler([&](int code) {
+        ended = true;
+        endCode = code;
+        QCoreApplication::exit(code);
+    });
+
+    frmMain window;
+    window.MDIForm_Load();
+    InstallStateReport(&window);
+    window.show(); // the first show runs the start-up sequence
+    const int rc = QApplication::exec();
+    return ended ? endCode : rc;
 }

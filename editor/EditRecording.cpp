@@ -1,0 +1,327 @@
+// The document's side of undo: the control registry, the recording of each change as an
+// edit record on the document's undo stack, compound edits, and the follow-up after a
+// record was put back.
+#include "recipe/frmDocument.h"
+
+#include "core/SharedRoutines.h"
+#include "editor/EditTracker.h"
+#include "editor/OptionButtonGroup.h"
+#include "editor/UndoStack.h"
+#include "platform/FlexGrid.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+using FieldValidator = bool (frmDocument::*)(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+
+// The validator of a quantity field, or nullptr for other controls.
+FieldValidator ValidatorOf(const frmDocument &doc, const QObject *field)
+{
+    if (!field)
+        return nullptr;
+    if (field == doc.txtBoilVol)
+        return &frmDocument::ValidateBoilVol;
+    if (field == doc.txtTotalVol)
+        return &frmDocument::ValidateTotalVol;
+    if (field == doc.txtExtract)
+        return &frmDocument::ValidateExtractionRate;
+    if (field == doc.txtHopExtraction)
+        return &frmDocument::ValidateHopExtraction;
+    return nullptr;
+}
+
+QString BoxText(const QObject *box)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto *edit = qobject_cast<const QTextEdit *>(box))
+        return edit->toPlainText();
+    return QString();
+}
+
+// Start and length of the text box's selection (the caret and 0 when nothing is selected).
+void BoxSelection(const QObject *box, int &start, int &length)
+{
+    start = 0;
+    length = 0;
+    if (auto *line = qobject_cast<const QLineEdit *>(box)) {
+        if (line->hasSelectedText()) {
+            start = line->selectionStart();
+            length = int(line->selectedText().size());
+        } else {
+            start = line->cursorPosition();
+        }
+    } else if (auto *edit = qobject_cast<const QTextEdit *>(box)) {
+        const QTextCursor cursor = edit->textCursor();
+        start = cursor.selectionStart();
+        length = cursor.selectionEnd() - cursor.selectionStart();
+    }
+}
+
+bool IsRowOrder(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<QList<int>>() || v.typeId() == QMetaType::QVariantList;
+}
+
+std::unique_ptr<EditTracker> MakeRecord(const QString &name, const QVariant &oldValue, const QVariant &newValue,
+                                        int controlType, int changeType, int controlIndex, int selRow,
+                                        int selHeight, int selCol, int selWidth, int row, int col)
+{
+    auto edit = std::make_unique<EditTracker>();
+    edit->SetControlID(name, controlIndex);
+    edit->ControlType = controlType;
+    edit->SetLocation(row, col);
+    edit->SetSelection(selRow, selHeight, selCol, selWidth);
+    edit->ChangeType = changeType;
+    edit->OldValue = oldValue;
+    edit->NewValue = newValue;
+    return edit;
+}
+
+// The control the window's Edit commands would work on: a grid for its open editor too.
+QWidget *ActiveControlOf(const frmDocument &doc)
+{
+    QWidget *focus = doc.focusWidget();
+    for (QWidget *w = focus; w && w != &doc; w = w->parentWidget()) {
+        if (qobject_cast<FlexGrid *>(w))
+            return w;
+    }
+    return focus;
+}
+
+} // namespace
+
+// ---- Control registry -------------------------------------------------------------------
+
+void frmDocument::RegisterControls()
+{
+    ControlRegistry.clear();
+    QList<OptionButtonGroup *> groups;
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const QString name = w->objectName();
+        const QString prefix = name.left(3);
+        if (prefix == QLatin1String("cmb") || prefix == QLatin1String("chk") || prefix == QLatin1String("gri")
+            || prefix == QLatin1String("txt")) {
+            ControlRegistry.insert(name, w);
+        } else if (prefix == QLatin1String("opt")) {
+            auto *option = qobject_cast<QRadioButton *>(w);
+            const QString tag = w->property("Tag").toString();
+            if (!option || tag.isEmpty())
+                continue;
+            auto *group = qobject_cast<OptionButtonGroup *>(ControlRegistry.value(tag));
+            if (!group) {
+                group = new OptionButtonGroup(tag, this);
+                ControlRegistry.insert(tag, group);
+                groups.append(group);
+            }
+            group->AddOption(option);
+        }
+    }
+    for (OptionButtonGroup *group : groups)
+        group->RetrieveValue();
+}
+
+QObject *frmDocument::GetControlObject(const QString &key) const
+{
+    return ControlRegistry.value(key, nullptr);
+}
+
+// ---- Recording ------------------------------------------------------------------------------
+
+bool frmDocument::IsUnchangedValue(const QVariant &oldValue, const QVariant &newValue)
+{
+    if (IsRowOrder(oldValue)) {
+        // A reordering is judged by its inverse alone: rising indexes move no row.
+        QList<int> order;
+        if (oldValue.typeId() == QMetaType::QVariantList) {
+            for (const QVariant &v : oldValue.toList())
+                order.append(v.toInt());
+        } else {
+            order = oldValue.value<QList<int>>();
+        }
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            if (order.at(i) < order.at(i - 1))
+                return false;
+        }
+        return true;
+    }
+    // Null never equals anything, so compound heads are always recorded.
+    if (!oldValue.isValid() || !newValue.isValid())
+        return false;
+    return oldValue == newValue;
+}
+
+EditTracker *frmDocument::RecordEdit(const QString &name, const QVariant &oldValue, const QVariant &newValue,
+                                     int controlType, int changeType, int controlIndex, int selRow,
+                                     int selHeight, int selCol, int selWidth, int row, int col)
+{
+    if (!RecordingEdits || !EditStack || IsUnchangedValue(oldValue, newValue))
+        return nullptr;
+    auto edit = MakeRecord(name, oldValue, newValue, controlType, changeType, controlIndex, selRow, selHeight,
+                           selCol, selWidth, row, col);
+    if (!CompoundEdit) {
+        edit->TabNumber = SSTab1 ? SSTab1->currentIndex() : -1;
+        EditTracker *kept = EditStack->AddToStack(std::move(edit));
+        UpdateUndoRedoMenu();
+        return kept;
+    }
+    // The first real change of a command puts the command's waiting head on the stack.
+    if (controlType != ectNone && CompoundEdit == EditStack->HeldHead()) {
+        EditStack->CommitHead();
+        UpdateUndoRedoMenu();
+    }
+    edit->TabNumber = -1;
+    EditTracker *kept = edit.get();
+    CompoundEdit->AddNext(std::move(edit));
+    return kept;
+}
+
+bool frmDocument::BeginEdit(int changeType)
+{
+    if (CompoundEdit) {
+        // Nested: joins the open compound edit, whose opener closes it.
+        RecordEdit(QString(), QVariant(), QVariant(), ectNone, changeType);
+        return false;
+    }
+    if (!RecordingEdits || !EditStack)
+        return true;
+    auto head = MakeRecord(QString(), QVariant(), QVariant(), ectNone, changeType, -1, 0, 0, 0, 0, 0, 0);
+    head->TabNumber = SSTab1 ? SSTab1->currentIndex() : -1;
+    CompoundEdit = EditStack->HoldHead(std::move(head));
+    return true;
+}
+
+void frmDocument::EndEdit(bool opened)
+{
+    if (!opened)
+        return;
+    if (CompoundEdit && EditStack && CompoundEdit == EditStack->HeldHead())
+        EditStack->DropHead();
+    CompoundEdit = nullptr;
+}
+
+EditTracker *frmDocument::RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText)
+{
+    const int top = qMin(grid->Row(), grid->RowSel());
+    const int height = qAbs(grid->RowSel() - grid->Row()) + 1;
+    const int left = qMin(grid->Col(), grid->ColSel());
+    const int width = qAbs(grid->ColSel() - grid->Col()) + 1;
+    const int check = grid->CellChecked(Row, Col);
+    const QString newValue = check != flexNoCheckbox ? QString::number(check) : grid->TextMatrix(Row, Col);
+    return RecordEdit(grid->objectName(), oldText, newValue, ectGrid, ectTyping, -1, top, height, left, width,
+                      Row, Col);
+}
+
+void frmDocument::RecordTextEdit(QWidget *textBox)
+{
+    const QString text = BoxText(textBox);
+    if (CompoundEdit || text == EditStartText)
+        return;
+    int start = 0;
+    int length = 0;
+    BoxSelection(textBox, start, length);
+    const int caretBefore = start - int(text.size() - EditStartText.size());
+    RecordEdit(textBox->objectName(), EditStartText, text, ectTextBox, ectTyping, -1, start, length,
+               qMax(0, caretBefore), 0);
+    EditStartText = text;
+}
+
+void frmDocument::RecordTextAbort(QWidget *textBox)
+{
+    const QString text = BoxText(textBox);
+    if (CompoundEdit || text == EditStartText)
+        return;
+    int start = 0;
+    int length = 0;
+    BoxSelection(textBox, start, length);
+    RecordEdit(textBox->objectName(), EditStartText, text, ectTextBox, ectAbort, -1, start, length, 0,
+               int(EditStartText.size()));
+    EditStartText = text;
+}
+
+void frmDocument::RestoreFieldText(QLineEdit *textBox, const QString &acceptedText)
+{
+    if (textBox->text() != acceptedText) {
+        textBox->setText(acceptedText);
+        textBox->selectAll();
+    }
+    RecordTextAbort(textBox);
+}
+
+// ---- Menu state ------------------------------------------------------------------------------
+
+void frmDocument::UpdateUndoRedoMenu()
+{
+    if (!MainForm() || !EditStack)
+        return;
+    MainForm()->EnableUndo(EditStack->CanUndo(), EditStack->UndoType());
+    MainForm()->EnableRedo(EditStack->CanRedo(), EditStack->RedoType());
+}
+
+void frmDocument::UpdateCopyPasteMenu()
+{
+    if (!MainForm())
+        return;
+    const QWidget *active = ActiveControlOf(*this);
+    MainForm()->EnableCopyPaste(IsEditableControl(active), CanEditControl(active));
+}
+
+void frmDocument::DisableCopyPasteMenu()
+{
+    if (MainForm())
+        MainForm()->EnableCopyPaste(false, false);
+}
+
+// ---- Committing and replaying -------------------------------------------------------------
+
+void frmDocument::FlushEdits(bool Quiet)
+{
+    // Errors on the way are ignored: the command that flushes goes on regardless.
+    try {
+        for (FlexGrid *grid : Grids()) {
+            if (grid && grid->IsEditing())
+                grid->FinishEditing();
+        }
+        QWidget *focus = focusWidget();
+        if (const FieldValidator validate = ValidatorOf(*this, focus)) {
+            bool cancel = false;
+            (this->*validate)(cancel, false, Quiet);
+        }
+    } catch (...) {
+    }
+}
+
+void frmDocument::AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal,
+                                int Row, int Col)
+{
+    switch (ControlType) {
+    case ectTextBox:
+        EditStartText = BoxText(o);
+        // A quantity field's accepted text and value follow the restored text, so the
+        // window never shows one value and calculates with another. A text that does
+        // not parse (the refused entry an Abort put aside) stays unaccepted.
+        if (const FieldValidator validate = ValidatorOf(*this, o)) {
+            bool cancel = false;
+            (this->*validate)(cancel, false, true);
+        }
+        break;
+    case ectGrid:
+        if (auto *grid = qobject_cast<FlexGrid *>(o)) {
+            ApplyCellValue(grid, Row, Col, NewVal.toString(), QString(), true);
+            RerunAfterEdit(grid, Row, Col, OldVal.toString());
+        }
+        break;
+    default:
+        // Combo boxes, check boxes and option groups ran their click handling when
+        // their value was set.
+        break;
+    }
+}

@@ -1,0 +1,295 @@
+#include "editor/EditTracker.h"
+
+#include "editor/OptionButtonGroup.h"
+#include "editor/UndoStack.h"
+#include "platform/FlexGrid.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <vector>
+
+EditTracker::~EditTracker()
+{
+    Cleanup();
+}
+
+void EditTracker::SetControlID(const QString &aName, int anIndex)
+{
+    m_controlName = aName;
+    m_controlIndex = anIndex;
+}
+
+QString EditTracker::GetControlID() const
+{
+    if (m_controlIndex >= 0)
+        return m_controlName + QLatin1Char('(') + QString::number(m_controlIndex) + QLatin1Char(')');
+    return m_controlName;
+}
+
+void EditTracker::SetLocation(int row, int col)
+{
+    m_row = row;
+    m_col = col;
+}
+
+void EditTracker::SetSelection(int row, int height, int col, int width)
+{
+    m_selRow = row;
+    m_selHeight = height;
+    m_selCol = col;
+    m_selWidth = width;
+}
+
+void EditTracker::GetSelection(int &row, int &height, int &col, int &width) const
+{
+    row = m_selRow;
+    height = m_selHeight;
+    col = m_selCol;
+    width = m_selWidth;
+}
+
+QString EditTracker::ChangeTypeName() const
+{
+    return ChangeTypeName(ChangeType);
+}
+
+QString EditTracker::ChangeTypeName(int changeType)
+{
+    static const char *const names[] = {"Typing", "Selection", "Cut", "Delete", "Paste",
+                                        "Abort", "Insert Row", "Delete Row", "Calculation", "Sort"};
+    if (changeType < 0 || changeType > 9)
+        return QString();
+    return QString::fromLatin1(names[changeType]);
+}
+
+void EditTracker::AddNext(std::unique_ptr<EditTracker> anEdit)
+{
+    // Walk iteratively: the chain of a large paste can be long.
+    EditTracker *last = this;
+    while (last->m_next)
+        last = last->m_next.get();
+    last->m_next = std::move(anEdit);
+}
+
+bool EditTracker::ChainIsEmpty() const
+{
+    for (const EditTracker *e = m_next.get(); e; e = e->m_next.get()) {
+        if (e->ControlType != ectNone)
+            return false;
+    }
+    return true;
+}
+
+void EditTracker::Cleanup()
+{
+    // Unlink front to back so that a long chain is not destroyed by deep recursion.
+    std::unique_ptr<EditTracker> next = std::move(m_next);
+    while (next)
+        next = std::move(next->m_next);
+}
+
+void EditTracker::ApplyUndo(frmDocument &aDoc, UndoStack *theStack)
+{
+    std::vector<EditTracker *> chain;
+    for (EditTracker *e = this; e; e = e->m_next.get())
+        chain.push_back(e);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        EditTracker *e = *it;
+        e->ApplyChange(aDoc, e->OldValue, e->NewValue, e->m_selCol, e->m_selWidth, theStack);
+    }
+}
+
+void EditTracker::ApplyRedo(frmDocument &aDoc, UndoStack *theStack)
+{
+    for (EditTracker *e = this; e; e = e->m_next.get())
+        e->ApplyChange(aDoc, e->NewValue, e->OldValue, e->m_selRow, e->m_selHeight, theStack);
+}
+
+namespace {
+
+void PutText(QObject *box, const QString &text, int selStart, int selLength)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->setText(text);
+        const int start = qBound(0, selStart, int(text.size()));
+        const int length = qBound(0, selLength, int(text.size()) - start);
+        if (length > 0)
+            line->setSelection(start, length);
+        else
+            line->setCursorPosition(start);
+    } else if (auto *edit = qobject_cast<QTextEdit *>(box)) {
+        edit->setPlainText(text);
+        const int size = int(edit->toPlainText().size());
+        const int start = qBound(0, selStart, size);
+        const int length = qBound(0, selLength, size - start);
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+}
+
+void PutComboValue(QComboBox *box, const QVariant &value)
+{
+    const int before = box->currentIndex();
+    if (box->isEditable()) {
+        box->setEditText(value.toString());
+    } else {
+        const int wanted = value.toInt();
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->itemData(i).toInt() == wanted) {
+                box->setCurrentIndex(i);
+                break;
+            }
+        }
+        if (box->currentIndex() < 0 && box->count() > 0)
+            box->setCurrentIndex(0);
+    }
+    // A list changed by code runs its click handling, as a user's choice does.
+    if (box->currentIndex() != before && box->currentIndex() >= 0)
+        emit box->activated(box->currentIndex());
+}
+
+// First non-fixed row of a grid at or above `row` whose row data is not the read-only marker.
+int WritableRowAtOrAbove(const FlexGrid *grid, int row)
+{
+    const int first = grid->FixedRows();
+    int r = row;
+    while (r > first && grid->RowData(r).toString() == ReadOnlyMarker)
+        --r;
+    return qMax(r, first);
+}
+
+// False when the recorded cell no longer exists, so there is nothing to follow up.
+bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit, const QVariant &value,
+                     UndoStack *theStack)
+{
+    if (theStack) {
+        grid->SetRedraw(false);
+        theStack->AddHiddenGrid(grid);
+    }
+    frmMain *main = MainForm();
+    switch (edit.ChangeType) {
+    case ectDeleteRow:
+        if (value.toBool()) {
+            grid->SetRow(edit.Row());
+            aDoc.DeleteRowForGrid(grid);
+        } else {
+            const bool appendRows = main ? main->AppendRows : false;
+            bool append = false;
+            if (grid->Rows() > edit.Row()) {
+                grid->SetRow(edit.Row());
+            } else if (grid->Rows() > grid->FixedRows()) {
+                grid->SetRow(grid->Rows() - 1);
+                append = true;
+            }
+            if (main)
+                main->AppendRows = append;
+            aDoc.InsertRowForGrid(grid);
+            if (main)
+                main->AppendRows = appendRows;
+        }
+        break;
+    case ectInsertRow:
+        if (value.toBool()) {
+            grid->SetRow(edit.Row());
+            const bool appendRows = main ? main->AppendRows : false;
+            if (main)
+                main->AppendRows = edit.Col() != 0;
+            aDoc.InsertRowForGrid(grid);
+            if (main)
+                main->AppendRows = appendRows;
+        } else {
+            const int from = edit.Col() != 0 ? grid->Rows() - 1 : edit.Row();
+            grid->SetRow(WritableRowAtOrAbove(grid, from));
+            aDoc.DeleteRowForGrid(grid);
+        }
+        break;
+    case ectSort:
+        aDoc.OrderGrid(grid, value.value<QList<int>>(), edit.Col(), edit.Row());
+        grid->SetRow(grid->FixedRows());
+        grid->SetCol(edit.Col());
+        break;
+    default: {
+        if (edit.Row() >= grid->Rows() || edit.Col() >= grid->Cols())
+            return false;
+        if (grid->CellChecked(edit.Row(), edit.Col()) != flexNoCheckbox)
+            grid->SetCellChecked(edit.Row(), edit.Col(), value.toInt());
+        else
+            grid->SetTextMatrix(edit.Row(), edit.Col(), value.toString());
+        int row = 0;
+        int height = 0;
+        int col = 0;
+        int width = 0;
+        edit.GetSelection(row, height, col, width);
+        // Undo and redo select the same block; a grid that shrank meanwhile clips it.
+        const int lastRow = grid->Rows() - 1;
+        const int lastCol = grid->Cols() - 1;
+        if (row <= lastRow && col <= lastCol && height > 0 && width > 0)
+            grid->Select(row, col, qMin(row + height - 1, lastRow), qMin(col + width - 1, lastCol));
+        break;
+    }
+    }
+    return true;
+}
+
+} // namespace
+
+void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QVariant &otherValue, int selStart,
+                              int selLength, UndoStack *theStack)
+{
+    // 1. The page the change was made on comes to the front.
+    if (TabNumber >= 0 && aDoc.SSTab1 && aDoc.SSTab1->currentIndex() != TabNumber)
+        aDoc.SSTab1->setCurrentIndex(TabNumber);
+    // 2. A compound head only brings its page.
+    if (ControlType == ectNone)
+        return;
+    // 3.
+    QObject *control = aDoc.GetControlObject(GetControlID());
+    if (!control)
+        return;
+    // 4. The control takes the focus when it can be seen; on a hidden page it is left alone.
+    if (auto *group = qobject_cast<OptionButtonGroup *>(control)) {
+        if (group->Visible())
+            group->SetFocus();
+    } else if (auto *widget = qobject_cast<QWidget *>(control)) {
+        if (widget->isVisible() && aDoc.focusWidget() != widget && !widget->isAncestorOf(aDoc.focusWidget()))
+            widget->setFocus();
+    }
+    // 5.
+    switch (ControlType) {
+    case ectTextBox:
+        PutText(control, value.toString(), selStart, selLength);
+        break;
+    case ectComboBox:
+        if (auto *box = qobject_cast<QComboBox *>(control))
+            PutComboValue(box, value);
+        break;
+    case ectGrid: {
+        auto *grid = qobject_cast<FlexGrid *>(control);
+        if (!grid || !ApplyGridChange(aDoc, grid, *this, value, theStack))
+            return;
+        break;
+    }
+    case ectCheckBox:
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            box->setChecked(value.toBool());
+        break;
+    case ectOptionGroup:
+        if (auto *group = qobject_cast<OptionButtonGroup *>(control))
+            group->ChangeValue(value.toString());
+        break;
+    default:
+        break;
+    }
+    // 6. Row insertion, deletion and reordering keep their own books.
+    if (ChangeType != ectInsertRow && ChangeType != ectDeleteRow && ChangeType != ectSort)
+        aDoc.AfterUndoRedo(control, ControlType, value, otherValue, m_row, m_col);
+}

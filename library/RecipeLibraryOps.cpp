@@ -1,0 +1,28 @@
+#include "library/RecipeLibraryOps.h"
+
+#include "platform/Database.h"
+#include "recipe/RecipeTables.h"
+#include "shell/frmMain.h"
+
+void DeleteRecipeByName(const QString &Name)
+{
+    frmMain *main = MainForm();
+    if (main == nullptr || main->DB == nullptr)
+        return;
+    const std::optional<QString> stored = DeleteRecipeRecords(*main->DB, Name);
+    if (stored)
+        AnnounceRecipeDeleted(*stored);
+}
+
+void AnnounceRecipeDeleted(const QString &Name)
+{
+    if (frmMain *main = MainForm())
+        main->NotifyRecipeDeleted(Name);
+}
+
+void AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID)
+{
+    Q_UNUSED(Name);
+    Q_UNUSED(FolderID);
+    Q_UNUSED(StyleID);
+}

@@ -1,0 +1,673 @@
+// Loading a document window from the recipe tables and saving it back: the window's
+// fields and grid rows become a RecipeRecord (RecipeTables.h) and back again.
+//
+// Loading reads and checks the whole stored recipe before it touches the window, so a
+// refused recipe leaves the window as it was. Saving gathers the record first, then
+// replaces the stored copy in one transaction; only after the commit does anything
+// outside the database (the other windows, the recent list, the tree) hear of it.
+#include "recipe/DocumentPersistence.h"
+
+#include "platform/NumberText.h"
+#include "editor/EditTracker.h"
+#include "editor/UndoStack.h"
+#include "library/RecipeLibraryOps.h"
+#include "platform/Colors.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+#include "recipe/RecipeCalc.h"
+#include "recipe/RecipeTables.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+Database &MainDatabase()
+{
+    frmMain *main = MainForm();
+    if (main == nullptr || main->DB == nullptr)
+        throw AppError(1002, QStringLiteral("frmDocument"), QStringLiteral("The recipe database is not open."));
+    return *main->DB;
+}
+
+// Time stamps are kept to the second, as the database stores them.
+QDateTime NowToTheSecond()
+{
+    QDateTime now = Now();
+    return now.addMSecs(-now.time().msec());
+}
+
+// Sets a flag for the lifetime of the guard and puts the other value back after it,
+// however the scope is left.
+class FlagGuard
+{
+public:
+    FlagGuard(bool &flag, bool during) : m_flag(flag), m_after(!during) { m_flag = during; }
+    ~FlagGuard() { m_flag = m_after; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_after;
+};
+
+// ---------------------------------------------------------------- window -> record
+
+QVariant Text(const QString &text)
+{
+    return text.trimmed();
+}
+
+// A cell's data value as a number; 0 when it holds none.
+double GridNumber(const FlexGrid *grid, int row, int col)
+{
+    const QVariant data = grid->CellData(row, col);
+    if (data.isNull() || !data.isValid())
+        return 0.0;
+    bool ok = false;
+    double value = data.toDouble(&ok);
+    if (data.typeId() == QMetaType::QString)
+        ok = NumberText::TryParse(data.toString(), value);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+// A cell whose text is stored as a number: NULL when blank, refused when not numeric.
+QVariant CellNumberOrNull(const FlexGrid *grid, int row, int col)
+{
+    const QString text = grid->TextMatrix(row, col);
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    double value = 0;
+    if (!NumberText::TryParse(text, value) || !std::isfinite(value)) {
+        QString where = grid->TextMatrix(0, col);
+        if (grid->FixedCols() > 0)
+            where = grid->TextMatrix(row, 0) + QStringLiteral(", ") + where;
+        throw RecipeDataError(QStringLiteral("frmDocument.Save"),
+                              QStringLiteral("%1: '%2' is not a number.").arg(where, text.trimmed()));
+    }
+    return value;
+}
+
+// The hop amount data as text: ounces as a plain number, or "A"/"I" and a number.
+QString HopAmountData(const FlexGrid *grid, int row)
+{
+    const QVariant data = grid->CellData(row, 4);
+    if (data.isNull() || !data.isValid())
+        return QString();
+    if (data.typeId() == QMetaType::QString)
+        return data.toString();
+    bool ok = false;
+    const double value = data.toDouble(&ok);
+    return ok ? NumberText::Shortest(value) : data.toString();
+}
+
+int HopFormCode(const FlexGrid *grid, int row)
+{
+    const QVariant data = grid->CellData(row, 2);
+    bool ok = false;
+    double value = data.toDouble(&ok);
+    if (data.typeId() == QMetaType::QString)
+        ok = NumberText::TryParse(data.toString(), value);
+    if (!ok || !std::isfinite(value))
+        return 0;
+    const long code = std::lround(value);
+    return code >= 0 && code <= 2 ? int(code) : 0;
+}
+
+void GatherGrainRows(RecipeRecord &record, const FlexGrid *grid, bool grain)
+{
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 2; ++r) {
+        RecipeRow &row = record.AddRow(ctGrains);
+        row[gcGRAIN] = grain;
+        row[gcROW_ID] = qint64(r - grid->FixedRows());
+        row[gcNAME] = Text(grid->TextMatrix(r, 0));
+        row[gcAMOUNT] = Text(grid->TextMatrix(r, 1));
+        row[gcAMOUNT_DATA] = GridNumber(grid, r, 1);
+        row[gcPPG] = Text(grid->TextMatrix(r, 2));
+        row[gcPPG_DATA] = GridNumber(grid, r, 2);
+        row[gcCOLOR] = Text(grid->TextMatrix(r, 4));
+        row[gcCOLOR_DATA] = GridNumber(grid, r, 4);
+    }
+}
+
+RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, const QDateTime &modified)
+{
+    RecipeRecord rec;
+    rec[rcNAME] = Text(doc.txtName->text());
+    rec[rcSTYLE_ID] = qint64(doc.StyleID);
+    rec[rcFOLDER_ID] = qint64(doc.FolderID);
+    rec[rcCREATED_WHEN] = created;
+    rec[rcMODIFIED_WHEN] = modified;
+    rec[rcBV] = Text(doc.txtBoilVol->text());
+    rec[rcBV_DATA] = doc.BoilVolValue;
+    rec[rcTV] = Text(doc.txtTotalVol->text());
+    rec[rcTV_DATA] = doc.TotalVolValue;
+    rec[rcDILUTIONS] = Text(doc.txtDilutions->text());
+    rec[rcDILUTIONS_DATA] = doc.DilutionsValue;
+    rec[rcFV] = Text(doc.txtFinalVol->text());
+    rec[rcFV_DATA] = doc.FinalVolValue;
+    rec[rcBG] = Text(doc.txtBG->text());
+    rec[rcBG_DATA] = doc.BGValue;
+    rec[rcOG] = Text(doc.txtOG->text());
+    rec[rcOG_DATA] = doc.OGValue;
+    rec[rcFG] = Text(doc.txtFG->text());
+    rec[rcFG_DATA] = doc.FGValue;
+    rec[rcABV] = Text(doc.txtABV->text());
+    rec[rcCOLOR] = Text(doc.txtColor->text());
+    rec[rcIBU] = Text(doc.txtIBU->text());
+    rec[rcNOTES] = Text(doc.txtNotes->toPlainText());
+    rec[rcNUMBATCHES] = Text(doc.txtNumBatches->text());
+    rec[rcGRAIN_EXTRACT] = Text(doc.txtExtract->text());
+    rec[rcGRAIN_EXTRACT_DATA] = doc.GrainExtractValue;
+    rec[rcIBU_METHOD] = qint64(doc.optTinseth->isChecked() ? 0 : doc.optRager->isChecked() ? 1 : 2);
+    rec[rcHOP_EXTRACT] = Text(doc.txtHopExtraction->text());
+    rec[rcHOP_EXTRACT_DATA] = doc.HopExtractValue;
+    rec[rcBOTTLED] = doc.optBottle->isChecked();
+    rec[rcKEG_PSI] = Text(doc.gridPressure->TextMatrix(1, 0));
+    rec[rcKEG_PSI_DATA] = GridNumber(doc.gridPressure, 1, 0);
+    rec[rcKEG_VOLS] = CellNumberOrNull(doc.gridPressure, 1, 1);
+    rec[rcTEMPERATURE] = Text(doc.txtTemp->text());
+    rec[rcTEMPERATURE_DATA] = doc.TempValue;
+    rec[rcCO2_VOLS] = Text(doc.txtCO2->text());
+    rec[rcSRC_PROFILE_NAME] = Text(doc.gridWater->TextMatrix(1, 1));
+    rec[rcTRG_PROFILE_NAME] = Text(doc.gridWater->TextMatrix(2, 1));
+    for (int i = 0; i < 6; ++i) {
+        rec[RecipesColumn(rcSRC_CA + i)] = CellNumberOrNull(doc.gridWater, 1, 2 + i);
+        rec[RecipesColumn(rcTRG_CA + i)] = CellNumberOrNull(doc.gridWater, 2, 2 + i);
+    }
+
+    GatherGrainRows(rec, doc.gridGrain, true);
+    GatherGrainRows(rec, doc.gridExtract, false);
+
+    const FlexGrid *hops = doc.gridHops;
+    for (int r = hops->FixedRows(); r <= hops->Rows() - 2; ++r) {
+        RecipeRow &row = rec.AddRow(ctHops);
+        row[hcROW_ID] = qint64(r - hops->FixedRows());
+        row[hcNAME] = Text(hops->TextMatrix(r, 0));
+        row[hcHOP_FORM] = qint64(HopFormCode(hops, r));
+        row[hcHOP_SOCK] = hops->CellChecked(r, 3) == flexChecked;
+        row[hcAMOUNT] = Text(hops->TextMatrix(r, 4));
+        row[hcAMOUNT_DATA] = HopAmountData(hops, r);
+        row[hcAA] = Text(hops->TextMatrix(r, 1));
+        row[hcAA_DATA] = GridNumber(hops, r, 1);
+        row[hcDURATION] = Text(hops->TextMatrix(r, 6));
+        row[hcDURATION_DATA] = GridNumber(hops, r, 6);
+        row[hcDRY] = hops->CellChecked(r, 5) == flexChecked;
+    }
+
+    const FlexGrid *salts = doc.gridTreatment;
+    for (int r = salts->FixedRows(); r <= salts->Rows() - 1; ++r) {
+        RecipeRow &row = rec.AddRow(ctSalts);
+        row[scROW_ID] = qint64(r - salts->FixedRows());
+        row[scNAME] = Text(salts->TextMatrix(r, 0));
+        row[scAMOUNT] = Text(salts->TextMatrix(r, 1));
+        row[scAMOUNT_DATA] = GridNumber(salts, r, 1);
+        for (int i = 0; i < 6; ++i)
+            row[size_t(scCA + i)] = GridNumber(salts, r, 2 + i);
+    }
+
+    const FlexGrid *sugars = doc.gridPriming;
+    for (int r = sugars->FixedRows(); r <= sugars->Rows() - 3; ++r) {
+        RecipeRow &row = rec.AddRow(ctSugars);
+        row[ucROW_ID] = qint64(r - sugars->FixedRows());
+        row[ucNAME] = Text(sugars->TextMatrix(r, 0));
+        row[ucFERMENT] = Text(sugars->TextMatrix(r, 1));
+        row[ucFERMENT_DATA] = GridNumber(sugars, r, 1);
+        row[ucAMOUNT] = Text(sugars->TextMatrix(r, 2));
+        row[ucAMOUNT_DATA] = GridNumber(sugars, r, 2);
+    }
+
+    const FlexGrid *adjuncts = doc.gridAdjuncts;
+    for (int r = adjuncts->FixedRows(); r <= adjuncts->Rows() - 1; ++r) {
+        RecipeRow &row = rec.AddRow(ctAdjuncts);
+        row[acROW_ID] = qint64(r - adjuncts->FixedRows());
+        row[acNAME] = Text(adjuncts->TextMatrix(r, 0));
+        row[acAMOUNT] = Text(adjuncts->TextMatrix(r, 1));
+        row[acDURATION] = Text(adjuncts->TextMatrix(r, 3));
+        row[acWHEN] = Text(adjuncts->TextMatrix(r, 2));
+    }
+
+    const FlexGrid *log = doc.gridLog;
+    for (int r = log->FixedRows(); r <= log->Rows() - 1; ++r) {
+        RecipeRow &row = rec.AddRow(ctLog);
+        row[lcROW_ID] = qint64(r - log->FixedRows());
+        row[lcLOGDATE] = Text(log->TextMatrix(r, 0));
+        row[lcACTION] = Text(log->TextMatrix(r, 1));
+        row[lcNOTES] = Text(log->TextMatrix(r, 2));
+    }
+    return rec;
+}
+
+// ---------------------------------------------------------------- record -> window
+
+// Number of closing rows below the data rows.
+int ClosingRows(const frmDocument &doc, const FlexGrid *grid)
+{
+    if (grid == doc.gridGrain || grid == doc.gridExtract || grid == doc.gridHops)
+        return 1;
+    if (grid == doc.gridPriming)
+        return 2;
+    return 0;
+}
+
+void CopyFormatting(GridData &d, int from, int to)
+{
+    for (int c = 0; c < d.Cols(); ++c) {
+        d.SetCellBackColor(to, c, d.CellBackColor(from, c));
+        d.SetCellForeColor(to, c, d.CellForeColor(from, c));
+        d.SetCellFontBold(to, c, d.CellFontBold(from, c));
+        d.SetCellFontItalic(to, c, d.CellFontItalic(from, c));
+        d.SetCellAlignment(to, c, d.CellAlignment(from, c));
+        d.SetCellPictureAlignment(to, c, to, c, d.CellPictureAlignment(from, c));
+    }
+}
+
+// Row insertion for the grids with closing rows, as row insertion will do it.
+void InsertAboveClosingRows(frmDocument &doc, FlexGrid *grid)
+{
+    static const AppSettings defaults;
+    const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
+    GridData &d = grid->Data();
+    const int at = d.Rows() - ClosingRows(doc, grid);
+    d.InsertRow(at);
+    // Looks stay with positions: the closing rows' looks move down with their contents.
+    for (int r = d.Rows() - 1; r > at; --r)
+        CopyFormatting(d, r - 1, r);
+    d.ClearFormatting(at, 0, at, d.Cols() - 1);
+    for (int c = 0; c < d.Cols(); ++c) {
+        if (d.ColData(c).toString() == ReadOnlyMarker) {
+            d.SetCellBackColor(at, c, ColorFromNumber(s.GridReadOnlyBg));
+            d.SetCellForeColor(at, c, ColorFromNumber(s.GridReadOnlyFg));
+        }
+    }
+    if (grid == doc.gridHops) {
+        const int form = s.HopFormCode();
+        d.SetTextMatrix(at, 2, doc.HopFormNames[size_t(form)]);
+        d.SetCellData(at, 2, form);
+        d.SetCellChecked(at, 3, s.HopSocks ? flexChecked : flexUnchecked);
+        d.SetCellChecked(at, 5, flexUnchecked);
+    }
+    doc.MarkChanged();
+}
+
+QString StoredText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return NumberText::Shortest(v.toDouble());
+    return v.toString();
+}
+
+void SetTextIf(QLineEdit *field, const QVariant &v)
+{
+    if (!v.isNull())
+        field->setText(v.toString());
+}
+
+// A quantity field: text if stored, the remembered text from the field, the value if stored.
+void LoadQuantity(QLineEdit *field, QString &acceptedText, double &value, const QVariant &text, const QVariant &data)
+{
+    SetTextIf(field, text);
+    acceptedText = field->text();
+    if (!data.isNull())
+        value = data.toDouble();
+}
+
+void SetCellText(FlexGrid *grid, int row, int col, const QVariant &v)
+{
+    if (!v.isNull())
+        grid->SetTextMatrix(row, col, v.toString());
+}
+
+// A blank cell stored with the data 0 stays without data, as a blank cell is made.
+void SetCellNumber(FlexGrid *grid, int row, int col, const QVariant &v)
+{
+    if (v.isNull() || (v.toDouble() == 0.0 && grid->TextMatrix(row, col).trimmed().isEmpty()))
+        return;
+    grid->SetCellData(row, col, v.toDouble());
+}
+
+// Rows of one grid, in the order read (highest ROW_ID first, so the grid reaches its
+// size with the first row and later rows are written in place).
+template <typename Fill>
+void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRow *> &rows, int rowIdColumn, Fill fill)
+{
+    const int k = 1 + ClosingRows(doc, grid);
+    for (const RecipeRow *row : rows) {
+        const int r = grid->FixedRows() + int((*row)[size_t(rowIdColumn)].toLongLong());
+        while (grid->Rows() < r + k)
+            AddBlankDataRow(doc, grid);
+        fill(r, *row);
+    }
+    if (grid->Rows() > grid->FixedRows())
+        grid->Select(grid->FixedRows(), 0, grid->FixedRows(), 0);
+}
+
+std::vector<const RecipeRow *> RowsOf(const RecipeRecord &rec, RecipeChildTable table)
+{
+    std::vector<const RecipeRow *> rows;
+    for (const RecipeRow &row : rec.Rows[size_t(table)])
+        rows.push_back(&row);
+    return rows;
+}
+
+void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
+{
+    // 3.1-3.4
+    doc.CreatedWhen = rec[rcCREATED_WHEN].isNull() ? QDateTime() : rec[rcCREATED_WHEN].toDateTime();
+    SetTextIf(doc.txtName, rec[rcNAME]);
+    if (!rec[rcFOLDER_ID].isNull())
+        doc.FolderID = int(rec[rcFOLDER_ID].toLongLong());
+    if (!rec[rcSTYLE_ID].isNull())
+        doc.SetStyleID(int(rec[rcSTYLE_ID].toLongLong()));
+
+    // 3.5-3.13
+    LoadQuantity(doc.txtBoilVol, doc.BoilVolText, doc.BoilVolValue, rec[rcBV], rec[rcBV_DATA]);
+    SetTextIf(doc.txtTotalVol, rec[rcTV]);
+    doc.TotalVolText = doc.txtTotalVol->text();
+    doc.cmdCalcTreatment->setEnabled(!doc.txtTotalVol->text().trimmed().isEmpty());
+    if (!rec[rcTV_DATA].isNull())
+        doc.TotalVolValue = rec[rcTV_DATA].toDouble();
+    LoadQuantity(doc.txtDilutions, doc.DilutionsText, doc.DilutionsValue, rec[rcDILUTIONS], rec[rcDILUTIONS_DATA]);
+    LoadQuantity(doc.txtFinalVol, doc.FinalVolText, doc.FinalVolValue, rec[rcFV], rec[rcFV_DATA]);
+    SetTextIf(doc.txtBG, rec[rcBG]);
+    if (!rec[rcBG_DATA].isNull())
+        doc.BGValue = rec[rcBG_DATA].toDouble();
+    SetTextIf(doc.txtOG, rec[rcOG]);
+    if (!rec[rcOG_DATA].isNull())
+        doc.OGValue = rec[rcOG_DATA].toDouble();
+    LoadQuantity(doc.txtFG, doc.FGText, doc.FGValue, rec[rcFG], rec[rcFG_DATA]);
+    SetTextIf(doc.txtABV, rec[rcABV]);
+    SetTextIf(doc.txtColor, rec[rcCOLOR]);
+    SetTextIf(doc.txtIBU, rec[rcIBU]);
+    SetTextIf(doc.txtCO2, rec[rcCO2_VOLS]);
+    if (!rec[rcNOTES].isNull())
+        doc.txtNotes->setPlainText(rec[rcNOTES].toString());
+    SetTextIf(doc.txtNumBatches, rec[rcNUMBATCHES]);
+    LoadQuantity(doc.txtExtract, doc.GrainExtractText, doc.GrainExtractValue, rec[rcGRAIN_EXTRACT],
+                 rec[rcGRAIN_EXTRACT_DATA]);
+
+    // 3.14-3.17 (codes were checked on reading)
+    if (!rec[rcIBU_METHOD].isNull()) {
+        QRadioButton *const methods[3] = {doc.optTinseth, doc.optRager, doc.optGaretz};
+        doc.SetOption(methods[rec[rcIBU_METHOD].toLongLong()]);
+    }
+    LoadQuantity(doc.txtHopExtraction, doc.HopExtractText, doc.HopExtractValue, rec[rcHOP_EXTRACT],
+                 rec[rcHOP_EXTRACT_DATA]);
+    if (!rec[rcBOTTLED].isNull())
+        doc.SetOption(rec[rcBOTTLED].toBool() ? doc.optBottle : doc.optKeg);
+    LoadQuantity(doc.txtTemp, doc.TempText, doc.TempValue, rec[rcTEMPERATURE], rec[rcTEMPERATURE_DATA]);
+
+    // 3.18-3.22
+    doc.gridWater->SetTextMatrix(1, 1, StoredText(rec[rcSRC_PROFILE_NAME]));
+    doc.gridWater->SetTextMatrix(2, 1, StoredText(rec[rcTRG_PROFILE_NAME]));
+    for (int i = 0; i < 6; ++i) {
+        doc.gridWater->SetTextMatrix(1, 2 + i, StoredText(rec[RecipesColumn(rcSRC_CA + i)]));
+        doc.gridWater->SetTextMatrix(2, 2 + i, StoredText(rec[RecipesColumn(rcTRG_CA + i)]));
+    }
+    doc.gridPressure->SetTextMatrix(1, 0, StoredText(rec[rcKEG_PSI]));
+    doc.gridPressure->SetCellData(1, 0, rec[rcKEG_PSI_DATA].isNull() ? 0.0 : rec[rcKEG_PSI_DATA].toDouble());
+    doc.gridPressure->SetTextMatrix(1, 1, StoredText(rec[rcKEG_VOLS]));
+
+    // 4.
+    CalcResidualCO2(doc);
+    CalcWaterNeeded(doc);
+
+    // 6. Child rows, table by table, each followed by its recalculation.
+    std::vector<const RecipeRow *> grains;
+    std::vector<const RecipeRow *> extracts;
+    for (const RecipeRow &row : rec.Rows[ctGrains])
+        (row[gcGRAIN].toBool() ? grains : extracts).push_back(&row);
+    auto fillGrain = [](FlexGrid *grid) {
+        return [grid](int r, const RecipeRow &row) {
+            SetCellText(grid, r, 0, row[gcNAME]);
+            SetCellText(grid, r, 1, row[gcAMOUNT]);
+            SetCellNumber(grid, r, 1, row[gcAMOUNT_DATA]);
+            SetCellText(grid, r, 2, row[gcPPG]);
+            SetCellNumber(grid, r, 2, row[gcPPG_DATA]);
+            SetCellText(grid, r, 4, row[gcCOLOR]);
+            SetCellNumber(grid, r, 4, row[gcCOLOR_DATA]);
+        };
+    };
+    LoadRows(doc, doc.gridGrain, grains, gcROW_ID, fillGrain(doc.gridGrain));
+    RecalcAllHCU(doc, doc.gridGrain);
+    RecalcAllPoints(doc, doc.gridGrain, true);
+    UpdateAmountTotal(doc, doc.gridGrain);
+    LoadRows(doc, doc.gridExtract, extracts, gcROW_ID, fillGrain(doc.gridExtract));
+    RecalcAllHCU(doc, doc.gridExtract);
+    RecalcAllPoints(doc, doc.gridExtract, false);
+    UpdateAmountTotal(doc, doc.gridExtract);
+    CalcColor(doc);
+
+    FlexGrid *hops = doc.gridHops;
+    LoadRows(doc, hops, RowsOf(rec, ctHops), hcROW_ID, [&doc, hops](int r, const RecipeRow &row) {
+        SetCellText(hops, r, 0, row[hcNAME]);
+        const int form = row[hcHOP_FORM].isNull() ? 0 : int(row[hcHOP_FORM].toLongLong());
+        hops->SetTextMatrix(r, 2, doc.HopFormNames[size_t(form)]);
+        hops->SetCellData(r, 2, form);
+        if (!row[hcHOP_SOCK].isNull())
+            hops->SetCellChecked(r, 3, row[hcHOP_SOCK].toBool() ? flexChecked : flexUnchecked);
+        SetCellText(hops, r, 4, row[hcAMOUNT]);
+        if (!row[hcAMOUNT_DATA].toString().isEmpty())
+            hops->SetCellData(r, 4, row[hcAMOUNT_DATA].toString());
+        SetCellText(hops, r, 1, row[hcAA]);
+        SetCellNumber(hops, r, 1, row[hcAA_DATA]);
+        SetCellText(hops, r, 6, row[hcDURATION]);
+        SetCellNumber(hops, r, 6, row[hcDURATION_DATA]);
+        if (!row[hcDRY].isNull())
+            hops->SetCellChecked(r, 5, row[hcDRY].toBool() ? flexChecked : flexUnchecked);
+    });
+    RecalcAllHops(doc);
+    UpdateAmountTotal(doc, hops);
+
+    FlexGrid *salts = doc.gridTreatment;
+    LoadRows(doc, salts, RowsOf(rec, ctSalts), scROW_ID, [salts](int r, const RecipeRow &row) {
+        SetCellText(salts, r, 0, row[scNAME]);
+        SetCellText(salts, r, 1, row[scAMOUNT]);
+        SetCellNumber(salts, r, 1, row[scAMOUNT_DATA]);
+        // The ion yields are data behind computed cells: kept whatever the text.
+        for (int i = 0; i < 6; ++i) {
+            if (!row[size_t(scCA + i)].isNull())
+                salts->SetCellData(r, 2 + i, row[size_t(scCA + i)].toDouble());
+        }
+    });
+    RecalcAllTreatment(doc);
+
+    FlexGrid *sugars = doc.gridPriming;
+    LoadRows(doc, sugars, RowsOf(rec, ctSugars), ucROW_ID, [sugars](int r, const RecipeRow &row) {
+        SetCellText(sugars, r, 0, row[ucNAME]);
+        SetCellText(sugars, r, 1, row[ucFERMENT]);
+        SetCellNumber(sugars, r, 1, row[ucFERMENT_DATA]);
+        SetCellText(sugars, r, 2, row[ucAMOUNT]);
+        SetCellNumber(sugars, r, 2, row[ucAMOUNT_DATA]);
+    });
+    RecalcAllPriming(doc);
+
+    FlexGrid *adjuncts = doc.gridAdjuncts;
+    LoadRows(doc, adjuncts, RowsOf(rec, ctAdjuncts), acROW_ID, [adjuncts](int r, const RecipeRow &row) {
+        SetCellText(adjuncts, r, 0, row[acNAME]);
+        SetCellText(adjuncts, r, 1, row[acAMOUNT]);
+        SetCellText(adjuncts, r, 3, row[acDURATION]);
+        SetCellText(adjuncts, r, 2, row[acWHEN]);
+    });
+
+    FlexGrid *log = doc.gridLog;
+    LoadRows(doc, log, RowsOf(rec, ctLog), lcROW_ID, [log](int r, const RecipeRow &row) {
+        SetCellText(log, r, 0, row[lcLOGDATE]);
+        SetCellText(log, r, 1, row[lcACTION]);
+        SetCellText(log, r, 2, row[lcNOTES]);
+    });
+}
+
+int AskOverwrite(const QString &name)
+{
+    return MsgBox(QStringLiteral("Another recipe named '") + name + QStringLiteral("' already exists.\r\nOverwrite it?"),
+                  vbYesNo + vbQuestion, QStringLiteral("Overwrite existing recipe?"));
+}
+
+} // namespace
+
+bool frmDocument::OpenRecipe(const QString &Name)
+{
+    std::optional<RecipeRecord> record;
+    try {
+        record = ReadRecipe(MainDatabase(), Name);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("Recipe '") + Name + QStringLiteral("' could not be opened:\r\n") + e.description(),
+               vbOKOnly + vbExclamation, QStringLiteral("Could not open recipe"));
+        return false;
+    }
+    if (!record) {
+        MsgBox(QStringLiteral("Recipe '") + Name + QStringLiteral("' no longer exists!"), vbOKOnly + vbExclamation,
+               QStringLiteral("Could not find recipe"));
+        return false;
+    }
+
+    {
+        // Nothing of the load is an undo step, and recording is back on however it ends.
+        const FlagGuard notRecording(RecordingEdits, false);
+        ApplyRecipe(*this, *record);
+
+        // 7.
+        Changed = false;
+        if (MainForm()) {
+            MainForm()->EnableSave(false);
+            MainForm()->AddToMRU(RecipeNameKey(txtName->text()));
+        }
+        cmdStrengthDetails->setEnabled(!txtOG->text().isEmpty() && !txtFG->text().isEmpty());
+        cmdFinalVolDetails->setEnabled(!txtABV->text().isEmpty());
+        cmdIBUDetails->setEnabled(!txtIBU->text().isEmpty());
+        StoredName = txtName->text();
+    }
+    return true;
+}
+
+bool frmDocument::Save(bool Copy, bool ForceIt)
+{
+    Database &db = MainDatabase();
+    const QString name = RecipeNameKey(txtName->text());
+    if (name.isEmpty())
+        throw RecipeDataError(QStringLiteral("frmDocument.Save"), QStringLiteral("The recipe has no name."));
+    const QString oldName = RecipeNameKey(StoredName);
+    const bool sameName = SameRecipeName(oldName, name);
+
+    // 1. Another stored recipe of the new name is overwritten only when allowed.
+    const bool conflict = !sameName && FindRecipeId(db, name).has_value();
+    if (conflict && !ForceIt && AskOverwrite(name) != vbYes)
+        return false;
+    // 3. Save As under the same name replaces the stored copy: ask as well.
+    const bool replaceOwn = !Copy || sameName;
+    if (Copy && sameName && !ForceIt && AskOverwrite(name) != vbYes)
+        return false;
+
+    // 4.-8. Everything is gathered first; then the stored copies are replaced together.
+    const QDateTime now = NowToTheSecond();
+    const QDateTime created = CreatedWhen.isValid() ? CreatedWhen : now;
+    const RecipeRecord record = GatherRecipe(*this, created, now);
+
+    std::optional<QString> deletedOther;
+    std::optional<QString> deletedOwn;
+    {
+        Transaction tx(db);
+        if (conflict)
+            deletedOther = DeleteRecipeRecords(db, name);
+        if (replaceOwn && !oldName.isEmpty())
+            deletedOwn = DeleteRecipeRecords(db, oldName);
+        InsertRecipe(db, record);
+        tx.commit();
+    }
+
+    // The database holds the new copy; now tell the rest of the program.
+    if (deletedOther)
+        AnnounceRecipeDeleted(*deletedOther);
+    if (deletedOwn) {
+        const FlagGuard saving(IsSaving, true);
+        AnnounceRecipeDeleted(*deletedOwn);
+    }
+
+    // 9.
+    CreatedWhen = created;
+    StoredName = txtName->text();
+    Changed = false;
+    if (EditStack)
+        EditStack->Clear();
+    if (frmMain *main = MainForm()) {
+        main->EnableSave(false);
+        main->CheckEnableDelete();
+    }
+    UpdateUndoRedoMenu();
+    if (frmMain *main = MainForm())
+        main->AddToMRU(name);
+    AddRecipeNodesByName(name, FolderID, StyleID);
+    return true;
+}
+
+bool frmDocument::SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceIt)
+{
+    const QString oldText = txtName->text();
+    const int oldFolder = FolderID;
+    const QDateTime oldCreated = CreatedWhen;
+    const bool oldChanged = Changed;
+    auto restore = [&] {
+        if (txtName->text() != oldText)
+            txtName->setText(oldText);
+        FolderID = oldFolder;
+        CreatedWhen = oldCreated;
+        Changed = oldChanged;
+        if (MainForm() && MainForm()->ActiveChild() == this)
+            MainForm()->EnableSave(Changed);
+    };
+
+    txtName->setText(Name);
+    FolderID = NewFolderID;
+    CreatedWhen = NowToTheSecond();
+    bool saved = false;
+    try {
+        saved = Save(true, ForceIt);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (!saved)
+        restore();
+    return saved;
+}
+
+void frmDocument::NotifyRecipeDeleted(const QString &Name)
+{
+    if (!RecipeNameKey(StoredName).isEmpty() && SameRecipeName(Name, StoredName))
+        DetachFromDatabase();
+}
+
+void frmDocument::DetachFromDatabase()
+{
+    if (IsSaving)
+        return;
+    FolderID = -1;
+    StoredName.clear();
+    Changed = true;
+    if (MainForm() && MainForm()->ActiveChild() == this)
+        MainForm()->EnableSave(true);
+}
+
+void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)
+{
+    const int before = grid->Rows();
+    doc.InsertRowForGrid(grid);
+    if (grid->Rows() == before)
+        InsertAboveClosingRows(doc, grid);
+    if (grid->Rows() != before + 1)
+        throw AppError(1003, QStringLiteral("frmDocument.AddBlankDataRow"),
+                       QStringLiteral("A row could not be added to %1.").arg(grid->objectName()));
+}

@@ -1,0 +1,194 @@
+// A document window's own values: the defaults a new window takes from the main
+// window's settings, and the properties other parts of the program read.
+#include "recipe/frmDocument.h"
+
+#include "editor/EditTracker.h"
+#include "editor/OptionButtonGroup.h"
+#include "editor/UndoStack.h"
+#include "platform/FlexGrid.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+QString RecipeNameKey(const QString &name)
+{
+    return name.trimmed();
+}
+
+bool SameRecipeName(const QString &a, const QString &b)
+{
+    return RecipeNameKey(a).compare(RecipeNameKey(b), Qt::CaseInsensitive) == 0;
+}
+
+frmDocument::frmDocument(QWidget *parent)
+    : QWidget(parent)
+{
+    Form_Initialize();
+}
+
+frmDocument::~frmDocument()
+{
+    // A window deleted without its unload still leaves the main window's collection.
+    if (MainForm() && MainForm()->Documents().contains(this))
+        MainForm()->DeleteWindow(this);
+    CompoundEdit = nullptr;
+    ControlRegistry.clear();
+}
+
+void frmDocument::Form_Initialize()
+{
+    const AppSettings defaults;
+    const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
+
+    // 1.
+    Untitled_Seq_Num = 0;
+    // The first use of a control loads the window.
+    Form_Load();
+
+    // 2. Each default text is taken over only when its field's validation accepts it;
+    //    otherwise the field stays empty and its value keeps its initial value.
+    {
+        const QSignalBlocker block(txtExtract);
+        txtExtract->setText(s.GrainExtraction);
+    }
+    txtExtract_LostFocus();
+
+    // 3.-4.
+    HopExtractValue = 1.0;
+    {
+        const QSignalBlocker block(txtHopExtraction);
+        txtHopExtraction->setText(s.HopExtraction);
+    }
+    txtHopExtraction_LostFocus();
+
+    // 5. The source water profile; an empty name changes nothing.
+    gridWater->SetTextMatrix(1, 1, s.WaterProfile);
+    gridWater_AfterEdit(1, 1);
+
+    // 6.-7.
+    {
+        const QSignalBlocker block(txtBoilVol);
+        txtBoilVol->setText(s.BoilVol);
+    }
+    txtBoilVol_LostFocus();
+    {
+        const QSignalBlocker block(txtTotalVol);
+        txtTotalVol->setText(s.TotalVol);
+    }
+    txtTotalVol_LostFocus();
+
+    // 8.-9. Settings out of range are taken at the nearest end of the range.
+    static constexpr int ibuCount = 3;
+    QRadioButton *const ibuOptions[ibuCount] = {optTinseth, optRager, optGaretz};
+    SetOption(ibuOptions[s.IBUMethodCode()]);
+    SetOption(s.PackagingCode() == 1 ? optKeg : optBottle);
+
+    // 10.
+    SelectStyleIndex(0);
+    cmbStyle_DropDown();
+
+    // 11.
+    HopFormNames = {QStringLiteral("Pellet"), QStringLiteral("Plug"), QStringLiteral("Leaf")};
+    HopFormFactor = {1.15, 1.1, 1.0};
+
+    // 12. Recording starts only now, so none of the defaults is an undo step, and
+    //     the window starts unchanged although the validations marked it changed.
+    StyleID = 0;
+    FolderID = -1;
+    Changed = false;
+    IsSaving = false;
+    RecordingEdits = true;
+    CompoundEdit = nullptr;
+    EditStack = std::make_unique<UndoStack>();
+}
+
+QString frmDocument::BeerName() const
+{
+    return txtName->text();
+}
+
+QString frmDocument::BeerStyle() const
+{
+    return cmbStyle->currentText();
+}
+
+void frmDocument::SetStyleID(int NewStyleID)
+{
+    cmbStyle_DropDown();
+    int found = 0;
+    for (int i = 0; i < cmbStyle->count(); ++i) {
+        if (cmbStyle->itemData(i).toInt() == NewStyleID) {
+            found = i;
+            break;
+        }
+    }
+    SelectStyleIndex(found);
+}
+
+bool frmDocument::CanEnableCO2() const
+{
+    const bool hasTemp = !txtTemp->text().trimmed().isEmpty();
+    if (optKeg->isChecked() && hasTemp)
+        return true;
+    if (!hasTemp)
+        return false;
+    if (txtTotalVol->text().trimmed().isEmpty() && txtFinalVol->text().trimmed().isEmpty())
+        return false;
+    for (int r = gridPriming->FixedRows(); r <= gridPriming->Rows() - 3; ++r) {
+        if (gridPriming->TextMatrix(r, 1).isEmpty())
+            continue;
+        bool ok = false;
+        const double share = gridPriming->CellData(r, 1).toDouble(&ok);
+        if (ok && share > 0)
+            return true;
+    }
+    return false;
+}
+
+void frmDocument::MarkChanged()
+{
+    Changed = true;
+    if (MainForm())
+        MainForm()->EnableSave(true);
+}
+
+void frmDocument::UpdateCaption()
+{
+    const QString name = RecipeNameKey(txtName->text());
+    if (!name.isEmpty())
+        setWindowTitle(name);
+    else if (Untitled_Seq_Num != 0)
+        setWindowTitle(QStringLiteral("Untitled ") + QString::number(Untitled_Seq_Num));
+    else
+        setWindowTitle(QStringLiteral("Untitled"));
+}
+
+void frmDocument::SetOption(QRadioButton *option)
+{
+    // Switch the buttons as code does, without the user-click signal, then run the
+    // option's own click handling explicitly.
+    QWidget *group = option->parentWidget();
+    const QString tag = option->property("Tag").toString();
+    const auto siblings = group->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QRadioButton *other : siblings) {
+        if (other->property("Tag").toString() != tag)
+            continue;
+        const QSignalBlocker block(other);
+        other->setAutoExclusive(false);
+        other->setChecked(other == option);
+        other->setAutoExclusive(true);
+    }
+    if (option == optTinseth)
+        optTinseth_Click();
+    else if (option == optRager)
+        optRager_Click();
+    else if (option == optGaretz)
+        optGaretz_Click();
+    else if (option == optBottle)
+        optBottle_Click();
+    else if (option == optKeg)
+        optKeg_Click();
+}

@@ -1,0 +1,126 @@
+// CO2 of the priming rows, the residual CO2 at the beer's temperature, the keg pressure
+// equation and the shown carbonation.
+#include "recipe/RecipeCalc.h"
+
+#include "recipe/RecipeCalcCells.h"
+#include "recipe/frmDocument.h"
+
+#include <QRadioButton>
+
+#include <cmath>
+
+static constexpr int ColFermentable = 1;
+static constexpr int ColSugarAmount = 2;
+static constexpr int ColCO2 = 3;
+static constexpr int KegRow = 1;
+static constexpr int ColKegPressure = 0;
+static constexpr int ColKegCO2 = 1;
+
+// A temperature the equations can use: the field filled and its value a number.
+static bool HaveTemperature(const frmDocument &doc)
+{
+    return !CalcFieldBlank(doc.txtTemp) && std::isfinite(doc.TempValue);
+}
+
+void CalcPrimingRowCO2(frmDocument &doc, int Row, bool SkipTotal)
+{
+    FlexGrid *grid = doc.gridPriming;
+    bool computed = false;
+    if (!CalcCellBlank(grid, Row, ColFermentable) && !CalcCellBlank(grid, Row, ColSugarAmount)
+        && !(CalcFieldBlank(doc.txtFinalVol) && CalcFieldBlank(doc.txtTotalVol))) {
+        // The final volume, once given, is the volume that is primed.
+        const double gallons = doc.FinalVolText.isEmpty() ? doc.TotalVolValue : doc.FinalVolValue;
+        if (IsUsableVolume(gallons)) {
+            CalcSetNumberCell(grid, Row, ColCO2,
+                              PrimingCO2(CalcCellNumber(grid, Row, ColSugarAmount),
+                                         CalcCellNumber(grid, Row, ColFermentable), gallons));
+            computed = true;
+        }
+    }
+    if (!computed)
+        CalcClearCell(grid, Row, ColCO2);
+    if (!SkipTotal)
+        SumPrimingCO2(doc);
+}
+
+void RecalcAllPriming(frmDocument &doc)
+{
+    FlexGrid *grid = doc.gridPriming;
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 3; ++r)
+        CalcPrimingRowCO2(doc, r, true);
+    SumPrimingCO2(doc);
+}
+
+void SumPrimingCO2(frmDocument &doc)
+{
+    FlexGrid *grid = doc.gridPriming;
+    const int residualRow = grid->Rows() - 2;
+    const int totalRow = grid->Rows() - 1;
+    if (residualRow >= grid->FixedRows()) {
+        // Without a temperature there is no residual figure and so no total.
+        if (CalcCellBlank(grid, residualRow, ColCO2)) {
+            CalcClearCell(grid, totalRow, ColCO2);
+        } else {
+            double sum = 0.0;
+            for (int r = grid->FixedRows(); r <= residualRow; ++r)
+                if (!grid->TextMatrix(r, ColCO2).isEmpty())
+                    sum += grid->ValueMatrix(r, ColCO2);
+            CalcSetNumberCell(grid, totalRow, ColCO2, sum);
+        }
+    }
+    ShowCarbonation(doc);
+}
+
+bool CalcKegVolumes(frmDocument &doc, bool UseGivenPressure, double GivenPressure)
+{
+    FlexGrid *grid = doc.gridPressure;
+    // The equation needs the temperature: without one the keg figure stays empty rather
+    // than being solved at a temperature nobody gave.
+    if (!HaveTemperature(doc)) {
+        if (!UseGivenPressure)
+            CalcClearCell(grid, KegRow, ColKegCO2);
+        return true;
+    }
+    if (!UseGivenPressure && CalcCellBlank(grid, KegRow, ColKegPressure)) {
+        CalcClearCell(grid, KegRow, ColKegCO2);
+        return true;
+    }
+    const double psi = UseGivenPressure ? GivenPressure : CalcCellNumber(grid, KegRow, ColKegPressure);
+    double volumes = 0.0;
+    if (!KegCO2Volumes(psi, doc.TempValue, volumes))
+        return false;
+    if (!UseGivenPressure)
+        CalcSetNumberCell(grid, KegRow, ColKegCO2, volumes);
+    return true;
+}
+
+bool CalcResidualCO2(frmDocument &doc)
+{
+    FlexGrid *priming = doc.gridPriming;
+    const int residualRow = priming->Rows() - 2;
+    if (!HaveTemperature(doc)) {
+        CalcClearCell(doc.gridPressure, KegRow, ColKegCO2);
+        if (residualRow >= priming->FixedRows())
+            CalcClearCell(priming, residualRow, ColCO2);
+        SumPrimingCO2(doc);
+        return true;
+    }
+    if (!CalcKegVolumes(doc, false, 0.0))
+        return false;
+    if (residualRow >= priming->FixedRows())
+        CalcSetNumberCell(priming, residualRow, ColCO2, ResidualCO2(doc.TempValue));
+    SumPrimingCO2(doc);
+    return true;
+}
+
+void ShowCarbonation(frmDocument &doc)
+{
+    const bool bottling = doc.optBottle != nullptr && doc.optBottle->isChecked();
+    const FlexGrid *grid = bottling ? doc.gridPriming : doc.gridPressure;
+    const int row = bottling ? grid->Rows() - 1 : KegRow;
+    const int col = bottling ? ColCO2 : ColKegCO2;
+    if (CalcCellBlank(grid, row, col))
+        CalcSetField(doc.txtCO2, QString());
+    else
+        CalcSetField(doc.txtCO2, NumberText::Format(grid->ValueMatrix(row, col), u"0.00 volumes"));
+}

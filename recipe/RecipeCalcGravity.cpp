@@ -1,0 +1,253 @@
+// Gravity points, colour units, their totals, original and boil gravity, alcohol and colour.
+#include "recipe/RecipeCalc.h"
+
+#include "core/Scales.h"
+#include "core/SharedRoutines.h"
+#include "recipe/RecipeCalcCells.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QFrame>
+#include <QPalette>
+#include <QPushButton>
+
+static constexpr int ColAmount = 1;
+static constexpr int ColPPG = 2;
+static constexpr int ColPoints = 3;
+static constexpr int ColLovibond = 4;
+static constexpr int ColHCU = 5;
+static constexpr int ColHopAmount = 4;
+static constexpr int ColIBU = 7;
+
+// Property of Shape1 that keeps the swatch's colour number for readers such as the sheet.
+static const char *const SwatchProperty = "FillColor";
+
+// The total volume as a divisor: its field filled and the parsed value usable.
+static bool HaveTotalVolume(const frmDocument &doc)
+{
+    return !CalcFieldBlank(doc.txtTotalVol) && IsUsableVolume(doc.TotalVolValue);
+}
+
+void CalcRowPoints(frmDocument &doc, FlexGrid *grid, int Row, bool IsGrain, bool SkipTotal)
+{
+    if (CalcCellBlank(grid, Row, ColAmount) || CalcCellBlank(grid, Row, ColPPG)
+        || !HaveTotalVolume(doc)) {
+        CalcClearCell(grid, Row, ColPoints);
+    } else {
+        double extraction = 1.0;
+        if (IsGrain) {
+            // Without an extraction rate the grain points cannot be known; the total
+            // is left for the caller's column sum.
+            if (CalcFieldBlank(doc.txtExtract)) {
+                CalcClearCell(grid, Row, ColPoints);
+                return;
+            }
+            extraction = doc.GrainExtractValue / 100.0;
+        }
+        const double points = RowPoints(CalcCellNumber(grid, Row, ColAmount),
+                                         CalcCellNumber(grid, Row, ColPPG), extraction,
+                                         doc.TotalVolValue);
+        CalcSetNumberCell(grid, Row, ColPoints, points);
+    }
+    if (!SkipTotal)
+        SumPointsColumn(doc, grid);
+}
+
+void CalcRowHCU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
+{
+    if (CalcCellBlank(grid, Row, ColAmount) || CalcCellBlank(grid, Row, ColLovibond)
+        || !HaveTotalVolume(doc)) {
+        CalcClearCell(grid, Row, ColHCU);
+    } else {
+        CalcSetNumberCell(grid, Row, ColHCU,
+                          RowHCU(CalcCellNumber(grid, Row, ColAmount),
+                                 CalcCellNumber(grid, Row, ColLovibond), doc.TotalVolValue));
+    }
+    if (!SkipTotal)
+        SumHCUColumn(doc, grid);
+}
+
+// Sum of a column's filled cells into the Total row; empty when no cell is filled.
+static void SumColumn(FlexGrid *grid, int col)
+{
+    const int totalRow = grid->Rows() - 1;
+    if (totalRow < grid->FixedRows())
+        return;
+    double sum = 0.0;
+    bool found = false;
+    for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
+        if (!grid->TextMatrix(r, col).isEmpty()) {
+            sum += grid->ValueMatrix(r, col);
+            found = true;
+        }
+    }
+    if (found)
+        CalcSetNumberCell(grid, totalRow, col, sum);
+    else
+        CalcClearCell(grid, totalRow, col);
+}
+
+void SumPointsColumn(frmDocument &, FlexGrid *grid)
+{
+    SumColumn(grid, ColPoints);
+}
+
+void SumHCUColumn(frmDocument &, FlexGrid *grid)
+{
+    SumColumn(grid, ColHCU);
+}
+
+void SumIBUColumn(frmDocument &, FlexGrid *grid)
+{
+    SumColumn(grid, ColIBU);
+}
+
+void RecalcAllPoints(frmDocument &doc, FlexGrid *grid, bool IsGrain)
+{
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 2; ++r)
+        CalcRowPoints(doc, grid, r, IsGrain, true);
+    SumPointsColumn(doc, grid);
+}
+
+void RecalcAllHCU(frmDocument &doc, FlexGrid *grid)
+{
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 2; ++r)
+        CalcRowHCU(doc, grid, r, true);
+    SumHCUColumn(doc, grid);
+}
+
+static QString TotalText(const FlexGrid *grid, int col)
+{
+    return grid->TextMatrix(grid->Rows() - 1, col);
+}
+
+static double TotalValue(const FlexGrid *grid, int col)
+{
+    return grid->ValueMatrix(grid->Rows() - 1, col);
+}
+
+void CalcOriginalGravity(frmDocument &doc)
+{
+    if (CalcBlank(TotalText(doc.gridGrain, ColPoints))
+        && CalcBlank(TotalText(doc.gridExtract, ColPoints))) {
+        CalcSetField(doc.txtOG, QString());
+    } else {
+        doc.OGValue = GravityFromPoints(TotalValue(doc.gridGrain, ColPoints)
+                                        + TotalValue(doc.gridExtract, ColPoints));
+        CalcSetField(doc.txtOG, NumberText::Format(doc.OGValue, u"0.##0"));
+    }
+    if (frmMain *main = MainForm())
+        main->EnableChangeStrength(!doc.txtOG->text().isEmpty());
+    CalcBoilGravity(doc);
+    CalcAlcohol(doc);
+    RecalcAllHops(doc);
+}
+
+void CalcBoilGravity(frmDocument &doc)
+{
+    if (CalcFieldBlank(doc.txtBoilVol) || CalcFieldBlank(doc.txtOG) || !HaveTotalVolume(doc)
+        || !IsUsableVolume(doc.BoilVolValue)) {
+        CalcSetField(doc.txtBG, QString());
+        return;
+    }
+    doc.BGValue = BoilGravity(doc.OGValue, doc.TotalVolValue, doc.BoilVolValue);
+    CalcSetField(doc.txtBG, NumberText::Format(doc.BGValue, u"0.##0"));
+}
+
+void CalcAlcohol(frmDocument &doc)
+{
+    const bool haveGravities = !CalcFieldBlank(doc.txtFG) && !CalcFieldBlank(doc.txtOG);
+    doc.cmdStrengthDetails->setEnabled(haveGravities);
+    doc.cmdFinalVolDetails->setEnabled(haveGravities);
+    if (!haveGravities) {
+        CalcSetField(doc.txtABV, QString());
+        return;
+    }
+    CalcSetField(doc.txtABV, AlcoholText(BallingABV(doc.OGValue, doc.FGValue)));
+}
+
+static void SetSwatch(frmDocument &doc, ColorNumber color)
+{
+    QFrame *swatch = doc.Shape1;
+    if (swatch == nullptr)
+        return;
+    if (swatch->property(SwatchProperty).isValid()
+        && swatch->property(SwatchProperty).toUInt() == color)
+        return;
+    swatch->setProperty(SwatchProperty, color);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, ColorFromNumber(color));
+    swatch->setPalette(palette);
+    swatch->setAutoFillBackground(true);
+}
+
+ColorNumber SwatchColor(const frmDocument &doc)
+{
+    const QVariant color = doc.Shape1 ? doc.Shape1->property(SwatchProperty) : QVariant();
+    return color.isValid() ? ColorNumber(color.toUInt()) : RGBNumber(255, 255, 255);
+}
+
+void CalcColor(frmDocument &doc)
+{
+    if (CalcBlank(TotalText(doc.gridGrain, ColHCU)) && CalcBlank(TotalText(doc.gridExtract, ColHCU))) {
+        CalcSetField(doc.txtColor, QString());
+        SetSwatch(doc, RGBNumber(255, 255, 255));
+        return;
+    }
+    const double hcu = TotalValue(doc.gridGrain, ColHCU) + TotalValue(doc.gridExtract, ColHCU);
+    CalcSetField(doc.txtColor, ColorText(hcu));
+    SetSwatch(doc, ColorUnitsToRGB(hcu));
+}
+
+void RecalcGravityAndColor(frmDocument &doc)
+{
+    CalcOriginalGravity(doc);
+    CalcColor(doc);
+}
+
+// Kind of a hop amount by its data: ounces, alpha-acid units or a given bitterness.
+static void AddHopAmount(const QString &data, double &ounces, bool &haveOunces, double &aau,
+                         bool &haveAAU)
+{
+    if (data.startsWith(u'A')) {
+        aau += NumberText::ParseOr(QStringView(data).mid(1), 0.0);
+        haveAAU = true;
+    } else if (!data.startsWith(u'I')) {
+        ounces += NumberText::ParseOr(data, 0.0);
+        haveOunces = true;
+    }
+}
+
+void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
+{
+    const int totalRow = grid->Rows() - 1;
+    if (totalRow < grid->FixedRows())
+        return;
+    QString text;
+    if (grid == doc.gridHops) {
+        double ounces = 0.0, aau = 0.0;
+        bool haveOunces = false, haveAAU = false;
+        for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
+            if (!grid->TextMatrix(r, ColHopAmount).isEmpty())
+                AddHopAmount(grid->CellData(r, ColHopAmount).toString(), ounces, haveOunces,
+                             aau, haveAAU);
+        }
+        if (haveAAU && !haveOunces)
+            text = RoundValue(aau, 0) + QStringLiteral(" AAUs");
+        else if (haveOunces && !haveAAU)
+            text = RoundValue(ounces, 0) + QStringLiteral(" oz.");
+        grid->SetTextMatrix(totalRow, ColHopAmount, text);
+        return;
+    }
+    double pounds = 0.0;
+    int count = 0;
+    for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
+        if (!grid->TextMatrix(r, ColAmount).isEmpty()) {
+            pounds += CalcCellNumber(grid, r, ColAmount);
+            ++count;
+        }
+    }
+    if (count > 0)
+        text = RoundValue(pounds, 0) + QStringLiteral(" lbs.");
+    grid->SetTextMatrix(totalRow, ColAmount, text);
+}

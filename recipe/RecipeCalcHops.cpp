@@ -1,0 +1,121 @@
+// Bitterness of the hop rows by Tinseth, Rager or Garetz, and the IBU total.
+#include "recipe/RecipeCalc.h"
+
+#include "recipe/RecipeCalcCells.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+static constexpr int ColAA = 1;
+static constexpr int ColForm = 2;
+static constexpr int ColSocks = 3;
+static constexpr int ColAmount = 4;
+static constexpr int ColDryHopped = 5;
+static constexpr int ColTime = 6;
+static constexpr int ColIBU = 7;
+
+int CurrentIBUMethod(const frmDocument &doc)
+{
+    if (doc.optTinseth != nullptr && doc.optTinseth->isChecked())
+        return IBUTinseth;
+    if (doc.optRager != nullptr && doc.optRager->isChecked())
+        return IBURager;
+    return IBUGaretz;
+}
+
+// Hop form code of a row; empty or unreadable data counts as Pellet, and so does a code
+// outside the three forms (only stored or imported data can hold one).
+static int RowHopForm(const FlexGrid *grid, int row)
+{
+    const QVariant data = grid->CellData(row, ColForm);
+    bool ok = false;
+    const int code = data.toInt(&ok);
+    return ok ? SafeHopFormCode(code) : 0;
+}
+
+// Bitterness of a row, or false when it cannot be computed (the cell is then emptied).
+static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, double &ibu)
+{
+    if (grid->CellChecked(row, ColDryHopped) == flexChecked)
+        return false;
+    if (CalcCellBlank(grid, row, ColAmount))
+        return false;
+    if (CalcFieldBlank(doc.txtBG) || CalcFieldBlank(doc.txtTotalVol))
+        return false;
+    const QString amount = grid->CellData(row, ColAmount).toString();
+    const QChar prefix = amount.isEmpty() ? QChar() : amount.front();
+    const bool given = prefix == u'I';
+    const bool alphaUnits = prefix == u'A';
+    if (!given && !alphaUnits && CalcCellBlank(grid, row, ColAA))
+        return false;
+    if (!given && CalcCellBlank(grid, row, ColTime))
+        return false;
+
+    if (given) {
+        // A bitterness typed in IBU stands as given: no form, sock or method applies.
+        return NumberText::TryParse(QStringView(amount).mid(1), ibu);
+    }
+
+    double alpha = 0.0;
+    if (alphaUnits) {
+        double aau = 0.0;
+        if (!NumberText::TryParse(QStringView(amount).mid(1), aau))
+            return false;
+        alpha = aau / 100.0;
+    } else {
+        double ounces = 0.0;
+        if (!NumberText::TryParse(amount, ounces))
+            return false;
+        alpha = ounces * CalcCellNumber(grid, row, ColAA) / 100.0;
+    }
+    // The field may show a volume whose parsed value cannot divide (0 from stored data).
+    if (!IsUsableVolume(doc.TotalVolValue) || !std::isfinite(doc.BGValue))
+        return false;
+
+    double factor = doc.HopFormFactor[RowHopForm(grid, row)];
+    if (grid->CellChecked(row, ColSocks) == flexChecked)
+        factor *= 0.9;
+    ibu = HopIBU(CurrentIBUMethod(doc), alpha, CalcCellNumber(grid, row, ColTime),
+                 doc.TotalVolValue, doc.BGValue, factor, doc.HopExtractValue);
+    return std::isfinite(ibu);
+}
+
+void CalcHopRowIBU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
+{
+    double ibu = 0.0;
+    if (HopRowIBU(doc, grid, Row, ibu))
+        CalcSetNumberCell(grid, Row, ColIBU, ibu);
+    else
+        CalcClearCell(grid, Row, ColIBU);
+    if (!SkipTotal)
+        SumIBUColumn(doc, grid);
+}
+
+void RecalcAllHops(frmDocument &doc)
+{
+    FlexGrid *grid = doc.gridHops;
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 2; ++r)
+        CalcHopRowIBU(doc, grid, r, true);
+    SumIBUColumn(doc, grid);
+    UpdateIBUTotal(doc);
+}
+
+void UpdateIBUTotal(frmDocument &doc)
+{
+    const FlexGrid *grid = doc.gridHops;
+    const int totalRow = grid->Rows() - 1;
+    if (CalcCellBlank(grid, totalRow, ColIBU)) {
+        doc.cmdIBUDetails->setEnabled(false);
+        CalcSetField(doc.txtIBU, QString());
+    } else {
+        doc.cmdIBUDetails->setEnabled(true);
+        doc.IBUValue = grid->ValueMatrix(totalRow, ColIBU);
+        CalcSetField(doc.txtIBU, NumberText::Format(doc.IBUValue, u"0"));
+    }
+    if (frmMain *main = MainForm())
+        main->EnableChangeBitterness(!doc.txtIBU->text().isEmpty());
+}

@@ -1,0 +1,114 @@
+// The style box of the General page: the list of styles from the database with
+// "(None)" first, and the chosen style's ranges beside the figures they judge.
+#include "recipe/StyleBox.h"
+
+#include "platform/NumberText.h"
+#include "platform/Database.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+QString StyleRangeText(const QVariant &lo, const QVariant &hi, const QString &format,
+                       const QString &lowFormat)
+{
+    const bool hasLo = !lo.isNull() && lo.isValid();
+    const bool hasHi = !hi.isNull() && hi.isValid();
+    if (!hasLo && !hasHi)
+        return QString();
+    if (!hasLo)
+        return QStringLiteral("<= ") + NumberText::Format(hi.toDouble(), format);
+    if (!hasHi)
+        return QStringLiteral(">= ") + NumberText::Format(lo.toDouble(), format);
+    if (lo.toDouble() == hi.toDouble())
+        return NumberText::Format(lo.toDouble(), format);
+    return NumberText::Format(lo.toDouble(), lowFormat) + QStringLiteral(" - ")
+           + NumberText::Format(hi.toDouble(), format);
+}
+
+void frmDocument::SelectStyleIndex(int index)
+{
+    {
+        const QSignalBlocker block(cmbStyle);
+        cmbStyle->setCurrentIndex(index);
+    }
+    cmbStyle_Click();
+}
+
+void frmDocument::cmbStyle_DropDown()
+{
+    // 1.-2.
+    const int remembered = cmbStyle->currentIndex() >= 0 ? cmbStyle->currentData().toInt() : 0;
+    int select = -1;
+    {
+        const QSignalBlocker block(cmbStyle);
+        cmbStyle->clear();
+        // 3.-5.
+        cmbStyle->addItem(QStringLiteral("(None)"), 0);
+        if (MainForm() && MainForm()->DB) {
+            Statement styles = MainForm()->DB->query(QStringLiteral("SELECT NAME, ID FROM STYLES ORDER BY 1"));
+            while (styles.next()) {
+                const int id = styles.int32(1);
+                cmbStyle->addItem(styles.text(0), id);
+                if (id == remembered)
+                    select = cmbStyle->count() - 1;
+            }
+        }
+        // "(None)" is never found as a style, so it counts as a vanished one.
+        cmbStyle->setCurrentIndex(-1);
+    }
+    // 7. A style no longer there leaves the document without one.
+    SelectStyleIndex(select >= 0 ? select : 0);
+}
+
+void frmDocument::cmbStyle_Click()
+{
+    // 1.
+    const int newID = cmbStyle->currentIndex() >= 0 ? cmbStyle->currentData().toInt() : 0;
+    if (newID == StyleID)
+        return;
+    // 2.
+    const int oldID = StyleID;
+    QLabel *const labels[6] = {lblOGStyle, lblFGStyle, lblABVStyle, lblColorStyle, lblIBUStyle, lblCO2Style};
+
+    // 3.-6.
+    bool found = false;
+    if (MainForm() && MainForm()->DB) {
+        Statement style = MainForm()->DB->query(QStringLiteral("SELECT * FROM STYLES WHERE ID = ?1"), newID);
+        if (style.next()) {
+            found = true;
+            StyleID = style.int32("ID");
+            struct Range {
+                const char *lo;
+                const char *hi;
+                QString format;
+                QString lowFormat;
+            };
+            const Range ranges[6] = {
+                {"OG_LO", "OG_HI", QStringLiteral("0.##0"), QStringLiteral("0.##0")},
+                {"FG_LO", "FG_HI", QStringLiteral("0.##0"), QStringLiteral("0.##0")},
+                {"ABV_LO", "ABV_HI", QStringLiteral("0.0 abv"), QStringLiteral("0.0")},
+                {"COLOR_LO", "COLOR_HI", QStringLiteral("0 SRM"), QStringLiteral("0")},
+                {"IBU_LO", "IBU_HI", QStringLiteral("0"), QStringLiteral("0")},
+                {"CO2_LO", "CO2_HI", QStringLiteral("0.0"), QStringLiteral("0.0")},
+            };
+            for (int i = 0; i < 6; ++i) {
+                const Range &r = ranges[i];
+                labels[i]->setText(StyleRangeText(style.value(QString::fromLatin1(r.lo)),
+                                                  style.value(QString::fromLatin1(r.hi)), r.format,
+                                                  r.lowFormat));
+            }
+        }
+    }
+    if (!found) {
+        StyleID = 0;
+        for (QLabel *label : labels)
+            label->clear();
+    }
+
+    // 7.-8.
+    MarkChanged();
+    RecordEdit(QStringLiteral("cmbStyle"), oldID, StyleID, ectComboBox, ectSelection);
+}

@@ -1,0 +1,380 @@
+#pragma once
+// One recipe document window. The recipe lives in the window's controls (grids and
+// fields) and in the few values below; there is no separate recipe object. Other parts
+// of the program read the controls and the state by name, so every control and every
+// state value is public and keeps its name (object names equal member names).
+//
+// The class is spread over several files: the layout of the pages and grids
+// (DocumentLayout.cpp), the state and defaults (DocumentState.cpp), the style box
+// (StyleBox.cpp), the field and option events and the edit recording (editor/).
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class EditTracker;
+class FancyLabel;
+class FlexGrid;
+class OptionButtonGroup;
+class QCalendarWidget;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTextEdit;
+class UndoStack;
+
+// Column and direction of the last header-click sort of one grid.
+struct GridSortState {
+    int SortColumn = 0;
+    bool SortDescending = false;
+};
+
+// Control types of an edit record.
+enum EditControlType : int {
+    ectNone = 0,
+    ectTextBox = 1,
+    ectComboBox = 2,
+    ectGrid = 3,
+    ectCheckBox = 4,
+    ectOptionGroup = 5,
+};
+
+// Kinds of change of an edit record (the Undo and Redo captions name them).
+enum EditChangeType : int {
+    ectTyping = 0,
+    ectSelection = 1,
+    ectCut = 2,
+    ectDelete = 3,
+    ectPaste = 4,
+    ectAbort = 5,
+    ectInsertRow = 6,
+    ectDeleteRow = 7,
+    ectCalculation = 8,
+    ectSort = 9,
+};
+
+// Marker text in row data or column data of a computed row or column.
+inline const QString ReadOnlyMarker = QStringLiteral("READONLY");
+
+// Number of tab pages of a document window.
+constexpr int DocumentPageCount = 9;
+
+class frmDocument : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Creates the window: lays out its pages and grids, then applies the defaults of
+    // the main window's settings. The window starts unchanged.
+    explicit frmDocument(QWidget *parent = nullptr);
+    ~frmDocument() override;
+
+    // ---- Pages ---------------------------------------------------------------
+    QTabWidget *SSTab1 = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    // One container per tab page, index = tab number.
+    std::array<QWidget *, DocumentPageCount> ContainerBox{};
+
+    // ---- Page 0, General -----------------------------------------------------
+    FancyLabel *FancyLabel1 = nullptr; // "Basic"
+    QLabel *Label1 = nullptr;          // "Beer Name:"
+    QLineEdit *txtName = nullptr;
+    QLabel *Label2 = nullptr;          // "Beer Style:"
+    QComboBox *cmbStyle = nullptr;
+    QPushButton *cmdBrowseStyles = nullptr;
+    QLabel *Label3 = nullptr;          // "Number of Batches:"
+    QLineEdit *txtNumBatches = nullptr;
+    FancyLabel *FancyLabel2 = nullptr; // "Batch Size"
+    QLabel *Label4 = nullptr;          // "Boil Volume (gal):"
+    QLineEdit *txtBoilVol = nullptr;
+    QLabel *Label5 = nullptr;          // "Total Volume (gal):"
+    QLineEdit *txtTotalVol = nullptr;
+    FancyLabel *FancyLabel3 = nullptr; // "Strength"
+    QLabel *Label6 = nullptr;          // "Original Gravity:"
+    QLineEdit *txtOG = nullptr;
+    QLabel *lblOGStyle = nullptr;
+    QPushButton *cmdStrengthDetails = nullptr;
+    QLabel *Label7 = nullptr;          // "Finished Gravity:"
+    QLineEdit *txtFG = nullptr;
+    QLabel *lblFGStyle = nullptr;
+    QLabel *Label8 = nullptr;          // "Alcohol Content:"
+    QLineEdit *txtABV = nullptr;
+    QLabel *lblABVStyle = nullptr;
+    FancyLabel *FancyLabel4 = nullptr; // "Appearance"
+    QLabel *Label9 = nullptr;          // "Color:"
+    QLineEdit *txtColor = nullptr;
+    QLabel *lblColorStyle = nullptr;
+    QFrame *Shape1 = nullptr;          // colour swatch
+    FancyLabel *FancyLabel5 = nullptr; // "Bitterness"
+    QLabel *Label10 = nullptr;         // "IBUs:"
+    QLineEdit *txtIBU = nullptr;
+    QLabel *lblIBUStyle = nullptr;
+    QPushButton *cmdIBUDetails = nullptr;
+    FancyLabel *FancyLabel6 = nullptr; // "Carbonation"
+    QLabel *Label11 = nullptr;         // "CO2 Amount:"
+    QLineEdit *txtCO2 = nullptr;
+    QLabel *lblCO2Style = nullptr;
+
+    // ---- Page 1, Malts & Grains ------------------------------------------------
+    QLabel *Label15 = nullptr;         // "Extraction Rate (%):"
+    QLineEdit *txtExtract = nullptr;
+    FlexGrid *gridGrain = nullptr;
+
+    // ---- Page 2, Extracts & Sugars ----------------------------------------------
+    FlexGrid *gridExtract = nullptr;
+
+    // ---- Page 3, Hops ----------------------------------------------------------
+    QLabel *Label16 = nullptr;         // "Boil Gravity:"
+    QLineEdit *txtBG = nullptr;
+    QLabel *Label18 = nullptr;         // "Extraction Constant:"
+    QLineEdit *txtHopExtraction = nullptr;
+    QLabel *Label17 = nullptr;         // "IBU Method:"
+    QGroupBox *frmIBUMethod = nullptr;
+    QRadioButton *optTinseth = nullptr;
+    QRadioButton *optRager = nullptr;
+    QRadioButton *optGaretz = nullptr;
+    FlexGrid *gridHops = nullptr;
+
+    // ---- Page 4, Water Profile ---------------------------------------------------
+    FlexGrid *gridWater = nullptr;
+    QPushButton *cmdCalcTreatment = nullptr;
+    FlexGrid *gridTreatment = nullptr;
+
+    // ---- Page 5, Carbon Dioxide --------------------------------------------------
+    FancyLabel *FancyLabel7 = nullptr; // "Packaging"
+    QLabel *Label12 = nullptr;         // "Method:"
+    QRadioButton *optBottle = nullptr;
+    QRadioButton *optKeg = nullptr;
+    FancyLabel *FancyLabel8 = nullptr; // "Priming" / "Pressure"
+    QLabel *Label19 = nullptr;         // "Temperature:"
+    QLineEdit *txtTemp = nullptr;
+    QLabel *Label13 = nullptr;         // "Dilution Additions (gal):"
+    QLineEdit *txtDilutions = nullptr;
+    QLabel *Label14 = nullptr;         // "Final Volume (gal):"
+    QLineEdit *txtFinalVol = nullptr;
+    QPushButton *cmdFinalVolDetails = nullptr;
+    FlexGrid *gridPriming = nullptr;
+    FlexGrid *gridPressure = nullptr;
+
+    // ---- Page 6, Other Adjuncts; 7, Brew Log; 8, Misc. Notes -----------------------
+    FlexGrid *gridAdjuncts = nullptr;
+    FlexGrid *gridLog = nullptr;
+    QCalendarWidget *MonthView1 = nullptr;
+    QTextEdit *txtNotes = nullptr;
+
+    // ---- Properties ----------------------------------------------------------------
+    // The text of txtName exactly as typed (blanks kept); compare names through
+    // RecipeNameKey, which trims.
+    QString BeerName() const;
+    // The text the style box shows: the style's name, or "(None)".
+    QString BeerStyle() const;
+    // Refills the style list and selects the entry of NewStyleID ("(None)" when no
+    // style has it); the style box's click handling then stores the identifier.
+    void SetStyleID(int NewStyleID);
+    // Whether the change-carbonation tool can work on this recipe.
+    bool CanEnableCO2() const;
+    // The name the recipe was loaded or last saved under ("" when never stored).
+    QString OrigName() const { return StoredName; }
+
+    // ---- Loading and saving (DocumentPersistence.cpp) -------------------------------
+    // Fills this new window with the recipe stored under Name. False, after a message
+    // naming the recipe, when it is missing or its stored data is unusable; the window
+    // is then untouched and the caller closes it.
+    bool OpenRecipe(const QString &Name);
+    // Writes the recipe in one transaction; True when written. Copy: Save As (the copy
+    // under OrigName stays unless the name is the same); ForceIt: do not ask before
+    // overwriting. Database failures raise AppError with nothing stored changed.
+    bool Save(bool Copy, bool ForceIt);
+    // Save As under Name in folder NewFolderID with the creation time now; name, folder
+    // and creation time go back to what they were when the save is refused or fails.
+    bool SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceIt);
+    // A stored recipe was deleted; detaches this document when it held that recipe.
+    void NotifyRecipeDeleted(const QString &Name);
+    // Keeps the contents but forgets the stored recipe (no folder, no stored name, changed).
+    void DetachFromDatabase();
+
+    // ---- Following outside changes (recipe/OutsideChanges.cpp) ------------------------
+    // A choice of the ingredient chooser goes into the current row of the matching grid
+    // as one "Selection" step; a closing or read-only row is left alone.
+    void ChangeStyle(const QString &Style);
+    void ChangeGrain(const QString &Grain);
+    void ChangeExtract(const QString &Extract);
+    void ChangeHop(const QString &Hop);
+    void ChangeYeast(const QString &Yeast);
+    void ChangeWater(const QString &Water);
+    void ChangeSalt(const QString &Salt);
+    void ChangeSugar(const QString &Sugar);
+    // The reference data changed: refills the style list.
+    void DBChanged();
+    // Library changes, forwarded by the main window to every open document.
+    void NotifyRecipeMoved(const QString &Name, int NewFolderID);
+    void NotifyRecipeNewStyle(const QString &Name, int NewStyleID);
+    void NotifyRecipeRenamed(const QString &oldName, const QString &newName);
+    void NotifyStyleRenamed(int ID, const QString &newName);
+    void NotifyStyleDeleted(int ID);
+    void NotifyRecipeFolderDeleted(int ID);
+
+    // ---- Document state ----------------------------------------------------------
+    int Untitled_Seq_Num = 0;
+    bool Changed = false;          // unsaved changes; the document sets it itself
+    int StyleID = 0;               // 0 = no style; changed only by cmbStyle_Click
+    int FolderID = -1;             // -1 = not stored in a folder (new or detached)
+    QString Key;                   // key in the main window's collection
+    QString StoredName;            // returned by OrigName
+    QDateTime CreatedWhen;         // null = none
+    bool IsSaving = false;
+    bool RecordingEdits = false;   // True once the defaults are applied
+    EditTracker *CompoundEdit = nullptr; // open compound edit (owned by the undo stack)
+    QString EditStartText;
+    std::unique_ptr<UndoStack> EditStack;
+    // Fields, grids, the style box and the option groups by name.
+    QHash<QString, QObject *> ControlRegistry;
+
+    std::array<QString, 3> HopFormNames;
+    std::array<double, 3> HopFormFactor{};
+
+    // Last accepted texts of the quantity fields.
+    QString BoilVolText;
+    QString TotalVolText;
+    QString FinalVolText;
+    QString DilutionsText;
+    QString GrainExtractText;
+    QString HopExtractText;
+    QString FGText;
+    QString TempText;
+
+    // Parsed values in base units (US gallons, percent, SG, degrees F, IBU).
+    double BoilVolValue = 0.0;
+    double TotalVolValue = 0.0;
+    double FinalVolValue = 0.0;
+    double DilutionsValue = 0.0;
+    double GrainExtractValue = 0.0;
+    double HopExtractValue = 1.0;
+    double FGValue = 0.0;
+    double TempValue = 0.0;
+    double OGValue = 0.0;
+    double BGValue = 0.0;
+    double IBUValue = 0.0;
+
+    // Header-click sort state by grid name.
+    QHash<QString, GridSortState> SortState;
+
+    // Per-page layout flags: page i must be laid out before it is shown.
+    std::array<bool, DocumentPageCount> PageNeedsLayout{};
+
+    // ---- Creation --------------------------------------------------------------------
+    void Form_Load();
+    void Form_Initialize();
+    void RegisterControls();
+    // The registered control or option group under key, or nullptr.
+    QObject *GetControlObject(const QString &key) const;
+    // All nine grids, in page order.
+    std::array<FlexGrid *, 9> Grids() const;
+
+    // ---- Style box -------------------------------------------------------------------
+    void cmbStyle_DropDown();
+    void cmbStyle_Click();
+    // Selects list entry `index` as code would, then runs the click handling once.
+    void SelectStyleIndex(int index);
+
+    // ---- Field, option and grid events needed by the defaults ---------------------------
+    void txtBoilVol_LostFocus();
+    void txtTotalVol_LostFocus();
+    void txtExtract_LostFocus();
+    void txtHopExtraction_LostFocus();
+    bool ValidateBoilVol(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool ValidateTotalVol(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool ValidateHopExtraction(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    void gridWater_AfterEdit(int Row, int Col);
+    // Treatment grid: records the cell, takes a salt's yields from SALTS, recomputes the
+    // row and the totals (recipe/WaterTreatment.cpp).
+    void gridTreatment_AfterEdit(int Row, int Col);
+    // "Calculate Treatment": replaces the treatment rows with the proposed salts as one
+    // undo step (recipe/WaterTreatment.cpp).
+    void cmdCalcTreatment_Click();
+    void optTinseth_Click();
+    void optRager_Click();
+    void optGaretz_Click();
+    void optBottle_Click();
+    void optKeg_Click();
+    void txtName_Change();
+    void txtNotes_Change();
+    void txtNumBatches_Change();
+    // Switches an option on as code does (its group's others off, no signals), then
+    // runs its click handling.
+    void SetOption(QRadioButton *option);
+    // Sets the changed flag and enables the main window's Save.
+    void MarkChanged();
+    // "Untitled N" while the name is blank, else the trimmed name.
+    void UpdateCaption();
+
+    // ---- Edit recording ------------------------------------------------------------------
+    EditTracker *RecordEdit(const QString &name, const QVariant &oldValue, const QVariant &newValue,
+                            int controlType, int changeType, int controlIndex = -1, int selRow = 0,
+                            int selHeight = 0, int selCol = 0, int selWidth = 0, int row = 0, int col = 0);
+    // True when a change from oldValue to newValue changes nothing: equal values (never
+    // with a null value), or a row order that leaves every row in place.
+    static bool IsUnchangedValue(const QVariant &oldValue, const QVariant &newValue);
+    // Opens a compound edit of kind changeType; True when this call opened it (the
+    // caller then closes it with EndEdit(true); nested callers get False).
+    bool BeginEdit(int changeType);
+    // Closes the compound edit when `opened`; one that recorded nothing leaves no step.
+    void EndEdit(bool opened);
+    EditTracker *RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText);
+    // Typing and Esc in a text box (QLineEdit or QTextEdit), measured from EditStartText.
+    void RecordTextEdit(QWidget *textBox);
+    void RecordTextAbort(QWidget *textBox);
+    void RestoreFieldText(QLineEdit *textBox, const QString &acceptedText);
+    void UpdateUndoRedoMenu();
+    void UpdateCopyPasteMenu();
+    void DisableCopyPasteMenu();
+    // Commits the edit in progress (open grid editor, typed text of a quantity field)
+    // before a command works on the recipe. Quiet: a refused field text stays, unaccepted
+    // and without a message (undo and redo then step over it).
+    void FlushEdits(bool Quiet = false);
+    // After an undo or redo put NewVal into control o: brings the remembered text, the
+    // field's accepted text and value, the cell's parsed value and what is derived from
+    // them up to date.
+    void AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal, int Row,
+                       int Col);
+    // The Undo and Redo commands: one step each, with recording off meanwhile.
+    void Undo();
+    void Redo();
+
+    // ---- Grid operations that undo and redo replay ------------------------------------------
+    // The grid's cell validator for one cell (quiet); with store the parsed value is kept.
+    bool ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &dryHopText,
+                        bool store);
+    // The grid's after-edit processing of one cell; a non-null oldText becomes EditStartText.
+    void RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVariant &oldText = QVariant());
+    // Row FixedRows + i takes the contents of row rowOrder[i] (absolute indexes) for the
+    // rows above the last Skip; recorded as one "Sort" step. An order that moves nothing
+    // changes and records nothing.
+    void OrderGrid(FlexGrid *grid, const QList<int> &rowOrder, int Col, int Skip);
+    void InsertRowForGrid(FlexGrid *grid);
+    void DeleteRowForGrid(FlexGrid *grid);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildPages();
+    void SetUpGrids();
+    void ConnectEvents();
+};
+
+// A recipe name as names are compared: without surrounding blanks.
+QString RecipeNameKey(const QString &name);
+// True when two recipe names are the same, ignoring case and surrounding blanks.
+bool SameRecipeName(const QString &a, const QString &b);

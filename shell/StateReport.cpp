@@ -1,0 +1,87 @@
+#include "shell/StateReport.h"
+
+#include "platform/FlexGrid.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString Line(const QString &key, const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return key + QLatin1Char('=') + v + QLatin1Char('\n');
+}
+
+void WriteReport(frmMain *main, const QString &path)
+{
+    QString text;
+    text += Line(QStringLiteral("started"), main->Started() && main->DB ? QStringLiteral("1") : QStringLiteral("0"));
+    QWidget *modal = QApplication::activeModalWidget();
+    text += Line(QStringLiteral("modal"), modal ? modal->objectName() : QString());
+    text += Line(QStringLiteral("documents"), QString::number(main->Documents().size()));
+    for (int i = 0; i < main->MRUList.size(); ++i)
+        text += Line(QStringLiteral("mru%1").arg(i), main->MRUList.at(i));
+    const QList<frmDocument *> docs = main->Documents();
+    for (int i = 0; i < docs.size(); ++i) {
+        frmDocument *d = docs.at(i);
+        const QString p = QStringLiteral("doc%1.").arg(i);
+        text += Line(p + QStringLiteral("title"), d->windowTitle());
+        text += Line(p + QStringLiteral("active"), main->ActiveChild() == d ? QStringLiteral("1") : QStringLiteral("0"));
+        text += Line(p + QStringLiteral("changed"), d->Changed ? QStringLiteral("1") : QStringLiteral("0"));
+        text += Line(p + QStringLiteral("tab"), QString::number(d->SSTab1->currentIndex()));
+        text += Line(p + QStringLiteral("name"), d->txtName->text());
+        text += Line(p + QStringLiteral("TotalVol"), d->txtTotalVol->text());
+        text += Line(p + QStringLiteral("OG"), d->txtOG->text());
+        text += Line(p + QStringLiteral("grainRows"), QString::number(d->gridGrain->Rows()));
+        for (int r = d->gridGrain->FixedRows(); r < d->gridGrain->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < d->gridGrain->Cols(); ++c)
+                cells << d->gridGrain->TextMatrix(r, c);
+            text += Line(p + QStringLiteral("grain%1").arg(r), cells.join(QLatin1Char('|')));
+        }
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text.toUtf8());
+        file.commit();
+    }
+}
+
+} // namespace
+
+void InstallStateReport(frmMain *main)
+{
+    // "ready" on standard output the first time the program waits for input after the
+    // start-up sequence (the start-up benchmark measures up to here).
+    if (qEnvironmentVariableIsSet("MALTWRIGHT_REPORT_READY") && main) {
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        auto fired = std::make_shared<bool>(false);
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, main, [main, fired] {
+            if (*fired || !main->Started() || !main->DB || QApplication::activeModalWidget())
+                return;
+            *fired = true;
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+        });
+    }
+
+    const QString path = qEnvironmentVariable("MALTWRIGHT_STATE_FILE");
+    if (path.isEmpty() || !main)
+        return;
+    auto *timer = new QTimer(main);
+    timer->setInterval(200);
+    QObject::connect(timer, &QTimer::timeout, main, [main, path] { WriteReport(main, path); });
+    timer->start();
+}

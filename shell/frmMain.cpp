@@ -1,0 +1,74 @@
+#include "shell/frmMain.h"
+
+#include "recipe/frmDocument.h"
+
+#include <QAction>
+
+namespace {
+frmMain *g_mainForm = nullptr;
+}
+
+frmMain *MainForm()
+{
+    return g_mainForm;
+}
+
+void SetMainForm(frmMain *form)
+{
+    g_mainForm = form;
+}
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Maltwright"));
+
+    mnuFileSave = MakeAction("mnuFileSave", tr("&Save"));
+    mnuFileSaveAll = MakeAction("mnuFileSaveAll", tr("Save A&ll"));
+    mnuFileClose = MakeAction("mnuFileClose", tr("&Close"));
+    mnuEditUndo = MakeAction("mnuEditUndo", tr("&Undo"));
+    mnuEditRedo = MakeAction("mnuEditRedo", tr("&Redo"));
+    mnuEditCut = MakeAction("mnuEditCut", tr("Cu&t"));
+    mnuEditCopy = MakeAction("mnuEditCopy", tr("&Copy"));
+    mnuEditPaste = MakeAction("mnuEditPaste", tr("&Paste"));
+    mnuEditClear = MakeAction("mnuEditClear", tr("Delete"));
+    mnuEditInsert = MakeAction("mnuEditInsert", tr("&Insert Row"));
+    mnuEditDelete = MakeAction("mnuEditDelete", tr("&Delete Row"));
+    mnuToolsResizeRecipe = MakeAction("mnuToolsResizeRecipe", tr("&Resize Recipe..."));
+    mnuToolsChangeStrength = MakeAction("mnuToolsChangeStrength", tr("Change &Strength..."));
+    mnuToolsChangeBitterness = MakeAction("mnuToolsChangeBitterness", tr("Change &Bitterness..."));
+    mnuToolsChangeCO2 = MakeAction("mnuToolsChangeCO2", tr("Change &Carbonation..."));
+    BuildFrame();
+    BuildMenus();
+}
+
+frmMain::~frmMain()
+{
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+    CloseMainDatabase();
+}
+
+QAction *frmMain::MakeAction(const char *name, const QString &text)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(false); // no document is open yet
+    return action;
+}
+
+void frmMain::SetChildState(int state)
+{
+    if (state != 1)
+        m_childState = state;
+}
+
+QList<frmDocument *> frmMain::Documents() const
+{
+    QList<frmDocument *> docs;
+    for (const QString &key : m_documentOrder)
+        docs.append(m_documents.value(key));
+    return docs;
+}
+

@@ -1,0 +1,188 @@
+// The main window's document windows: creating, finding, forgetting and saving them.
+#include "shell/frmMain.h"
+
+#include "library/frmOpenSave.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+#include "recipe/frmDocument.h"
+#include "shell/DocumentCommands.h"
+#include "shell/DocumentSubWindow.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+DocumentSubWindow::DocumentSubWindow(QWidget *parent)
+    : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+frmDocument *DocumentSubWindow::Document() const
+{
+    return qobject_cast<frmDocument *>(widget());
+}
+
+bool DocumentSubWindow::QueryUnloadDocument(frmDocument *doc)
+{
+    if (!doc || !doc->Changed)
+        return true;
+    frmMain *main = MainForm();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
+        if (sub->isMinimized() && main)
+            sub->setWindowState(main->ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    }
+    const int answer = MsgBox(QStringLiteral("Recipe '") + doc->windowTitle()
+                                  + QStringLiteral("' has changed. Do you wish to save your changes?"),
+                              vbYesNoCancel + vbExclamation, QStringLiteral("Unsaved Changes"));
+    if (answer == vbCancel)
+        return false;
+    if (answer == vbYes)
+        return main && main->SaveRecipe(doc, false);
+    return true;
+}
+
+void DocumentSubWindow::closeEvent(QCloseEvent *event)
+{
+    frmDocument *doc = Document();
+    if (!QueryUnloadDocument(doc)) {
+        event->ignore();
+        return;
+    }
+    if (doc && MainForm())
+        MainForm()->DeleteWindow(doc);
+    QMdiSubWindow::closeEvent(event);
+}
+
+void DocumentSubWindow::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // Only what the user does to a shown window counts, not the set-up of a new one.
+    if (event->type() == QEvent::WindowStateChange && MainForm() && isVisible()) {
+        if (isMaximized())
+            MainForm()->SetChildState(2);
+        else if (!isMinimized())
+            MainForm()->SetChildState(0);
+    }
+}
+
+frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
+{
+    ++m_untitledCounter;
+    auto *doc = new frmDocument();
+    doc->Untitled_Seq_Num = m_untitledCounter;
+    if (RecipeNameKey(RecipeName).isEmpty())
+        doc->UpdateCaption();
+    else
+        doc->setWindowTitle(RecipeName);
+    const QString key = QString::number(m_docCounter++);
+    doc->Key = key;
+    m_documents.insert(key, doc);
+    m_documentOrder.append(key);
+
+    const bool maximised = ChildState() == 2;
+    auto *sub = new DocumentSubWindow();
+    sub->setWidget(doc);
+    mdiArea->addSubWindow(sub);
+    // A document deleted directly (not closed) takes its frame with it.
+    connect(doc, &QObject::destroyed, sub, &QObject::deleteLater);
+    doc->setWindowState(doc->windowState() & ~Qt::WindowMaximized);
+    // Only a running frame shows it; a hidden main window (tests, scripted use) keeps
+    // its documents unshown, as documents created elsewhere are.
+    if (isVisible()) {
+        if (maximised)
+            sub->showMaximized();
+        else
+            sub->show();
+        mdiArea->setActiveSubWindow(sub);
+    }
+    SetActiveChild(doc);
+
+    EnableClose(true);
+    EnableWindowMenu(true);
+    return doc;
+}
+
+void frmMain::DeleteWindow(frmDocument *doc)
+{
+    if (!doc)
+        return;
+    m_documents.remove(doc->Key);
+    m_documentOrder.removeAll(doc->Key);
+    if (m_activeChild == doc)
+        m_activeChild = nullptr;
+    if (!m_documents.isEmpty())
+        return;
+    EnableClose(false);
+    EnableWindowMenu(false);
+    EnableSave(false);
+    EnableInsert(false);
+    EnableDelete(false);
+    EnableCopyPaste(false, false);
+    EnableUndo(false, QString());
+    EnableRedo(false, QString());
+    EnableResizeRecipe(false);
+    EnableChangeStrength(false);
+    EnableChangeBitterness(false);
+    EnableChangeCarbonation(false);
+}
+
+void frmMain::LoadDoc(const QString &RecipeName)
+{
+    for (frmDocument *doc : Documents()) {
+        if (doc && doc->OrigName() == RecipeName) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
+                if (sub->isMinimized())
+                    sub->setWindowState(ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+                mdiArea->setActiveSubWindow(sub);
+            }
+            doc->setFocus();
+            Beep();
+            return;
+        }
+    }
+    frmDocument *doc = NewDocumentWindow(RecipeName);
+    if (!doc->OpenRecipe(RecipeName)) {
+        // The recipe could not be read (it said why): the empty window goes again.
+        DeleteWindow(doc);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+            delete sub;
+        else
+            delete doc;
+    }
+}
+
+bool frmMain::SaveRecipeAs(frmDocument *doc)
+{
+    if (!doc)
+        return false;
+    DocCallFlushEdits(*doc);
+    frmOpenSave dialog(this);
+    dialog.SetStyle(1);
+    ApplyOpenSaveView(dialog);
+    dialog.SetBeerName(doc->windowTitle());
+    dialog.SetFolderID(doc->FolderID);
+    RunModal(dialog);
+    if (dialog.Cancelled())
+        return false;
+    const bool saved = doc->SaveRecipeAs(dialog.BeerName(), dialog.FolderID(), true);
+    RememberOpenSaveView(dialog);
+    return saved;
+}
+
+void frmMain::ApplyOpenSaveView(frmOpenSave &dialog) const
+{
+    dialog.SetNodeKey(OpenSaveNodeKey);
+    dialog.ViewType = OpenSaveViewType;
+    dialog.ArrangeKey = OpenSaveArrangeKey;
+    dialog.ArrangeOrder = OpenSaveArrangeOrder;
+}
+
+void frmMain::RememberOpenSaveView(const frmOpenSave &dialog)
+{
+    OpenSaveNodeKey = dialog.NodeKey();
+    OpenSaveViewType = dialog.ViewType;
+    OpenSaveArrangeKey = dialog.ArrangeKey;
+    OpenSaveArrangeOrder = dialog.ArrangeOrder;
+}

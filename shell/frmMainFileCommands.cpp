@@ -1,0 +1,219 @@
+// The File and Edit commands of the main window.
+#include "shell/frmMain.h"
+
+#include "library/frmOpenSave.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+#include "recipe/frmDocument.h"
+#include "shell/DocumentCommands.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// A database failure of a File command is reported; it never ends the program.
+template <typename F> void Guarded(const QString &what, F &&work)
+{
+    try {
+        work();
+    } catch (const AppError &e) {
+        MsgBox(what + QStringLiteral("\r\n") + e.description() + QStringLiteral(" (") + QString::number(e.number())
+                   + QStringLiteral(")"),
+               vbOKOnly + vbCritical, QStringLiteral("Error"));
+    } catch (const std::exception &e) {
+        MsgBox(what + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()), vbOKOnly + vbCritical,
+               QStringLiteral("Error"));
+    }
+}
+
+} // namespace
+
+void frmMain::mnuFileNew_Click()
+{
+    // A new window reads its style list from the database.
+    Guarded(QStringLiteral("Error creating a new recipe:"), [&] { NewDocumentWindow(QString()); });
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    Guarded(QStringLiteral("Error during open:"), [&] {
+        frmOpenSave dialog(this);
+        dialog.SetStyle(0);
+        ApplyOpenSaveView(dialog);
+        RunModal(dialog);
+        if (dialog.Cancelled())
+            return;
+        LoadDoc(dialog.BeerName());
+        RememberOpenSaveView(dialog);
+    });
+}
+
+void frmMain::mnuFileClose_Click()
+{
+    if (QMdiSubWindow *sub = mdiArea->activeSubWindow())
+        sub->close();
+}
+
+void frmMain::mnuFileCloseAll_Click()
+{
+    qsizetype count = Documents().size();
+    for (frmDocument *doc : Documents()) {
+        if (!Documents().contains(doc))
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+            sub->close();
+        const qsizetype now = Documents().size();
+        if (now == count)
+            return; // this one stayed open: so do the rest
+        count = now;
+    }
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    frmDocument *doc = ActiveChild();
+    if (!doc)
+        return;
+    DocCallFlushEdits(*doc);
+    SaveRecipe(doc, false);
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    frmDocument *doc = ActiveChild();
+    if (!doc)
+        return;
+    try {
+        SaveRecipeAs(doc);
+    } catch (const AppError &e) {
+        ReportSaveError(e.description(), e.number());
+    } catch (const std::exception &e) {
+        ReportSaveError(QString::fromLocal8Bit(e.what()), 0);
+    }
+}
+
+void frmMain::mnuFileSaveAll_Click()
+{
+    for (frmDocument *doc : Documents()) {
+        if (!Documents().contains(doc))
+            continue;
+        DocCallFlushEdits(*doc);
+        SaveRecipe(doc, false);
+    }
+}
+
+void frmMain::mnuFileDelete_Click()
+{
+    Guarded(QStringLiteral("Error during delete:"), [&] {
+        frmOpenSave dialog(this);
+        dialog.SetStyle(2);
+        ApplyOpenSaveView(dialog);
+        RunModal(dialog);
+        if (dialog.Cancelled())
+            return;
+        DeleteRecipe(dialog.BeerName());
+        CheckEnableDelete();
+        RememberOpenSaveView(dialog);
+    });
+}
+
+void frmMain::mnuFileMRU_Click(int Index)
+{
+    if (Index < 0 || Index > 5 || !mnuFileMRU[Index])
+        return;
+    const QString name = MRUNameFromCaption(mnuFileMRU[Index]->text());
+    Guarded(QStringLiteral("Error during open:"), [&] {
+        if (!DB)
+            return;
+        // The name is bound, never pasted into the statement.
+        if (!DB->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME = ?1"), name.trimmed()).isValid()) {
+            MsgBox(QStringLiteral("Recipe '") + name.trimmed() + QStringLiteral("' no longer exists!"), vbOKOnly,
+                   QStringLiteral("Could not find recipe"));
+            return;
+        }
+        LoadDoc(name);
+    });
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    close();
+}
+
+// ---- Edit: forwarded to the active document -------------------------------------------------
+
+void frmMain::mnuEditUndo_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocCallUndo(*doc);
+}
+
+void frmMain::mnuEditRedo_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocCallRedo(*doc);
+}
+
+void frmMain::mnuEditCut_Click()
+{
+    if (frmDocument *doc = ActiveChild()) {
+        DocCallCut(*doc);
+        RefreshPasteState(m_pasteAllowed);
+    }
+}
+
+void frmMain::mnuEditCopy_Click()
+{
+    frmDocument *doc = ActiveChild();
+    if (!doc)
+        return;
+    try {
+        DocCallCopy(*doc);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("Error during copy:\r\n") + e.description() + QStringLiteral(" (")
+                   + QString::number(e.number()) + QStringLiteral(")"),
+               vbOKOnly, QStringLiteral("Error"));
+        return;
+    }
+    RefreshPasteState(m_pasteAllowed);
+}
+
+void frmMain::mnuEditPaste_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocCallPaste(*doc);
+}
+
+void frmMain::mnuEditClear_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocCallClear(*doc);
+}
+
+void frmMain::mnuEditSelectAll_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocCallSelectAll(*doc);
+}
+
+void frmMain::mnuEditInsert_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocInsertRow(*doc);
+}
+
+void frmMain::mnuEditDelete_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        DocDeleteRow(*doc);
+}
+
+void frmMain::mnuEditAppendFlag_Click()
+{
+    // The action has already toggled its check mark.
+    AppendRows = mnuEditAppendFlag->isChecked();
+}

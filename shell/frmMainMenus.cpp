@@ -1,0 +1,345 @@
+// The main window's menu bar and the command-state members that the documents drive.
+#include "shell/frmMain.h"
+
+#include "platform/Database.h"
+#include "recipe/frmDocument.h"
+#include "shell/DocumentCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const char *const kUnavailable = "mwUnavailable";
+const QString kNotAvailableYet = QStringLiteral("not available yet");
+
+QAction *AddItem(QMenu *menu, QAction *&slot, QObject *owner, const char *name, const QString &caption,
+                 const QKeySequence &shortcut = QKeySequence(), bool enabled = true)
+{
+    if (!slot)
+        slot = new QAction(owner);
+    slot->setObjectName(QString::fromLatin1(name));
+    slot->setText(caption);
+    if (!shortcut.isEmpty())
+        slot->setShortcut(shortcut);
+    slot->setEnabled(enabled);
+    menu->addAction(slot);
+    return slot;
+}
+
+QAction *AddBar(QMenu *menu, const char *name)
+{
+    QAction *bar = menu->addSeparator();
+    bar->setObjectName(QString::fromLatin1(name));
+    return bar;
+}
+
+// An item whose command is not part of the program yet: shown, disabled, explained.
+QAction *AddPending(QMenu *menu, QObject *owner, const char *name, const QString &caption,
+                    const QKeySequence &shortcut = QKeySequence())
+{
+    auto *item = new QAction(caption, owner);
+    item->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        item->setShortcut(shortcut);
+    item->setEnabled(false);
+    item->setToolTip(kNotAvailableYet);
+    item->setProperty(kUnavailable, true);
+    menu->addAction(item);
+    return item;
+}
+
+void MarkUnavailable(QAction *action, bool unavailable)
+{
+    action->setProperty(kUnavailable, unavailable);
+    if (unavailable) {
+        action->setToolTip(kNotAvailableYet);
+        action->setEnabled(false);
+    }
+}
+
+} // namespace
+
+void frmMain::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFile->setToolTipsVisible(true);
+    AddItem(mnuFile, mnuFileNew, this, "mnuFileNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
+    AddItem(mnuFile, mnuFileOpen, this, "mnuFileOpen", QStringLiteral("&Open..."),
+            QKeySequence(QStringLiteral("Ctrl+O")));
+    AddBar(mnuFile, "mnuFileBar0");
+    AddItem(mnuFile, mnuFileClose, this, "mnuFileClose", QStringLiteral("&Close"), {}, false);
+    AddItem(mnuFile, mnuFileCloseAll, this, "mnuFileCloseAll", QStringLiteral("Clos&e All"), {}, false);
+    AddBar(mnuFile, "mnuFileBar1");
+    AddItem(mnuFile, mnuFileSave, this, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")),
+            false);
+    AddItem(mnuFile, mnuFileSaveAs, this, "mnuFileSaveAs", QStringLiteral("Save &As..."), {}, false);
+    AddItem(mnuFile, mnuFileSaveAll, this, "mnuFileSaveAll", QStringLiteral("Save A&ll"), {}, false);
+    AddBar(mnuFile, "mnuFileBar2");
+    mnuFileImport = AddPending(mnuFile, this, "mnuFileImport", QStringLiteral("&Import..."));
+    mnuFileExport = AddPending(mnuFile, this, "mnuFileExport", QStringLiteral("Expo&rt..."));
+    AddBar(mnuFile, "mnuFileBar3");
+    AddItem(mnuFile, mnuFileDelete, this, "mnuFileDelete", QStringLiteral("&Delete..."),
+            QKeySequence(QStringLiteral("Ctrl+D")));
+    AddBar(mnuFile, "mnuFileBar4");
+    AddItem(mnuFile, mnuFilePrint, this, "mnuFilePrint", QStringLiteral("&Print..."),
+            QKeySequence(QStringLiteral("Ctrl+P")), false);
+    MarkUnavailable(mnuFilePrint, true);
+    mnuFileBar5 = AddBar(mnuFile, "mnuFileBar5");
+    mnuFileReport = AddPending(mnuFile, this, "mnuFileReport", QStringLiteral("Create Report..."));
+    mnuFileReport->setVisible(false);
+    mnuFileBar6 = AddBar(mnuFile, "mnuFileBar6");
+    mnuFileBar6->setVisible(false);
+    for (int i = 0; i < 6; ++i) {
+        QAction *entry = mnuFile->addAction(QString());
+        entry->setObjectName(QStringLiteral("mnuFileMRU%1").arg(i));
+        entry->setVisible(false);
+        connect(entry, &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
+        mnuFileMRU[i] = entry;
+    }
+    mnuFileBar7 = AddBar(mnuFile, "mnuFileBar7");
+    mnuFileBar7->setVisible(false);
+    AddItem(mnuFile, mnuFileExit, this, "mnuFileExit", QStringLiteral("E&xit"));
+    // Others may change the recent list without telling the menu.
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::RefreshMRUMenu);
+
+    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEdit->setToolTipsVisible(true);
+    AddItem(mnuEdit, mnuEditUndo, this, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")),
+            false);
+    AddItem(mnuEdit, mnuEditRedo, this, "mnuEditRedo", QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Y")),
+            false);
+    AddBar(mnuEdit, "mnuEditBar1");
+    AddItem(mnuEdit, mnuEditCut, this, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")),
+            false);
+    AddItem(mnuEdit, mnuEditCopy, this, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")),
+            false);
+    AddItem(mnuEdit, mnuEditPaste, this, "mnuEditPaste", QStringLiteral("&Paste"),
+            QKeySequence(QStringLiteral("Ctrl+V")), false);
+    AddItem(mnuEdit, mnuEditClear, this, "mnuEditClear", QStringLiteral("Delete"), {}, false);
+    AddItem(mnuEdit, mnuEditSelectAll, this, "mnuEditSelectAll", QStringLiteral("Select &All"),
+            QKeySequence(QStringLiteral("Ctrl+A")), false);
+    AddBar(mnuEdit, "mnuEditBar2");
+    AddItem(mnuEdit, mnuEditInsert, this, "mnuEditInsert", QStringLiteral("&Insert Row"), {}, false);
+    AddItem(mnuEdit, mnuEditDelete, this, "mnuEditDelete", QStringLiteral("&Delete Row"), {}, false);
+    AddBar(mnuEdit, "mnuEditBar3");
+    AddItem(mnuEdit, mnuEditAppendFlag, this, "mnuEditAppendFlag", QStringLiteral("&Append on Insert"),
+            QKeySequence(QStringLiteral("Ctrl+I")));
+    mnuEditAppendFlag->setCheckable(true);
+    mnuEditAppendFlag->setChecked(AppendRows);
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditAppendFlag->setChecked(AppendRows); });
+    MarkUnavailable(mnuEditUndo, !DocumentCanUndo);
+    MarkUnavailable(mnuEditRedo, !DocumentCanRedo);
+    MarkUnavailable(mnuEditCut, !DocumentCanCut);
+    MarkUnavailable(mnuEditCopy, !DocumentCanCopy);
+    MarkUnavailable(mnuEditPaste, !DocumentCanPaste);
+    MarkUnavailable(mnuEditClear, !DocumentCanClear);
+    MarkUnavailable(mnuEditSelectAll, !DocumentCanSelectAll);
+    MarkUnavailable(mnuEditInsert, !DocumentCanInsertRow);
+    MarkUnavailable(mnuEditDelete, !DocumentCanDeleteRow);
+
+    mnuTools = bar->addMenu(QStringLiteral("&Tools"));
+    mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    mnuTools->setToolTipsVisible(true);
+    AddPending(mnuTools, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."), QKeySequence(Qt::Key_F4));
+    AddPending(mnuTools, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."), QKeySequence(Qt::Key_F5));
+    AddPending(mnuTools, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
+               QKeySequence(Qt::Key_F3));
+    AddBar(mnuTools, "mnuToolBar1");
+    // The adjustment commands keep the state the documents give them in their own
+    // actions; the menu shows them disabled until their dialogs exist.
+    mnuToolsResizeRecipe->setText(QStringLiteral("&Resize Recipe..."));
+    mnuToolsChangeStrength->setText(QStringLiteral("Adjust &Strength..."));
+    mnuToolsChangeBitterness->setText(QStringLiteral("Adjust &Bitterness..."));
+    mnuToolsChangeCO2->setText(QStringLiteral("Adjust &Carbonation..."));
+    AddPending(mnuTools, this, "mnuToolsResizeRecipePending", mnuToolsResizeRecipe->text());
+    AddPending(mnuTools, this, "mnuToolsChangeStrengthPending", mnuToolsChangeStrength->text());
+    AddPending(mnuTools, this, "mnuToolsChangeBitternessPending", mnuToolsChangeBitterness->text());
+    AddPending(mnuTools, this, "mnuToolsChangeCO2Pending", mnuToolsChangeCO2->text());
+    AddBar(mnuTools, "mnuToolBar2");
+    AddPending(mnuTools, this, "mnuToolsUnits", QStringLiteral("Convert &Units..."));
+    AddPending(mnuTools, this, "mnuToolsHydrometer", QStringLiteral("&Hydrometer Calibration..."));
+    AddPending(mnuTools, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
+    AddPending(mnuTools, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
+    AddBar(mnuTools, "mnuToolBar3");
+    AddPending(mnuTools, this, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::Key_F6));
+
+    mnuWindow = bar->addMenu(QStringLiteral("&Window"));
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    mnuWindow->setToolTipsVisible(true);
+    AddItem(mnuWindow, mnuWindowCascade, this, "mnuWindowCascade", QStringLiteral("&Cascade"), {}, false);
+    AddItem(mnuWindow, mnuWindowTileHorizontal, this, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal"),
+            {}, false);
+    AddItem(mnuWindow, mnuWindowTileVertical, this, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical"), {},
+            false);
+
+    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp->setToolTipsVisible(true);
+    AddPending(mnuHelp, this, "mnuHelpContents", QStringLiteral("&Contents..."));
+    AddPending(mnuHelp, this, "mnuHelpAuto", QStringLiteral("&Help..."), QKeySequence(Qt::Key_F1));
+    AddBar(mnuHelp, "mnuHelpBar");
+    AddPending(mnuHelp, this, "mnuHelpAbout", QStringLiteral("&About Maltwright..."));
+
+    connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
+    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
+    connect(mnuFileCloseAll, &QAction::triggered, this, &frmMain::mnuFileCloseAll_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
+    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
+    connect(mnuFileSaveAll, &QAction::triggered, this, &frmMain::mnuFileSaveAll_Click);
+    connect(mnuFileDelete, &QAction::triggered, this, &frmMain::mnuFileDelete_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(mnuEditUndo, &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
+    connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
+    connect(mnuEditCut, &QAction::triggered, this, &frmMain::mnuEditCut_Click);
+    connect(mnuEditCopy, &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
+    connect(mnuEditPaste, &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
+    connect(mnuEditClear, &QAction::triggered, this, &frmMain::mnuEditClear_Click);
+    connect(mnuEditSelectAll, &QAction::triggered, this, &frmMain::mnuEditSelectAll_Click);
+    connect(mnuEditInsert, &QAction::triggered, this, &frmMain::mnuEditInsert_Click);
+    connect(mnuEditDelete, &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
+    connect(mnuEditAppendFlag, &QAction::triggered, this, &frmMain::mnuEditAppendFlag_Click);
+    connect(mnuWindowCascade, &QAction::triggered, mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(mnuWindowTileHorizontal, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
+    connect(mnuWindowTileVertical, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
+}
+
+bool frmMain::CommandAvailable(const QAction *action) const
+{
+    if (action == mnuFilePrint)
+        return PrintingAvailable;
+    return !action->property(kUnavailable).toBool();
+}
+
+void frmMain::SetCommandEnabled(QAction *action, bool enable)
+{
+    if (action)
+        action->setEnabled(enable && CommandAvailable(action));
+}
+
+// ---- Command state: each member acts only when its test item changes. ---------------------
+
+void frmMain::EnableUndo(bool enable, const QString &kind)
+{
+    if (mnuEditUndo->isEnabled() != (enable && CommandAvailable(mnuEditUndo)))
+        SetCommandEnabled(mnuEditUndo, enable);
+    mnuEditUndo->setText(QStringLiteral("&Undo ") + kind);
+}
+
+void frmMain::EnableRedo(bool enable, const QString &kind)
+{
+    if (mnuEditRedo->isEnabled() != (enable && CommandAvailable(mnuEditRedo)))
+        SetCommandEnabled(mnuEditRedo, enable);
+    mnuEditRedo->setText(QStringLiteral("&Redo ") + kind);
+}
+
+void frmMain::EnableCopyPaste(bool CanCopy, bool CanPaste)
+{
+    SetCopyEnabled(CanCopy);
+    m_pasteAllowed = CanPaste;
+    RefreshPasteState(CanPaste);
+}
+
+void frmMain::SetCopyEnabled(bool enable)
+{
+    if (mnuEditCopy->isEnabled() == (enable && CommandAvailable(mnuEditCopy)))
+        return;
+    SetCommandEnabled(mnuEditCopy, enable);
+    SetCommandEnabled(mnuEditSelectAll, enable);
+}
+
+void frmMain::RefreshPasteState(bool canPaste)
+{
+    // Cut and Delete follow the control alone; Paste also needs text on the clipboard.
+    if (mnuEditCut->isEnabled() != (canPaste && CommandAvailable(mnuEditCut))) {
+        SetCommandEnabled(mnuEditCut, canPaste);
+        SetCommandEnabled(mnuEditClear, canPaste);
+    }
+    if (canPaste) {
+        const QClipboard *clipboard = QApplication::clipboard();
+        canPaste = clipboard && !clipboard->text().isEmpty();
+    }
+    if (mnuEditPaste->isEnabled() != (canPaste && CommandAvailable(mnuEditPaste)))
+        SetCommandEnabled(mnuEditPaste, canPaste);
+}
+
+void frmMain::EnableClose(bool enable)
+{
+    if (mnuFileClose->isEnabled() == enable)
+        return;
+    for (QAction *a : {mnuFileClose, mnuFileCloseAll, mnuFileSaveAs, mnuFilePrint})
+        SetCommandEnabled(a, enable);
+}
+
+void frmMain::EnableWindowMenu(bool enable)
+{
+    if (mnuWindowCascade->isEnabled() == enable)
+        return;
+    for (QAction *a : {mnuWindowCascade, mnuWindowTileHorizontal, mnuWindowTileVertical})
+        SetCommandEnabled(a, enable);
+}
+
+void frmMain::EnableSave(bool enable)
+{
+    if (mnuFileSave->isEnabled() != enable)
+        SetCommandEnabled(mnuFileSave, enable);
+    CheckEnableSaveAll();
+}
+
+void frmMain::CheckEnableSaveAll()
+{
+    bool anyChanged = false;
+    for (frmDocument *doc : Documents()) {
+        if (doc && doc->Changed) {
+            anyChanged = true;
+            break;
+        }
+    }
+    if (mnuFileSaveAll->isEnabled() != anyChanged)
+        SetCommandEnabled(mnuFileSaveAll, anyChanged);
+}
+
+void frmMain::EnableInsert(bool enable)
+{
+    if (mnuEditInsert->isEnabled() != (enable && CommandAvailable(mnuEditInsert)))
+        SetCommandEnabled(mnuEditInsert, enable);
+}
+
+void frmMain::EnableDelete(bool enable)
+{
+    if (mnuEditDelete->isEnabled() != (enable && CommandAvailable(mnuEditDelete)))
+        SetCommandEnabled(mnuEditDelete, enable);
+}
+
+void frmMain::EnableResizeRecipe(bool enable)
+{
+    if (mnuToolsResizeRecipe->isEnabled() != enable)
+        mnuToolsResizeRecipe->setEnabled(enable);
+}
+
+void frmMain::EnableChangeStrength(bool enable)
+{
+    if (mnuToolsChangeStrength->isEnabled() != enable)
+        mnuToolsChangeStrength->setEnabled(enable);
+}
+
+void frmMain::EnableChangeBitterness(bool enable)
+{
+    if (mnuToolsChangeBitterness->isEnabled() != enable)
+        mnuToolsChangeBitterness->setEnabled(enable);
+}
+
+void frmMain::EnableChangeCarbonation(bool enable)
+{
+    if (mnuToolsChangeCO2->isEnabled() != enable)
+        mnuToolsChangeCO2->setEnabled(enable);
+}

@@ -1,0 +1,59 @@
+// The main window's members that save and delete stored recipes.
+#include "shell/frmMain.h"
+
+#include "library/RecipeLibraryOps.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "recipe/frmDocument.h"
+
+#include <QAction>
+
+bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
+{
+    if (doc == nullptr)
+        return false;
+    try {
+        if (RecipeNameKey(doc->BeerName()).isEmpty() || doc->FolderID < 0) {
+            // Untitled: only the open/save dialog can give it a name and a folder;
+            // auto-save passes it by without asking.
+            return QuietlyFail ? false : SaveRecipeAs(doc);
+        }
+        doc->FlushEdits();
+        return doc->Save(false, false);
+    } catch (const AppError &e) {
+        ReportSaveError(e.description(), e.number());
+    } catch (const std::exception &e) {
+        ReportSaveError(QString::fromLocal8Bit(e.what()), 0);
+    }
+    return false;
+}
+
+void frmMain::ReportSaveError(const QString &description, int number)
+{
+    MsgBox(QStringLiteral("Error during save:\r\n") + description + QStringLiteral(" (") + QString::number(number)
+               + QStringLiteral(")"),
+           vbOKOnly + vbCritical, QStringLiteral("Error"));
+}
+
+void frmMain::DeleteRecipe(const QString &name)
+{
+    DeleteRecipeByName(RecipeNameKey(name));
+}
+
+void frmMain::CheckEnableDelete()
+{
+    StoredRecipesExist = DB != nullptr && DB->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RECIPES)")).toBool();
+    // Print follows the open documents alone (EnableClose), not the stored recipes.
+    if (mnuFileDelete && mnuFileDelete->isEnabled() != StoredRecipesExist) {
+        for (QAction *a : {mnuFileDelete, mnuFileOpen, mnuFileExport})
+            SetCommandEnabled(a, StoredRecipesExist);
+    }
+}
+
+void frmMain::NotifyRecipeDeleted(const QString &name)
+{
+    RemoveFromMRU(name);
+    for (frmDocument *doc : Documents())
+        doc->NotifyRecipeDeleted(name);
+}

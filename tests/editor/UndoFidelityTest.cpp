@@ -1,0 +1,388 @@
+// Undo puts back exactly what was recorded: accepted texts and parsed values of the
+// quantity fields, grid rows after sorting, inserting and deleting, and, over a long
+// random run of edits, every field and cell of the window.
+#include "UndoTestFixture.h"
+
+#include "editor/OptionButtonGroup.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <map>
+#include <random>
+
+namespace {
+
+TEST_F(UndoTest, UndoOfAQuantityFieldBringsBackItsAcceptedTextAndValue)
+{
+    frmDocument &doc = NewDoc();
+    Type(doc, doc.txtTotalVol, QStringLiteral("5"));
+    Leave(doc, doc.txtTotalVol);
+    ASSERT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+    Type(doc, doc.txtName, QStringLiteral("Ale")); // keeps the two typing runs apart
+
+    Enter(doc, doc.txtTotalVol);
+    doc.txtTotalVol->selectAll();
+    Key(doc, doc.txtTotalVol, QStringLiteral("6"));
+    Leave(doc, doc.txtTotalVol);
+    ASSERT_EQ(doc.TotalVolText, QStringLiteral("6"));
+    ASSERT_DOUBLE_EQ(doc.TotalVolValue, 6.0);
+
+    doc.Undo();
+    EXPECT_EQ(doc.txtTotalVol->text(), QStringLiteral("5"));
+    EXPECT_EQ(doc.TotalVolText, QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+
+    doc.Redo();
+    EXPECT_EQ(doc.TotalVolText, QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 6.0);
+
+    doc.Undo();
+    doc.Undo();
+    doc.Undo();
+    EXPECT_EQ(doc.txtTotalVol->text(), QString());
+    EXPECT_EQ(doc.TotalVolText, QString());
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 0.0);
+    EXPECT_FALSE(doc.cmdCalcTreatment->isEnabled());
+}
+
+TEST_F(UndoTest, ARefusedEntryLeavesTypingAndAbortAndUndoesQuietly)
+{
+    frmDocument &doc = NewDoc();
+    Type(doc, doc.txtBoilVol, QStringLiteral("abc"));
+    Leave(doc, doc.txtBoilVol); // quiet: no box, the accepted text returns
+    EXPECT_EQ(doc.txtBoilVol->text(), QString());
+    ASSERT_EQ(doc.EditStack->Count(), 2);
+    EXPECT_EQ(doc.EditStack->Item(0)->ChangeTypeName(), QStringLiteral("Typing"));
+    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Abort"));
+
+    // The refused text comes back selected whole, and is not taken over.
+    doc.Undo();
+    EXPECT_EQ(doc.txtBoilVol->text(), QStringLiteral("abc"));
+    EXPECT_EQ(doc.txtBoilVol->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(doc.BoilVolText, QString());
+    doc.Undo();
+    EXPECT_EQ(doc.txtBoilVol->text(), QString());
+    doc.Redo();
+    doc.Redo();
+    EXPECT_EQ(doc.txtBoilVol->text(), QString());
+    EXPECT_EQ(doc.BoilVolText, QString());
+}
+
+TEST_F(UndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
+{
+    frmDocument &doc = NewDoc();
+    doc.show();
+    doc.SSTab1->setCurrentIndex(0);
+    doc.txtTotalVol->setFocus();
+    Type(doc, doc.txtTotalVol, QStringLiteral("7"));
+    EXPECT_EQ(doc.TotalVolText, QString());
+    doc.FlushEdits();
+    EXPECT_EQ(doc.TotalVolText, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 7.0);
+
+    // A cell still in its editor is committed first and becomes the step that Undo undoes.
+    FlexGrid *grid = doc.gridWater;
+    QObject::connect(grid, &FlexGrid::BeforeEdit, &doc,
+                     [&](int r, int c, bool &) { doc.EditStartText = grid->TextMatrix(r, c); });
+    QObject::connect(grid, &FlexGrid::AfterEdit, &doc, [&](int r, int c) { doc.gridWater_AfterEdit(r, c); });
+    doc.SSTab1->setCurrentIndex(4);
+    grid->setFocus();
+    grid->Select(1, 2, 1, 2);
+    ASSERT_TRUE(grid->EditCell());
+    grid->SetEditText(QStringLiteral("50"));
+    const int steps = doc.EditStack->Count();
+    doc.Undo();
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(1, 2), QString());
+    EXPECT_EQ(doc.EditStack->Count(), steps + 1);
+    EXPECT_TRUE(doc.EditStack->CanRedo());
+    doc.Redo();
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("50"));
+    EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("-50"));
+}
+
+QStringList Column(const FlexGrid *grid, int col)
+{
+    QStringList texts;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        texts << grid->TextMatrix(r, col);
+    return texts;
+}
+
+TEST_F(UndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
+{
+    frmDocument &doc = NewDoc();
+    FlexGrid *grid = doc.gridAdjuncts;
+    grid->SetRows(grid->FixedRows() + 3);
+    for (int i = 0; i < 3; ++i)
+        grid->SetTextMatrix(grid->FixedRows() + i, 0, QString(QChar(u'c' - i)));
+    const int f = grid->FixedRows();
+
+    doc.OrderGrid(grid, {f, f + 1, f + 2}, 0, 0);
+    doc.OrderGrid(grid, {f}, 0, 2); // one row
+    EXPECT_FALSE(doc.Changed);
+    EXPECT_FALSE(doc.EditStack->CanUndo());
+
+    doc.OrderGrid(grid, {f + 2, f + 1, f}, 0, 0);
+    EXPECT_EQ(Column(grid, 0), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(doc.Changed);
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Sort"));
+    grid->Select(f + 2, 1, f + 2, 1);
+    doc.Undo();
+    EXPECT_EQ(Column(grid, 0), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(grid->Row(), f);
+    EXPECT_EQ(grid->Col(), 0);
+    doc.Redo();
+    EXPECT_EQ(Column(grid, 0), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(UndoTest, RowInsertionAndDeletionUndoWithTheirCells)
+{
+    frmDocument &doc = NewDoc();
+    FlexGrid *grid = doc.gridAdjuncts;
+    const int f = grid->FixedRows();
+    main->AppendRows = true;
+    doc.InsertRowForGrid(grid);
+    doc.InsertRowForGrid(grid);
+    ASSERT_EQ(grid->Rows(), f + 2);
+    EditFreeCell(doc, grid, f, 0, QStringLiteral("Honey"));
+    EditFreeCell(doc, grid, f + 1, 0, QStringLiteral("Oats"));
+    EditFreeCell(doc, grid, f + 1, 1, QStringLiteral("2 lb"));
+    const int steps = doc.EditStack->Count();
+
+    grid->SetRow(f);
+    doc.DeleteRowForGrid(grid);
+    EXPECT_EQ(grid->Rows(), f + 1);
+    EXPECT_EQ(grid->TextMatrix(f, 0), QStringLiteral("Oats"));
+    EXPECT_EQ(doc.EditStack->Count(), steps + 1);
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Delete Row"));
+
+    doc.Undo();
+    EXPECT_EQ(Column(grid, 0), (QStringList{"Honey", "Oats"}));
+    EXPECT_EQ(grid->TextMatrix(f + 1, 1), QStringLiteral("2 lb"));
+
+    // Deleting the last row, then undoing it, appends the row again at the end.
+    grid->SetRow(f + 1);
+    doc.DeleteRowForGrid(grid);
+    doc.Undo();
+    EXPECT_EQ(Column(grid, 0), (QStringList{"Honey", "Oats"}));
+    EXPECT_EQ(grid->TextMatrix(f + 1, 1), QStringLiteral("2 lb"));
+
+    while (doc.EditStack->CanUndo())
+        doc.Undo();
+    EXPECT_EQ(grid->Rows(), f);
+    while (doc.EditStack->CanRedo())
+        doc.Redo();
+    // The second deletion cut the first one's redo step; redoing ends with it.
+    EXPECT_EQ(Column(grid, 0), (QStringList{"Honey"}));
+}
+
+// ---- A long random run of edits -------------------------------------------------------------------
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Capture(const frmDocument &doc)
+{
+    Snapshot s;
+    auto put = [&s](const QString &key, const QString &value) { s[key.toStdString()] = value.toStdString(); };
+    for (QLineEdit *f : doc.findChildren<QLineEdit *>()) {
+        if (f->objectName().startsWith(QLatin1String("txt")))
+            put(f->objectName(), f->text());
+    }
+    put(QStringLiteral("txtNotes"), doc.txtNotes->toPlainText());
+    const QString accepted[] = {doc.BoilVolText, doc.TotalVolText, doc.FinalVolText, doc.DilutionsText,
+                                doc.GrainExtractText, doc.HopExtractText, doc.FGText, doc.TempText};
+    for (int i = 0; i < 8; ++i)
+        put(QStringLiteral("accepted%1").arg(i), accepted[i]);
+    const double values[] = {doc.BoilVolValue, doc.TotalVolValue, doc.FinalVolValue, doc.DilutionsValue,
+                             doc.GrainExtractValue, doc.HopExtractValue, doc.FGValue, doc.TempValue,
+                             doc.OGValue, doc.BGValue, doc.IBUValue};
+    for (int i = 0; i < 11; ++i)
+        put(QStringLiteral("value%1").arg(i), QString::number(values[i], 'g', 17));
+    for (QRadioButton *o : {doc.optTinseth, doc.optRager, doc.optGaretz, doc.optBottle, doc.optKeg})
+        put(o->objectName(), o->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+    put(QStringLiteral("StyleID"), QString::number(doc.StyleID));
+    for (const FlexGrid *g : doc.Grids()) {
+        put(g->objectName() + QStringLiteral(".rows"), QString::number(g->Rows()));
+        for (int r = 0; r < g->Rows(); ++r) {
+            for (int c = 0; c < g->Cols(); ++c) {
+                const QString cell = QStringLiteral("%1(%2,%3)").arg(g->objectName()).arg(r).arg(c);
+                put(cell, g->TextMatrix(r, c) + QStringLiteral("|") + QString::number(g->CellChecked(r, c))
+                              + QStringLiteral("|") + g->CellData(r, c).toString());
+            }
+        }
+    }
+    return s;
+}
+
+// The keys whose values differ, for a readable failure.
+std::string Differences(const Snapshot &expected, const Snapshot &actual)
+{
+    std::string out;
+    for (const auto &[key, value] : expected) {
+        const auto it = actual.find(key);
+        const std::string got = it == actual.end() ? "<missing>" : it->second;
+        if (got != value)
+            out += key + ": expected \"" + value + "\", got \"" + got + "\"\n";
+    }
+    for (const auto &[key, value] : actual) {
+        if (!expected.count(key))
+            out += key + ": unexpected \"" + value + "\"\n";
+    }
+    return out;
+}
+
+class RandomEdits
+{
+public:
+    RandomEdits(frmDocument &doc, unsigned seed)
+        : m_doc(doc)
+        , m_rng(seed)
+    {
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    QString Number() { return QString::number(1 + Pick(30)); }
+
+    QString Word()
+    {
+        static const char *const words[] = {"Honey", "Oats", "Lactose", "Coriander", "", "Zest"};
+        return QString::fromLatin1(words[Pick(6)]);
+    }
+
+    void TypeFree()
+    {
+        QWidget *fields[] = {m_doc.txtName, m_doc.txtNumBatches, m_doc.txtNotes};
+        QWidget *field = fields[Pick(3)];
+        UndoTest::Enter(m_doc, field);
+        const int keys = 1 + Pick(4);
+        for (int i = 0; i < keys; ++i)
+            UndoTest::Key(m_doc, field, Pick(4) == 0 ? QStringLiteral("\b") : QString(QChar(u'a' + Pick(26))));
+    }
+
+    void TypeQuantity()
+    {
+        QLineEdit *fields[] = {m_doc.txtBoilVol, m_doc.txtTotalVol, m_doc.txtExtract, m_doc.txtHopExtraction};
+        QLineEdit *field = fields[Pick(4)];
+        UndoTest::Enter(m_doc, field);
+        if (Pick(2))
+            field->selectAll();
+        else
+            field->end(false);
+        const QString text = Pick(5) == 0 ? QStringLiteral("x") : Number();
+        for (QChar c : text)
+            UndoTest::Key(m_doc, field, QString(c));
+        if (Pick(4) == 0) {
+            // Esc: the accepted text comes back as an Abort step.
+            const QString accepted[] = {m_doc.BoilVolText, m_doc.TotalVolText, m_doc.GrainExtractText,
+                                        m_doc.HopExtractText};
+            for (int i = 0; i < 4; ++i) {
+                if (fields[i] == field)
+                    m_doc.RestoreFieldText(field, accepted[i]);
+            }
+        }
+        UndoTest::Leave(m_doc, field);
+    }
+
+    void WaterCell()
+    {
+        const int row = 1 + Pick(2);
+        const int col = 1 + Pick(7);
+        UndoTest::EditWaterCell(m_doc, row, col, col == 1 ? Word() : (Pick(6) == 0 ? QString() : Number()));
+    }
+
+    void AdjunctCell()
+    {
+        FlexGrid *grid = m_doc.gridAdjuncts;
+        const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows());
+        UndoTest::EditFreeCell(m_doc, grid, row, Pick(2), Pick(2) ? Word() : Number());
+    }
+
+    void Option()
+    {
+        QRadioButton *options[] = {m_doc.optTinseth, m_doc.optRager, m_doc.optGaretz, m_doc.optBottle, m_doc.optKeg};
+        options[Pick(5)]->click();
+    }
+
+    void Compound()
+    {
+        const bool opened = m_doc.BeginEdit(ectPaste);
+        const int cells = 2 + Pick(3);
+        for (int i = 0; i < cells; ++i) {
+            if (Pick(2))
+                WaterCell();
+            else
+                AdjunctCell();
+        }
+        m_doc.EndEdit(opened);
+    }
+
+    void Sort()
+    {
+        FlexGrid *grid = m_doc.gridAdjuncts;
+        QList<int> order;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            order << r;
+        std::shuffle(order.begin(), order.end(), m_rng);
+        m_doc.OrderGrid(grid, order, Pick(2), 0);
+    }
+
+    void Step()
+    {
+        m_doc.SSTab1->setCurrentIndex(Pick(9));
+        switch (Pick(8)) {
+        case 0: TypeFree(); break;
+        case 1: TypeQuantity(); break;
+        case 2: WaterCell(); break;
+        case 3: AdjunctCell(); break;
+        case 4: Option(); break;
+        case 5: Compound(); break;
+        case 6: Sort(); break;
+        default: TypeQuantity(); break;
+        }
+    }
+
+private:
+    frmDocument &m_doc;
+    std::mt19937 m_rng;
+};
+
+TEST_F(UndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
+{
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        frmDocument &doc = NewDoc();
+        // Shown, undo moves the focus from control to control as it goes.
+        if (seed > 3) {
+            doc.show();
+            doc.activateWindow();
+        }
+        doc.gridAdjuncts->SetRows(doc.gridAdjuncts->FixedRows() + 4);
+        const Snapshot start = Capture(doc);
+
+        RandomEdits edits(doc, seed);
+        for (int i = 0; i < 400; ++i)
+            edits.Step();
+        ASSERT_EQ(doc.CompoundEdit, nullptr);
+        const Snapshot end = Capture(doc);
+        ASSERT_GT(doc.EditStack->Count(), 50);
+
+        int undone = 0;
+        while (doc.EditStack->CanUndo()) {
+            doc.Undo();
+            ++undone;
+        }
+        EXPECT_EQ(undone, doc.EditStack->Count());
+        EXPECT_EQ(Differences(start, Capture(doc)), std::string());
+
+        while (doc.EditStack->CanRedo())
+            doc.Redo();
+        EXPECT_EQ(Differences(end, Capture(doc)), std::string());
+        EXPECT_EQ(doc.EditStack->Position(), undone);
+    }
+}
+
+} // namespace

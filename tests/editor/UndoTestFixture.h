@@ -1,0 +1,111 @@
+#pragma once
+// A main window and document windows for the undo tests, and the edits a user makes,
+// each driven through the same recording calls the window's own handlers use.
+#include "ScriptedMessages.h"
+
+#include "editor/EditTracker.h"
+#include "editor/UndoStack.h"
+#include "platform/FlexGrid.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class UndoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<frmMain>();
+        SetMainForm(main.get());
+    }
+    void TearDown() override
+    {
+        docs.clear();
+        SetMainForm(nullptr);
+        main.reset();
+    }
+
+    frmDocument &NewDoc()
+    {
+        docs.push_back(std::make_unique<frmDocument>());
+        return *docs.back();
+    }
+
+public:
+    // The field gets the focus: its text is what the next typing is measured from.
+    static void Enter(frmDocument &doc, QWidget *field)
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            doc.EditStartText = line->text();
+        else if (auto *notes = qobject_cast<QTextEdit *>(field))
+            doc.EditStartText = notes->toPlainText();
+    }
+
+    // One key stroke (a character, or "\b" for Backspace) and its key release.
+    static void Key(frmDocument &doc, QWidget *field, const QString &key)
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(field)) {
+            if (key == QLatin1String("\b"))
+                line->backspace();
+            else
+                line->insert(key);
+        } else if (auto *notes = qobject_cast<QTextEdit *>(field)) {
+            if (key == QLatin1String("\b"))
+                notes->textCursor().deletePreviousChar();
+            else
+                notes->insertPlainText(key);
+        }
+        doc.RecordTextEdit(field);
+    }
+
+    static void Type(frmDocument &doc, QWidget *field, const QString &text)
+    {
+        Enter(doc, field);
+        for (QChar c : text)
+            Key(doc, field, QString(c));
+    }
+
+    // Leaving a validated field: quiet validation that puts the accepted text back on failure.
+    static void Leave(frmDocument &doc, QLineEdit *field)
+    {
+        bool cancel = false;
+        if (field == doc.txtBoilVol)
+            doc.ValidateBoilVol(cancel, true, true);
+        else if (field == doc.txtTotalVol)
+            doc.ValidateTotalVol(cancel, true, true);
+        else if (field == doc.txtExtract)
+            doc.ValidateExtractionRate(cancel, true, true);
+        else if (field == doc.txtHopExtraction)
+            doc.ValidateHopExtraction(cancel, true, true);
+    }
+
+    // A typed cell of the water grid: BeforeEdit keeps the old text, AfterEdit records.
+    static void EditWaterCell(frmDocument &doc, int row, int col, const QString &text)
+    {
+        FlexGrid *grid = doc.gridWater;
+        grid->Select(row, col, row, col);
+        doc.EditStartText = grid->TextMatrix(row, col);
+        grid->SetTextMatrix(row, col, text);
+        doc.gridWater_AfterEdit(row, col);
+    }
+
+    // A typed cell of a free-text grid (brew log, adjuncts), as their after-edit handlers record it.
+    static void EditFreeCell(frmDocument &doc, FlexGrid *grid, int row, int col, const QString &text)
+    {
+        grid->Select(row, col, row, col);
+        const QString old = grid->TextMatrix(row, col);
+        grid->SetTextMatrix(row, col, text);
+        if (text != old)
+            doc.RecordGridCellEdit(grid, row, col, old);
+    }
+
+protected:
+    std::unique_ptr<frmMain> main;
+    std::vector<std::unique_ptr<frmDocument>> docs;
+};

@@ -1,0 +1,475 @@
+// Saving a document window to the recipe tables and opening it again in a new window.
+#include "ScriptedMessages.h"
+
+#include "editor/EditTracker.h"
+#include "editor/UndoStack.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Schema.h"
+#include "platform/SystemServices.h"
+#include "recipe/DocumentPersistence.h"
+#include "recipe/RecipeCalc.h"
+#include "recipe/RecipeTables.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString MarzenName = QStringLiteral("Brewer's Best Märzen");
+
+class DocumentPersistenceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = CreateDatabaseFromSchema(dir.filePath(QStringLiteral("Maltwright.db")));
+        db.run(QStringLiteral("INSERT INTO STYLES (NAME, OG_LO, OG_HI) VALUES (?1, 1.05, 1.06)"),
+               QStringLiteral("Märzen"));
+        styleId = int(db.lastInsertId());
+        main = std::make_unique<frmMain>();
+        SetMainForm(main.get());
+        main->DB = &db;
+        clock = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30));
+        previousClock = SetClock([this] { return clock; });
+    }
+
+    void TearDown() override
+    {
+        for (frmDocument *doc : main->Documents())
+            Close(doc);
+        SetClock(previousClock);
+        SetMainForm(nullptr);
+        main.reset();
+    }
+
+    frmDocument *NewDoc() { return main->NewDocumentWindow(); }
+
+    void Close(frmDocument *doc)
+    {
+        main->DeleteWindow(doc);
+        delete doc;
+    }
+
+    static void Rows(frmDocument *doc, FlexGrid *grid, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            AddBlankDataRow(*doc, grid);
+    }
+
+    static void Cell(FlexGrid *grid, int row, int col, const QString &text, const QVariant &data = QVariant())
+    {
+        grid->SetTextMatrix(row, col, text);
+        if (data.isValid())
+            grid->SetCellData(row, col, data);
+    }
+
+    // A recipe with every kind of row, one grain row left empty in the middle, and all
+    // figures computed.
+    frmDocument *MakeMarzen()
+    {
+        frmDocument *doc = NewDoc();
+        doc->txtName->setText(MarzenName);
+        doc->txtNumBatches->setText(QStringLiteral("2"));
+        doc->txtBoilVol->setText(QStringLiteral("6.5 gal"));
+        doc->txtBoilVol_LostFocus();
+        doc->txtTotalVol->setText(QStringLiteral("5 gal"));
+        doc->txtTotalVol_LostFocus();
+        doc->txtExtract->setText(QStringLiteral("72%"));
+        doc->txtExtract_LostFocus();
+        doc->txtFG->setText(QStringLiteral("1.013"));
+        doc->FGText = doc->txtFG->text();
+        doc->FGValue = 1.013;
+        doc->txtDilutions->setText(QStringLiteral("0.5 gal"));
+        doc->DilutionsText = doc->txtDilutions->text();
+        doc->DilutionsValue = 0.5;
+        doc->txtFinalVol->setText(QStringLiteral("5.5 gal"));
+        doc->FinalVolText = doc->txtFinalVol->text();
+        doc->FinalVolValue = 5.5;
+        doc->txtTemp->setText(QStringLiteral("38 F"));
+        doc->TempText = doc->txtTemp->text();
+        doc->TempValue = 38;
+        doc->txtNotes->setPlainText(QStringLiteral("Lager it cold.\nDon't rush the 'decoction'."));
+        doc->SetStyleID(styleId);
+        doc->SetOption(doc->optRager);
+        doc->SetOption(doc->optKeg);
+
+        Rows(doc, doc->gridGrain, 3);
+        Cell(doc->gridGrain, 1, 0, QStringLiteral("Munich Malt"));
+        Cell(doc->gridGrain, 1, 1, QStringLiteral("8 lb"), 8.0);
+        Cell(doc->gridGrain, 1, 2, QStringLiteral("37"), 37.0);
+        Cell(doc->gridGrain, 1, 4, QStringLiteral("9"), 9.0);
+        Cell(doc->gridGrain, 3, 0, QStringLiteral("Pilsner Malt"));
+        Cell(doc->gridGrain, 3, 1, QStringLiteral("4 lb 8 oz"), 4.5);
+        Cell(doc->gridGrain, 3, 2, QStringLiteral("36"), 36.0);
+        Cell(doc->gridGrain, 3, 4, QStringLiteral("1.8"), 1.8);
+
+        Rows(doc, doc->gridExtract, 1);
+        Cell(doc->gridExtract, 1, 0, QStringLiteral("Light DME"));
+        Cell(doc->gridExtract, 1, 1, QStringLiteral("1 lb"), 1.0);
+        Cell(doc->gridExtract, 1, 2, QStringLiteral("44"), 44.0);
+        Cell(doc->gridExtract, 1, 4, QStringLiteral("4"), 4.0);
+
+        Rows(doc, doc->gridHops, 2);
+        FlexGrid *hops = doc->gridHops;
+        Cell(hops, 1, 0, QStringLiteral("Hallertau"));
+        Cell(hops, 1, 1, QStringLiteral("4.5"), 4.5);
+        Cell(hops, 1, 2, QStringLiteral("Leaf"), 2);
+        hops->SetCellChecked(1, 3, flexChecked);
+        Cell(hops, 1, 4, QStringLiteral("2 oz"), QStringLiteral("2"));
+        hops->SetCellChecked(1, 5, flexUnchecked);
+        Cell(hops, 1, 6, QStringLiteral("60 min"), 60.0);
+        Cell(hops, 2, 0, QStringLiteral("Tettnang"));
+        Cell(hops, 2, 1, QStringLiteral("4"), 4.0);
+        Cell(hops, 2, 2, QStringLiteral("Pellet"), 0);
+        hops->SetCellChecked(2, 3, flexUnchecked);
+        Cell(hops, 2, 4, QStringLiteral("A5"), QStringLiteral("A5"));
+        hops->SetCellChecked(2, 5, flexChecked);
+        Cell(hops, 2, 6, QStringLiteral("15 min"), 15.0);
+
+        Rows(doc, doc->gridTreatment, 1);
+        Cell(doc->gridTreatment, 1, 0, QStringLiteral("Gypsum"));
+        Cell(doc->gridTreatment, 1, 1, QStringLiteral("2 g"), 2.0);
+        const double gypsum[6] = {61.5, 0, 0, 0, 0, 147.4};
+        for (int i = 0; i < 6; ++i)
+            doc->gridTreatment->SetCellData(1, 2 + i, gypsum[i]);
+
+        Rows(doc, doc->gridPriming, 1);
+        Cell(doc->gridPriming, 1, 0, QStringLiteral("Corn Sugar"));
+        Cell(doc->gridPriming, 1, 1, QStringLiteral("100"), 100.0);
+        Cell(doc->gridPriming, 1, 2, QStringLiteral("4 oz"), 4.0);
+
+        Cell(doc->gridPressure, 1, 0, QStringLiteral("12 psi"), 12.0);
+
+        const QStringList source = {QStringLiteral("Munich"), "76", "152", "2", "18", "1", "5"};
+        const QStringList target = {QStringLiteral("Pilsen"), "100", "", "40", "10", "", "120.5"};
+        for (int c = 0; c < 7; ++c) {
+            doc->gridWater->SetTextMatrix(1, 1 + c, source.at(c));
+            doc->gridWater->SetTextMatrix(2, 1 + c, target.at(c));
+        }
+
+        Rows(doc, doc->gridAdjuncts, 1);
+        for (int c = 0; c < 4; ++c)
+            doc->gridAdjuncts->SetTextMatrix(1, c, QStringList{"Irish Moss", "1 tsp", "Boil", "15 min"}.at(c));
+        Rows(doc, doc->gridLog, 2);
+        for (int c = 0; c < 3; ++c) {
+            doc->gridLog->SetTextMatrix(1, c, QStringList{"03/01/2026", "Mash in", "Step mash; 'decoction'"}.at(c));
+            doc->gridLog->SetTextMatrix(2, c, QStringList{"03/15/2026", "Rack", ""}.at(c));
+        }
+
+        RecalcAllHCU(*doc, doc->gridGrain);
+        RecalcAllPoints(*doc, doc->gridGrain, true);
+        UpdateAmountTotal(*doc, doc->gridGrain);
+        RecalcAllHCU(*doc, doc->gridExtract);
+        RecalcAllPoints(*doc, doc->gridExtract, false);
+        UpdateAmountTotal(*doc, doc->gridExtract);
+        RecalcGravityAndColor(*doc);
+        RecalcAllHops(*doc);
+        UpdateAmountTotal(*doc, doc->gridHops);
+        CalcResidualCO2(*doc);
+        CalcWaterNeeded(*doc);
+        RecalcAllTreatment(*doc);
+        RecalcAllPriming(*doc);
+        return doc;
+    }
+
+    // Everything a reopened window must show again, one line per value.
+    static QStringList Snapshot(frmDocument *doc)
+    {
+        QStringList s;
+        for (FlexGrid *grid : doc->Grids()) {
+            s << QStringLiteral("%1 rows %2").arg(grid->objectName()).arg(grid->Rows());
+            for (int r = 0; r < grid->Rows(); ++r)
+                for (int c = 0; c < grid->Cols(); ++c)
+                    s << QStringLiteral("%1(%2,%3) '%4' [%5] %6")
+                             .arg(grid->objectName())
+                             .arg(r)
+                             .arg(c)
+                             .arg(grid->TextMatrix(r, c), grid->CellData(r, c).toString())
+                             .arg(grid->CellChecked(r, c));
+        }
+        for (QLineEdit *f : {doc->txtName, doc->txtNumBatches, doc->txtBoilVol, doc->txtTotalVol, doc->txtOG,
+                             doc->txtFG, doc->txtABV, doc->txtColor, doc->txtIBU, doc->txtCO2, doc->txtExtract,
+                             doc->txtBG, doc->txtHopExtraction, doc->txtTemp, doc->txtDilutions, doc->txtFinalVol})
+            s << f->objectName() + QStringLiteral(" '") + f->text() + QLatin1Char('\'');
+        s << QStringLiteral("notes '%1'").arg(doc->txtNotes->toPlainText());
+        s << QStringLiteral("style %1 %2").arg(doc->BeerStyle()).arg(doc->StyleID);
+        s << QStringLiteral("folder %1").arg(doc->FolderID);
+        s << QStringLiteral("options %1%2%3 %4%5")
+                 .arg(doc->optTinseth->isChecked())
+                 .arg(doc->optRager->isChecked())
+                 .arg(doc->optGaretz->isChecked())
+                 .arg(doc->optBottle->isChecked())
+                 .arg(doc->optKeg->isChecked());
+        const double values[] = {doc->BoilVolValue, doc->TotalVolValue, doc->FinalVolValue, doc->DilutionsValue,
+                                 doc->GrainExtractValue, doc->HopExtractValue, doc->FGValue, doc->TempValue,
+                                 doc->OGValue, doc->BGValue, doc->IBUValue};
+        for (double v : values)
+            s << QStringLiteral("value %1").arg(v, 0, 'g', 17);
+        for (const QString *t : {&doc->BoilVolText, &doc->TotalVolText, &doc->FinalVolText, &doc->DilutionsText,
+                                 &doc->GrainExtractText, &doc->HopExtractText, &doc->FGText, &doc->TempText})
+            s << QStringLiteral("accepted '%1'").arg(*t);
+        s << QStringLiteral("swatch %1").arg(SwatchColor(*doc));
+        s << QStringLiteral("details %1%2%3")
+                 .arg(doc->cmdStrengthDetails->isEnabled())
+                 .arg(doc->cmdFinalVolDetails->isEnabled())
+                 .arg(doc->cmdIBUDetails->isEnabled());
+        return s;
+    }
+
+    QString Column(const char *column, const QString &name)
+    {
+        return db.scalar(QStringLiteral("SELECT %1 FROM RECIPES WHERE NAME = ?1").arg(QLatin1String(column)), name)
+            .toString();
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    int styleId = 0;
+    std::unique_ptr<frmMain> main;
+    QDateTime clock;
+    std::function<QDateTime()> previousClock;
+};
+
+TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
+{
+    frmDocument *doc = MakeMarzen();
+    doc->FolderID = 4;
+    const QStringList before = Snapshot(doc);
+    ASSERT_FALSE(doc->txtOG->text().isEmpty());
+    ASSERT_FALSE(doc->txtIBU->text().isEmpty());
+
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(doc->OrigName(), MarzenName);
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_FALSE(main->mnuFileSave->isEnabled());
+    EXPECT_TRUE(main->StoredRecipesExist);
+    EXPECT_EQ(main->MRUList.value(0), MarzenName);
+
+    // Child rows numbered per grid from 0 without gaps; the blank row is stored too.
+    const qint64 firstId = db.scalar(QStringLiteral("SELECT ID FROM RECIPES")).toLongLong();
+    QList<int> grainIds;
+    Statement rows = db.query(
+        QStringLiteral("SELECT ROW_ID, NAME FROM RECIPE_GRAINS WHERE RECIPE_ID = ?1 AND GRAIN ORDER BY ROW_ID"),
+        firstId);
+    while (rows.next())
+        grainIds << rows.int32(0);
+    EXPECT_EQ(grainIds, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPE_LOG WHERE RECIPE_ID = ?1"), firstId).toInt(), 2);
+    EXPECT_EQ(Column("CREATED_WHEN", MarzenName), QStringLiteral("2026-03-01 09:15:30"));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT TRG_CO3 FROM RECIPES")).isNull());
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT TRG_SO4 FROM RECIPES")).toDouble(), 120.5);
+
+    Close(doc);
+    frmDocument *reopened = NewDoc();
+    ASSERT_TRUE(reopened->OpenRecipe(QStringLiteral("BREWER'S BEST MÄRZEN")));
+    const QStringList after = Snapshot(reopened);
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after.at(i), before.at(i));
+    EXPECT_EQ(reopened->OrigName(), MarzenName);
+    EXPECT_EQ(reopened->windowTitle(), MarzenName);
+    EXPECT_FALSE(reopened->Changed);
+    EXPECT_TRUE(reopened->RecordingEdits);
+    EXPECT_FALSE(reopened->EditStack->CanUndo());
+    EXPECT_EQ(reopened->CreatedWhen, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30)));
+
+    // A plain save: new ID, same creation time, new modification time.
+    clock = QDateTime(QDate(2026, 3, 2), QTime(18, 0, 0));
+    ASSERT_TRUE(main->SaveRecipe(reopened, false));
+    const qint64 secondId = db.scalar(QStringLiteral("SELECT ID FROM RECIPES")).toLongLong();
+    EXPECT_NE(secondId, firstId);
+    EXPECT_EQ(Column("CREATED_WHEN", MarzenName), QStringLiteral("2026-03-01 09:15:30"));
+    EXPECT_EQ(Column("MODIFIED_WHEN", MarzenName), QStringLiteral("2026-03-02 18:00:00"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPE_GRAINS WHERE RECIPE_ID = ?1"), firstId).toInt(), 0);
+    EXPECT_EQ(reopened->FolderID, 4);
+
+    // Save As under the same name: the copy is replaced and created now.
+    clock = QDateTime(QDate(2026, 4, 10), QTime(7, 45, 1));
+    ASSERT_TRUE(reopened->SaveRecipeAs(MarzenName, 4, true));
+    EXPECT_EQ(Column("CREATED_WHEN", MarzenName), QStringLiteral("2026-04-10 07:45:01"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+
+    // Save As under a new name keeps the old copy.
+    ASSERT_TRUE(reopened->SaveRecipeAs(QStringLiteral("Märzen II"), 5, true));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+    EXPECT_EQ(Column("FOLDER_ID", QStringLiteral("Märzen II")), QStringLiteral("5"));
+    EXPECT_EQ(reopened->OrigName(), QStringLiteral("Märzen II"));
+}
+
+TEST_F(DocumentPersistenceTest, FailedSaveKeepsStoredCopyAndEdits)
+{
+    frmDocument *doc = MakeMarzen();
+    doc->FolderID = 0;
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    const qint64 storedId = db.scalar(QStringLiteral("SELECT ID FROM RECIPES")).toLongLong();
+    const QString storedNotes = Column("NOTES", MarzenName);
+
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON RECIPE_LOG "
+                           "BEGIN SELECT RAISE(ABORT, 'log refused'); END;"));
+    doc->txtNotes->setPlainText(QStringLiteral("An edit worth keeping"));
+    doc->txtName->setText(QStringLiteral("Renamed Märzen"));
+    ASSERT_TRUE(doc->Changed);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Error during save:\r\n"), vbOK, QStringLiteral("Error"));
+        EXPECT_FALSE(main->SaveRecipe(doc, false));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("log refused")));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME = ?1"), MarzenName).toLongLong(), storedId);
+    EXPECT_EQ(Column("NOTES", MarzenName), storedNotes);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPE_LOG WHERE RECIPE_ID = ?1"), storedId).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_FALSE(db.inTransaction());
+    // The document keeps its edits and its tie to the stored recipe.
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(doc->txtNotes->toPlainText(), QStringLiteral("An edit worth keeping"));
+    EXPECT_EQ(doc->OrigName(), MarzenName);
+    EXPECT_EQ(doc->FolderID, 0);
+    EXPECT_EQ(main->MRUList.value(0), MarzenName);
+}
+
+TEST_F(DocumentPersistenceTest, RefusedOrFailedSaveAsLeavesNameFolderAndCreationTime)
+{
+    frmDocument *other = NewDoc();
+    other->txtName->setText(QStringLiteral("Other Ale"));
+    other->FolderID = 0;
+    ASSERT_TRUE(main->SaveRecipe(other, false));
+
+    frmDocument *doc = NewDoc();
+    doc->txtName->setText(QStringLiteral("Mine"));
+    doc->FolderID = 2;
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    const QDateTime created = doc->CreatedWhen;
+    clock = clock.addDays(3);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Another recipe named 'other ale' already exists.\r\nOverwrite it?"), vbNo,
+                     QStringLiteral("Overwrite existing recipe?"));
+        EXPECT_FALSE(doc->SaveRecipeAs(QStringLiteral("other ale"), 7, false));
+    }
+    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(doc->FolderID, 2);
+    EXPECT_EQ(doc->CreatedWhen, created);
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("Mine"));
+
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_recipes BEFORE INSERT ON RECIPES "
+                           "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"));
+    EXPECT_THROW(doc->SaveRecipeAs(QStringLiteral("Mine Again"), 9, true), AppError);
+    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(doc->FolderID, 2);
+    EXPECT_EQ(doc->CreatedWhen, created);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+}
+
+TEST_F(DocumentPersistenceTest, NameConflictsCompareWithoutCaseAndBlanks)
+{
+    frmDocument *stout = NewDoc();
+    stout->txtName->setText(QStringLiteral("Stout"));
+    stout->FolderID = 0;
+    ASSERT_TRUE(main->SaveRecipe(stout, false));
+    frmDocument *doc = NewDoc();
+    doc->txtName->setText(QStringLiteral("Pale Ale"));
+    doc->FolderID = 0;
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+
+    // Only letter case and blanks differ: no question, the stored name follows.
+    doc->txtName->setText(QStringLiteral("  pale ALE "));
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    EXPECT_EQ(Column("NAME", QStringLiteral("Pale Ale")), QStringLiteral("pale ALE"));
+    EXPECT_EQ(doc->OrigName(), QStringLiteral("  pale ALE "));
+
+    // Renaming onto another recipe asks; No changes nothing.
+    doc->txtName->setText(QStringLiteral(" STOUT"));
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Another recipe named 'STOUT' already exists.\r\nOverwrite it?"), vbNo,
+                     QStringLiteral("Overwrite existing recipe?"));
+        EXPECT_FALSE(main->SaveRecipe(doc, false));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+    EXPECT_EQ(stout->FolderID, 0);
+
+    // Yes replaces the other recipe, renames this one and detaches the other window.
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Another recipe named 'STOUT' already exists.\r\nOverwrite it?"), vbYes,
+                     QStringLiteral("Overwrite existing recipe?"));
+        EXPECT_TRUE(main->SaveRecipe(doc, false));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+    EXPECT_EQ(Column("NAME", QStringLiteral("stout")), QStringLiteral("STOUT"));
+    EXPECT_EQ(stout->FolderID, -1);
+    EXPECT_EQ(stout->OrigName(), QString());
+    EXPECT_TRUE(stout->Changed);
+    // The saving window was not detached by its own deletion.
+    EXPECT_EQ(doc->FolderID, 0);
+    EXPECT_EQ(doc->OrigName(), QStringLiteral(" STOUT"));
+    EXPECT_FALSE(main->MRUList.contains(QStringLiteral("pale ALE")));
+    EXPECT_EQ(main->MRUList.value(0), QStringLiteral("STOUT"));
+}
+
+TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouched)
+{
+    db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, BV) VALUES (?1, 0, '9 gal')"),
+           QStringLiteral("Broken Bock"));
+    const qint64 id = db.lastInsertId();
+    db.run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, HOP_FORM) VALUES (?1, 0, 'Saaz', 5)"),
+           id);
+
+    frmDocument *doc = NewDoc();
+    const QString defaultBoil = doc->txtBoilVol->text();
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Recipe 'Broken Bock' could not be opened:"), vbOK,
+                               QStringLiteral("Could not open recipe"));
+        EXPECT_FALSE(doc->OpenRecipe(QStringLiteral("Broken Bock")));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("HOP_FORM")));
+    }
+    EXPECT_EQ(doc->txtName->text(), QString());
+    EXPECT_EQ(doc->txtBoilVol->text(), defaultBoil);
+    EXPECT_EQ(doc->gridHops->Rows(), 2);
+    EXPECT_TRUE(doc->RecordingEdits);
+    EXPECT_EQ(doc->OrigName(), QString());
+    EXPECT_FALSE(main->MRUList.contains(QStringLiteral("Broken Bock")));
+
+    db.run(QStringLiteral("UPDATE RECIPE_HOPS SET HOP_FORM = 1, ROW_ID = 20000"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("ROW_ID 20000"), vbOK, QStringLiteral("Could not open recipe"));
+        EXPECT_FALSE(doc->OpenRecipe(QStringLiteral("Broken Bock")));
+    }
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Recipe 'Ghost Gose' no longer exists!"), vbOK,
+                     QStringLiteral("Could not find recipe"));
+        EXPECT_FALSE(doc->OpenRecipe(QStringLiteral("Ghost Gose")));
+    }
+
+    // Repaired, it opens; a gap in the ROW_IDs leaves blank rows.
+    db.run(QStringLiteral("UPDATE RECIPE_HOPS SET ROW_ID = 2"));
+    EXPECT_TRUE(doc->OpenRecipe(QStringLiteral("broken bock")));
+    EXPECT_EQ(doc->gridHops->Rows(), 5);
+    EXPECT_EQ(doc->gridHops->TextMatrix(3, 0), QStringLiteral("Saaz"));
+    EXPECT_EQ(doc->gridHops->TextMatrix(3, 2), QStringLiteral("Plug"));
+    EXPECT_EQ(doc->gridHops->TextMatrix(1, 0), QString());
+    EXPECT_EQ(doc->gridHops->TextMatrix(4, 0), QStringLiteral("Total"));
+    EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("9 gal"));
+    EXPECT_EQ(doc->OrigName(), QStringLiteral("Broken Bock"));
+}
+
+} // namespace

@@ -1,0 +1,733 @@
+// A new document window as the main window's settings make it: grids, closing rows,
+// markers and colours; defaults and their fall-backs; the style box; the main window's
+// collection and command state; the edit recording hooks.
+#include "ScriptedMessages.h"
+
+#include "core/FancyLabel.h"
+#include "editor/EditTracker.h"
+#include "editor/OptionButtonGroup.h"
+#include "editor/UndoStack.h"
+#include "platform/Colors.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/Schema.h"
+#include "recipe/StyleBox.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class DocumentWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<frmMain>();
+        SetMainForm(main.get());
+    }
+    void TearDown() override
+    {
+        docs.clear();
+        main.reset();
+    }
+
+    frmDocument &NewDoc()
+    {
+        docs.push_back(std::make_unique<frmDocument>());
+        return *docs.back();
+    }
+
+    // An in-memory main database with the program's schema.
+    void OpenDatabase()
+    {
+        db = Database::openMemory();
+        ApplyMainSchema(db);
+        main->DB = &db;
+    }
+
+    int AddStyle(const QString &name, const QVariantList &ranges)
+    {
+        // ranges: OG_LO, OG_HI, FG_LO, FG_HI, ABV_LO, ABV_HI, COLOR_LO, COLOR_HI, IBU_LO, IBU_HI, CO2_LO, CO2_HI
+        Statement s = db.prepare(QStringLiteral(
+            "INSERT INTO STYLES (NAME, OG_LO, OG_HI, FG_LO, FG_HI, ABV_LO, ABV_HI, COLOR_LO, COLOR_HI, "
+            "IBU_LO, IBU_HI, CO2_LO, CO2_HI) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
+        s.bind(1, name);
+        for (int i = 0; i < 12; ++i)
+            s.bind(i + 2, i < ranges.size() ? ranges.at(i) : QVariant());
+        s.run();
+        return int(db.lastInsertId());
+    }
+
+    static int ItemIndex(const QComboBox *box, const QString &text) { return box->findText(text); }
+
+    // Chooses a list entry as the user does.
+    static void Choose(frmDocument &doc, const QString &styleName)
+    {
+        const int index = doc.cmbStyle->findText(styleName);
+        ASSERT_GE(index, 0) << styleName.toStdString();
+        doc.SelectStyleIndex(index);
+    }
+
+    std::unique_ptr<frmMain> main;
+    Database db;
+    std::vector<std::unique_ptr<frmDocument>> docs;
+};
+
+QColor Colour(quint32 n)
+{
+    return ColorFromNumber(n);
+}
+
+// ---- Grids ------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowTest, GrainExtractAndHopGridsEndInABoldTotalRow)
+{
+    frmDocument &doc = NewDoc();
+    struct Case {
+        FlexGrid *grid;
+        int cols;
+        QString firstHeader;
+        QList<int> computed;
+        QList<int> italic;
+    };
+    const Case cases[] = {
+        {doc.gridGrain, 6, QStringLiteral("Grain"), {3, 5}, {1, 3, 5}},
+        {doc.gridExtract, 6, QStringLiteral("Extract"), {3, 5}, {1, 3, 5}},
+        {doc.gridHops, 8, QStringLiteral("Hop Variety"), {7}, {4, 7}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        FlexGrid *g = c.grid;
+        ASSERT_EQ(g->Rows(), 2);
+        EXPECT_EQ(g->Cols(), c.cols);
+        EXPECT_EQ(g->FixedRows(), 1);
+        EXPECT_EQ(g->FixedCols(), 0);
+        EXPECT_EQ(g->TextMatrix(0, 0), c.firstHeader);
+        EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Total"));
+        EXPECT_EQ(g->RowData(1).toString(), ReadOnlyMarker);
+        for (int col = 0; col < c.cols; ++col) {
+            EXPECT_TRUE(g->Data().CellFontBold(1, col)) << col;
+            EXPECT_EQ(g->Data().CellBackColor(1, col), Colour(65280)) << col;
+            EXPECT_EQ(g->Data().CellForeColor(1, col), Colour(1)) << col;
+            EXPECT_EQ(g->Data().CellFontItalic(1, col), c.italic.contains(col)) << col;
+            EXPECT_EQ(g->Data().CellAlignment(1, col), col == 0 ? flexAlignLeftTop : flexAlignRightTop) << col;
+            EXPECT_EQ(g->ColData(col).toString() == ReadOnlyMarker, c.computed.contains(col)) << col;
+            EXPECT_EQ(g->ColFormat(col), c.computed.contains(col) ? QStringLiteral("#.0") : QString()) << col;
+        }
+    }
+    EXPECT_EQ(doc.gridGrain->TextMatrix(0, 4), QStringLiteral("Color (°L)"));
+    EXPECT_EQ(doc.gridHops->TextMatrix(0, 5), QStringLiteral("Dry Hopped?"));
+}
+
+TEST_F(DocumentWindowTest, PrimingPressureAndPlainGridsStartAsLaidOut)
+{
+    frmDocument &doc = NewDoc();
+    FlexGrid *pr = doc.gridPriming;
+    ASSERT_EQ(pr->Rows(), 3);
+    EXPECT_EQ(pr->Cols(), 4);
+    EXPECT_EQ(pr->TextMatrix(1, 0), QStringLiteral("Residual"));
+    EXPECT_EQ(pr->TextMatrix(2, 0), QStringLiteral("Total"));
+    EXPECT_EQ(pr->Data().CellBackColor(1, 2), Colour(65535));
+    EXPECT_EQ(pr->Data().CellBackColor(2, 2), Colour(65280));
+    EXPECT_TRUE(pr->Data().CellFontBold(1, 0));
+    EXPECT_TRUE(pr->Data().CellFontItalic(2, 3));
+    EXPECT_FALSE(pr->Data().CellFontItalic(2, 2));
+    EXPECT_EQ(pr->RowData(1).toString(), ReadOnlyMarker);
+    EXPECT_EQ(pr->RowData(2).toString(), ReadOnlyMarker);
+    EXPECT_EQ(pr->ColFormat(3), QStringLiteral("#.00"));
+    EXPECT_EQ(pr->ColData(3).toString(), ReadOnlyMarker);
+
+    FlexGrid *kp = doc.gridPressure;
+    EXPECT_EQ(kp->Rows(), 2);
+    EXPECT_EQ(kp->TextMatrix(0, 0), QStringLiteral("Keg Pressure (psi)"));
+    EXPECT_EQ(kp->Data().CellBackColor(1, 1), Colour(65535));
+    EXPECT_FALSE(kp->Data().CellBackColor(1, 0).isValid());
+    EXPECT_TRUE(kp->RowData(1).isNull());
+
+    struct Plain {
+        FlexGrid *grid;
+        int cols;
+        QString lastHeader;
+    };
+    for (const Plain &p : {Plain{doc.gridTreatment, 8, QStringLiteral("Sulfate (SO4)")},
+                           Plain{doc.gridAdjuncts, 4, QStringLiteral("Time")},
+                           Plain{doc.gridLog, 3, QStringLiteral("Notes")}}) {
+        SCOPED_TRACE(p.grid->objectName().toStdString());
+        EXPECT_EQ(p.grid->Rows(), 1);
+        EXPECT_EQ(p.grid->FixedRows(), 1);
+        EXPECT_EQ(p.grid->Cols(), p.cols);
+        EXPECT_EQ(p.grid->TextMatrix(0, p.cols - 1), p.lastHeader);
+    }
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(doc.gridTreatment->ColData(c).toString() == ReadOnlyMarker, c >= 2) << c;
+}
+
+TEST_F(DocumentWindowTest, WaterGridHasLabelledRowsHiddenSpacerAndZeroTotals)
+{
+    frmDocument &doc = NewDoc();
+    FlexGrid *w = doc.gridWater;
+    ASSERT_EQ(w->Rows(), 6);
+    EXPECT_EQ(w->Cols(), 8);
+    EXPECT_EQ(w->FixedCols(), 1);
+    EXPECT_EQ(w->TextMatrix(0, 0), QString());
+    EXPECT_EQ(w->TextMatrix(0, 1), QStringLiteral("Water Profile"));
+    EXPECT_EQ(w->TextMatrix(1, 0), QStringLiteral("Source Water"));
+    EXPECT_EQ(w->TextMatrix(2, 0), QStringLiteral("Target Water"));
+    EXPECT_EQ(w->TextMatrix(4, 0), QStringLiteral("Treatment Needed"));
+    EXPECT_EQ(w->TextMatrix(5, 0), QStringLiteral("Treatment Totals"));
+
+    EXPECT_TRUE(w->RowHidden(3));
+    EXPECT_EQ(w->RowData(3).toString(), ReadOnlyMarker);
+    EXPECT_TRUE(w->RowData(1).isNull());
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_EQ(w->TextMatrix(3, c), QStringLiteral("  ")) << c;
+        EXPECT_TRUE(w->Data().CellFontItalic(3, c)) << c;
+        EXPECT_EQ(w->Data().CellBackColor(4, c), Colour(65535)) << c;
+        EXPECT_EQ(w->Data().CellBackColor(5, c), Colour(65280)) << c;
+    }
+    for (int c = 2; c <= 7; ++c) {
+        EXPECT_EQ(w->TextMatrix(4, c), QStringLiteral("0")) << c;
+        EXPECT_EQ(w->TextMatrix(5, c), QStringLiteral("0")) << c;
+        EXPECT_TRUE(w->Data().CellFontBold(5, c)) << c;
+        EXPECT_EQ(w->Data().CellAlignment(1, c), flexAlignRightTop) << c;
+    }
+    EXPECT_EQ(w->TextMatrix(4, 1), QString());
+    EXPECT_EQ(w->Data().CellAlignment(2, 1), flexAlignLeftTop);
+}
+
+TEST_F(DocumentWindowTest, GridColoursFollowTheProgramWideValues)
+{
+    main->GridTotalBg = RGBNumber(10, 20, 30);
+    main->GridReadOnlyBg = RGBNumber(200, 100, 50);
+    frmDocument &doc = NewDoc();
+    EXPECT_EQ(doc.gridGrain->Data().CellBackColor(1, 0), QColor(10, 20, 30));
+    EXPECT_EQ(doc.gridWater->Data().CellBackColor(4, 3), QColor(200, 100, 50));
+    EXPECT_EQ(doc.gridPriming->Data().CellBackColor(1, 0), QColor(200, 100, 50));
+}
+
+// ---- Window, controls and defaults -----------------------------------------------------------
+
+TEST_F(DocumentWindowTest, ControlsCarryTheirNamesAndTheTabsTheirCaptions)
+{
+    frmDocument &doc = NewDoc();
+    EXPECT_EQ(doc.objectName(), QStringLiteral("frmDocument"));
+    for (const char *name : {"SSTab1", "gridGrain", "gridWater", "gridLog", "txtOG", "txtNotes", "cmbStyle",
+                             "lblColorStyle", "FancyLabel8", "Shape1", "optKeg", "frmIBUMethod",
+                             "cmdCalcTreatment", "MonthView1", "Label19"}) {
+        EXPECT_NE(doc.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    ASSERT_EQ(doc.SSTab1->count(), 9);
+    EXPECT_EQ(doc.SSTab1->tabText(1), QStringLiteral("Malts && Grains"));
+    EXPECT_EQ(doc.SSTab1->tabText(8), QStringLiteral("Misc. Notes"));
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(doc.SSTab1->widget(i), doc.ContainerBox[size_t(i)]);
+        EXPECT_EQ(doc.ContainerBox[size_t(i)]->property("Index").toInt(), i);
+    }
+    EXPECT_EQ(doc.SSTab1->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(doc.txtOG->isReadOnly());
+    EXPECT_FALSE(doc.txtFG->isReadOnly());
+    EXPECT_EQ(doc.FancyLabel1->Caption(), QStringLiteral("Basic"));
+    EXPECT_TRUE(doc.MonthView1->isHidden());
+
+    // The registry names every field, grid, the style box and the two option groups.
+    EXPECT_EQ(doc.GetControlObject(QStringLiteral("txtOG")), doc.txtOG);
+    EXPECT_EQ(doc.GetControlObject(QStringLiteral("gridHops")), doc.gridHops);
+    EXPECT_EQ(doc.GetControlObject(QStringLiteral("SSTab1")), nullptr);
+    auto *ibu = qobject_cast<OptionButtonGroup *>(doc.GetControlObject(QStringLiteral("grpIBUMethod")));
+    ASSERT_NE(ibu, nullptr);
+    EXPECT_EQ(ibu->Options().size(), 3);
+    EXPECT_EQ(ibu->Value(), QStringLiteral("optTinseth"));
+    int textBoxes = 0;
+    for (auto it = doc.ControlRegistry.cbegin(); it != doc.ControlRegistry.cend(); ++it)
+        textBoxes += it.key().startsWith(QLatin1String("txt"));
+    EXPECT_EQ(textBoxes, 17);
+}
+
+TEST_F(DocumentWindowTest, NewWindowTakesTheDefaultSettingsAndStartsUnchanged)
+{
+    frmDocument &doc = NewDoc();
+    EXPECT_EQ(doc.txtExtract->text(), QStringLiteral("40%"));
+    EXPECT_DOUBLE_EQ(doc.GrainExtractValue, 40.0);
+    EXPECT_EQ(doc.GrainExtractText, QStringLiteral("40%"));
+    EXPECT_EQ(doc.txtHopExtraction->text(), QStringLiteral("1.0"));
+    EXPECT_DOUBLE_EQ(doc.HopExtractValue, 1.0);
+    EXPECT_EQ(doc.txtBoilVol->text(), QString());
+    EXPECT_EQ(doc.txtTotalVol->text(), QString());
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 0.0);
+    EXPECT_TRUE(doc.optTinseth->isChecked());
+    EXPECT_FALSE(doc.optRager->isChecked());
+    EXPECT_TRUE(doc.optBottle->isChecked());
+    EXPECT_FALSE(doc.optKeg->isChecked());
+    EXPECT_TRUE(doc.gridPriming->isVisibleTo(doc.ContainerBox[5]));
+    EXPECT_TRUE(doc.gridPressure->isHidden());
+    EXPECT_EQ(doc.FancyLabel8->Caption(), QStringLiteral("Priming"));
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
+    EXPECT_EQ(doc.cmbStyle->count(), 1);
+
+    EXPECT_FALSE(doc.Changed);
+    EXPECT_EQ(doc.StyleID, 0);
+    EXPECT_EQ(doc.FolderID, -1);
+    EXPECT_EQ(doc.Untitled_Seq_Num, 0);
+    EXPECT_EQ(doc.OrigName(), QString());
+    EXPECT_FALSE(doc.CreatedWhen.isValid());
+    EXPECT_TRUE(doc.RecordingEdits);
+    EXPECT_EQ(doc.CompoundEdit, nullptr);
+    ASSERT_NE(doc.EditStack, nullptr);
+    EXPECT_FALSE(doc.EditStack->CanUndo());
+    EXPECT_FALSE(doc.EditStack->CanRedo());
+    EXPECT_EQ(doc.HopFormNames[1], QStringLiteral("Plug"));
+    EXPECT_DOUBLE_EQ(doc.HopFormFactor[0], 1.15);
+}
+
+TEST_F(DocumentWindowTest, SettingsChooseMethodPackagingAndVolumes)
+{
+    struct Case {
+        int ibuMethod;
+        int packaging;
+        QRadioButton *frmDocument::*method;
+        bool keg;
+    };
+    // Out-of-range settings are taken at the nearer end of their range.
+    const Case cases[] = {
+        {0, 0, &frmDocument::optTinseth, false}, {1, 1, &frmDocument::optRager, true},
+        {2, 0, &frmDocument::optGaretz, false},  {7, 5, &frmDocument::optGaretz, true},
+        {-3, -1, &frmDocument::optTinseth, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "IBUMethod " << c.ibuMethod << ", Packaging " << c.packaging);
+        main->IBUMethod = c.ibuMethod;
+        main->Packaging = c.packaging;
+        frmDocument &doc = NewDoc();
+        for (QRadioButton *o : {doc.optTinseth, doc.optRager, doc.optGaretz})
+            EXPECT_EQ(o->isChecked(), o == doc.*c.method) << o->objectName().toStdString();
+        EXPECT_EQ(doc.optKeg->isChecked(), c.keg);
+        EXPECT_EQ(doc.optBottle->isChecked(), !c.keg);
+        EXPECT_EQ(doc.gridPressure->isVisibleTo(doc.ContainerBox[5]), c.keg);
+        EXPECT_EQ(doc.gridPriming->isHidden(), c.keg);
+        EXPECT_EQ(doc.FancyLabel8->Caption(), c.keg ? QStringLiteral("Pressure") : QStringLiteral("Priming"));
+        EXPECT_FALSE(doc.Changed);
+        EXPECT_FALSE(doc.EditStack->CanUndo());
+    }
+}
+
+TEST_F(DocumentWindowTest, VolumeSettingsAreTakenOverWhenValid)
+{
+    main->BoilVol = QStringLiteral("6.5 gal");
+    main->TotalVol = QStringLiteral("5");
+    frmDocument &doc = NewDoc();
+    EXPECT_EQ(doc.txtBoilVol->text(), QStringLiteral("6.5 gal"));
+    EXPECT_DOUBLE_EQ(doc.BoilVolValue, 6.5);
+    EXPECT_EQ(doc.BoilVolText, QStringLiteral("6.5 gal"));
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+    EXPECT_EQ(doc.TotalVolText, QStringLiteral("5"));
+    EXPECT_TRUE(doc.cmdCalcTreatment->isEnabled());
+    EXPECT_FALSE(doc.Changed);
+}
+
+TEST_F(DocumentWindowTest, UnreadableSettingsLeaveFieldsEmptyWithoutAMessage)
+{
+    struct Case {
+        QString grain;
+        QString hop;
+        QString boil;
+    };
+    // Any message box would fail the test (the test main answers none).
+    const Case cases[] = {
+        {QStringLiteral("lots"), QStringLiteral("abc"), QStringLiteral("0")},
+        {QStringLiteral("150%"), QStringLiteral("-2"), QStringLiteral("big")},
+        {QStringLiteral("40 % %"), QStringLiteral("1 oz"), QStringLiteral("-5 gal")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grain.toStdString() + " / " + c.hop.toStdString());
+        main->GrainExtraction = c.grain;
+        main->HopExtraction = c.hop;
+        main->BoilVol = c.boil;
+        frmDocument &doc = NewDoc();
+        EXPECT_EQ(doc.txtExtract->text(), QString());
+        EXPECT_DOUBLE_EQ(doc.GrainExtractValue, 0.0);
+        EXPECT_EQ(doc.txtHopExtraction->text(), QString());
+        EXPECT_DOUBLE_EQ(doc.HopExtractValue, 1.0);
+        EXPECT_EQ(doc.txtBoilVol->text(), QString());
+        EXPECT_DOUBLE_EQ(doc.BoilVolValue, 0.0);
+        EXPECT_FALSE(doc.Changed);
+    }
+}
+
+TEST_F(DocumentWindowTest, MaximisedChildStateOpensNewWindowsMaximised)
+{
+    main->SetChildState(2);
+    main->SetChildState(1); // minimised is never remembered
+    EXPECT_EQ(main->ChildState(), 2);
+    frmDocument &doc = NewDoc();
+    EXPECT_TRUE(doc.windowState() & Qt::WindowMaximized);
+}
+
+// ---- Names and the caption ------------------------------------------------------------------
+
+TEST_F(DocumentWindowTest, BeerNameKeepsBlanksWhileCaptionAndComparisonsTrim)
+{
+    frmDocument &doc = NewDoc();
+    doc.Untitled_Seq_Num = 3;
+    doc.txtName->setText(QStringLiteral("  Pale Ale "));
+    EXPECT_EQ(doc.BeerName(), QStringLiteral("  Pale Ale "));
+    EXPECT_EQ(doc.windowTitle(), QStringLiteral("Pale Ale"));
+    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(main->mnuFileSave->isEnabled());
+    EXPECT_TRUE(SameRecipeName(doc.BeerName(), QStringLiteral("pale ale")));
+    EXPECT_FALSE(SameRecipeName(doc.BeerName(), QStringLiteral("Pale Ales")));
+
+    doc.txtName->setText(QStringLiteral("   "));
+    EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled 3"));
+    doc.Untitled_Seq_Num = 0;
+    doc.txtName->clear();
+    EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled"));
+}
+
+TEST_F(DocumentWindowTest, RecentListMergesNamesThatDifferOnlyInCaseAndBlanks)
+{
+    for (const char *name : {"A", "B", "C", "D", "E", "Stout", "Pale Ale"})
+        main->AddToMRU(QString::fromLatin1(name));
+    EXPECT_EQ(main->MRUList.size(), 6); // "A" fell off
+    EXPECT_EQ(main->MRUList.last(), QStringLiteral("B"));
+
+    main->AddToMRU(QStringLiteral(" stout  "));
+    EXPECT_EQ(main->MRUList.mid(0, 3),
+              (QStringList{QStringLiteral(" stout  "), QStringLiteral("Pale Ale"), QStringLiteral("E")}));
+    EXPECT_EQ(main->MRUList.size(), 6);
+
+    main->AddToMRU(QStringLiteral("STOUT")); // already on top: unchanged
+    EXPECT_EQ(main->MRUList.first(), QStringLiteral(" stout  "));
+}
+
+// ---- Main window collection and command state -------------------------------------------------
+
+TEST_F(DocumentWindowTest, MainWindowNumbersKeysAndForgetsItsDocuments)
+{
+    std::unique_ptr<frmDocument> first(main->NewDocumentWindow());
+    std::unique_ptr<frmDocument> second(main->NewDocumentWindow());
+    EXPECT_EQ(first->Untitled_Seq_Num, 1);
+    EXPECT_EQ(second->Untitled_Seq_Num, 2);
+    EXPECT_EQ(first->Key, QStringLiteral("0"));
+    EXPECT_EQ(second->Key, QStringLiteral("1"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Untitled 2"));
+    EXPECT_TRUE(main->mnuFileClose->isEnabled());
+
+    first->txtNotes->setPlainText(QStringLiteral("dry hop"));
+    EXPECT_TRUE(main->mnuFileSaveAll->isEnabled());
+    main->EnableUndo(true, QStringLiteral("Typing"));
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Typing"));
+
+    main->DeleteWindow(first.get());
+    EXPECT_EQ(main->Documents(), QList<frmDocument *>{second.get()});
+    EXPECT_TRUE(main->mnuEditUndo->isEnabled());
+    main->DeleteWindow(second.get());
+    EXPECT_TRUE(main->Documents().isEmpty());
+    for (QAction *a : {main->mnuFileClose, main->mnuFileSave, main->mnuEditUndo, main->mnuEditRedo,
+                       main->mnuEditInsert, main->mnuEditDelete, main->mnuEditCopy, main->mnuEditPaste,
+                       main->mnuToolsResizeRecipe, main->mnuToolsChangeStrength,
+                       main->mnuToolsChangeBitterness, main->mnuToolsChangeCO2})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
+
+    // A window deleted while still listed leaves the collection too.
+    {
+        std::unique_ptr<frmDocument> third(main->NewDocumentWindow());
+        EXPECT_EQ(third->Key, QStringLiteral("2"));
+    }
+    EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(DocumentWindowTest, PackagingClicksDriveInsertDeleteAndCarbonationCommands)
+{
+    frmDocument &doc = NewDoc();
+    doc.SetOption(doc.optKeg);
+    EXPECT_FALSE(main->mnuEditInsert->isEnabled());
+    EXPECT_FALSE(main->mnuEditDelete->isEnabled());
+    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Selection"));
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Selection"));
+    EXPECT_TRUE(doc.Changed);
+
+    doc.gridPriming->AddItem(QString(), 1); // a sugar row above Residual and Total
+    doc.gridPriming->SetRow(1);
+    doc.SetOption(doc.optBottle);
+    EXPECT_TRUE(main->mnuEditInsert->isEnabled());
+    EXPECT_TRUE(main->mnuEditDelete->isEnabled());
+    EXPECT_EQ(doc.EditStack->Count(), 2);
+    EXPECT_TRUE(doc.gridPriming->isVisibleTo(doc.ContainerBox[5]));
+    EXPECT_FALSE(doc.gridPressure->isVisibleTo(doc.ContainerBox[5]));
+}
+
+// ---- Style box ---------------------------------------------------------------------------------
+
+TEST(StyleRangeTextTest, FormatsEachShapeOfRange)
+{
+    const QVariant none;
+    struct Case {
+        QVariant lo;
+        QVariant hi;
+        const char *format;
+        const char *lowFormat;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {4.5, 6.0, "0.0 abv", "0.0", "4.5 - 6.0 abv"},
+        {10.0, 20.0, "0 SRM", "0", "10 - 20 SRM"},
+        {none, 1.06, "0.##0", "0.##0", "<= 1.060"},
+        {1.01, none, "0.##0", "0.##0", ">= 1.010"},
+        {12.0, 12.0, "0 SRM", "0", "12 SRM"},
+        {5.0, 5.0, "0.0 abv", "0.0", "5.0 abv"},
+        {none, none, "0", "0", ""},
+        {2.25, 2.75, "0.0", "0.0", "2.3 - 2.8"},
+        {0.0, 0.0, "0", "0", "0"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(StyleRangeText(c.lo, c.hi, QString::fromLatin1(c.format), QString::fromLatin1(c.lowFormat)),
+                  QString::fromUtf8(c.expected))
+            << c.expected;
+    }
+}
+
+TEST_F(DocumentWindowTest, StyleListComesFromTheDatabaseByName)
+{
+    OpenDatabase();
+    AddStyle(QStringLiteral("Stout"), {});
+    AddStyle(QStringLiteral("American Pale Ale"), {});
+    frmDocument &doc = NewDoc();
+    ASSERT_EQ(doc.cmbStyle->count(), 3);
+    EXPECT_EQ(doc.cmbStyle->itemText(0), QStringLiteral("(None)"));
+    EXPECT_EQ(doc.cmbStyle->itemData(0).toInt(), 0);
+    EXPECT_EQ(doc.cmbStyle->itemText(1), QStringLiteral("American Pale Ale"));
+    EXPECT_EQ(doc.cmbStyle->itemText(2), QStringLiteral("Stout"));
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
+    EXPECT_FALSE(doc.Changed);
+}
+
+TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
+{
+    OpenDatabase();
+    const int ale = AddStyle(QStringLiteral("Ale"), {1.045, 1.06, 1.01, 1.015, 4.5, 6, 10, 20, 20, 40, 2.2, 2.7});
+    const int open = AddStyle(QStringLiteral("Open"), {QVariant(), 1.06, 1.01, QVariant(), 5, 5, 12, 12});
+    AddStyle(QStringLiteral("Blank"), {});
+    frmDocument &doc = NewDoc();
+
+    Choose(doc, QStringLiteral("Ale"));
+    EXPECT_EQ(doc.StyleID, ale);
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("Ale"));
+    EXPECT_EQ(doc.lblOGStyle->text(), QStringLiteral("1.045 - 1.060"));
+    EXPECT_EQ(doc.lblFGStyle->text(), QStringLiteral("1.010 - 1.015"));
+    EXPECT_EQ(doc.lblABVStyle->text(), QStringLiteral("4.5 - 6.0 abv"));
+    EXPECT_EQ(doc.lblColorStyle->text(), QStringLiteral("10 - 20 SRM"));
+    EXPECT_EQ(doc.lblIBUStyle->text(), QStringLiteral("20 - 40"));
+    EXPECT_EQ(doc.lblCO2Style->text(), QStringLiteral("2.2 - 2.7"));
+    EXPECT_TRUE(doc.Changed);
+    ASSERT_EQ(doc.EditStack->Count(), 1);
+    const EditTracker *step = doc.EditStack->Item(0);
+    EXPECT_EQ(step->GetControlID(), QStringLiteral("cmbStyle"));
+    EXPECT_EQ(step->ControlType, int(ectComboBox));
+    EXPECT_EQ(step->OldValue.toInt(), 0);
+    EXPECT_EQ(step->NewValue.toInt(), ale);
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Selection"));
+
+    // The same style again changes nothing.
+    doc.Changed = false;
+    Choose(doc, QStringLiteral("Ale"));
+    EXPECT_FALSE(doc.Changed);
+    EXPECT_EQ(doc.EditStack->Count(), 1);
+
+    Choose(doc, QStringLiteral("Open"));
+    EXPECT_EQ(doc.StyleID, open);
+    EXPECT_EQ(doc.lblOGStyle->text(), QStringLiteral("<= 1.060"));
+    EXPECT_EQ(doc.lblFGStyle->text(), QStringLiteral(">= 1.010"));
+    EXPECT_EQ(doc.lblABVStyle->text(), QStringLiteral("5.0 abv"));
+    EXPECT_EQ(doc.lblColorStyle->text(), QStringLiteral("12 SRM"));
+    EXPECT_EQ(doc.lblIBUStyle->text(), QString());
+
+    Choose(doc, QStringLiteral("Blank"));
+    EXPECT_NE(doc.StyleID, 0);
+    for (QLabel *l : {doc.lblOGStyle, doc.lblFGStyle, doc.lblABVStyle, doc.lblColorStyle, doc.lblIBUStyle,
+                      doc.lblCO2Style})
+        EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+
+    Choose(doc, QStringLiteral("Ale"));
+    Choose(doc, QStringLiteral("(None)"));
+    EXPECT_EQ(doc.StyleID, 0);
+    EXPECT_EQ(doc.lblABVStyle->text(), QString());
+    EXPECT_EQ(doc.EditStack->Count(), 5);
+}
+
+TEST_F(DocumentWindowTest, StyleIDLetAndRefillFollowTheDatabase)
+{
+    OpenDatabase();
+    const int ale = AddStyle(QStringLiteral("Ale"), {QVariant(), QVariant(), QVariant(), QVariant(), 4.5, 6});
+    frmDocument &doc = NewDoc();
+
+    doc.SetStyleID(ale);
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("Ale"));
+    EXPECT_EQ(doc.lblABVStyle->text(), QStringLiteral("4.5 - 6.0 abv"));
+    doc.SetStyleID(9999);
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
+    EXPECT_EQ(doc.StyleID, 0);
+
+    // A rename elsewhere: the new name shows, the same style stays chosen, nothing changes.
+    doc.SetStyleID(ale);
+    doc.Changed = false;
+    const int steps = doc.EditStack->Count();
+    db.run(QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), QStringLiteral("Golden Ale"), ale);
+    doc.cmbStyle_DropDown();
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("Golden Ale"));
+    EXPECT_EQ(doc.StyleID, ale);
+    EXPECT_FALSE(doc.Changed);
+    EXPECT_EQ(doc.EditStack->Count(), steps);
+
+    // A deletion elsewhere: the document becomes style-less and changed.
+    db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), ale);
+    doc.cmbStyle_DropDown();
+    EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
+    EXPECT_EQ(doc.StyleID, 0);
+    EXPECT_TRUE(doc.Changed);
+    EXPECT_EQ(doc.lblABVStyle->text(), QString());
+}
+
+// ---- Water profile default -------------------------------------------------------------------
+
+TEST_F(DocumentWindowTest, SourceWaterProfileSettingFillsTheIonsWithoutAnUndoStep)
+{
+    OpenDatabase();
+    db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) "
+                          "VALUES ('Burton', 295, 300, 25, 45, 55, NULL)"));
+    main->WaterProfile = QStringLiteral("Burton");
+    frmDocument &doc = NewDoc();
+    EXPECT_EQ(doc.gridWater->TextMatrix(1, 1), QStringLiteral("Burton"));
+    EXPECT_EQ(doc.gridWater->TextMatrix(1, 2), QStringLiteral("295"));
+    EXPECT_EQ(doc.gridWater->TextMatrix(1, 6), QStringLiteral("55"));
+    EXPECT_EQ(doc.gridWater->TextMatrix(1, 7), QString());
+    EXPECT_EQ(doc.gridWater->TextMatrix(4, 2), QStringLiteral("-295"));
+    EXPECT_FALSE(doc.Changed);
+    EXPECT_FALSE(doc.EditStack->CanUndo());
+
+    main->WaterProfile = QStringLiteral("Nowhere");
+    frmDocument &other = NewDoc();
+    EXPECT_EQ(other.gridWater->TextMatrix(1, 1), QStringLiteral("Nowhere"));
+    EXPECT_EQ(other.gridWater->TextMatrix(1, 2), QString());
+}
+
+// ---- Carbonation tool availability ---------------------------------------------------------------
+
+TEST_F(DocumentWindowTest, CanEnableCO2NeedsTemperatureAndVolumeOrKeg)
+{
+    frmDocument &doc = NewDoc();
+    auto set = [](QLineEdit *f, const char *t) {
+        const QSignalBlocker block(f);
+        f->setText(QString::fromLatin1(t));
+    };
+    EXPECT_FALSE(doc.CanEnableCO2());
+    doc.SetOption(doc.optKeg);
+    EXPECT_FALSE(doc.CanEnableCO2());
+    set(doc.txtTemp, "40");
+    EXPECT_TRUE(doc.CanEnableCO2());
+
+    doc.SetOption(doc.optBottle);
+    set(doc.txtTotalVol, "5");
+    EXPECT_FALSE(doc.CanEnableCO2()); // no sugar row
+    doc.gridPriming->AddItem(QString(), 1);
+    doc.gridPriming->SetTextMatrix(1, 1, QStringLiteral("0"));
+    doc.gridPriming->SetCellData(1, 1, 0.0);
+    EXPECT_FALSE(doc.CanEnableCO2());
+    doc.gridPriming->SetTextMatrix(1, 1, QStringLiteral("100"));
+    doc.gridPriming->SetCellData(1, 1, 100.0);
+    EXPECT_TRUE(doc.CanEnableCO2());
+    set(doc.txtTemp, "  ");
+    EXPECT_FALSE(doc.CanEnableCO2());
+    set(doc.txtTemp, "40");
+    set(doc.txtTotalVol, " ");
+    EXPECT_FALSE(doc.CanEnableCO2());
+    set(doc.txtFinalVol, "4.5");
+    EXPECT_TRUE(doc.CanEnableCO2());
+}
+
+// ---- Leaving a quantity field --------------------------------------------------------------------
+
+TEST_F(DocumentWindowTest, LeavingAVolumeFieldTakesValidTextAndQuietlyRestoresInvalidText)
+{
+    frmDocument &doc = NewDoc();
+    auto leave = [](QWidget *field, Qt::FocusReason reason) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(field, &out);
+    };
+    doc.txtTotalVol->setText(QStringLiteral("5 gal"));
+    leave(doc.txtTotalVol, Qt::ActiveWindowFocusReason); // another window: still editing
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 0.0);
+    EXPECT_FALSE(doc.Changed);
+
+    leave(doc.txtTotalVol, Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+    EXPECT_EQ(doc.TotalVolText, QStringLiteral("5 gal"));
+    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(main->mnuToolsResizeRecipe->isEnabled());
+
+    doc.EditStartText = QStringLiteral("5 gal");
+    doc.txtTotalVol->setText(QStringLiteral("lots"));
+    leave(doc.txtTotalVol, Qt::MouseFocusReason); // no message: the test main answers none
+    EXPECT_EQ(doc.txtTotalVol->text(), QStringLiteral("5 gal"));
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+
+    doc.txtHopExtraction->setText(QString());
+    leave(doc.txtHopExtraction, Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(doc.HopExtractValue, 1.0);
+    EXPECT_EQ(doc.HopExtractText, QString());
+}
+
+// ---- Edit recording -------------------------------------------------------------------------------
+
+TEST_F(DocumentWindowTest, CompoundEditsNestAndRecordingCanBeSwitchedOff)
+{
+    frmDocument &doc = NewDoc();
+    EXPECT_EQ(doc.RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("a"), ectTextBox,
+                             ectTyping),
+              nullptr);
+
+    ASSERT_TRUE(doc.BeginEdit(ectPaste));
+    EXPECT_FALSE(doc.BeginEdit(ectDelete)); // joins the outer one
+    doc.gridGrain->SetTextMatrix(0, 0, QStringLiteral("Malt"));
+    doc.RecordGridCellEdit(doc.gridGrain, 0, 0, QStringLiteral("Grain"));
+    doc.CompoundEdit = nullptr;
+    ASSERT_EQ(doc.EditStack->Count(), 1);
+    const EditTracker *head = doc.EditStack->Item(0);
+    EXPECT_EQ(head->ChangeTypeName(), QStringLiteral("Paste"));
+    EXPECT_EQ(head->TabNumber, 0);
+    ASSERT_NE(head->GetNext(), nullptr);
+    ASSERT_NE(head->GetNext()->GetNext(), nullptr);
+    const EditTracker *cell = head->GetNext()->GetNext();
+    EXPECT_EQ(cell->TabNumber, -1);
+    EXPECT_EQ(cell->GetControlID(), QStringLiteral("gridGrain"));
+    EXPECT_EQ(cell->NewValue.toString(), QStringLiteral("Malt"));
+
+    doc.RecordingEdits = false;
+    EXPECT_TRUE(doc.BeginEdit(ectCalculation));
+    EXPECT_EQ(doc.CompoundEdit, nullptr);
+    EXPECT_EQ(doc.RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("b"), ectTextBox,
+                             ectTyping),
+              nullptr);
+    EXPECT_EQ(doc.EditStack->Count(), 1);
+    doc.EditStack->Clear();
+    EXPECT_FALSE(doc.EditStack->CanUndo());
+    EXPECT_EQ(doc.EditStack->UndoType(), QString());
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// A document window filled by hand for the calculation tests: rows are inserted above
+// the closing rows, cells get their text and data, fields their text and parsed value,
+// as the editor's validations would leave them.
+#include "platform/FlexGrid.h"
+#include "recipe/RecipeCalc.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class RecipeCalcDocTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<frmMain>();
+        SetMainForm(main.get());
+        doc = std::make_unique<frmDocument>();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        main.reset();
+    }
+
+    frmDocument &Doc() { return *doc; }
+
+    // Inserts an empty data row above the grid's `closingRows` bottom rows; returns its index.
+    static int AddRow(FlexGrid *grid, int closingRows)
+    {
+        const int at = grid->Rows() - closingRows;
+        grid->AddItem(QString(), at);
+        return at;
+    }
+
+    // A quantity cell: the typed text and the parsed data.
+    static void SetCell(FlexGrid *grid, int row, int col, const QString &text, const QVariant &data)
+    {
+        grid->SetTextMatrix(row, col, text);
+        grid->SetCellData(row, col, data);
+    }
+
+    // A quantity field as its validation leaves it.
+    static void SetField(QLineEdit *field, QString &acceptedText, double &value, const QString &text,
+                         double parsed)
+    {
+        const QSignalBlocker block(field);
+        field->setText(text);
+        acceptedText = text;
+        value = parsed;
+    }
+
+    void SetTotalVol(const QString &text, double gallons)
+    {
+        SetField(doc->txtTotalVol, doc->TotalVolText, doc->TotalVolValue, text, gallons);
+    }
+    void SetBoilVol(const QString &text, double gallons)
+    {
+        SetField(doc->txtBoilVol, doc->BoilVolText, doc->BoilVolValue, text, gallons);
+    }
+    void SetExtract(const QString &text, double percent)
+    {
+        SetField(doc->txtExtract, doc->GrainExtractText, doc->GrainExtractValue, text, percent);
+    }
+    void SetFG(const QString &text, double sg)
+    {
+        SetField(doc->txtFG, doc->FGText, doc->FGValue, text, sg);
+    }
+    void SetTemp(const QString &text, double fahrenheit)
+    {
+        SetField(doc->txtTemp, doc->TempText, doc->TempValue, text, fahrenheit);
+    }
+    void SetFinalVol(const QString &text, double gallons)
+    {
+        SetField(doc->txtFinalVol, doc->FinalVolText, doc->FinalVolValue, text, gallons);
+    }
+    void SetHopExtraction(const QString &text, double factor)
+    {
+        SetField(doc->txtHopExtraction, doc->HopExtractText, doc->HopExtractValue, text, factor);
+    }
+
+    // A grain or extract row: pounds, PPG and degrees Lovibond.
+    int AddFermentable(FlexGrid *grid, double pounds, double ppg, double lovibond)
+    {
+        const int r = AddRow(grid, 1);
+        SetCell(grid, r, 0, QStringLiteral("Malt"), QVariant());
+        SetCell(grid, r, 1, QString::number(pounds) + QStringLiteral(" lbs"), pounds);
+        SetCell(grid, r, 2, QString::number(ppg), ppg);
+        SetCell(grid, r, 4, QString::number(lovibond), lovibond);
+        return r;
+    }
+
+    // A hop row; amountData is the amount cell's data text ("1", "A5", "I20").
+    int AddHop(double aa, int form, bool sock, const QString &amountText, const QString &amountData,
+               double minutes, bool dry = false)
+    {
+        FlexGrid *g = doc->gridHops;
+        const int r = AddRow(g, 1);
+        SetCell(g, r, 0, QStringLiteral("Cascade"), QVariant());
+        if (aa >= 0)
+            SetCell(g, r, 1, QString::number(aa), aa);
+        SetCell(g, r, 2, doc->HopFormNames[form >= 0 && form <= 2 ? form : 0], form);
+        g->SetCellChecked(r, 3, sock ? flexChecked : flexUnchecked);
+        SetCell(g, r, 4, amountText, amountData);
+        g->SetCellChecked(r, 5, dry ? flexChecked : flexUnchecked);
+        if (minutes >= 0)
+            SetCell(g, r, 6, QString::number(minutes) + QStringLiteral(" min"), minutes);
+        return r;
+    }
+
+    // The common boil of the bitterness figures: 5 gal, boil gravity 1.050, constant 1.0.
+    void SetCommonBoil(double bg = 1.050)
+    {
+        SetTotalVol(QStringLiteral("5 gal"), 5.0);
+        doc->BGValue = bg;
+        const QSignalBlocker block(doc->txtBG);
+        doc->txtBG->setText(QString::number(bg, 'f', 3));
+    }
+
+    static QString Total(const FlexGrid *grid, int col) { return grid->TextMatrix(grid->Rows() - 1, col); }
+
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmDocument> doc;
+};

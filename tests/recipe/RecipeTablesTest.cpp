@@ -1,0 +1,247 @@
+// The recipe tables without a window: writing, reading back, validation, deletion and
+// the all-or-nothing replacement of a stored recipe.
+#include "platform/Database.h"
+#include "platform/Schema.h"
+#include "recipe/RecipeTables.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecipeTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = CreateDatabaseFromSchema(dir.filePath(QStringLiteral("recipes.db")));
+    }
+
+    static RecipeRecord Sample(const QString &name)
+    {
+        RecipeRecord r;
+        for (int c = 0; c < rcRecipesColumnCount; ++c) {
+            const RecipeColumnKind kind = RecipesColumns()[size_t(c)].Kind;
+            if (kind == RecipeColumnKind::Text)
+                r.Header[size_t(c)] = QStringLiteral("t%1").arg(c);
+            else if (kind == RecipeColumnKind::Number)
+                r.Header[size_t(c)] = 0.5 + c;
+        }
+        r[rcNAME] = name;
+        r[rcSTYLE_ID] = qint64(0);
+        r[rcFOLDER_ID] = qint64(3);
+        r[rcCREATED_WHEN] = QDateTime(QDate(2025, 3, 1), QTime(8, 30, 0));
+        r[rcMODIFIED_WHEN] = QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9));
+        r[rcIBU_METHOD] = qint64(2);
+        r[rcBOTTLED] = false;
+        r[rcSRC_CA] = QVariant(); // blank ion
+        r[rcNOTES] = QStringLiteral("Line 1 'quoted'\nLine 2; DROP TABLE RECIPES; --");
+        for (int i = 0; i < 3; ++i) {
+            RecipeRow &g = r.AddRow(ctGrains);
+            g[gcGRAIN] = true;
+            g[gcROW_ID] = qint64(i);
+            g[gcNAME] = i == 1 ? QString() : QStringLiteral("Grain %1").arg(i);
+            g[gcAMOUNT_DATA] = i == 1 ? 0.0 : 1.25 * (i + 1);
+        }
+        RecipeRow &e = r.AddRow(ctGrains);
+        e[gcGRAIN] = false;
+        e[gcROW_ID] = qint64(0);
+        e[gcNAME] = QStringLiteral("Light DME");
+        RecipeRow &h = r.AddRow(ctHops);
+        h[hcROW_ID] = qint64(0);
+        h[hcNAME] = QStringLiteral("Hallertau");
+        h[hcHOP_FORM] = qint64(2);
+        h[hcHOP_SOCK] = true;
+        h[hcAMOUNT_DATA] = QStringLiteral("A12");
+        h[hcDRY] = false;
+        RecipeRow &a = r.AddRow(ctAdjuncts);
+        a[acROW_ID] = qint64(0);
+        a[acNAME] = QStringLiteral("Irish moss");
+        a[acDURATION] = QStringLiteral("15 min");
+        a[acWHEN] = QStringLiteral("Boil");
+        return r;
+    }
+
+    QString IntegrityCheck() { return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(); }
+
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(RecipeTablesTest, WrittenRecipeReadsBackValueForValue)
+{
+    const RecipeRecord written = Sample(QStringLiteral("Brewer's Best Märzen"));
+    {
+        Transaction tx(db);
+        InsertRecipe(db, written);
+        tx.commit();
+    }
+    // Found without regard to case, also beyond ASCII.
+    const std::optional<RecipeRecord> read = ReadRecipe(db, QStringLiteral("BREWER'S BEST MÄRZEN"));
+    ASSERT_TRUE(read.has_value());
+    for (int c = 0; c < rcRecipesColumnCount; ++c)
+        EXPECT_EQ(read->Header[size_t(c)], written.Header[size_t(c)]) << RecipesColumns()[size_t(c)].Name;
+
+    // Child rows come highest ROW_ID first, grain rows before extract rows.
+    const auto &grains = read->Rows[ctGrains];
+    ASSERT_EQ(grains.size(), 4u);
+    EXPECT_EQ(grains[0][gcROW_ID].toLongLong(), 2);
+    EXPECT_EQ(grains[2][gcROW_ID].toLongLong(), 0);
+    EXPECT_TRUE(grains[2][gcGRAIN].toBool());
+    EXPECT_FALSE(grains[3][gcGRAIN].toBool());
+    EXPECT_EQ(grains[1][gcNAME].toString(), QString());
+    EXPECT_EQ(read->Rows[ctHops][0][hcAMOUNT_DATA].toString(), QStringLiteral("A12"));
+    EXPECT_TRUE(read->Rows[ctHops][0][hcHOP_SOCK].toBool());
+    EXPECT_EQ(read->Rows[ctAdjuncts][0][acWHEN].toString(), QStringLiteral("Boil"));
+    EXPECT_EQ(read->Rows[ctAdjuncts][0][acDURATION].toString(), QStringLiteral("15 min"));
+    EXPECT_TRUE(read->Rows[ctLog].empty());
+
+    // Stored forms: ISO time stamps, NULL for the blank ion, 0/1 Booleans.
+    Statement s = db.query(QStringLiteral("SELECT CREATED_WHEN, SRC_CA, BOTTLED FROM RECIPES"));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text(0), QStringLiteral("2025-03-01 08:30:00"));
+    EXPECT_TRUE(s.isNull(1));
+    EXPECT_EQ(s.value(2).toLongLong(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+}
+
+TEST_F(RecipeTablesTest, UnusableStoredValuesAreRefusedNamingTheRecipe)
+{
+    struct Damage {
+        const char *sql;
+        const char *mentions;
+    };
+    const Damage cases[] = {
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, 0, 3)", "HOP_FORM"},
+        {"INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID) VALUES (?1, -1)", "ROW_ID"},
+        {"INSERT INTO RECIPE_SALTS (RECIPE_ID, ROW_ID) VALUES (?1, 10001)", "ROW_ID"},
+        {"INSERT INTO RECIPE_SUGARS (RECIPE_ID, ROW_ID, AMOUNT_DATA) VALUES (?1, 0, 'lots')", "AMOUNT_DATA"},
+        {"UPDATE RECIPES SET IBU_METHOD = 7 WHERE ID = ?1", "IBU_METHOD"},
+        {"UPDATE RECIPES SET BV_DATA = 'five' WHERE ID = ?1", "BV_DATA"},
+        {"UPDATE RECIPES SET CREATED_WHEN = 'yesterday' WHERE ID = ?1", "CREATED_WHEN"},
+    };
+    for (const Damage &d : cases) {
+        Transaction tx(db);
+        const qint64 id = InsertRecipe(db, Sample(QStringLiteral("Damaged Ale")));
+        db.run(QString::fromLatin1(d.sql), id);
+        try {
+            ReadRecipe(db, QStringLiteral("Damaged Ale"));
+            ADD_FAILURE() << "accepted: " << d.sql;
+        } catch (const RecipeDataError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("'Damaged Ale'"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(d.mentions))) << e.description().toStdString();
+        }
+        // Rolled back for the next case.
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 0);
+}
+
+TEST_F(RecipeTablesTest, WriterRefusesWhatTheReaderWouldRefuse)
+{
+    RecipeRecord r = Sample(QStringLiteral("Too Long"));
+    r.AddRow(ctLog)[lcROW_ID] = qint64(RecipeMaxRowId + 1);
+    Transaction tx(db);
+    EXPECT_THROW(InsertRecipe(db, r), RecipeDataError);
+    RecipeRecord unnamed = Sample(QString());
+    EXPECT_THROW(InsertRecipe(db, unnamed), RecipeDataError);
+}
+
+TEST_F(RecipeTablesTest, DeletingRemovesEveryRowOfThatRecipeOnly)
+{
+    {
+        Transaction tx(db);
+        InsertRecipe(db, Sample(QStringLiteral("Keep")));
+        InsertRecipe(db, Sample(QStringLiteral("Drop Me")));
+        tx.commit();
+    }
+    EXPECT_EQ(DeleteRecipeRecords(db, QStringLiteral("drop me")), std::optional<QString>(QStringLiteral("Drop Me")));
+    EXPECT_EQ(DeleteRecipeRecords(db, QStringLiteral("Nobody")), std::nullopt);
+    for (const char *table : {"RECIPE_GRAINS", "RECIPE_HOPS", "RECIPE_ADJUNCTS"}) {
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(DISTINCT RECIPE_ID) FROM %1").arg(QLatin1String(table)))
+                      .toInt(),
+                  1)
+            << table;
+    }
+    EXPECT_TRUE(ReadRecipe(db, QStringLiteral("Keep")).has_value());
+    EXPECT_FALSE(ReadRecipe(db, QStringLiteral("Drop Me")).has_value());
+}
+
+TEST_F(RecipeTablesTest, ReplacementFailingAfterTheRecipesRowLeavesTheStoredCopy)
+{
+    qint64 oldId = 0;
+    {
+        Transaction tx(db);
+        oldId = InsertRecipe(db, Sample(QStringLiteral("Steady")));
+        tx.commit();
+    }
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_adjuncts BEFORE INSERT ON RECIPE_ADJUNCTS "
+                           "BEGIN SELECT RAISE(ABORT, 'adjuncts refused'); END;"));
+    RecipeRecord changed = Sample(QStringLiteral("Steady"));
+    changed[rcNOTES] = QStringLiteral("new notes");
+    try {
+        Transaction tx(db);
+        DeleteRecipeRecords(db, QStringLiteral("Steady"));
+        InsertRecipe(db, changed);
+        tx.commit();
+        ADD_FAILURE() << "the trigger did not fire";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("adjuncts refused")));
+    }
+    EXPECT_FALSE(db.inTransaction());
+    const std::optional<RecipeRecord> kept = ReadRecipe(db, QStringLiteral("Steady"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Id, oldId);
+    EXPECT_EQ(kept->Rows[ctGrains].size(), 4u);
+    EXPECT_EQ(kept->Rows[ctAdjuncts].size(), 1u);
+    EXPECT_NE(kept->Header[rcNOTES].toString(), QStringLiteral("new notes"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+    EXPECT_EQ(IntegrityCheck(), QStringLiteral("ok"));
+}
+
+TEST_F(RecipeTablesTest, ExchangeFileNamesTheStyle)
+{
+    Database file = CreateExchangeFile(dir.filePath(QStringLiteral("out.mwr")));
+    RecipeRecord r = Sample(QStringLiteral("Travelling Stout"));
+    r[rcSTYLE_ID] = QStringLiteral("Dry Stout");
+    {
+        Transaction tx(file);
+        InsertRecipe(file, r, RecipeStore::Exchange);
+        tx.commit();
+    }
+    const std::optional<RecipeRecord> read = ReadRecipe(file, QStringLiteral("Travelling Stout"), RecipeStore::Exchange);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ((*read)[rcSTYLE_ID].toString(), QStringLiteral("Dry Stout"));
+    EXPECT_EQ(read->Rows[ctHops].size(), 1u);
+}
+
+TEST(RecipeTablesShipped, RecipeRoundTripsInTheBuiltDatabase)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Maltwright.db"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maltwright.db"), copy))
+        << "the build must put Maltwright.db beside the test program";
+    Database db = Database::openExclusive(copy);
+    const QVariant styleId = db.scalar(QStringLiteral("SELECT ID FROM STYLES ORDER BY ID LIMIT 1"));
+    RecipeRecord r;
+    r[rcNAME] = QStringLiteral("Shipped Schema Märzen");
+    r[rcSTYLE_ID] = styleId.isNull() ? qint64(0) : styleId.toLongLong();
+    r[rcFOLDER_ID] = qint64(0);
+    RecipeRow &h = r.AddRow(ctHops);
+    h[hcROW_ID] = qint64(0);
+    h[hcHOP_FORM] = qint64(1);
+    {
+        Transaction tx(db);
+        InsertRecipe(db, r);
+        tx.commit();
+    }
+    const std::optional<RecipeRecord> read = ReadRecipe(db, QStringLiteral("shipped schema MÄRZEN"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ((*read)[rcSTYLE_ID], r[rcSTYLE_ID]);
+    EXPECT_EQ(read->Rows[ctHops].size(), 1u);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+} // namespace

@@ -1,0 +1,510 @@
+// The main window: start-up and shut-down with the settings, the fatal database path,
+// document windows and their numbering, closing with unsaved changes, the recent list,
+// the command state and the File commands' error reports.
+#include "ScriptedMessages.h"
+
+#include "core/SettingsStore.h"
+#include "library/frmOpenSave.h"
+#include "platform/Database.h"
+#include "platform/SystemServices.h"
+#include "platform/Twips.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kAbsent = QStringLiteral("<absent>");
+
+QString Stored(const QString &section, const QString &name)
+{
+    return ReadSetting(section, name, kAbsent);
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"),
+                  QStringLiteral("Maltwright"))
+            .clear();
+        ASSERT_TRUE(dir.isValid());
+        // Each test owns its copy: the program holds its database exclusively.
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maltwright.db"),
+                                dir.filePath(QStringLiteral("Maltwright.db"))));
+        QFile::setPermissions(dir.filePath(QStringLiteral("Maltwright.db")),
+                              QFile::ReadOwner | QFile::WriteOwner);
+        previousEnd = SetEndProcessHandler([this](int code) { endCodes.append(code); });
+        previousModal = SetModalHandler([this](QDialog &d) { return OnModal(d); });
+        main = std::make_unique<frmMain>();
+        main->ProgramFolder = dir.path();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        SetMainForm(nullptr);
+        SetEndProcessHandler(previousEnd);
+        SetModalHandler(previousModal);
+    }
+
+    int OnModal(QDialog &d)
+    {
+        if (auto *splash = qobject_cast<frmSplash *>(&d)) {
+            ++splashShown;
+            splash->Form_Activate();
+            return QDialog::Accepted;
+        }
+        if (auto *dialog = qobject_cast<frmOpenSave *>(&d)) {
+            if (!openSave) {
+                ADD_FAILURE() << "unexpected open/save dialog";
+                return QDialog::Rejected;
+            }
+            ++openSaveShown;
+            return openSave(*dialog);
+        }
+        ADD_FAILURE() << "unexpected modal dialog: " << d.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+
+    void Start()
+    {
+        main->MDIForm_Load();
+        main->RunStartup();
+        ASSERT_NE(main->DB, nullptr);
+    }
+
+    int AddRecipe(const QString &name)
+    {
+        main->DB->run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, 0, 0)"), name);
+        return int(main->DB->lastInsertId());
+    }
+
+    QMdiSubWindow *FrameOf(frmDocument *doc) { return qobject_cast<QMdiSubWindow *>(doc->parentWidget()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> main;
+    QList<int> endCodes;
+    std::function<int(frmOpenSave &)> openSave;
+    int openSaveShown = 0;
+    int splashShown = 0;
+    std::function<void(int)> previousEnd;
+    std::function<int(QDialog &)> previousModal;
+};
+
+// ---- Start-up and shut-down ------------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstStartPlacesTheWindowAtTheDefaultTwips)
+{
+    main->MDIForm_Load();
+    EXPECT_EQ(main->x(), TwipsToPixelsX(1000));
+    EXPECT_EQ(main->y(), TwipsToPixelsY(1000));
+    EXPECT_EQ(main->width(), TwipsToPixelsX(6500));
+    EXPECT_EQ(main->height(), TwipsToPixelsY(6500));
+    EXPECT_FALSE(main->isMaximized());
+}
+
+TEST_F(MainWindowTest, ShutDownWithoutStoredSettingsWritesTheDefaultsButNotLPMaxIter)
+{
+    Start();
+    EXPECT_TRUE(main->HopSocks);
+    EXPECT_FALSE(main->AppendRows);
+    EXPECT_TRUE(main->ShowAssistantAtStartup);
+    EXPECT_FALSE(main->DoAutoSave());
+
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(endCodes, QList<int>{0});
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("AppendRows")), QStringLiteral("0"));
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), QStringLiteral("True"));
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("DoAutoSaveEvery")), QStringLiteral("5"));
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("DoAutoSave")), QStringLiteral("False"));
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("GridReadOnlyBg")), QStringLiteral("65535"));
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("6500"));
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("LPMaxIter")), kAbsent);
+    EXPECT_EQ(main->DB, nullptr);
+}
+
+TEST_F(MainWindowTest, LPMaxIterPlacedByHandIsReadAndLeftAlone)
+{
+    WriteSetting(QStringLiteral("Settings"), QStringLiteral("LPMaxIter"), QStringLiteral("250"));
+    Start();
+    EXPECT_EQ(main->LPMaxIter, 250);
+    main->close();
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("LPMaxIter")), QStringLiteral("250"));
+}
+
+TEST_F(MainWindowTest, TheRealSplashInitialisesThenClosesItselfOnce)
+{
+    qputenv("MALTWRIGHT_SPLASH_MS", "20");
+    SetModalHandler(nullptr); // the dialog's own modal loop
+    main->RunStartup();
+    SetModalHandler([this](QDialog &d) { return OnModal(d); });
+    qunsetenv("MALTWRIGHT_SPLASH_MS");
+    EXPECT_NE(main->DB, nullptr);
+    EXPECT_EQ(main->findChild<frmSplash *>(), nullptr);
+
+    main->RunStartup(); // a later activation
+    EXPECT_EQ(splashShown, 0);
+}
+
+TEST_F(MainWindowTest, MissingDatabaseIsFatalAndCreatesNoFile)
+{
+    const QString path = dir.filePath(QStringLiteral("Maltwright.db"));
+    ASSERT_TRUE(QFile::remove(path));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not open Maltwright database!\r\n"), vbOK,
+                               QStringLiteral("Fatal Error"));
+        main->MDIForm_Load();
+        main->RunStartup();
+    }
+    EXPECT_EQ(main->DB, nullptr);
+    EXPECT_EQ(endCodes, QList<int>{1});
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    // The settings read so far are written on this path too.
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), QStringLiteral("True"));
+}
+
+TEST_F(MainWindowTest, DatabaseHeldElsewhereIsFatal)
+{
+    Database other = Database::openExclusive(dir.filePath(QStringLiteral("Maltwright.db")));
+    const int previous = Database::SetDefaultBusyTimeout(50);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not open Maltwright database!"), vbOK,
+                               QStringLiteral("Fatal Error"));
+        main->RunStartup();
+    }
+    Database::SetDefaultBusyTimeout(previous);
+    EXPECT_EQ(main->DB, nullptr);
+    EXPECT_EQ(endCodes, QList<int>{1});
+}
+
+TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
+{
+    const QString s = QStringLiteral("Settings");
+    WriteSetting(s, QStringLiteral("IconStyle"), QStringLiteral("5"));
+    WriteSetting(s, QStringLiteral("HopForm"), QStringLiteral("9"));
+    WriteSetting(s, QStringLiteral("IBUMethod"), QStringLiteral("-1"));
+    WriteSetting(s, QStringLiteral("Packaging"), QStringLiteral("abc"));
+    WriteSetting(s, QStringLiteral("DoAutoSaveEvery"), QStringLiteral("soon"));
+    WriteSetting(s, QStringLiteral("HopSocks"), QString());
+    WriteSetting(s, QStringLiteral("ChildState"), QStringLiteral("1"));
+    WriteSetting(s, QStringLiteral("GridTotalBg"), QStringLiteral("99999999999"));
+    WriteSetting(s, QStringLiteral("CopyHeaders"), QStringLiteral("-1"));
+    // Far off every screen.
+    WriteSetting(s, QStringLiteral("MainLeft"), QStringLiteral("-900000"));
+    WriteSetting(s, QStringLiteral("MainTop"), QStringLiteral("900000"));
+    Start();
+    EXPECT_EQ(main->IconStyle, 2); // the last image set
+    EXPECT_EQ(main->HopForm, 0);
+    EXPECT_EQ(main->IBUMethod, 0);
+    EXPECT_EQ(main->Packaging, 0);
+    EXPECT_EQ(main->DoAutoSaveEvery, 5);
+    EXPECT_TRUE(main->HopSocks);
+    EXPECT_EQ(main->ChildState(), 0);
+    EXPECT_EQ(main->GridTotalBg, 65280u);
+    EXPECT_TRUE(main->CopyHeaders);
+    EXPECT_EQ(main->x(), TwipsToPixelsX(1000));
+    EXPECT_EQ(main->y(), TwipsToPixelsY(1000));
+    EXPECT_EQ(main->width(), TwipsToPixelsX(6500));
+}
+
+TEST_F(MainWindowTest, ChangedSettingsAreWrittenBeforeShutDown)
+{
+    Start();
+    QTimer *writer = main->findChild<QTimer *>(QStringLiteral("tmrSaveSettings"));
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->isActive());
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("AppendRows")), kAbsent);
+
+    main->mnuEditAppendFlag->trigger(); // Ctrl+I
+    EXPECT_TRUE(main->AppendRows);
+    main->AddToMRU(QStringLiteral("Porter"));
+    main->WriteSettings(false); // what the running timer does each second
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("AppendRows")), QStringLiteral("1"));
+    EXPECT_EQ(Stored(QStringLiteral("MRU"), QStringLiteral("File0")), QStringLiteral("Porter"));
+    // Unchanged values are not rewritten.
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), kAbsent);
+}
+
+// ---- Document windows ------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, UntitledNumbersKeepCountingAfterWindowsClose)
+{
+    Start();
+    main->mnuFileNew->trigger();
+    main->mnuFileNew->trigger();
+    QList<frmDocument *> docs = main->Documents();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs.at(0)->windowTitle(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(docs.at(1)->windowTitle(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(main->ActiveChild(), docs.at(1));
+    EXPECT_TRUE(main->mnuFileCloseAll->isEnabled());
+    EXPECT_TRUE(main->mnuWindowCascade->isEnabled());
+
+    main->mnuFileCloseAll->trigger();
+    EXPECT_TRUE(main->Documents().isEmpty());
+    EXPECT_FALSE(main->mnuFileClose->isEnabled());
+    EXPECT_FALSE(main->mnuFileSaveAs->isEnabled());
+    EXPECT_FALSE(main->mnuWindowCascade->isEnabled());
+    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
+
+    main->mnuFileNew->trigger();
+    ASSERT_EQ(main->Documents().size(), 1);
+    EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("Untitled 3"));
+    EXPECT_EQ(main->Documents().first()->Key, QStringLiteral("2"));
+}
+
+TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirstClosed)
+{
+    Start();
+    for (int i = 0; i < 3; ++i) {
+        main->mnuFileNew->trigger();
+        main->Documents().last()->MarkChanged();
+    }
+    const QList<frmDocument *> docs = main->Documents();
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Recipe 'Untitled 1' has changed. Do you wish to save your changes?"), vbNo,
+                     QStringLiteral("Unsaved Changes"));
+        boxes.expect(QStringLiteral("Recipe 'Untitled 2' has changed. Do you wish to save your changes?"), vbCancel,
+                     QStringLiteral("Unsaved Changes"));
+        EXPECT_FALSE(main->close());
+    }
+    EXPECT_EQ(main->Documents(), (QList<frmDocument *>{docs.at(1), docs.at(2)}));
+    EXPECT_TRUE(endCodes.isEmpty());
+    EXPECT_NE(main->DB, nullptr);
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), kAbsent); // nothing written
+}
+
+TEST_F(MainWindowTest, CloseAllStopsAtTheWindowThatStaysOpen)
+{
+    Start();
+    for (int i = 0; i < 3; ++i)
+        main->mnuFileNew->trigger();
+    main->Documents().at(1)->MarkChanged();
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Untitled 2"), vbCancel, QStringLiteral("Unsaved Changes"));
+        main->mnuFileCloseAll->trigger();
+    }
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(main->Documents().at(0)->Untitled_Seq_Num, 2);
+    EXPECT_EQ(main->Documents().at(1)->Untitled_Seq_Num, 3);
+}
+
+TEST_F(MainWindowTest, SaveAsNamesAnUntitledRecipeWhichThenOpensFromTheRecentList)
+{
+    Start();
+    EXPECT_FALSE(main->mnuFileDelete->isEnabled()); // nothing stored yet
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    ASSERT_NE(doc, nullptr);
+
+    QString proposed;
+    openSave = [&](frmOpenSave &d) {
+        proposed = d.txtName->text();
+        EXPECT_EQ(d.Style(), 1);
+        EXPECT_EQ(d.NodeKey(), QStringLiteral("F:0"));
+        d.txtName->setText(QStringLiteral("  Brewer's Best & Co "));
+        d.cmdOK_Click();
+        return d.result();
+    };
+    main->mnuFileSaveAs->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("Untitled 1"));
+    EXPECT_EQ(doc->OrigName().trimmed(), QStringLiteral("Brewer's Best & Co"));
+    EXPECT_EQ(doc->FolderID, 0);
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_TRUE(main->mnuFileDelete->isEnabled());
+    EXPECT_TRUE(main->mnuFileOpen->isEnabled());
+    ASSERT_TRUE(main->mnuFileMRU[0]->isVisible());
+    EXPECT_EQ(main->mnuFileMRU[0]->text(), QStringLiteral("&1 Brewer's Best && Co"));
+    EXPECT_TRUE(main->findChild<QAction *>(QStringLiteral("mnuFileBar7"))->isVisible());
+
+    // Closing and choosing the entry opens it again; an open window is only brought forward.
+    FrameOf(doc)->close();
+    ASSERT_TRUE(main->Documents().isEmpty());
+    main->mnuFileMRU[0]->trigger();
+    ASSERT_EQ(main->Documents().size(), 1);
+    frmDocument *reopened = main->Documents().first();
+    EXPECT_EQ(reopened->txtName->text(), QStringLiteral("Brewer's Best & Co"));
+    EXPECT_EQ(reopened->Untitled_Seq_Num, 2);
+    main->mnuFileMRU[0]->trigger();
+    EXPECT_EQ(main->Documents().size(), 1);
+}
+
+TEST_F(MainWindowTest, LoadDocMatchesTheStoredNameExactlyAndBringsItsWindowForward)
+{
+    Start();
+    AddRecipe(QStringLiteral("Dunkel"));
+    int beeps = 0;
+    auto previousBeep = SetBeepHandler([&] { ++beeps; });
+    main->LoadDoc(QStringLiteral("Dunkel"));
+    ASSERT_EQ(main->Documents().size(), 1);
+    EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("Dunkel"));
+    main->LoadDoc(QStringLiteral("Dunkel"));
+    EXPECT_EQ(main->Documents().size(), 1);
+    EXPECT_EQ(beeps, 1);
+    main->LoadDoc(QStringLiteral("DUNKEL")); // another case: another window
+    EXPECT_EQ(main->Documents().size(), 2);
+    SetBeepHandler(previousBeep);
+}
+
+TEST_F(MainWindowTest, SaveAllSendsEachUntitledDocumentThroughTheDialog)
+{
+    Start();
+    main->mnuFileNew->trigger();
+    main->mnuFileNew->trigger();
+    main->Documents().at(0)->MarkChanged();
+    QStringList proposed;
+    openSave = [&](frmOpenSave &d) {
+        proposed << d.txtName->text();
+        d.cmdCancel_Click();
+        return d.result();
+    };
+    EXPECT_TRUE(main->mnuFileSaveAll->isEnabled());
+    main->mnuFileSaveAll->trigger();
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("Untitled 1"), QStringLiteral("Untitled 2")}));
+    // Quietly (auto-save) an untitled document is passed by without a dialog.
+    EXPECT_FALSE(main->SaveRecipe(main->Documents().at(0), true));
+    EXPECT_EQ(openSaveShown, 2);
+}
+
+TEST_F(MainWindowTest, RecentEntryOfADeletedRecipeSaysSoAndStays)
+{
+    Start();
+    main->AddToMRU(QStringLiteral("O'Hara's Stout"));
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Recipe 'O'Hara's Stout' no longer exists!"), vbOK,
+                     QStringLiteral("Could not find recipe"));
+        main->mnuFileMRU[0]->trigger();
+    }
+    EXPECT_TRUE(main->Documents().isEmpty());
+    EXPECT_EQ(main->mnuFileMRU[0]->text(), QStringLiteral("&1 O'Hara's Stout"));
+}
+
+TEST_F(MainWindowTest, RecentListReadsWithGapsAndDropsLeftEntriesAtShutDown)
+{
+    const QString mru = QStringLiteral("MRU");
+    WriteSetting(mru, QStringLiteral("File0"), QStringLiteral("A"));
+    WriteSetting(mru, QStringLiteral("File2"), QStringLiteral("B"));
+    WriteSetting(mru, QStringLiteral("File3"), QStringLiteral("C"));
+    WriteSetting(mru, QStringLiteral("File4"), QStringLiteral("Gone"));
+    Start();
+    EXPECT_EQ(main->mnuFileMRU[0]->text(), QStringLiteral("&1 A"));
+    EXPECT_EQ(main->mnuFileMRU[1]->text(), QStringLiteral("&2 B"));
+    EXPECT_FALSE(main->mnuFileMRU[4]->isVisible());
+
+    main->RemoveFromMRU(QStringLiteral("gone "));
+    main->RemoveFromMRU(QStringLiteral("c"));
+    main->close();
+    EXPECT_EQ(Stored(mru, QStringLiteral("File0")), QStringLiteral("A"));
+    EXPECT_EQ(Stored(mru, QStringLiteral("File1")), QStringLiteral("B"));
+    EXPECT_EQ(Stored(mru, QStringLiteral("File2")), kAbsent);
+    EXPECT_EQ(Stored(mru, QStringLiteral("File3")), kAbsent);
+    EXPECT_EQ(Stored(mru, QStringLiteral("File4")), kAbsent);
+}
+
+TEST_F(MainWindowTest, RecentCaptionsDoubleAmpersandsAndGiveTheNameBack)
+{
+    EXPECT_EQ(frmMain::MRUCaption(2, QStringLiteral("Salt & Pepper")), QStringLiteral("&3 Salt && Pepper"));
+    EXPECT_EQ(frmMain::MRUNameFromCaption(QStringLiteral("&3 Salt && Pepper")), QStringLiteral("Salt & Pepper"));
+}
+
+// ---- Command state ---------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
+{
+    main->PrintingAvailable = true;
+    Start();
+    AddRecipe(QStringLiteral("Mild"));
+    main->CheckEnableDelete();
+    EXPECT_TRUE(main->mnuFileDelete->isEnabled());
+    EXPECT_FALSE(main->mnuFilePrint->isEnabled()); // no document open
+
+    main->mnuFileNew->trigger();
+    EXPECT_TRUE(main->mnuFilePrint->isEnabled());
+    main->DB->run(QStringLiteral("DELETE FROM RECIPES"));
+    main->CheckEnableDelete();
+    EXPECT_FALSE(main->mnuFileDelete->isEnabled());
+    EXPECT_TRUE(main->mnuFilePrint->isEnabled()); // a document is still open
+}
+
+TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithATip)
+{
+    for (const char *name : {"mnuFileImport", "mnuToolsOptions", "mnuHelpAbout", "mnuToolsExplorer"}) {
+        auto *item = main->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isEnabled()) << name;
+        EXPECT_EQ(item->toolTip(), QStringLiteral("not available yet")) << name;
+    }
+    EXPECT_EQ(main->mnuFileSaveAll->text(), QStringLiteral("Save A&ll"));
+    EXPECT_EQ(main->mnuFileNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_FALSE(main->mnuFileReport->isVisible());
+}
+
+TEST_F(MainWindowTest, EditCommandsWithoutADocumentDoNothing)
+{
+    Start();
+    main->mnuEditUndo_Click();
+    main->mnuEditInsert_Click();
+    main->mnuEditCopy_Click();
+    EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(MainWindowTest, DatabaseFailureOfAFileCommandIsReported)
+{
+    Start();
+    main->AddToMRU(QStringLiteral("Bitter"));
+    main->DB->exec(QStringLiteral("DROP TABLE RECIPES"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Error during open:"), vbOK, QStringLiteral("Error"));
+        main->mnuFileMRU[0]->trigger();
+    }
+    EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(MainWindowTest, DeleteAsksTheDialogAndDropsTheRecentEntry)
+{
+    Start();
+    AddRecipe(QStringLiteral("Old Ale"));
+    main->CheckEnableDelete();
+    main->AddToMRU(QStringLiteral("Old Ale"));
+    openSave = [&](frmOpenSave &d) {
+        EXPECT_EQ(d.Style(), 2);
+        d.txtName->setText(QStringLiteral("old ale"));
+        d.cmdOK_Click();
+        return d.result();
+    };
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Are you sure want to delete the recipe 'old ale'?"), vbYes,
+                     QStringLiteral("Confirm Delete"));
+        main->mnuFileDelete->trigger();
+    }
+    EXPECT_TRUE(main->MRUList.isEmpty());
+    EXPECT_FALSE(main->mnuFileMRU[0]->isVisible());
+    EXPECT_FALSE(main->mnuFileDelete->isEnabled());
+}
+
+} // namespace
