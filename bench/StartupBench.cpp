@@ -1,7 +1,8 @@
 // Start-up: from starting the Maltwright process to its main window shown and idle
 // (the program prints "ready" the first time it waits for input after the start-up
 // sequence), with a database of 5,000 stored recipes. Once with the splash's fixed
-// one-second pause cut to 0 (the work itself), once with the pause as shipped.
+// one-second pause cut to 0 (the work itself), once with the pause as shipped. The
+// program runs offscreen; MW_STARTUP_QPA=xcb under xvfb-run measures a real X display.
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,9 @@ void StartToIdle(benchmark::State &state, int splashMs)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), f.dir.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), f.dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen unless MW_STARTUP_QPA names another platform (xcb under xvfb-run).
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               qEnvironmentVariable("MW_STARTUP_QPA", QStringLiteral("offscreen")));
     env.insert(QStringLiteral("MALTWRIGHT_REPORT_READY"), QStringLiteral("1"));
     env.insert(QStringLiteral("MALTWRIGHT_SPLASH_MS"), QString::number(splashMs));
     for (auto _ : state) {

@@ -1,29 +1,39 @@
-// Events of the document's fields, option buttons and water grid that a new window
-// already needs: the quiet validation of the default texts, the option buttons'
-// click handling, the name field's caption and the source water profile lookup.
+// Events of the document's seventeen text boxes: display-only results, free text and the
+// eight quantity fields with their validators; also the option buttons' click handling
+// and the source water profile lookup.
+//
+// A quantity field is validated when the focus leaves it and on Enter. Qt cannot refuse a
+// focus move, so a refused text gives the focus back to the field afterwards (see
+// docs/ARCHITECTURE.md, "Validated fields").
 #include "recipe/frmDocument.h"
 
 #include "core/FancyLabel.h"
-#include "platform/NumberText.h"
 #include "core/QuantityParsers.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberText.h"
 #include "recipe/RecipeCalc.h"
 #include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
+
+const QString InvalidEntry = QStringLiteral("Invalid Entry");
 
 // A rejected text: back to the accepted text, or left in the field selected whole.
 void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted, bool &Cancel,
@@ -36,10 +46,73 @@ void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted
     Cancel = true;
 }
 
-void DisableCopyPaste()
+QString BoxText(const QObject *box)
 {
-    if (MainForm())
-        MainForm()->EnableCopyPaste(false, false);
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto *edit = qobject_cast<const QTextEdit *>(box))
+        return edit->toPlainText();
+    return QString();
+}
+
+// Switching to another window or opening a pop-up does not leave the field.
+bool LeavesField(const QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// The volume fields share one pattern: parse, store, recalculate, take the text over.
+template <typename Store>
+bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, bool &Cancel,
+                         bool RestoreOnFailure, bool Quiet, Store store)
+{
+    const QString text = field->text();
+    if (text == accepted)
+        return true;
+    double value = 0.0;
+    if (!ParseVolume(text, value, Quiet)) {
+        RejectFieldText(doc, field, accepted, Cancel, RestoreOnFailure);
+        return false;
+    }
+    store(value, text);
+    doc.MarkChanged();
+    return true;
+}
+
+// The Edit pop-up menu of the window's shared handling, used once the document has it.
+template <typename D>
+concept HasContextMenuKey = requires(D &d, int &key, QWidget *w) { d.HandleContextMenuKey(key, w); };
+template <typename D>
+concept HasTextPopupMenu = requires(D &d, QWidget *w, int button) { d.ShowTextPopupMenu(w, button); };
+
+// The context-menu key at a field; True when the key was used.
+template <typename D>
+bool FieldContextMenuKey(D &doc, QWidget *field, int key)
+{
+    if constexpr (HasContextMenuKey<D>) {
+        int code = key;
+        doc.HandleContextMenuKey(code, field);
+        return code == 0;
+    } else {
+        (void)doc, (void)field, (void)key;
+        return false;
+    }
+}
+
+// A mouse button pressed on a field; True when the pop-up menu took the right button.
+template <typename D>
+bool FieldMouseDown(D &doc, QWidget *field, Qt::MouseButton button)
+{
+    if constexpr (HasTextPopupMenu<D>) {
+        if (button != Qt::RightButton)
+            return false;
+        doc.ShowTextPopupMenu(field, 2);
+        return true;
+    } else {
+        (void)doc, (void)field, (void)button;
+        return false;
+    }
 }
 
 } // namespace
@@ -49,7 +122,9 @@ void frmDocument::ConnectEvents()
     connect(txtName, &QLineEdit::textChanged, this, [this] { txtName_Change(); });
     connect(txtNumBatches, &QLineEdit::textChanged, this, [this] { txtNumBatches_Change(); });
     connect(txtNotes, &QTextEdit::textChanged, this, [this] { txtNotes_Change(); });
-    for (QLineEdit *field : {txtBoilVol, txtTotalVol, txtExtract, txtHopExtraction})
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             txtName, txtNumBatches, txtNotes, txtBoilVol, txtTotalVol, txtFinalVol, txtDilutions, txtExtract,
+             txtHopExtraction, txtFG, txtTemp, txtOG, txtBG, txtABV, txtColor, txtIBU, txtCO2})
         field->installEventFilter(this);
     connect(optTinseth, &QRadioButton::clicked, this, [this] { optTinseth_Click(); });
     connect(optRager, &QRadioButton::clicked, this, [this] { optRager_Click(); });
@@ -57,76 +132,275 @@ void frmDocument::ConnectEvents()
     connect(optBottle, &QRadioButton::clicked, this, [this] { optBottle_Click(); });
     connect(optKeg, &QRadioButton::clicked, this, [this] { optKeg_Click(); });
     connect(cmbStyle, &QComboBox::activated, this, [this] { cmbStyle_Click(); });
+    ConnectGridEvents();
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)
 {
-    // Switching to another window or opening a pop-up does not leave the field.
-    const auto leaves = [event] {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    };
-    if (event->type() == QEvent::FocusOut && leaves()) {
-        if (watched == txtBoilVol)
-            txtBoilVol_LostFocus();
-        else if (watched == txtTotalVol)
-            txtTotalVol_LostFocus();
-        else if (watched == txtExtract)
-            txtExtract_LostFocus();
-        else if (watched == txtHopExtraction)
-            txtHopExtraction_LostFocus();
+    auto *field = qobject_cast<QWidget *>(watched);
+    const bool textBox = field && (qobject_cast<QLineEdit *>(field) || field == txtNotes)
+                         && ControlRegistry.value(field->objectName()) == field;
+    if (!textBox)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            TextField_GotFocus(field);
+        break;
+    case QEvent::FocusOut:
+        if (!LeavesField(event))
+            break;
+        if (!field->isVisible()) {
+            // Its page or window is going away: no message, the accepted text returns.
+            TextField_LostFocus(field);
+        } else {
+            bool cancel = false;
+            TextField_Validate(field, cancel);
+            if (cancel) {
+                // The refused text keeps the focus: given back once this focus move is over.
+                QTimer::singleShot(0, field, [field] {
+                    field->setFocus(Qt::OtherFocusReason);
+                    if (auto *line = qobject_cast<QLineEdit *>(field))
+                        line->selectAll();
+                });
+            } else {
+                TextField_LostFocus(field);
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (FieldMouseDown(*this, field, static_cast<QMouseEvent *>(event)->button()))
+            return true;
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Menu && FieldContextMenuKey(*this, field, key))
+            return true;
+        int ascii = key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : (key == Qt::Key_Escape ? 27 : 0);
+        if (ascii != 0) {
+            TextField_KeyPress(field, ascii);
+            if (ascii == 0)
+                return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        TextField_KeyUp(field);
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- Quantity fields ----------------------------------------------------------------
+// ---- Events by kind of field ----------------------------------------------------------
+
+bool frmDocument::IsQuantityField(const QObject *field) const
+{
+    return field
+           && (field == txtBoilVol || field == txtTotalVol || field == txtFinalVol || field == txtDilutions
+               || field == txtExtract || field == txtHopExtraction || field == txtFG || field == txtTemp);
+}
+
+QString *frmDocument::AcceptedTextOf(const QObject *field)
+{
+    if (!field)
+        return nullptr;
+    if (field == txtBoilVol)
+        return &BoilVolText;
+    if (field == txtTotalVol)
+        return &TotalVolText;
+    if (field == txtFinalVol)
+        return &FinalVolText;
+    if (field == txtDilutions)
+        return &DilutionsText;
+    if (field == txtExtract)
+        return &GrainExtractText;
+    if (field == txtHopExtraction)
+        return &HopExtractText;
+    if (field == txtFG)
+        return &FGText;
+    if (field == txtTemp)
+        return &TempText;
+    return nullptr;
+}
+
+bool frmDocument::ValidateField(QWidget *field, bool &Cancel, bool RestoreOnFailure, bool Quiet)
+{
+    if (!field)
+        return false;
+    if (field == txtBoilVol)
+        return ValidateBoilVol(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtTotalVol)
+        return ValidateTotalVol(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtFinalVol)
+        return ValidateFinalVol(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtDilutions)
+        return ValidateDilutions(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtExtract)
+        return ValidateExtractionRate(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtHopExtraction)
+        return ValidateHopExtraction(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtFG)
+        return ValidateFG(Cancel, RestoreOnFailure, Quiet);
+    if (field == txtTemp)
+        return ValidateTemp(Cancel, RestoreOnFailure, Quiet);
+    return false;
+}
+
+namespace {
+
+bool IsFreeTextField(const frmDocument &doc, const QObject *field)
+{
+    return field && (field == doc.txtName || field == doc.txtNotes || field == doc.txtNumBatches);
+}
+
+} // namespace
+
+void frmDocument::TextField_GotFocus(QWidget *field)
+{
+    if (IsFreeTextField(*this, field) || IsQuantityField(field))
+        EditStartText = BoxText(field);
+    UpdateCopyPasteMenu();
+}
+
+void frmDocument::TextField_KeyPress(QWidget *field, int &KeyAscii)
+{
+    auto *line = qobject_cast<QLineEdit *>(field);
+    if (!line || !IsQuantityField(line))
+        return;
+    if (KeyAscii == 13) {
+        // The focus stays in the field either way.
+        bool cancel = false;
+        ValidateField(line, cancel, false, false);
+        KeyAscii = 0;
+    } else if (KeyAscii == 27) {
+        RestoreFieldText(line, *AcceptedTextOf(line));
+        KeyAscii = 0;
+    }
+}
+
+void frmDocument::TextField_KeyUp(QWidget *field)
+{
+    if (IsFreeTextField(*this, field) || IsQuantityField(field))
+        RecordTextEdit(field);
+}
+
+void frmDocument::TextField_Validate(QWidget *field, bool &Cancel)
+{
+    if (IsQuantityField(field))
+        ValidateField(field, Cancel, false, false);
+}
+
+void frmDocument::TextField_LostFocus(QWidget *field)
+{
+    if (IsQuantityField(field)) {
+        bool cancel = false;
+        ValidateField(field, cancel, true, true);
+    }
+    DisableCopyPasteMenu();
+}
+
+void frmDocument::txtBoilVol_LostFocus()
+{
+    TextField_LostFocus(txtBoilVol);
+}
+
+void frmDocument::txtTotalVol_LostFocus()
+{
+    TextField_LostFocus(txtTotalVol);
+}
+
+void frmDocument::txtFinalVol_LostFocus()
+{
+    TextField_LostFocus(txtFinalVol);
+}
+
+void frmDocument::txtDilutions_LostFocus()
+{
+    TextField_LostFocus(txtDilutions);
+}
+
+void frmDocument::txtExtract_LostFocus()
+{
+    TextField_LostFocus(txtExtract);
+}
+
+void frmDocument::txtHopExtraction_LostFocus()
+{
+    TextField_LostFocus(txtHopExtraction);
+}
+
+void frmDocument::txtFG_LostFocus()
+{
+    TextField_LostFocus(txtFG);
+}
+
+void frmDocument::txtTemp_LostFocus()
+{
+    TextField_LostFocus(txtTemp);
+}
+
+// ---- Field validators ------------------------------------------------------------------
 
 bool frmDocument::ValidateBoilVol(bool &Cancel, bool RestoreOnFailure, bool Quiet)
 {
-    const QString text = txtBoilVol->text();
-    if (text == BoilVolText)
-        return true;
-    double value = 0.0;
-    if (!ParseVolume(text, value, Quiet)) {
-        RejectFieldText(*this, txtBoilVol, BoilVolText, Cancel, RestoreOnFailure);
-        return false;
-    }
-    BoilVolValue = value;
-    CalcBoilGravity(*this);
-    RecalcAllHops(*this);
-    BoilVolText = text;
-    MarkChanged();
-    return true;
+    return ValidateVolumeField(*this, txtBoilVol, BoilVolText, Cancel, RestoreOnFailure, Quiet,
+                               [this](double value, const QString &text) {
+                                   BoilVolValue = value;
+                                   CalcBoilGravity(*this);
+                                   RecalcAllHops(*this);
+                                   BoilVolText = text;
+                               });
 }
 
 bool frmDocument::ValidateTotalVol(bool &Cancel, bool RestoreOnFailure, bool Quiet)
 {
-    const QString text = txtTotalVol->text();
-    if (text == TotalVolText)
-        return true;
-    double value = 0.0;
-    if (!ParseVolume(text, value, Quiet)) {
-        RejectFieldText(*this, txtTotalVol, TotalVolText, Cancel, RestoreOnFailure);
-        return false;
+    const bool ok = ValidateVolumeField(*this, txtTotalVol, TotalVolText, Cancel, RestoreOnFailure, Quiet,
+                                        [this](double value, const QString &text) {
+                                            TotalVolValue = value;
+                                            RecalcAllPoints(*this, gridGrain, true);
+                                            RecalcAllHCU(*this, gridGrain);
+                                            RecalcAllPoints(*this, gridExtract, false);
+                                            RecalcAllHCU(*this, gridExtract);
+                                            RecalcGravityAndColor(*this);
+                                            RecalcAllTreatment(*this);
+                                            if (FinalVolText.trimmed().isEmpty())
+                                                RecalcAllPriming(*this);
+                                            TotalVolText = text;
+                                        });
+    if (ok) {
+        const bool hasVolume = !txtTotalVol->text().trimmed().isEmpty();
+        if (MainForm()) {
+            MainForm()->EnableChangeCarbonation(CanEnableCO2());
+            MainForm()->EnableResizeRecipe(hasVolume);
+        }
+        cmdCalcTreatment->setEnabled(hasVolume);
     }
-    TotalVolValue = value;
-    RecalcAllPoints(*this, gridGrain, true);
-    RecalcAllHCU(*this, gridGrain);
-    RecalcAllPoints(*this, gridExtract, false);
-    RecalcAllHCU(*this, gridExtract);
-    RecalcGravityAndColor(*this);
-    RecalcAllTreatment(*this);
-    if (FinalVolText.trimmed().isEmpty())
-        RecalcAllPriming(*this);
-    TotalVolText = text;
-    MarkChanged();
-    const bool hasVolume = !text.trimmed().isEmpty();
-    if (MainForm()) {
+    return ok;
+}
+
+bool frmDocument::ValidateFinalVol(bool &Cancel, bool RestoreOnFailure, bool Quiet)
+{
+    const bool ok = ValidateVolumeField(*this, txtFinalVol, FinalVolText, Cancel, RestoreOnFailure, Quiet,
+                                        [this](double value, const QString &text) {
+                                            FinalVolValue = value;
+                                            // The priming calculation reads the accepted text.
+                                            FinalVolText = text;
+                                            RecalcAllPriming(*this);
+                                        });
+    if (ok && MainForm())
         MainForm()->EnableChangeCarbonation(CanEnableCO2());
-        MainForm()->EnableResizeRecipe(hasVolume);
-    }
-    cmdCalcTreatment->setEnabled(hasVolume);
-    return true;
+    return ok;
+}
+
+bool frmDocument::ValidateDilutions(bool &Cancel, bool RestoreOnFailure, bool Quiet)
+{
+    return ValidateVolumeField(*this, txtDilutions, DilutionsText, Cancel, RestoreOnFailure, Quiet,
+                               [this](double value, const QString &text) {
+                                   DilutionsValue = value;
+                                   DilutionsText = text;
+                               });
 }
 
 bool frmDocument::ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bool Quiet)
@@ -147,6 +421,23 @@ bool frmDocument::ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bo
     return true;
 }
 
+bool frmDocument::ValidateFG(bool &Cancel, bool RestoreOnFailure, bool Quiet)
+{
+    const QString text = txtFG->text();
+    if (text == FGText)
+        return true;
+    double value = 0.0;
+    if (!ParseGravity(text, value, Quiet)) {
+        RejectFieldText(*this, txtFG, FGText, Cancel, RestoreOnFailure);
+        return false;
+    }
+    FGValue = value;
+    CalcAlcohol(*this);
+    FGText = text;
+    MarkChanged();
+    return true;
+}
+
 bool frmDocument::ValidateHopExtraction(bool &Cancel, bool RestoreOnFailure, bool Quiet)
 {
     const QString text = txtHopExtraction->text();
@@ -156,16 +447,14 @@ bool frmDocument::ValidateHopExtraction(bool &Cancel, bool RestoreOnFailure, boo
     if (!NumberText::TryParse(text, value)) {
         if (!text.trimmed().isEmpty()) {
             if (!Quiet)
-                MsgBox(QStringLiteral("Please enter a valid decimal number"), vbOKOnly,
-                       QStringLiteral("Invalid Entry"), this);
+                MsgBox(QStringLiteral("Please enter a valid decimal number"), vbOKOnly, InvalidEntry, this);
             RejectFieldText(*this, txtHopExtraction, HopExtractText, Cancel, RestoreOnFailure);
             return false;
         }
         value = 1.0;
     } else if (value < 0) {
         if (!Quiet)
-            MsgBox(QStringLiteral("Please enter a positive decimal number"), vbOKOnly,
-                   QStringLiteral("Invalid Entry"), this);
+            MsgBox(QStringLiteral("Please enter a positive decimal number"), vbOKOnly, InvalidEntry, this);
         RejectFieldText(*this, txtHopExtraction, HopExtractText, Cancel, RestoreOnFailure);
         return false;
     }
@@ -176,32 +465,32 @@ bool frmDocument::ValidateHopExtraction(bool &Cancel, bool RestoreOnFailure, boo
     return true;
 }
 
-void frmDocument::txtBoilVol_LostFocus()
+bool frmDocument::ValidateTemp(bool &Cancel, bool RestoreOnFailure, bool Quiet)
 {
-    bool cancel = false;
-    ValidateBoilVol(cancel, true, true);
-    DisableCopyPaste();
-}
-
-void frmDocument::txtTotalVol_LostFocus()
-{
-    bool cancel = false;
-    ValidateTotalVol(cancel, true, true);
-    DisableCopyPaste();
-}
-
-void frmDocument::txtExtract_LostFocus()
-{
-    bool cancel = false;
-    ValidateExtractionRate(cancel, true, true);
-    DisableCopyPaste();
-}
-
-void frmDocument::txtHopExtraction_LostFocus()
-{
-    bool cancel = false;
-    ValidateHopExtraction(cancel, true, true);
-    DisableCopyPaste();
+    const QString text = txtTemp->text();
+    if (text == TempText)
+        return true;
+    double value = 0.0;
+    if (!ParseTemperature(text, value, Quiet)) {
+        RejectFieldText(*this, txtTemp, TempText, Cancel, RestoreOnFailure);
+        return false;
+    }
+    // The carbonation test: the keg equation must have a root at the new temperature.
+    const double kept = TempValue;
+    TempValue = value;
+    if (!CalcResidualCO2(*this)) {
+        if (!Quiet)
+            MsgBox(QStringLiteral("Please enter a more reasonable temperature."), vbOKOnly,
+                   QStringLiteral("Error calculating carbonation"), this);
+        TempValue = kept;
+        RejectFieldText(*this, txtTemp, TempText, Cancel, RestoreOnFailure);
+        return false;
+    }
+    TempText = text;
+    MarkChanged();
+    if (MainForm())
+        MainForm()->EnableChangeCarbonation(CanEnableCO2());
+    return true;
 }
 
 // ---- Free-text fields ---------------------------------------------------------------

@@ -34,6 +34,14 @@ FieldValidator ValidatorOf(const frmDocument &doc, const QObject *field)
         return &frmDocument::ValidateExtractionRate;
     if (field == doc.txtHopExtraction)
         return &frmDocument::ValidateHopExtraction;
+    if (field == doc.txtFinalVol)
+        return &frmDocument::ValidateFinalVol;
+    if (field == doc.txtDilutions)
+        return &frmDocument::ValidateDilutions;
+    if (field == doc.txtFG)
+        return &frmDocument::ValidateFG;
+    if (field == doc.txtTemp)
+        return &frmDocument::ValidateTemp;
     return nullptr;
 }
 
@@ -287,8 +295,10 @@ void frmDocument::FlushEdits(bool Quiet)
     // Errors on the way are ignored: the command that flushes goes on regardless.
     try {
         for (FlexGrid *grid : Grids()) {
-            if (grid && grid->IsEditing())
-                grid->FinishEditing();
+            // A refused cell text was never recorded; undo and redo drop it rather than
+            // work under an open editor.
+            if (grid && grid->IsEditing() && !grid->FinishEditing() && Quiet)
+                grid->CancelEdit();
         }
         QWidget *focus = focusWidget();
         if (const FieldValidator validate = ValidatorOf(*this, focus)) {

@@ -104,12 +104,47 @@ void EditTracker::ApplyUndo(frmDocument &aDoc, UndoStack *theStack)
         EditTracker *e = *it;
         e->ApplyChange(aDoc, e->OldValue, e->NewValue, e->m_selCol, e->m_selWidth, theStack);
     }
+    // The head of a lookup is put back last, and its processing looks its value up again
+    // (a water profile, a hop's alpha acid), overwriting cells its chain had just put
+    // back. Those cells get their recorded value once more.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        EditTracker *e = *it;
+        if (!e->Holds(aDoc, e->OldValue))
+            e->ApplyChange(aDoc, e->OldValue, e->NewValue, e->m_selCol, e->m_selWidth, theStack);
+    }
 }
 
 void EditTracker::ApplyRedo(frmDocument &aDoc, UndoStack *theStack)
 {
     for (EditTracker *e = this; e; e = e->m_next.get())
         e->ApplyChange(aDoc, e->NewValue, e->OldValue, e->m_selRow, e->m_selHeight, theStack);
+    for (EditTracker *e = this; e; e = e->m_next.get()) {
+        if (!e->Holds(aDoc, e->NewValue))
+            e->ApplyChange(aDoc, e->NewValue, e->OldValue, e->m_selRow, e->m_selHeight, theStack);
+    }
+}
+
+bool EditTracker::Holds(frmDocument &aDoc, const QVariant &value) const
+{
+    // Only cell values and texts can be overwritten by another record's processing.
+    if (ChangeType == ectInsertRow || ChangeType == ectDeleteRow || ChangeType == ectSort)
+        return true;
+    QObject *control = ControlType == ectNone ? nullptr : aDoc.GetControlObject(GetControlID());
+    if (ControlType == ectGrid) {
+        auto *grid = qobject_cast<FlexGrid *>(control);
+        if (!grid || m_row >= grid->Rows() || m_col >= grid->Cols())
+            return true;
+        const int check = grid->CellChecked(m_row, m_col);
+        const QString shown = check != flexNoCheckbox ? QString::number(check) : grid->TextMatrix(m_row, m_col);
+        return shown == value.toString();
+    }
+    if (ControlType == ectTextBox) {
+        if (auto *line = qobject_cast<QLineEdit *>(control))
+            return line->text() == value.toString();
+        if (auto *edit = qobject_cast<QTextEdit *>(control))
+            return edit->toPlainText() == value.toString();
+    }
+    return true;
 }
 
 namespace {

@@ -57,6 +57,8 @@ public:
     void ApplyRedo(frmDocument &aDoc, UndoStack *theStack);
 
 private:
+    // Whether the control still shows value (always True for records that move rows).
+    bool Holds(frmDocument &aDoc, const QVariant &value) const;
     void ApplyChange(frmDocument &aDoc, const QVariant &value, const QVariant &otherValue, int selStart,
                      int selLength, UndoStack *theStack);
 

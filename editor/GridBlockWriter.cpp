@@ -1,7 +1,6 @@
-// Per-grid dispatch to the cell validators and the after-edit processing, as undo and
-// redo replay a cell. The grids' validators and handlers arrive one grid at a time; each
-// is used as soon as the document has it, and until then its grid accepts every text
-// and replays nothing further.
+// Writing blocks of cell texts into the document's grids (paste, clear, row deletion),
+// checking a block before it is written, and the per-grid dispatch to the cell
+// validators and the after-edit processing that typing, undo, redo and paste share.
 #include "recipe/frmDocument.h"
 
 #include "core/SharedRoutines.h"
@@ -9,15 +8,13 @@
 
 namespace {
 
-// A validator of the shared shape (row, col, text, quiet, store, ok by reference).
+// Validators and after-edit handlers of the grids that come with their own pages (priming,
+// keg pressure, water, treatment, brew log); each is used once the document has it.
 #define MW_CELL_VALIDATOR(concept_name, member)                                                                 \
     template <typename D>                                                                                       \
     concept concept_name = requires(D &d, int r, int c, const QString &t, bool b, bool &ok) {                   \
         d.member(r, c, t, b, b, ok);                                                                            \
     };
-MW_CELL_VALIDATOR(HasGrainValidator, ValidateGrainCell)
-MW_CELL_VALIDATOR(HasExtractValidator, ValidateExtractCell)
-MW_CELL_VALIDATOR(HasHopValidator, ValidateHopCell)
 MW_CELL_VALIDATOR(HasPressureValidator, ValidatePressureCell)
 MW_CELL_VALIDATOR(HasPrimingValidator, ValidatePrimingCell)
 MW_CELL_VALIDATOR(HasTreatmentValidator, ValidateTreatmentCell)
@@ -27,20 +24,12 @@ MW_CELL_VALIDATOR(HasWaterValidator, ValidateWaterCell)
 #define MW_AFTER_EDIT(concept_name, member)                                                                     \
     template <typename D>                                                                                       \
     concept concept_name = requires(D &d, int r, int c) { d.member(r, c); };
-MW_AFTER_EDIT(HasAdjunctsAfterEdit, gridAdjuncts_AfterEdit)
-MW_AFTER_EDIT(HasExtractAfterEdit, gridExtract_AfterEdit)
-MW_AFTER_EDIT(HasGrainAfterEdit, gridGrain_AfterEdit)
 MW_AFTER_EDIT(HasLogAfterEdit, gridLog_AfterEdit)
 MW_AFTER_EDIT(HasPressureAfterEdit, gridPressure_AfterEdit)
 MW_AFTER_EDIT(HasPrimingAfterEdit, gridPriming_AfterEdit)
-MW_AFTER_EDIT(HasTreatmentAfterEdit, gridTreatment_AfterEdit)
-MW_AFTER_EDIT(HasWaterAfterEdit, gridWater_AfterEdit)
 #undef MW_AFTER_EDIT
 
-template <typename D>
-concept HasHopCellChanged = requires(D &d, int r, int c, bool b, bool &ok) { d.HopCellChanged(r, c, b, r, ok); };
-
-// Calls the validator when the document has one; without one every text is accepted.
+// Without its validator a grid accepts every text.
 #define MW_VALIDATE(concept_name, member)                                                                       \
     [&]() -> bool {                                                                                             \
         if constexpr (concept_name<D>) {                                                                        \
@@ -53,27 +42,9 @@ concept HasHopCellChanged = requires(D &d, int r, int c, bool b, bool &ok) { d.H
     }()
 
 template <typename D>
-bool ValidateCell(D &doc, FlexGrid *grid, int Row, int Col, const QString &text, bool store)
+bool ValidateLaterGridCell(D &doc, FlexGrid *grid, int Row, int Col, const QString &text, bool store, bool &known)
 {
-    if (grid == doc.gridExtract)
-        return MW_VALIDATE(HasExtractValidator, ValidateExtractCell);
-    if (grid == doc.gridGrain)
-        return MW_VALIDATE(HasGrainValidator, ValidateGrainCell);
-    if (grid == doc.gridHops) {
-        if (Col == 3 || Col == 5)
-            return text.isEmpty() || IsBooleanText(text);
-        if (Col == 2) {
-            const QString form = text.trimmed().toUpper();
-            if (form.isEmpty())
-                return true;
-            for (const QString &name : doc.HopFormNames) {
-                if (name.toUpper() == form)
-                    return true;
-            }
-            return false;
-        }
-        return MW_VALIDATE(HasHopValidator, ValidateHopCell);
-    }
+    known = true;
     if (grid == doc.gridPressure)
         return MW_VALIDATE(HasPressureValidator, ValidatePressureCell);
     if (grid == doc.gridPriming)
@@ -82,66 +53,192 @@ bool ValidateCell(D &doc, FlexGrid *grid, int Row, int Col, const QString &text,
         return MW_VALIDATE(HasTreatmentValidator, ValidateTreatmentCell);
     if (grid == doc.gridWater)
         return MW_VALIDATE(HasWaterValidator, ValidateWaterCell);
-    return grid == doc.gridLog || grid == doc.gridAdjuncts;
+    known = false;
+    return false;
 }
 #undef MW_VALIDATE
 
-#define MW_RERUN(concept_name, member)                                                                          \
-    if constexpr (concept_name<D>)                                                                              \
-        doc.member(Row, Col);
-
 template <typename D>
-void RerunCell(D &doc, FlexGrid *grid, int Row, int Col)
+void RerunLaterGridCell(D &doc, FlexGrid *grid, int Row, int Col)
 {
-    if (grid == doc.gridAdjuncts) {
-        MW_RERUN(HasAdjunctsAfterEdit, gridAdjuncts_AfterEdit)
-    } else if (grid == doc.gridExtract) {
-        MW_RERUN(HasExtractAfterEdit, gridExtract_AfterEdit)
-    } else if (grid == doc.gridGrain) {
-        MW_RERUN(HasGrainAfterEdit, gridGrain_AfterEdit)
-    } else if (grid == doc.gridHops) {
-        if constexpr (HasHopCellChanged<D>) {
-            int formIndex = -1;
-            if (Col == 2) {
-                // The hop form as the list spells it.
-                const QString typed = grid->TextMatrix(Row, Col).trimmed().toUpper();
-                for (int i = 0; i < int(doc.HopFormNames.size()); ++i) {
-                    if (doc.HopFormNames[size_t(i)].trimmed().toUpper() == typed) {
-                        grid->SetTextMatrix(Row, Col, doc.HopFormNames[size_t(i)]);
-                        formIndex = i;
-                        break;
-                    }
-                }
-            }
-            bool ok = false;
-            doc.HopCellChanged(Row, Col, true, formIndex, ok);
-        }
-    } else if (grid == doc.gridLog) {
-        MW_RERUN(HasLogAfterEdit, gridLog_AfterEdit)
+    if (grid == doc.gridLog) {
+        if constexpr (HasLogAfterEdit<D>)
+            doc.gridLog_AfterEdit(Row, Col);
     } else if (grid == doc.gridPressure) {
-        MW_RERUN(HasPressureAfterEdit, gridPressure_AfterEdit)
+        if constexpr (HasPressureAfterEdit<D>)
+            doc.gridPressure_AfterEdit(Row, Col);
     } else if (grid == doc.gridPriming) {
-        MW_RERUN(HasPrimingAfterEdit, gridPriming_AfterEdit)
-    } else if (grid == doc.gridTreatment) {
-        MW_RERUN(HasTreatmentAfterEdit, gridTreatment_AfterEdit)
-    } else if (grid == doc.gridWater) {
-        MW_RERUN(HasWaterAfterEdit, gridWater_AfterEdit)
+        if constexpr (HasPrimingAfterEdit<D>)
+            doc.gridPriming_AfterEdit(Row, Col);
     }
 }
-#undef MW_RERUN
+
+bool IsWritable(const FlexGrid *grid, int r, int c)
+{
+    return !grid->Data().IsReadOnlyMarked(r, c);
+}
+
+const QString &BlockText(const std::vector<QStringList> &values, int i, int j)
+{
+    static const QString empty;
+    if (values.empty())
+        return empty;
+    const QStringList &line = values[size_t(i) % values.size()];
+    if (line.isEmpty())
+        return empty;
+    return line.at(j % line.size());
+}
+
+// Keeps the grid's painting off for a block and puts it back as it was.
+class RedrawOff
+{
+public:
+    explicit RedrawOff(FlexGrid *grid)
+        : m_grid(grid)
+        , m_was(grid->Redraw())
+    {
+        m_grid->SetRedraw(false);
+    }
+    ~RedrawOff() { m_grid->SetRedraw(m_was); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    FlexGrid *m_grid;
+    bool m_was;
+};
 
 } // namespace
 
-bool frmDocument::ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text,
-                                 const QString &dryHopText, bool store)
+bool frmDocument::ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &dryHopText,
+                                 bool store)
 {
-    Q_UNUSED(dryHopText) // reaches the hop validator once it takes the dry-hopped flag
-    return ValidateCell(*this, grid, Row, Col, text, store);
+    if (grid == gridExtract)
+        return ValidateExtractCell(Row, Col, text, true, store);
+    if (grid == gridGrain)
+        return ValidateGrainCell(Row, Col, text, true, store);
+    if (grid == gridHops) {
+        if (Col == 3 || Col == 5)
+            return text.isEmpty() || IsBooleanText(text);
+        if (Col == 2) {
+            const QString form = text.trimmed().toUpper();
+            if (form.isEmpty())
+                return true;
+            for (const QString &name : HopFormNames) {
+                if (name.toUpper() == form)
+                    return true;
+            }
+            return false;
+        }
+        if (Col == 6 && !dryHopText.isEmpty())
+            return ValidateHopCell(Row, Col, text, true, store, BooleanFromText(dryHopText));
+        return ValidateHopCell(Row, Col, text, true, store);
+    }
+    bool known = false;
+    const bool ok = ValidateLaterGridCell(*this, grid, Row, Col, text, store, known);
+    if (known)
+        return ok;
+    return grid == gridLog || grid == gridAdjuncts;
 }
 
 void frmDocument::RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVariant &oldText)
 {
     if (oldText.isValid())
         EditStartText = oldText.toString();
-    RerunCell(*this, grid, Row, Col);
+    if (grid == gridAdjuncts) {
+        gridAdjuncts_AfterEdit(Row, Col);
+    } else if (grid == gridExtract) {
+        gridExtract_AfterEdit(Row, Col);
+    } else if (grid == gridGrain) {
+        gridGrain_AfterEdit(Row, Col);
+    } else if (grid == gridHops) {
+        if (Col == 2) {
+            // The hop form as the list spells it.
+            const QString typed = grid->TextMatrix(Row, Col).trimmed().toUpper();
+            int formIndex = -1;
+            for (int i = 0; i < int(HopFormNames.size()); ++i) {
+                if (HopFormNames[size_t(i)].trimmed().toUpper() == typed) {
+                    grid->SetTextMatrix(Row, Col, HopFormNames[size_t(i)]);
+                    formIndex = i;
+                    break;
+                }
+            }
+            HopCellChanged(Row, Col, true, formIndex, false);
+        } else {
+            HopCellChanged(Row, Col, true, std::nullopt, false);
+        }
+    } else if (grid == gridTreatment) {
+        gridTreatment_AfterEdit(Row, Col);
+    } else if (grid == gridWater) {
+        gridWater_AfterEdit(Row, Col);
+    } else {
+        RerunLaterGridCell(*this, grid, Row, Col);
+    }
+}
+
+void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
+                               const std::vector<QStringList> &values, bool toggleEmpty)
+{
+    const bool opened = BeginEdit(ectPaste);
+    {
+        RedrawOff off(grid);
+        QString dryHopText;
+        for (int i = 0; i < nRows; ++i) {
+            const int r = row + i;
+            dryHopText.clear();
+            for (int j = 0; j < nCols; ++j) {
+                const int c = col + j;
+                if (r >= grid->Rows() || c >= grid->Cols() || !IsWritable(grid, r, c))
+                    continue;
+                const QString &text = BlockText(values, i, j);
+                const QString keptText = grid->TextMatrix(r, c);
+                const QVariant keptData = grid->CellData(r, c);
+                const int check = grid->CellChecked(r, c);
+                bool write = true;
+                if (check == flexNoCheckbox) {
+                    EditStartText = keptText;
+                    grid->SetTextMatrix(r, c, text);
+                } else if (!text.isEmpty()) {
+                    EditStartText = QString::number(check);
+                    grid->SetCellChecked(r, c, BooleanFromText(text) ? flexChecked : flexUnchecked);
+                } else if (toggleEmpty) {
+                    EditStartText = QString::number(check);
+                    grid->SetCellChecked(r, c, check == flexChecked ? flexUnchecked : flexChecked);
+                } else {
+                    write = false;
+                }
+                if (write) {
+                    // A cell whose validator refuses the text keeps its old text and value.
+                    if (ApplyCellValue(grid, r, c, text, dryHopText, true)) {
+                        RerunAfterEdit(grid, r, c);
+                    } else {
+                        grid->SetTextMatrix(r, c, keptText);
+                        grid->SetCellData(r, c, keptData);
+                        grid->SetCellChecked(r, c, check);
+                    }
+                }
+                dryHopText = c == 5 ? text : QString();
+            }
+        }
+    }
+    EndEdit(opened);
+}
+
+bool frmDocument::ValidateCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
+                                    const std::vector<QStringList> &values)
+{
+    for (int i = 0; i < nRows; ++i) {
+        const int r = row + i;
+        QString dryHopText;
+        for (int j = 0; j < nCols; ++j) {
+            const int c = col + j;
+            if (r >= grid->Rows() || c >= grid->Cols() || !IsWritable(grid, r, c))
+                continue;
+            const QString &text = BlockText(values, i, j);
+            if (!ApplyCellValue(grid, r, c, text, dryHopText, false))
+                return false;
+            dryHopText = c == 5 ? text : QString();
+        }
+    }
+    return true;
 }

@@ -34,7 +34,8 @@ public:
     // Names of the kinds of the next undo and redo ("" when there is none).
     QString UndoType() const;
     QString RedoType() const;
-    // Drops every record (and a waiting compound head).
+    // Drops every record (and a waiting compound head). Between commands only: the head
+    // of an open compound edit would go with it.
     void Clear();
     // Called by a record being applied after it switched the grid's painting off; the
     // grid paints again once the whole record is applied.

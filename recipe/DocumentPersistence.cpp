@@ -523,6 +523,10 @@ bool frmDocument::OpenRecipe(const QString &Name)
     std::optional<RecipeRecord> record;
     try {
         record = ReadRecipe(MainDatabase(), Name);
+    } catch (const RecipeDataError &e) {
+        MsgBox(QStringLiteral("Recipe '") + Name + QStringLiteral("' could not be opened:\r\n") + e.detail(),
+               vbOKOnly + vbExclamation, QStringLiteral("Could not open recipe"));
+        return false;
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Recipe '") + Name + QStringLiteral("' could not be opened:\r\n") + e.description(),
                vbOKOnly + vbExclamation, QStringLiteral("Could not open recipe"));
@@ -537,7 +541,14 @@ bool frmDocument::OpenRecipe(const QString &Name)
     {
         // Nothing of the load is an undo step, and recording is back on however it ends.
         const FlagGuard notRecording(RecordingEdits, false);
-        ApplyRecipe(*this, *record);
+        try {
+            ApplyRecipe(*this, *record);
+        } catch (const AppError &e) {
+            // Partly filled: the caller closes the window.
+            MsgBox(QStringLiteral("Recipe '") + Name + QStringLiteral("' could not be opened:\r\n") + e.description(),
+                   vbOKOnly + vbExclamation, QStringLiteral("Could not open recipe"));
+            return false;
+        }
 
         // 7.
         Changed = false;

@@ -64,17 +64,17 @@ static void PutChoice(frmDocument &doc, FlexGrid *grid, int col, const QString &
 
 void frmDocument::ChangeGrain(const QString &Grain)
 {
-    PutChoice(*this, gridGrain, 0, Grain, nullptr);
+    PutChoice(*this, gridGrain, 0, Grain, &frmDocument::gridGrain_AfterEdit);
 }
 
 void frmDocument::ChangeExtract(const QString &Extract)
 {
-    PutChoice(*this, gridExtract, 0, Extract, nullptr);
+    PutChoice(*this, gridExtract, 0, Extract, &frmDocument::gridExtract_AfterEdit);
 }
 
 void frmDocument::ChangeHop(const QString &Hop)
 {
-    PutChoice(*this, gridHops, 0, Hop, nullptr);
+    PutChoice(*this, gridHops, 0, Hop, &frmDocument::gridHops_AfterEdit);
 }
 
 void frmDocument::ChangeYeast(const QString &Yeast)

@@ -107,8 +107,7 @@ QString RecipeLabel(const RecipeRecord &record)
 
 [[noreturn]] void Refuse(const RecipeRecord &record, const QString &where, const QString &what)
 {
-    throw RecipeDataError(QStringLiteral("RecipeTables"),
-                          QStringLiteral("Recipe %1: %2 %3").arg(RecipeLabel(record), where, what));
+    throw RecipeDataError(QStringLiteral("RecipeTables"), RecipeLabel(record), where + QLatin1Char(' ') + what);
 }
 
 bool IsNumberType(const QVariant &v)

@@ -28,9 +28,21 @@ class Database;
 constexpr int RecipeMaxRowId = 10000;
 
 // A stored recipe that cannot be read or written as it is.
+// detail() tells what is wrong without naming the recipe; description() names it too.
 class RecipeDataError : public AppError {
 public:
-    RecipeDataError(const QString &source, const QString &description) : AppError(1001, source, description) {}
+    RecipeDataError(const QString &source, const QString &description)
+        : AppError(1001, source, description), m_detail(description)
+    {
+    }
+    RecipeDataError(const QString &source, const QString &recipe, const QString &detail)
+        : AppError(1001, source, QStringLiteral("Recipe %1: %2").arg(recipe, detail)), m_detail(detail)
+    {
+    }
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_detail;
 };
 
 // Which database holds the tables: the main database names the style by STYLE_ID, a
@@ -152,7 +164,8 @@ std::optional<QString> StoredRecipeName(Database &db, qint64 id);
 std::optional<RecipeRecord> ReadRecipe(Database &db, const QString &name, RecipeStore store = RecipeStore::Main);
 std::optional<RecipeRecord> ReadRecipeById(Database &db, qint64 id, RecipeStore store = RecipeStore::Main);
 
-// Checks a record against the rules the reader applies; raises RecipeDataError.
+// Brings every value of a record to the form of its column's kind and checks the rules
+// the reader applies; raises RecipeDataError.
 void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store = RecipeStore::Main);
 
 // Inserts the RECIPES row and every child row; returns the new ID. Runs inside the

@@ -15,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <vector>
+#include <optional>
 
 class EditTracker;
 class FancyLabel;
@@ -188,8 +190,8 @@ public:
 
     // ---- Loading and saving (DocumentPersistence.cpp) -------------------------------
     // Fills this new window with the recipe stored under Name. False, after a message
-    // naming the recipe, when it is missing or its stored data is unusable; the window
-    // is then untouched and the caller closes it.
+    // naming the recipe, when it is missing or its stored data is unusable (the window
+    // is then untouched: everything is read and checked first); the caller closes it.
     bool OpenRecipe(const QString &Name);
     // Writes the recipe in one transaction; True when written. Copy: Save As (the copy
     // under OrigName stays unless the name is the same); ForceIt: do not ask before
@@ -296,6 +298,29 @@ public:
     bool ValidateTotalVol(bool &Cancel, bool RestoreOnFailure, bool Quiet);
     bool ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bool Quiet);
     bool ValidateHopExtraction(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    // The other quantity fields and the events shared by the seventeen text boxes
+    // (editor/DocumentFieldEvents.cpp).
+    bool ValidateFinalVol(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool ValidateDilutions(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool ValidateFG(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool ValidateTemp(bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    void txtFinalVol_LostFocus();
+    void txtDilutions_LostFocus();
+    void txtFG_LostFocus();
+    void txtTemp_LostFocus();
+    // The validator of a quantity field with its arguments; False (Cancel untouched) for
+    // any other control.
+    bool ValidateField(QWidget *field, bool &Cancel, bool RestoreOnFailure, bool Quiet);
+    bool IsQuantityField(const QObject *field) const;
+    // The accepted text of a quantity field (nullptr for any other control).
+    QString *AcceptedTextOf(const QObject *field);
+    // Text-box events by kind: GotFocus, KeyPress (Enter and Esc; KeyAscii 0 consumes),
+    // KeyUp, the Validate of a focus move (Cancel keeps the focus) and LostFocus.
+    void TextField_GotFocus(QWidget *field);
+    void TextField_KeyPress(QWidget *field, int &KeyAscii);
+    void TextField_KeyUp(QWidget *field);
+    void TextField_Validate(QWidget *field, bool &Cancel);
+    void TextField_LostFocus(QWidget *field);
     void gridWater_AfterEdit(int Row, int Col);
     // Treatment grid: records the cell, takes a salt's yields from SALTS, recomputes the
     // row and the totals (recipe/WaterTreatment.cpp).
@@ -340,8 +365,8 @@ public:
     void UpdateCopyPasteMenu();
     void DisableCopyPasteMenu();
     // Commits the edit in progress (open grid editor, typed text of a quantity field)
-    // before a command works on the recipe. Quiet: a refused field text stays, unaccepted
-    // and without a message (undo and redo then step over it).
+    // before a command works on the recipe. Quiet (undo and redo): a refused field text
+    // stays unaccepted without a message, and a refused cell editor is closed.
     void FlushEdits(bool Quiet = false);
     // After an undo or redo put NewVal into control o: brings the remembered text, the
     // field's accepted text and value, the cell's parsed value and what is derived from
@@ -364,14 +389,93 @@ public:
     void OrderGrid(FlexGrid *grid, const QList<int> &rowOrder, int Col, int Skip);
     void InsertRowForGrid(FlexGrid *grid);
     void DeleteRowForGrid(FlexGrid *grid);
+    // Insert Row and Delete Row on the grid of the current tab (editor/GridRows.cpp).
+    void InsertRow();
+    void DeleteRow();
+    // The grid of the row commands for a tab (tabs 1 to 7), else nullptr.
+    FlexGrid *RowGridOfTab(int tab) const;
+    // Sorting (editor/GridSorting.cpp): the data rows above the last skip rows by col;
+    // keys: the data values (byData), the numbers shown (byValue) or the texts.
+    void SortGridRows(FlexGrid *grid, int skip, int col, bool descending, bool byData, bool byValue);
+    // inverse[order[i] - offset] = i + offset.
+    static QList<int> InvertOrder(const QList<int> &order, int offset);
+    // Block writes (editor/GridBlockWriter.cpp): values repeat over nRows x nCols cells from
+    // (row, col); "READONLY" rows and columns are never written.
+    void SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
+                      const std::vector<QStringList> &values, bool toggleEmpty);
+    bool ValidateCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
+                           const std::vector<QStringList> &values);
+
+    // Grain, extract, hop and adjunct grid handlers (editor/GrainGrids.cpp, HopGrid.cpp,
+    // AdjunctGrid.cpp, RecipeGridEvents.cpp). Row and Col are grid indexes.
+    void gridGrain_BeforeEdit(int Row, int Col, bool &Cancel);
+    void gridGrain_ValidateEdit(int Row, int Col, bool &Cancel);
+    void gridGrain_AfterEdit(int Row, int Col);
+    void gridGrain_Click();
+    void gridGrain_DblClick();
+    void gridGrain_RowColChange();
+    void gridExtract_BeforeEdit(int Row, int Col, bool &Cancel);
+    void gridExtract_ValidateEdit(int Row, int Col, bool &Cancel);
+    void gridExtract_AfterEdit(int Row, int Col);
+    void gridExtract_Click();
+    void gridExtract_DblClick();
+    void gridExtract_RowColChange();
+    void gridHops_BeforeEdit(int Row, int Col, bool &Cancel);
+    void gridHops_ValidateEdit(int Row, int Col, bool &Cancel);
+    void gridHops_AfterEdit(int Row, int Col);
+    void gridHops_Click();
+    void gridHops_DblClick();
+    void gridHops_RowColChange();
+    void gridAdjuncts_BeforeEdit(int Row, int Col, bool &Cancel);
+    void gridAdjuncts_AfterEdit(int Row, int Col);
+    void gridAdjuncts_Click();
+    // Cell validators: True when Text is acceptable for (Row, Col); unless Quiet a refusal
+    // shows its "Invalid Entry" box; with Store the parsed value becomes the cell's data.
+    // The forms with Result set it to the same answer (the block writer's shape).
+    bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
+    bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result);
+    bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
+    bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result);
+    // DryHopped omitted: the row's "Dry Hopped?" box decides.
+    bool ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                         std::optional<bool> DryHopped = std::nullopt);
+    bool ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result);
+    // After-edit processing of a hop cell. FormIndex omitted: the entry chosen in the
+    // grid's editor; Toggled: a check box has just been switched by the user.
+    void HopCellChanged(int Row, int Col, bool Quiet, std::optional<int> FormIndex = std::nullopt,
+                        bool Toggled = true);
+    // The one place a double-click opens the ingredient chooser (kind 1 grain, 2 extract,
+    // 3 hop) for the current cell.
+    void ShowIngredientChooser(FlexGrid *grid, int ViewType);
+
+    // Window life cycle, command state and layout (editor/DocumentWindow.cpp,
+    // editor/DocumentWindowLayout.cpp).
+    void Form_Activate();
+    // True: the window may close (asked "Unsaved Changes" when changed).
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void Form_Resize();
+    // Consumes a key by setting KeyCode and Shift to 0 (Qt key codes, FlexShift bits).
+    void Form_KeyDown(int &KeyCode, int &Shift);
+    void UpdateMenus(bool TabOnly);
+    void ArrangeControls();
+    void SSTab1_Click(int PreviousTab);
+    void ContainerBox_MouseDown(int Index, int Button);
+    void cmdFinalVolDetails_Click();
+    void cmdIBUDetails_Click();
+    void cmdStrengthDetails_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The designed size, wide enough for every tab (editor/DocumentWindowLayout.cpp).
+    QSize sizeHint() const override;
 
 private:
     void BuildPages();
     void SetUpGrids();
     void ConnectEvents();
+    // The grids' events to the shared cell-event handling (editor/GridCellEvents.cpp).
+    void ConnectGridEvents();
 };
 
 // A recipe name as names are compared: without surrounding blanks.

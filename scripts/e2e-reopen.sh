@@ -116,22 +116,37 @@ xdotool key ctrl+n
 wait_for documents 1
 wait_for doc0.title "Untitled 1"
 
-# Total Volume on the General page (the document opens maximised at the window's corner).
-xdotool mousemove 246 220 click 1; sleep 0.2
+# click_at KEY: click the centre of what the program reports under KEY.
+click_at() {
+  local at
+  at=$(value "$1")
+  [ -n "$at" ] || fail "no position for $1"
+  xdotool mousemove "${at%,*}" "${at#*,}" click 1
+  sleep 0.3
+}
+
+# Total Volume on the General page.
+click_at doc0.at.txtTotalVol
 xdotool type --delay 30 "5 gal"; xdotool key Tab; sleep 0.3
 wait_for doc0.TotalVol "5 gal"
 
 # A grain row: Malts & Grains page, Edit > Insert Row, then name and amount.
-xdotool mousemove 131 37 click 1; sleep 0.3
+click_at doc0.at.tab1
 wait_for doc0.tab 1
 rows=$(value doc0.grainRows)
 xdotool key alt+e; sleep 0.3; xdotool key i; sleep 0.5
 og=""
 if [ "$(value doc0.grainRows)" -gt "$rows" ]; then
-  xdotool type --delay 30 "Pale Malt"; xdotool key Return; sleep 0.2
-  xdotool key Right; xdotool type --delay 30 "8 lb"; xdotool key Return; sleep 0.5
-  og=$(value doc0.OG)
-  [ -n "$og" ] || missing+=("OG after filling a grain row")
+  click_at doc0.at.grain1_0
+  xdotool type --delay 30 "2-Row Pale Malt"; xdotool key Return; sleep 0.3
+  click_at doc0.at.grain1_1
+  xdotool type --delay 30 "8 lb"; xdotool key Return; sleep 0.5
+  if [[ "$(value doc0.grain1)" != "2-Row Pale Malt|8"* ]]; then
+    missing+=("grain cell editing")
+  else
+    og=$(value doc0.OG)
+    [ -n "$og" ] || missing+=("OG after filling a grain row")
+  fi
 else
   missing+=("grain row insertion")
 fi
@@ -139,13 +154,15 @@ import -window root "$shots/2-edited.png"
 
 xdotool key alt+f; sleep 0.3; xdotool key a
 wait_for modal frmOpenSave
-xdotool key ctrl+a; xdotool type --delay 30 "$name"; xdotool key Return
+xdotool key ctrl+a; xdotool type --delay 30 "$name"
+import -window root "$shots/3-save-as-dialog.png"
+xdotool key Return
 wait_for modal ""
 wait_for doc0.title "$name"
 wait_for doc0.changed 0
 wait_for mru0 "$name"
 focus_main
-import -window root "$shots/3-saved.png"
+import -window root "$shots/4-saved.png"
 quit_app
 grep -q "^File0=$name\$" "$tmp/home/Quellmoor/Maltwright.ini" || fail "recent list not stored at exit"
 
@@ -161,7 +178,7 @@ wait_for doc0.title "$name"
 wait_for doc0.TotalVol "5 gal"
 [ -z "$og" ] || wait_for doc0.OG "$og"
 focus_main
-import -window root "$shots/4-opened.png"
+import -window root "$shots/5-opened.png"
 
 xdotool key alt+f; sleep 0.3; xdotool key c   # File > Close
 wait_for documents 0
@@ -170,7 +187,7 @@ wait_for documents 1
 wait_for doc0.title "$name"
 wait_for doc0.TotalVol "5 gal"
 [ -z "$og" ] || wait_for doc0.OG "$og"
-import -window root "$shots/5-reopened-from-recent.png"
+import -window root "$shots/6-reopened-from-recent.png"
 quit_app
 
 if [ ${#missing[@]} -gt 0 ]; then

@@ -1,7 +1,8 @@
 #pragma once
-// The frame of a document window inside the main window. Closing it asks about unsaved
-// changes first and, once the document has gone, takes it out of the main window's
-// collection; a maximised or normal frame becomes the state of the next new window.
+// The frame of a document window inside the main window. Closing it runs the
+// document's close request (unsaved changes) and unload, which takes it out of the main
+// window's collection; a maximised or normal frame becomes the state of the next new
+// window.
 #include <QMdiSubWindow>
 
 class frmDocument;
@@ -14,8 +15,9 @@ public:
 
     frmDocument *Document() const;
 
-    // The close request: an unchanged document may close; a changed one asks "Unsaved
-    // Changes" (Yes saves, and a failed save keeps it open; Cancel keeps it open).
+    // The close request: the document's Form_QueryUnload. (Without one: an unchanged
+    // document may close; a changed one asks "Unsaved Changes", Yes saves, and a failed
+    // save or Cancel keeps it open.)
     static bool QueryUnloadDocument(frmDocument *doc);
 
 protected:

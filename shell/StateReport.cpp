@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -16,6 +17,17 @@
 #include <memory>
 
 namespace {
+
+// Where a widget's area is on the screen, as "x,y" of its centre ("" while hidden).
+QString CentreOf(const QWidget *w, QRect local = QRect())
+{
+    if (!w || !w->isVisible())
+        return QString();
+    if (local.isNull())
+        local = w->rect();
+    const QPoint c = w->mapToGlobal(local.center());
+    return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
+}
 
 QString Line(const QString &key, const QString &value)
 {
@@ -45,11 +57,24 @@ void WriteReport(frmMain *main, const QString &path)
         text += Line(p + QStringLiteral("TotalVol"), d->txtTotalVol->text());
         text += Line(p + QStringLiteral("OG"), d->txtOG->text());
         text += Line(p + QStringLiteral("grainRows"), QString::number(d->gridGrain->Rows()));
+        text += Line(p + QStringLiteral("at.txtName"), CentreOf(d->txtName));
+        text += Line(p + QStringLiteral("at.txtTotalVol"), CentreOf(d->txtTotalVol));
+        text += Line(p + QStringLiteral("at.gridGrain"), CentreOf(d->gridGrain));
+        if (const QTabBar *bar = d->SSTab1->tabBar()) {
+            for (int t = 0; t < bar->count(); ++t)
+                text += Line(p + QStringLiteral("at.tab%1").arg(t), CentreOf(bar, bar->tabRect(t)));
+        }
         for (int r = d->gridGrain->FixedRows(); r < d->gridGrain->Rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < d->gridGrain->Cols(); ++c)
                 cells << d->gridGrain->TextMatrix(r, c);
             text += Line(p + QStringLiteral("grain%1").arg(r), cells.join(QLatin1Char('|')));
+            for (int c = 0; c < 2 && c < d->gridGrain->Cols(); ++c) {
+                const QModelIndex idx = d->gridGrain->model()->index(r, c);
+                const QRect cell = d->gridGrain->visualRect(idx);
+                text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c),
+                             cell.isValid() ? CentreOf(d->gridGrain->viewport(), cell) : QString());
+            }
         }
     }
     QSaveFile file(path);

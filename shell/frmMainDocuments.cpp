@@ -9,6 +9,7 @@
 #include "shell/DocumentSubWindow.h"
 
 #include <QCloseEvent>
+#include <concepts>
 #include <QMdiArea>
 
 DocumentSubWindow::DocumentSubWindow(QWidget *parent)
@@ -22,8 +23,21 @@ frmDocument *DocumentSubWindow::Document() const
     return qobject_cast<frmDocument *>(widget());
 }
 
+namespace {
+template <typename D>
+concept DocHasQueryUnload = requires(D &d) {
+    { d.Form_QueryUnload() } -> std::convertible_to<bool>;
+};
+template <typename D>
+concept DocHasUnload = requires(D &d) { d.Form_Unload(); };
+} // namespace
+
 bool DocumentSubWindow::QueryUnloadDocument(frmDocument *doc)
 {
+    if constexpr (DocHasQueryUnload<frmDocument>) {
+        // The document asks its own question.
+        return !doc || doc->Form_QueryUnload();
+    }
     if (!doc || !doc->Changed)
         return true;
     frmMain *main = MainForm();
@@ -50,8 +64,12 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (doc && MainForm())
-        MainForm()->DeleteWindow(doc);
+    if (doc) {
+        if constexpr (DocHasUnload<frmDocument>)
+            doc->Form_Unload();
+        else if (MainForm())
+            MainForm()->DeleteWindow(doc);
+    }
     QMdiSubWindow::closeEvent(event);
 }
 

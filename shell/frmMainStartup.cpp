@@ -2,6 +2,7 @@
 // settings read at start-up and written back, the main database, and the shut-down.
 #include "shell/frmMain.h"
 
+#include "core/Scales.h"
 #include "core/SettingsStore.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
@@ -94,10 +95,9 @@ void frmMain::BuildFrame()
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         auto *doc = sub ? qobject_cast<frmDocument *>(sub->widget()) : nullptr;
         SetActiveChild(doc);
-        if (doc) {
-            EnableSave(doc->Changed);
-            doc->UpdateUndoRedoMenu();
-        }
+        // The document pushes its whole command state.
+        if (doc)
+            doc->Form_Activate();
     });
     ProgramFolder = QCoreApplication::applicationDirPath();
 
@@ -398,6 +398,7 @@ void frmMain::MDIForm_Unload()
     WriteSettings(true);
     CloseMainDatabase();
     DB = nullptr;
+    FreeColorTable();
     if (MainForm() == this)
         SetMainForm(nullptr);
     EndProcess(m_exitCode);

@@ -1,5 +1,6 @@
 #include "shell/frmSplash.h"
 
+#include "core/Scales.h"
 #include "shell/frmMain.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ void frmSplash::Form_Activate()
         tmrQuit_Timer();
         return;
     }
+    QCoreApplication::processEvents();
+    InitColorTable();
     tmrQuit->start();
 }
 

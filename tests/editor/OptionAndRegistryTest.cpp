@@ -19,7 +19,7 @@ OptionButtonGroup *Group(frmDocument &doc, const char *name)
     return qobject_cast<OptionButtonGroup *>(doc.GetControlObject(QString::fromLatin1(name)));
 }
 
-TEST_F(UndoTest, RegistryFindsControlsAndGroupsByName)
+TEST_F(EditUndoTest, RegistryFindsControlsAndGroupsByName)
 {
     frmDocument &doc = NewDoc();
     EXPECT_EQ(doc.GetControlObject(QStringLiteral("txtOG")), doc.txtOG);
@@ -37,7 +37,7 @@ TEST_F(UndoTest, RegistryFindsControlsAndGroupsByName)
     EXPECT_EQ(pkg->Item(QStringLiteral("optRager")), nullptr);
 }
 
-TEST_F(UndoTest, ChangeValueSwitchesExactlyTheNamedOption)
+TEST_F(EditUndoTest, ChangeValueSwitchesExactlyTheNamedOption)
 {
     frmDocument &doc = NewDoc();
     OptionButtonGroup *ibu = Group(doc, "grpIBUMethod");
@@ -86,7 +86,7 @@ TEST(OptionButtonGroupTest, ValueReadsTheButtonsOnlyWhileUnknown)
     EXPECT_FALSE(group.Visible()); // the box is not shown
 }
 
-TEST_F(UndoTest, OptionUndoRunsTheClickHandlingWithoutRecording)
+TEST_F(EditUndoTest, OptionUndoRunsTheClickHandlingWithoutRecording)
 {
     frmDocument &doc = NewDoc();
     doc.SetOption(doc.optKeg);
@@ -105,7 +105,7 @@ TEST_F(UndoTest, OptionUndoRunsTheClickHandlingWithoutRecording)
     EXPECT_TRUE(doc.gridPriming->isHidden());
 }
 
-TEST_F(UndoTest, ClickingTheOptionThatIsOnChangesNothing)
+TEST_F(EditUndoTest, ClickingTheOptionThatIsOnChangesNothing)
 {
     frmDocument &doc = NewDoc();
     ASSERT_TRUE(doc.optTinseth->isChecked());
@@ -121,14 +121,14 @@ TEST_F(UndoTest, ClickingTheOptionThatIsOnChangesNothing)
 
 // ---- Cannot-undo confirmation ------------------------------------------------------------------
 
-class CannotUndoTest : public UndoTest
+class CannotUndoTest : public EditUndoTest
 {
 protected:
     void TearDown() override
     {
         SetModalHandler({});
         InstallFailingResponders();
-        UndoTest::TearDown();
+        EditUndoTest::TearDown();
     }
     // Answers the window with a click on one of its buttons, ticking the box first when asked.
     void Answer(const char *button, bool tick)

@@ -4,6 +4,8 @@
 #include "UndoTestFixture.h"
 
 #include "editor/OptionButtonGroup.h"
+#include "platform/Database.h"
+#include "platform/Schema.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,7 +16,7 @@
 
 namespace {
 
-TEST_F(UndoTest, UndoOfAQuantityFieldBringsBackItsAcceptedTextAndValue)
+TEST_F(EditUndoTest, UndoOfAQuantityFieldBringsBackItsAcceptedTextAndValue)
 {
     frmDocument &doc = NewDoc();
     Type(doc, doc.txtTotalVol, QStringLiteral("5"));
@@ -47,7 +49,7 @@ TEST_F(UndoTest, UndoOfAQuantityFieldBringsBackItsAcceptedTextAndValue)
     EXPECT_FALSE(doc.cmdCalcTreatment->isEnabled());
 }
 
-TEST_F(UndoTest, ARefusedEntryLeavesTypingAndAbortAndUndoesQuietly)
+TEST_F(EditUndoTest, ARefusedEntryLeavesTypingAndAbortAndUndoesQuietly)
 {
     frmDocument &doc = NewDoc();
     Type(doc, doc.txtBoilVol, QStringLiteral("abc"));
@@ -70,7 +72,7 @@ TEST_F(UndoTest, ARefusedEntryLeavesTypingAndAbortAndUndoesQuietly)
     EXPECT_EQ(doc.BoilVolText, QString());
 }
 
-TEST_F(UndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
+TEST_F(EditUndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
 {
     frmDocument &doc = NewDoc();
     doc.show();
@@ -82,11 +84,9 @@ TEST_F(UndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
     EXPECT_EQ(doc.TotalVolText, QStringLiteral("7"));
     EXPECT_DOUBLE_EQ(doc.TotalVolValue, 7.0);
 
-    // A cell still in its editor is committed first and becomes the step that Undo undoes.
+    // A cell still in its editor is committed first (through the window's own grid
+    // events) and becomes the step that Undo undoes.
     FlexGrid *grid = doc.gridWater;
-    QObject::connect(grid, &FlexGrid::BeforeEdit, &doc,
-                     [&](int r, int c, bool &) { doc.EditStartText = grid->TextMatrix(r, c); });
-    QObject::connect(grid, &FlexGrid::AfterEdit, &doc, [&](int r, int c) { doc.gridWater_AfterEdit(r, c); });
     doc.SSTab1->setCurrentIndex(4);
     grid->setFocus();
     grid->Select(1, 2, 1, 2);
@@ -111,7 +111,7 @@ QStringList Column(const FlexGrid *grid, int col)
     return texts;
 }
 
-TEST_F(UndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
+TEST_F(EditUndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
 {
     frmDocument &doc = NewDoc();
     FlexGrid *grid = doc.gridAdjuncts;
@@ -138,7 +138,7 @@ TEST_F(UndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
     EXPECT_EQ(Column(grid, 0), (QStringList{"a", "b", "c"}));
 }
 
-TEST_F(UndoTest, RowInsertionAndDeletionUndoWithTheirCells)
+TEST_F(EditUndoTest, RowInsertionAndDeletionUndoWithTheirCells)
 {
     frmDocument &doc = NewDoc();
     FlexGrid *grid = doc.gridAdjuncts;
@@ -199,8 +199,13 @@ Snapshot Capture(const frmDocument &doc)
     const double values[] = {doc.BoilVolValue, doc.TotalVolValue, doc.FinalVolValue, doc.DilutionsValue,
                              doc.GrainExtractValue, doc.HopExtractValue, doc.FGValue, doc.TempValue,
                              doc.OGValue, doc.BGValue, doc.IBUValue};
-    for (int i = 0; i < 11; ++i)
-        put(QStringLiteral("value%1").arg(i), QString::number(values[i], 'g', 17));
+    // The calculated values count while their field shows them; a blank field keeps
+    // whatever was calculated last.
+    const QLineEdit *shownIn[] = {doc.txtOG, doc.txtBG, doc.txtIBU};
+    for (int i = 0; i < 11; ++i) {
+        if (i < 8 || !shownIn[i - 8]->text().isEmpty())
+            put(QStringLiteral("value%1").arg(i), QString::number(values[i], 'g', 17));
+    }
     for (QRadioButton *o : {doc.optTinseth, doc.optRager, doc.optGaretz, doc.optBottle, doc.optKeg})
         put(o->objectName(), o->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
     put(QStringLiteral("StyleID"), QString::number(doc.StyleID));
@@ -209,8 +214,10 @@ Snapshot Capture(const frmDocument &doc)
         for (int r = 0; r < g->Rows(); ++r) {
             for (int c = 0; c < g->Cols(); ++c) {
                 const QString cell = QStringLiteral("%1(%2,%3)").arg(g->objectName()).arg(r).arg(c);
-                put(cell, g->TextMatrix(r, c) + QStringLiteral("|") + QString::number(g->CellChecked(r, c))
-                              + QStringLiteral("|") + g->CellData(r, c).toString());
+                // The data value of an empty cell means nothing (validators store 0 for it).
+                const QString text = g->TextMatrix(r, c);
+                put(cell, text + QStringLiteral("|") + QString::number(g->CellChecked(r, c)) + QStringLiteral("|")
+                              + (text.isEmpty() ? QString() : g->CellData(r, c).toString()));
             }
         }
     }
@@ -257,24 +264,24 @@ public:
     {
         QWidget *fields[] = {m_doc.txtName, m_doc.txtNumBatches, m_doc.txtNotes};
         QWidget *field = fields[Pick(3)];
-        UndoTest::Enter(m_doc, field);
+        EditUndoTest::Enter(m_doc, field);
         const int keys = 1 + Pick(4);
         for (int i = 0; i < keys; ++i)
-            UndoTest::Key(m_doc, field, Pick(4) == 0 ? QStringLiteral("\b") : QString(QChar(u'a' + Pick(26))));
+            EditUndoTest::Key(m_doc, field, Pick(4) == 0 ? QStringLiteral("\b") : QString(QChar(u'a' + Pick(26))));
     }
 
     void TypeQuantity()
     {
         QLineEdit *fields[] = {m_doc.txtBoilVol, m_doc.txtTotalVol, m_doc.txtExtract, m_doc.txtHopExtraction};
         QLineEdit *field = fields[Pick(4)];
-        UndoTest::Enter(m_doc, field);
+        EditUndoTest::Enter(m_doc, field);
         if (Pick(2))
             field->selectAll();
         else
             field->end(false);
         const QString text = Pick(5) == 0 ? QStringLiteral("x") : Number();
         for (QChar c : text)
-            UndoTest::Key(m_doc, field, QString(c));
+            EditUndoTest::Key(m_doc, field, QString(c));
         if (Pick(4) == 0) {
             // Esc: the accepted text comes back as an Abort step.
             const QString accepted[] = {m_doc.BoilVolText, m_doc.TotalVolText, m_doc.GrainExtractText,
@@ -284,21 +291,37 @@ public:
                     m_doc.RestoreFieldText(field, accepted[i]);
             }
         }
-        UndoTest::Leave(m_doc, field);
+        EditUndoTest::Leave(m_doc, field);
     }
 
     void WaterCell()
     {
         const int row = 1 + Pick(2);
         const int col = 1 + Pick(7);
-        UndoTest::EditWaterCell(m_doc, row, col, col == 1 ? Word() : (Pick(6) == 0 ? QString() : Number()));
+        EditUndoTest::EditWaterCell(m_doc, row, col, col == 1 ? Word() : (Pick(6) == 0 ? QString() : Number()));
     }
 
     void AdjunctCell()
     {
         FlexGrid *grid = m_doc.gridAdjuncts;
         const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows());
-        UndoTest::EditFreeCell(m_doc, grid, row, Pick(2), Pick(2) ? Word() : Number());
+        EditUndoTest::EditFreeCell(m_doc, grid, row, Pick(2), Pick(2) ? Word() : Number());
+    }
+
+    // A typed grain cell: BeforeEdit, the validator (a refused text ends the edit), AfterEdit.
+    void GrainCell()
+    {
+        FlexGrid *grid = m_doc.gridGrain;
+        const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows() - 1);
+        const int cols[] = {0, 1, 2, 4};
+        const int col = cols[Pick(4)];
+        const QString text = col == 0 ? Word() : (Pick(8) == 0 ? QStringLiteral("-1") : Number());
+        grid->Select(row, col, row, col);
+        m_doc.EditStartText = grid->TextMatrix(row, col);
+        if (!m_doc.ValidateGrainCell(row, col, text, true, true))
+            return;
+        grid->SetTextMatrix(row, col, text);
+        m_doc.gridGrain_AfterEdit(row, col);
     }
 
     void Option()
@@ -312,10 +335,11 @@ public:
         const bool opened = m_doc.BeginEdit(ectPaste);
         const int cells = 2 + Pick(3);
         for (int i = 0; i < cells; ++i) {
-            if (Pick(2))
-                WaterCell();
-            else
-                AdjunctCell();
+            switch (Pick(3)) {
+            case 0: WaterCell(); break;
+            case 1: AdjunctCell(); break;
+            default: GrainCell(); break;
+            }
         }
         m_doc.EndEdit(opened);
     }
@@ -333,7 +357,7 @@ public:
     void Step()
     {
         m_doc.SSTab1->setCurrentIndex(Pick(9));
-        switch (Pick(8)) {
+        switch (Pick(9)) {
         case 0: TypeFree(); break;
         case 1: TypeQuantity(); break;
         case 2: WaterCell(); break;
@@ -341,6 +365,7 @@ public:
         case 4: Option(); break;
         case 5: Compound(); break;
         case 6: Sort(); break;
+        case 7: GrainCell(); break;
         default: TypeQuantity(); break;
         }
     }
@@ -350,7 +375,7 @@ private:
     std::mt19937 m_rng;
 };
 
-TEST_F(UndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
+TEST_F(EditUndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
 {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
@@ -361,6 +386,8 @@ TEST_F(UndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
             doc.activateWindow();
         }
         doc.gridAdjuncts->SetRows(doc.gridAdjuncts->FixedRows() + 4);
+        for (int i = 0; i < 3; ++i)
+            doc.gridGrain->AddItem(QString(), 1); // data rows above "Total"
         const Snapshot start = Capture(doc);
 
         RandomEdits edits(doc, seed);
@@ -383,6 +410,33 @@ TEST_F(UndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
         EXPECT_EQ(Differences(end, Capture(doc)), std::string());
         EXPECT_EQ(doc.EditStack->Position(), undone);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditUndoTest, UndoOfAProfileChoiceKeepsTheIonsTypedBeforeIt)
+{
+    Database db = Database::openMemory();
+    ApplyMainSchema(db);
+    main->DB = &db;
+    db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Soft', 10, 20, 30, 40, 50, 60)"));
+    db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Hard', 100, 200, 300, 400, 500, 600)"));
+    frmDocument &doc = NewDoc();
+    FlexGrid *w = doc.gridWater;
+    EditWaterCell(doc, 1, 1, QStringLiteral("Soft"));
+    EditWaterCell(doc, 1, 2, QStringLiteral("15")); // calcium adjusted by hand
+    const Snapshot before = Capture(doc);
+    EditWaterCell(doc, 1, 1, QStringLiteral("Hard"));
+    ASSERT_EQ(w->TextMatrix(1, 2), QStringLiteral("100"));
+    doc.Undo();
+    EXPECT_EQ(w->TextMatrix(1, 1), QStringLiteral("Soft"));
+    EXPECT_EQ(Differences(before, Capture(doc)), std::string());
+    doc.Redo();
+    EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("100"));
+    docs.clear();
+    main->DB = nullptr;
 }
 
 } // namespace

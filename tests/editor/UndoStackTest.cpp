@@ -108,7 +108,7 @@ TEST(UndoStackTest, TypingInOneBoxMergesIntoOneStep)
     EXPECT_EQ(stack.UndoType(), QStringLiteral("Typing"));
 }
 
-TEST_F(UndoTest, TypingAfterAnUndoCutsTheRedoStepInsteadOfMerging)
+TEST_F(EditUndoTest, TypingAfterAnUndoCutsTheRedoStepInsteadOfMerging)
 {
     frmDocument &doc = NewDoc();
     Type(doc, doc.txtName, QStringLiteral("ab"));
@@ -131,7 +131,7 @@ TEST_F(UndoTest, TypingAfterAnUndoCutsTheRedoStepInsteadOfMerging)
     EXPECT_EQ(doc.EditStack->Count(), 1);
 }
 
-TEST_F(UndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
+TEST_F(EditUndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
 {
     frmDocument &doc = NewDoc();
     Type(doc, doc.txtName, QStringLiteral("Ale"));
@@ -161,7 +161,7 @@ TEST_F(UndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
     EXPECT_TRUE(doc.RecordingEdits);
 }
 
-TEST_F(UndoTest, CompoundEditUndoesLastToFirstAndRedoesHeadFirst)
+TEST_F(EditUndoTest, CompoundEditUndoesLastToFirstAndRedoesHeadFirst)
 {
     frmDocument &doc = NewDoc();
     QStringList log;
@@ -205,7 +205,7 @@ TEST_F(UndoTest, CompoundEditUndoesLastToFirstAndRedoesHeadFirst)
     EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("new"));
 }
 
-TEST_F(UndoTest, CompoundEditsNestRecordNothingWhileOffAndLeaveNoEmptyStep)
+TEST_F(EditUndoTest, CompoundEditsNestRecordNothingWhileOffAndLeaveNoEmptyStep)
 {
     frmDocument &doc = NewDoc();
     Type(doc, doc.txtName, QStringLiteral("a"));
@@ -285,7 +285,7 @@ TEST(IsUnchangedValueTest, EqualValuesNullsAndRowOrders)
         EXPECT_EQ(frmDocument::IsUnchangedValue(c.oldValue, c.newValue), c.unchanged) << c.oldValue.toString().toStdString();
 }
 
-TEST_F(UndoTest, GridCellUndoSelectsTheRecordedBlockAndPaintsOnceAtTheEnd)
+TEST_F(EditUndoTest, GridCellUndoSelectsTheRecordedBlockAndPaintsOnceAtTheEnd)
 {
     frmDocument &doc = NewDoc();
     FlexGrid *grid = doc.gridWater;
@@ -323,7 +323,7 @@ TEST_F(UndoTest, GridCellUndoSelectsTheRecordedBlockAndPaintsOnceAtTheEnd)
     EXPECT_TRUE(grid->Redraw());
 }
 
-TEST_F(UndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
+TEST_F(EditUndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
 {
     Database db = Database::openMemory();
     ApplyMainSchema(db);
@@ -350,7 +350,7 @@ TEST_F(UndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
     main->DB = nullptr;
 }
 
-TEST_F(UndoTest, CheckBoxCellsTakeTheValueAsTheirState)
+TEST_F(EditUndoTest, CheckBoxCellsTakeTheValueAsTheirState)
 {
     frmDocument &doc = NewDoc();
     FlexGrid *grid = doc.gridAdjuncts;
@@ -372,6 +372,28 @@ TEST_F(UndoTest, CheckBoxCellsTakeTheValueAsTheirState)
     EXPECT_EQ(grid->TextMatrix(r, 0), QStringLiteral("2")); // a cell without a box takes text
     doc.Redo();
     EXPECT_EQ(grid->CellChecked(r, 1), int(flexChecked));
+}
+
+TEST_F(EditUndoTest, AListWithoutTheRecordedItemKeepsItsChoice)
+{
+    frmDocument &doc = NewDoc();
+    {
+        const QSignalBlocker block(doc.cmbStyle);
+        doc.cmbStyle->addItem(QStringLiteral("Ale"), 7);
+        doc.cmbStyle->setCurrentIndex(1);
+    }
+    // A style that is gone from the list: the list keeps what it shows.
+    doc.RecordEdit(QStringLiteral("cmbStyle"), 999, 7, ectComboBox, ectSelection);
+    doc.Undo();
+    EXPECT_EQ(doc.cmbStyle->currentIndex(), 1);
+    // With nothing chosen, the first entry is chosen.
+    doc.RecordEdit(QStringLiteral("cmbStyle"), 998, 999, ectComboBox, ectSelection);
+    {
+        const QSignalBlocker block(doc.cmbStyle);
+        doc.cmbStyle->setCurrentIndex(-1);
+    }
+    doc.Undo();
+    EXPECT_EQ(doc.cmbStyle->currentIndex(), 0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-class UndoTest : public ::testing::Test
+class EditUndoTest : public ::testing::Test
 {
 protected:
     void SetUp() override

@@ -472,4 +472,29 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
     EXPECT_EQ(doc->OrigName(), QStringLiteral("Broken Bock"));
 }
 
+TEST_F(DocumentPersistenceTest, WaterCellThatIsNoNumberRefusesTheSave)
+{
+    frmDocument *doc = NewDoc();
+    doc->txtName->setText(QStringLiteral("Hard Water"));
+    doc->FolderID = 0;
+    doc->gridWater->SetTextMatrix(1, 2, QStringLiteral("12); DROP TABLE RECIPES; --"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Source Water, Calcium (Ca)"), vbOK, QStringLiteral("Error"));
+        EXPECT_FALSE(main->SaveRecipe(doc, false));
+    }
+    EXPECT_TRUE(db.tableExists(QStringLiteral("RECIPES")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 0);
+    EXPECT_EQ(doc->OrigName(), QString());
+
+    // A number with blanks around it is a number; the blank keg cell is NULL.
+    doc->gridWater->SetTextMatrix(1, 2, QStringLiteral(" 12.5 "));
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    Statement s = db.query(QStringLiteral("SELECT SRC_CA, typeof(SRC_CA), KEG_VOLS FROM RECIPES"));
+    ASSERT_TRUE(s.next());
+    EXPECT_DOUBLE_EQ(s.real(0), 12.5);
+    EXPECT_EQ(s.text(1), QStringLiteral("real"));
+    EXPECT_TRUE(s.isNull(2));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "recipe/frmDocument.h"
+#include "shell/DocumentCommands.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -469,6 +471,32 @@ TEST_F(MainWindowTest, EditCommandsWithoutADocumentDoNothing)
     main->mnuEditInsert_Click();
     main->mnuEditCopy_Click();
     EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(MainWindowTest, EditCommandsReachTheActiveDocument)
+{
+    Start();
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    ASSERT_NE(doc, nullptr);
+    doc->SetOption(doc->optKeg);
+    ASSERT_TRUE(main->mnuEditUndo->isEnabled());
+    main->mnuEditUndo->trigger();
+    EXPECT_TRUE(doc->optBottle->isChecked());
+    main->mnuEditRedo->trigger();
+    EXPECT_TRUE(doc->optKeg->isChecked());
+
+    doc->SSTab1->setCurrentIndex(6); // other adjuncts
+    const int rows = doc->gridAdjuncts->Rows();
+    main->mnuEditInsert_Click();
+    EXPECT_EQ(doc->gridAdjuncts->Rows(), rows + 1);
+
+    // A command the document cannot carry out yet is never offered.
+    if (!DocumentCanCopy) {
+        main->EnableCopyPaste(true, true);
+        EXPECT_FALSE(main->mnuEditCopy->isEnabled());
+        EXPECT_EQ(main->mnuEditCopy->toolTip(), QStringLiteral("not available yet"));
+    }
 }
 
 TEST_F(MainWindowTest, DatabaseFailureOfAFileCommandIsReported)

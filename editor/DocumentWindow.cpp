@@ -1,0 +1,338 @@
+// The document window as a window: the main window's command state for it, the
+// keyboard shortcuts that mirror the Edit menu, the Edit menu as a context menu of the
+// tab pages, resizing, closing with unsaved changes, and the detail pop-ups.
+#include "recipe/frmDocument.h"
+
+#include "core/FitGridColumns.h"
+#include "editor/DocumentWindowEvents.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+#include "shell/DocumentCommands.h"
+#include "shell/frmMain.h"
+#include "tools/DetailDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+bool HasText(const QLineEdit *field)
+{
+    return field && !field->text().trimmed().isEmpty();
+}
+
+bool MenuEnabled(QAction *(frmMain::*item))
+{
+    frmMain *main = MainForm();
+    return main && (main->*item) && (main->*item)->isEnabled();
+}
+
+// Delete Row is possible on the grid's current row while it holds rows of its own
+// besides the header and `closing` closing rows; never on a closing row.
+bool CanDeleteOn(const FlexGrid *grid, int closing)
+{
+    return grid->Row() < grid->Rows() - closing && grid->Rows() > grid->FixedRows() + closing;
+}
+
+bool InsideGrid(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<FlexGrid *>(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- Command state ---------------------------------------------------------------------------
+
+void frmDocument::UpdateMenus(bool TabOnly)
+{
+    frmMain *main = MainForm();
+    if (!main)
+        return;
+    if (!TabOnly) {
+        main->EnableSave(Changed);
+        main->EnableResizeRecipe(HasText(txtTotalVol));
+        main->EnableChangeStrength(HasText(txtOG));
+        main->EnableChangeBitterness(HasText(txtIBU));
+        main->EnableChangeCarbonation(CanEnableCO2());
+        UpdateUndoRedoMenu();
+        UpdateCopyPasteMenu();
+    }
+    bool insert = true;
+    bool remove = false;
+    switch (SSTab1->currentIndex()) {
+    case 1: remove = CanDeleteOn(gridGrain, 1); break;
+    case 2: remove = CanDeleteOn(gridExtract, 1); break;
+    case 3: remove = CanDeleteOn(gridHops, 1); break;
+    case 4: remove = gridTreatment->Rows() > gridTreatment->FixedRows(); break;
+    case 5:
+        insert = optBottle->isChecked();
+        remove = insert && CanDeleteOn(gridPriming, 2);
+        break;
+    case 6: remove = gridAdjuncts->Rows() > gridAdjuncts->FixedRows(); break;
+    case 7: remove = gridLog->Rows() > gridLog->FixedRows(); break;
+    default: insert = false; break;
+    }
+    main->EnableInsert(insert);
+    main->EnableDelete(remove);
+}
+
+void frmDocument::Form_Activate()
+{
+    if (MainForm())
+        MainForm()->SetActiveChild(this);
+    UpdateMenus(false);
+}
+
+void frmDocument::SSTab1_Click(int PreviousTab)
+{
+    Q_UNUSED(PreviousTab)
+    const int tab = SSTab1->currentIndex();
+    if (tab >= 0 && tab < DocumentPageCount && PageNeedsLayout[size_t(tab)])
+        ArrangeControls();
+    UpdateMenus(true);
+}
+
+// ---- Keys ----------------------------------------------------------------------------------------
+
+void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
+{
+    const auto consume = [&] {
+        KeyCode = 0;
+        Shift = 0;
+    };
+    if (Shift == flexCtrlMask) {
+        switch (KeyCode) {
+        case Qt::Key_PageDown:
+            if (SSTab1->currentIndex() < SSTab1->count() - 1) {
+                SSTab1->setCurrentIndex(SSTab1->currentIndex() + 1);
+                consume();
+            }
+            return;
+        case Qt::Key_PageUp:
+            if (SSTab1->currentIndex() >= 1) {
+                SSTab1->setCurrentIndex(SSTab1->currentIndex() - 1);
+                consume();
+            }
+            return;
+        case Qt::Key_Insert:
+            if (MenuEnabled(&frmMain::mnuEditCopy))
+                DocCallCopy(*this);
+            consume();
+            return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            if (MenuEnabled(&frmMain::mnuEditInsert))
+                DocInsertRow(*this);
+            consume();
+            return;
+        case Qt::Key_Minus:
+            if (MenuEnabled(&frmMain::mnuEditDelete))
+                DocDeleteRow(*this);
+            consume();
+            return;
+        default:
+            return;
+        }
+    }
+    if (Shift == flexShiftMask) {
+        if (KeyCode == Qt::Key_Insert) {
+            if (MenuEnabled(&frmMain::mnuEditPaste))
+                DocCallPaste(*this);
+            consume();
+        } else if (KeyCode == Qt::Key_Delete) {
+            if (MenuEnabled(&frmMain::mnuEditCut))
+                DocCallCut(*this);
+            consume();
+        }
+        return;
+    }
+    if (Shift == 0 && KeyCode == Qt::Key_Delete && !InsideGrid(QApplication::focusWidget())) {
+        if (MenuEnabled(&frmMain::mnuEditClear))
+            DocCallClear(*this);
+        consume();
+    }
+}
+
+void frmDocument::ContainerBox_MouseDown(int Index, int Button)
+{
+    Q_UNUSED(Index)
+    if (Button == flexRightButton && MainForm() && MainForm()->mnuEdit)
+        MainForm()->mnuEdit->popup(QCursor::pos());
+}
+
+// ---- Closing -------------------------------------------------------------------------------------
+
+bool frmDocument::Form_QueryUnload()
+{
+    if (!Changed)
+        return true;
+    frmMain *main = MainForm();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (sub->isMinimized() && main)
+            sub->setWindowState(main->ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    } else if (isMinimized()) {
+        setWindowState(main && main->ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    }
+    setFocus();
+    const int answer = MsgBox(QStringLiteral("Recipe '") + windowTitle()
+                                  + QStringLiteral("' has changed. Do you wish to save your changes?"),
+                              vbYesNoCancel + vbExclamation, QStringLiteral("Unsaved Changes"), this);
+    if (answer == vbCancel)
+        return false;
+    if (answer == vbYes)
+        return main && main->SaveRecipe(this, false);
+    return true;
+}
+
+void frmDocument::Form_Unload()
+{
+    if (MainForm())
+        MainForm()->DeleteWindow(this);
+    ControlRegistry.clear();
+}
+
+// ---- Resizing ------------------------------------------------------------------------------------
+
+void frmDocument::Form_Resize()
+{
+    PageNeedsLayout.fill(true);
+    ArrangeControls();
+}
+
+// ---- Details buttons -----------------------------------------------------------------------------
+
+void frmDocument::cmdFinalVolDetails_Click()
+{
+    frmFinalVolDetails dialog(this);
+    dialog.TotalVolume = TotalVolValue;
+    dialog.Dilutions = DilutionsText.isEmpty() ? 0.0 : DilutionsValue;
+    dialog.FinalVolume = FinalVolText.isEmpty() ? TotalVolValue : FinalVolValue;
+    dialog.OG = OGValue;
+    dialog.FG = FGValue;
+    RunModal(dialog);
+}
+
+void frmDocument::cmdIBUDetails_Click()
+{
+    frmHopDetails dialog(this);
+    dialog.OG = OGValue;
+    dialog.bu = IBUValue;
+    RunModal(dialog);
+}
+
+void frmDocument::cmdStrengthDetails_Click()
+{
+    frmStrengthDetails dialog(this);
+    dialog.OG = OGValue;
+    dialog.FG = FGValue;
+    RunModal(dialog);
+}
+
+// ---- Wiring --------------------------------------------------------------------------------------
+
+DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
+    : QObject(doc), m_doc(doc)
+{
+    doc->installEventFilter(this);
+    for (QWidget *page : doc->ContainerBox)
+        page->installEventFilter(this);
+    for (FlexGrid *grid : doc->Grids())
+        grid->installEventFilter(this);
+    // The window sees every key before the focused control.
+    qApp->installEventFilter(this);
+    connect(doc->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        const int previous = m_tab;
+        m_tab = m_doc->SSTab1->currentIndex();
+        m_doc->SSTab1_Click(previous);
+    });
+    connect(doc->cmdFinalVolDetails, &QPushButton::clicked, doc, [doc] { doc->cmdFinalVolDetails_Click(); });
+    connect(doc->cmdIBUDetails, &QPushButton::clicked, doc, [doc] { doc->cmdIBUDetails_Click(); });
+    connect(doc->cmdStrengthDetails, &QPushButton::clicked, doc, [doc] { doc->cmdStrengthDetails_Click(); });
+}
+
+DocumentWindowEvents::~DocumentWindowEvents()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Once per key: for the focused control of this window only.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || w != QApplication::focusWidget() || !m_doc->isAncestorOf(w))
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu && m_doc->ContainerBox.end()
+                != std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), w)) {
+            ContextMenuAtPointer();
+            return true;
+        }
+        int shift = 0;
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods & Qt::ShiftModifier)
+            shift |= flexShiftMask;
+        if (mods & Qt::ControlModifier)
+            shift |= flexCtrlMask;
+        if (mods & Qt::AltModifier)
+            shift |= flexAltMask;
+        int code = key->key();
+        m_doc->Form_KeyDown(code, shift);
+        if (code == 0)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
+        if (it == m_doc->ContainerBox.end())
+            break;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int button = mouse->button() == Qt::RightButton ? flexRightButton
+            : mouse->button() == Qt::MiddleButton             ? flexMiddleButton
+                                                              : flexLeftButton;
+        m_doc->ContainerBox_MouseDown(int(it - m_doc->ContainerBox.begin()), button);
+        break;
+    }
+    case QEvent::Resize:
+        if (watched == m_doc) {
+            m_doc->Form_Resize();
+        } else if (auto *grid = qobject_cast<FlexGrid *>(watched)) {
+            FitGridColumns(*grid);
+        }
+        break;
+    case QEvent::Show:
+        // A grid resized while hidden (the pressure grid) gets its size only now.
+        if (auto *grid = qobject_cast<FlexGrid *>(watched))
+            FitGridColumns(*grid);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentWindowEvents::ContextMenuAtPointer()
+{
+    if (MainForm() && MainForm()->mnuEdit)
+        MainForm()->mnuEdit->popup(QCursor::pos());
+}

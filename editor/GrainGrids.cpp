@@ -1,0 +1,189 @@
+// The grain and extract grids: their cell validators and the processing of an accepted
+// change (the name's look-up in GRAINS, the row's points and colour units, the totals,
+// gravity and colour).
+#include "recipe/frmDocument.h"
+
+#include "core/QuantityParsers.h"
+#include "core/QuantityTokens.h"
+#include "editor/EditTracker.h"
+#include "editor/RecipeGridSupport.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "recipe/RecipeCalc.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+// PPG and colour: blank is 0, otherwise a decimal number of 0 or more.
+bool ValidateFermentableCell(FlexGrid *grid, int Row, int Col, const QString &Text, bool Quiet, bool Store)
+{
+    bool result = true;
+    double value = 0.0;
+    switch (Col) {
+    case 1:
+        result = ParseWeightPounds(Text, value, Quiet);
+        break;
+    case 2:
+    case 4: {
+        const QString what = Col == 2 ? QStringLiteral("PPG") : QStringLiteral("Color");
+        if (Text.trimmed().isEmpty())
+            break;
+        if (!TryParseDouble(Text.trimmed(), value)) {
+            result = false;
+            if (!Quiet)
+                MsgBox(QStringLiteral("Please enter a valid ") + what + QStringLiteral(" value"), vbOKOnly,
+                       InvalidEntryTitle());
+        } else if (value < 0) {
+            result = false;
+            if (!Quiet)
+                MsgBox(QStringLiteral("Please enter a positive ") + what + QStringLiteral(" value"), vbOKOnly,
+                       InvalidEntryTitle());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (result && Store)
+        grid->SetCellData(Row, Col, value);
+    return result;
+}
+
+// One reference row of GRAINS: the midpoints of its PPG and colour ranges (null: none).
+struct FermentableLookup {
+    bool found = false;
+    QVariant ppg;
+    QVariant color;
+};
+
+} // namespace
+
+bool frmDocument::ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+{
+    return ValidateFermentableCell(gridGrain, Row, Col, Text, Quiet, Store);
+}
+
+bool frmDocument::ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result)
+{
+    Result = ValidateGrainCell(Row, Col, Text, Quiet, Store);
+    return Result;
+}
+
+bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+{
+    return ValidateFermentableCell(gridExtract, Row, Col, Text, Quiet, Store);
+}
+
+bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                                      bool &Result)
+{
+    Result = ValidateExtractCell(Row, Col, Text, Quiet, Store);
+    return Result;
+}
+
+void frmDocument::gridGrain_ValidateEdit(int Row, int Col, bool &Cancel)
+{
+    Cancel = !ValidateGrainCell(Row, Col, gridGrain->EditText(), false, true);
+}
+
+void frmDocument::gridExtract_ValidateEdit(int Row, int Col, bool &Cancel)
+{
+    Cancel = !ValidateExtractCell(Row, Col, gridExtract->EditText(), false, true);
+}
+
+void frmDocument::gridGrain_AfterEdit(int Row, int Col)
+{
+    FermentableAfterEdit(*this, gridGrain, Row, Col);
+}
+
+void frmDocument::gridExtract_AfterEdit(int Row, int Col)
+{
+    FermentableAfterEdit(*this, gridExtract, Row, Col);
+}
+
+void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col)
+{
+    if (grid->TextMatrix(Row, Col) == doc.EditStartText)
+        return;
+    const bool isGrain = grid == doc.gridGrain;
+    EditTracker *edit = doc.RecordGridCellEdit(grid, Row, Col, doc.EditStartText);
+    switch (Col) {
+    case 0: {
+        // Everything is read before a cell changes, so a failed look-up changes nothing.
+        FermentableLookup ref;
+        const bool ok = RunLookup(doc, [&](Database &db) {
+            Statement s = db.query(QStringLiteral("SELECT NAME, (PPG_LO+PPG_HI)/2, (COLOR_LO+COLOR_HI)/2 "
+                                                  "FROM GRAINS WHERE NAME = ?1 AND ")
+                                       + (isGrain ? QStringLiteral("GRAIN") : QStringLiteral("NOT GRAIN")),
+                                   grid->TextMatrix(Row, 0));
+            if (s.next()) {
+                ref.found = true;
+                ref.ppg = s.isNull(1) ? QVariant() : QVariant(s.real(1));
+                ref.color = s.isNull(2) ? QVariant() : QVariant(s.real(2));
+            }
+        });
+        if (!ok || !ref.found)
+            break;
+        // The filled PPG and colour undo together with the name.
+        const bool opened = doc.CompoundEdit == nullptr && edit != nullptr;
+        if (opened)
+            doc.CompoundEdit = edit;
+        SetLookedUpNumber(doc, grid, Row, 2, ref.ppg);
+        CalcRowPoints(doc, grid, Row, isGrain, false);
+        SetLookedUpNumber(doc, grid, Row, 4, ref.color);
+        CalcRowHCU(doc, grid, Row, false);
+        RecalcGravityAndColor(doc);
+        if (opened)
+            doc.CompoundEdit = nullptr;
+        break;
+    }
+    case 1:
+        CalcRowPoints(doc, grid, Row, isGrain, false);
+        CalcRowHCU(doc, grid, Row, false);
+        UpdateAmountTotal(doc, grid);
+        RecalcGravityAndColor(doc);
+        break;
+    case 2:
+        CalcRowPoints(doc, grid, Row, isGrain, false);
+        CalcOriginalGravity(doc);
+        break;
+    case 4:
+        CalcRowHCU(doc, grid, Row, false);
+        CalcColor(doc);
+        break;
+    default:
+        break;
+    }
+    doc.MarkChanged();
+}
+
+void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const QVariant &number)
+{
+    const QString old = grid->TextMatrix(Row, Col);
+    if (number.isNull()) {
+        grid->SetTextMatrix(Row, Col, QString());
+        grid->SetCellData(Row, Col, 0.0);
+    } else {
+        grid->SetTextMatrix(Row, Col, NumberText::Shortest(number.toDouble()));
+        grid->SetCellData(Row, Col, number.toDouble());
+    }
+    if (grid->TextMatrix(Row, Col) != old)
+        doc.RecordGridCellEdit(grid, Row, Col, old);
+}
+
+bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work)
+{
+    Database *db = MainForm() ? MainForm()->DB : nullptr;
+    if (!db || !db->isOpen())
+        return false;
+    try {
+        work(*db);
+        return true;
+    } catch (const std::exception &e) {
+        MsgBox(QStringLiteral("Could not look up the reference data:\r\n") + QString::fromUtf8(e.what()),
+               vbOKOnly + vbExclamation, QStringLiteral("Database Error"), &doc);
+        return false;
+    }
+}

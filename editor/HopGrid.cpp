@@ -1,0 +1,222 @@
+// The hop grid: its cell validator (alpha acid, amount as a weight, AAU or IBU, boil
+// time) and the processing of an accepted change (alpha acid taken from another row of
+// the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
+#include "recipe/frmDocument.h"
+
+#include "core/QuantityParsers.h"
+#include "core/UnitWords.h"
+#include "editor/EditTracker.h"
+#include "editor/RecipeGridSupport.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "recipe/RecipeCalc.h"
+
+namespace {
+
+constexpr int HopNameCol = 0;
+constexpr int HopAACol = 1;
+constexpr int HopFormCol = 2;
+constexpr int HopSocksCol = 3;
+constexpr int HopAmountCol = 4;
+constexpr int HopDryCol = 5;
+constexpr int HopTimeCol = 6;
+
+void Refuse(bool Quiet, const char *message)
+{
+    if (!Quiet)
+        MsgBox(QString::fromLatin1(message), vbOKOnly, InvalidEntryTitle());
+}
+
+QString HopKey(const QString &name)
+{
+    return name.trimmed().toUpper();
+}
+
+void RecalcHopRow(frmDocument &doc, int Row)
+{
+    CalcHopRowIBU(doc, doc.gridHops, Row, false);
+    UpdateIBUTotal(doc);
+}
+
+} // namespace
+
+bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                                  std::optional<bool> DryHopped)
+{
+    FlexGrid *grid = gridHops;
+    bool result = true;
+    double value = 0.0;
+    switch (Col) {
+    case HopAACol:
+        result = ParsePercent(Text, value, Quiet);
+        break;
+    case HopAmountCol:
+        if (ParseWeightOunces(Text, value)) {
+            if (value < 0) {
+                Refuse(Quiet, "Please enter a positive weight");
+                return false;
+            }
+            if (Store)
+                grid->SetCellData(Row, Col, NumberText::Shortest(value));
+            return true;
+        }
+        if (IsAAU(Text, value) || IsIBU(Text, value)) {
+            const bool aau = IsAAU(Text, value);
+            if (value < 0) {
+                Refuse(Quiet, aau ? "Please enter a positive AAU value" : "Please enter a positive IBU value");
+                return false;
+            }
+            if (Store)
+                grid->SetCellData(Row, Col, (aau ? QStringLiteral("A") : QStringLiteral("I")) + NumberText::Shortest(value));
+            return true;
+        }
+        Refuse(Quiet, "Please enter a valid hopping unit (weight, AAUs, or IBUs)");
+        return false;
+    case HopTimeCol: {
+        const bool dry = DryHopped.has_value() ? *DryHopped : grid->CellChecked(Row, HopDryCol) == flexChecked;
+        if (!dry)
+            result = ParseTime(Text, value, Quiet);
+        break;
+    }
+    default:
+        break;
+    }
+    if (result && Store)
+        grid->SetCellData(Row, Col, value);
+    return result;
+}
+
+bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result)
+{
+    Result = ValidateHopCell(Row, Col, Text, Quiet, Store, std::optional<bool>());
+    return Result;
+}
+
+void frmDocument::gridHops_ValidateEdit(int Row, int Col, bool &Cancel)
+{
+    // A check box's new state needs no checking.
+    if (gridHops->CellChecked(Row, Col) != flexNoCheckbox)
+        return;
+    Cancel = !ValidateHopCell(Row, Col, gridHops->EditText(), false, true, std::optional<bool>());
+}
+
+void frmDocument::gridHops_AfterEdit(int Row, int Col)
+{
+    HopCellChanged(Row, Col, false);
+}
+
+void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int> FormIndex, bool Toggled)
+{
+    FlexGrid *grid = gridHops;
+    const int checkState = grid->CellChecked(Row, Col);
+    if (checkState == flexNoCheckbox) {
+        if (grid->TextMatrix(Row, Col) == EditStartText)
+            return;
+    } else if (Toggled) {
+        EditStartText = checkState == flexChecked ? QStringLiteral("2") : QStringLiteral("1");
+    } else if (QString::number(checkState) == EditStartText) {
+        return;
+    }
+
+    EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
+
+    switch (Col) {
+    case HopNameCol: {
+        const QString name = HopKey(grid->TextMatrix(Row, HopNameCol));
+        // The nearest other row of the same hop, the row above first.
+        int match = -1;
+        for (int i = 1;; ++i) {
+            const bool above = Row - i >= grid->FixedRows();
+            const bool below = Row + i < grid->Rows();
+            if (!above && !below)
+                break;
+            if (above && HopKey(grid->TextMatrix(Row - i, HopNameCol)) == name) {
+                match = Row - i;
+                break;
+            }
+            if (below && HopKey(grid->TextMatrix(Row + i, HopNameCol)) == name) {
+                match = Row + i;
+                break;
+            }
+        }
+        const QString oldAA = grid->TextMatrix(Row, HopAACol);
+        if (match >= 0 && !grid->TextMatrix(match, HopAACol).isEmpty()) {
+            grid->SetTextMatrix(Row, HopAACol, grid->TextMatrix(match, HopAACol));
+            grid->SetCellData(Row, HopAACol, grid->CellData(match, HopAACol));
+            RecalcHopRow(*this, Row);
+        } else {
+            bool found = false;
+            QVariant aa;
+            const bool ok = RunLookup(*this, [&](Database &db) {
+                Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME = ?1"),
+                                       grid->TextMatrix(Row, HopNameCol));
+                if (s.next()) {
+                    found = true;
+                    aa = s.isNull(1) ? QVariant() : QVariant(s.real(1));
+                }
+            });
+            if (ok && found) {
+                grid->SetTextMatrix(Row, HopAACol, aa.isNull() ? QString() : NumberText::Shortest(aa.toDouble()));
+                grid->SetCellData(Row, HopAACol, aa.isNull() ? 0.0 : aa.toDouble());
+                RecalcHopRow(*this, Row);
+            }
+        }
+        if (grid->TextMatrix(Row, HopAACol) != oldAA) {
+            // The alpha acid undoes together with the name.
+            const bool opened = CompoundEdit == nullptr && edit != nullptr;
+            if (opened)
+                CompoundEdit = edit;
+            RecordGridCellEdit(grid, Row, HopAACol, oldAA);
+            if (opened)
+                CompoundEdit = nullptr;
+        }
+        break;
+    }
+    case HopDryCol:
+        if (grid->CellChecked(Row, HopDryCol) == flexUnchecked) {
+            double t = 0.0;
+            if (ParseTime(grid->TextMatrix(Row, HopTimeCol), t, Quiet)) {
+                grid->SetCellData(Row, HopTimeCol, t);
+            } else if (!Quiet) {
+                // A boil time is needed again: straight into its editor.
+                grid->SetCol(HopTimeCol);
+                MarkChanged();
+                grid->EditCell();
+                return;
+            }
+        }
+        RecalcHopRow(*this, Row);
+        break;
+    case HopFormCol: {
+        const int index = FormIndex.has_value() ? *FormIndex : grid->ComboData();
+        bool isNumber = false;
+        const int typed = grid->TextMatrix(Row, HopFormCol).trimmed().toInt(&isNumber);
+        if (isNumber && typed >= 0 && typed < int(HopFormNames.size()))
+            grid->SetTextMatrix(Row, HopFormCol, HopFormNames[size_t(typed)]);
+        if (index > -1) {
+            grid->SetCellData(Row, HopFormCol, index);
+            RecalcHopRow(*this, Row);
+        } else {
+            grid->SetTextMatrix(Row, HopFormCol, EditStartText);
+            for (int i = 0; i < int(HopFormNames.size()); ++i) {
+                if (HopFormNames[size_t(i)] == EditStartText) {
+                    grid->SetCellData(Row, HopFormCol, i);
+                    break;
+                }
+            }
+            return;
+        }
+        break;
+    }
+    case HopAmountCol:
+        UpdateAmountTotal(*this, grid);
+        RecalcHopRow(*this, Row);
+        break;
+    default:
+        RecalcHopRow(*this, Row);
+        break;
+    }
+    MarkChanged();
+}

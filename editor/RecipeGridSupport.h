@@ -1,0 +1,23 @@
+#pragma once
+// Shared pieces of the grain, extract, hop and adjunct grid handlers.
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class Database;
+class FlexGrid;
+class frmDocument;
+
+inline QString InvalidEntryTitle()
+{
+    return QStringLiteral("Invalid Entry");
+}
+
+// Runs a reference-data query on the main database. A failure is reported in a box and
+// gives False; no exception leaves it. False also when no database is open.
+bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work);
+// Puts a looked-up number (null: empty text, data 0) into a cell, recording the change.
+void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const QVariant &number);
+// The after-edit processing shared by the grain and extract grids.
+void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col);

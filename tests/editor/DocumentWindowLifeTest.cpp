@@ -1,0 +1,300 @@
+// The document window as a window: the main window's command state per tab, the Edit
+// shortcuts, closing with unsaved changes, the detail pop-ups, and the caption label.
+#include "DocumentWindowTestFixture.h"
+
+#include "core/FancyLabel.h"
+#include "tools/DetailDialogs.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+class DocumentWindowLifeTest : public DocumentWindowFixture
+{
+protected:
+    bool InsertOn() const { return main->mnuEditInsert->isEnabled(); }
+    bool DeleteOn() const { return main->mnuEditDelete->isEnabled(); }
+};
+
+TEST_F(DocumentWindowLifeTest, InsertAndDeleteRowFollowTheTabAndItsGrid)
+{
+    frmDocument &doc = NewDoc();
+    doc.SSTab1->setCurrentIndex(1);
+    EXPECT_TRUE(InsertOn());
+    EXPECT_FALSE(DeleteOn()); // only the Total row
+
+    const int row = AddRow(doc, doc.gridGrain);
+    doc.gridGrain->Select(row, 0, row, 0);
+    doc.SSTab1->setCurrentIndex(0);
+    EXPECT_FALSE(InsertOn());
+    EXPECT_FALSE(DeleteOn());
+    doc.SSTab1->setCurrentIndex(1);
+    EXPECT_TRUE(InsertOn());
+    EXPECT_TRUE(DeleteOn());
+    doc.gridGrain->Select(row + 1, 0, row + 1, 0); // the Total row
+    EXPECT_FALSE(DeleteOn());
+
+    doc.SSTab1->setCurrentIndex(4); // empty treatment grid, though the water grid has rows
+    EXPECT_TRUE(InsertOn());
+    EXPECT_FALSE(DeleteOn());
+
+    doc.SSTab1->setCurrentIndex(5);
+    EXPECT_TRUE(InsertOn());
+    EXPECT_FALSE(DeleteOn());
+    doc.SetOption(doc.optKeg);
+    doc.SSTab1->setCurrentIndex(8);
+    doc.SSTab1->setCurrentIndex(5);
+    EXPECT_FALSE(InsertOn());
+    EXPECT_FALSE(DeleteOn());
+}
+
+TEST_F(DocumentWindowLifeTest, ActivationPushesTheWholeCommandState)
+{
+    frmDocument &doc = NewDoc();
+    doc.txtTotalVol->setText(QStringLiteral("   "));
+    doc.txtIBU->setText(QStringLiteral("12"));
+    doc.Form_Activate();
+    EXPECT_FALSE(main->mnuToolsResizeRecipe->isEnabled());
+    EXPECT_TRUE(main->mnuToolsChangeBitterness->isEnabled());
+    EXPECT_FALSE(main->mnuToolsChangeStrength->isEnabled());
+    EXPECT_EQ(main->mnuFileSave->isEnabled(), doc.Changed);
+}
+
+TEST_F(DocumentWindowLifeTest, ShortcutsActOnlyWhileTheirMenuItemIsEnabled)
+{
+    frmDocument &doc = NewDoc();
+    doc.SSTab1->setCurrentIndex(1);
+    ASSERT_TRUE(InsertOn());
+    const int rows = doc.gridGrain->Rows();
+    int key = Qt::Key_Plus;
+    int shift = flexCtrlMask;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(doc.gridGrain->Rows(), rows + 1);
+
+    // On the General page Insert Row is disabled: the key is still consumed.
+    doc.SSTab1->setCurrentIndex(0);
+    key = Qt::Key_Equal;
+    shift = flexCtrlMask;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(doc.gridGrain->Rows(), rows + 1);
+
+    // Ctrl+Shift matches nothing.
+    key = Qt::Key_Plus;
+    shift = flexCtrlMask | flexShiftMask;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, int(Qt::Key_Plus));
+
+    // The tabs do not wrap; a key that changes nothing passes on.
+    key = Qt::Key_PageUp;
+    shift = flexCtrlMask;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, int(Qt::Key_PageUp));
+    EXPECT_EQ(doc.SSTab1->currentIndex(), 0);
+    doc.SSTab1->setCurrentIndex(8);
+    key = Qt::Key_PageDown;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, int(Qt::Key_PageDown));
+    key = Qt::Key_PageUp;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(doc.SSTab1->currentIndex(), 7);
+
+    // Shift+Insert with Paste disabled does nothing at all.
+    main->mnuEditPaste->setEnabled(false);
+    key = Qt::Key_Insert;
+    shift = flexShiftMask;
+    doc.Form_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(DocumentWindowLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
+{
+    frmDocument &doc = NewDoc();
+    auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    doc.txtNumBatches->setText(QStringLiteral("2"));
+    ASSERT_TRUE(doc.Changed);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Recipe '") + doc.windowTitle()
+                         + QStringLiteral("' has changed. Do you wish to save your changes?"),
+                     vbCancel, QStringLiteral("Unsaved Changes"));
+        EXPECT_FALSE(frame->close());
+    }
+    EXPECT_TRUE(main->Documents().contains(&doc));
+    EXPECT_TRUE(doc.Changed);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+        EXPECT_TRUE(frame->close());
+    }
+    EXPECT_TRUE(main->Documents().isEmpty());
+    EXPECT_FALSE(main->mnuEditInsert->isEnabled());
+}
+
+TEST_F(DocumentWindowLifeTest, ClosingAnUnchangedWindowAsksNothing)
+{
+    frmDocument &doc = NewDoc();
+    ASSERT_FALSE(doc.Changed);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(doc.parentWidget())->close());
+    EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+TEST_F(DocumentWindowLifeTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeIsGiven)
+{
+    frmDocument &doc = NewDoc();
+    doc.TotalVolValue = 5.5;
+    doc.DilutionsValue = 2.0; // stale: its field is empty
+    doc.FinalVolValue = 9.0;
+    doc.OGValue = 1.05;
+    doc.FGValue = 1.012;
+    int shown = 0;
+    onModal = [&](QDialog &d) {
+        auto *details = qobject_cast<frmFinalVolDetails *>(&d);
+        EXPECT_NE(details, nullptr);
+        if (details) {
+            ++shown;
+            EXPECT_DOUBLE_EQ(details->TotalVolume, 5.5);
+            EXPECT_DOUBLE_EQ(details->Dilutions, 0.0);
+            EXPECT_DOUBLE_EQ(details->FinalVolume, 5.5);
+            EXPECT_DOUBLE_EQ(details->OG, 1.05);
+            EXPECT_DOUBLE_EQ(details->FG, 1.012);
+        }
+        return int(QDialog::Accepted);
+    };
+    doc.cmdFinalVolDetails_Click();
+    EXPECT_EQ(shown, 1);
+
+    doc.IBUValue = 33.0;
+    onModal = [&](QDialog &d) {
+        auto *details = qobject_cast<frmHopDetails *>(&d);
+        EXPECT_NE(details, nullptr);
+        if (details) {
+            ++shown;
+            EXPECT_DOUBLE_EQ(details->bu, 33.0);
+            EXPECT_DOUBLE_EQ(details->OG, 1.05);
+        }
+        return int(QDialog::Accepted);
+    };
+    doc.cmdIBUDetails_Click();
+    EXPECT_EQ(shown, 2);
+}
+
+// ---- Layout ----------------------------------------------------------------------------------------
+
+// The controls of a page, each once (not the parts inside another control).
+QList<QWidget *> PageControls(QWidget *page)
+{
+    const auto isControl = [](QWidget *w) {
+        return qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractButton *>(w) || qobject_cast<FlexGrid *>(w) || qobject_cast<QGroupBox *>(w)
+            || qobject_cast<FancyLabel *>(w) || qobject_cast<QTextEdit *>(w) || w->objectName() == "Shape1";
+    };
+    QList<QWidget *> controls;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(page) || !isControl(w) || w->objectName().isEmpty())
+            continue;
+        bool inner = false;
+        for (QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
+            inner = inner || isControl(p);
+        if (!inner)
+            controls << w;
+    }
+    return controls;
+}
+
+TEST_F(DocumentWindowLifeTest, NoControlOverlapsAnotherOnAnyPageAtTheDefaultAndASmallSize)
+{
+    // A top-level window, so that it is really shown and laid out.
+    frmDocument doc;
+    doc.SetOption(doc.optBottle);
+    for (const QSize size : {static_cast<QWidget &>(doc).sizeHint(), QSize(600, 420)}) {
+        doc.resize(size);
+        doc.show();
+        for (int tab = 0; tab < DocumentPageCount; ++tab) {
+            doc.SSTab1->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QWidget *page = doc.ContainerBox[size_t(tab)];
+            const QList<QWidget *> controls = PageControls(page);
+            EXPECT_FALSE(controls.isEmpty());
+            for (int i = 0; i < controls.size(); ++i) {
+                const QRect a(controls[i]->mapTo(page, QPoint()), controls[i]->size());
+                for (int j = i + 1; j < controls.size(); ++j) {
+                    const QRect b(controls[j]->mapTo(page, QPoint()), controls[j]->size());
+                    EXPECT_FALSE(a.intersects(b)) << "page " << tab << " at " << size.width() << "x" << size.height()
+                                                  << ": " << controls[i]->objectName().toStdString() << " / "
+                                                  << controls[j]->objectName().toStdString();
+                }
+            }
+        }
+    }
+    doc.hide();
+}
+
+TEST_F(DocumentWindowLifeTest, WaterGridShowsAllItsRowsWithoutScrolling)
+{
+    frmDocument doc;
+    doc.resize(500, 400);
+    doc.show();
+    doc.SSTab1->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc.gridWater->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(doc.gridWater->RowIsVisible(5));
+    // The treatment grid takes the rest of the page below the button.
+    EXPECT_GT(doc.gridTreatment->y(), doc.cmdCalcTreatment->y() + doc.cmdCalcTreatment->height() - 1);
+    EXPECT_GT(doc.gridTreatment->height(), doc.gridWater->height() / 2);
+    doc.hide();
+}
+
+// ---- Caption label ---------------------------------------------------------------------------------
+
+TEST(FancyLabelTest, EmptyCaptionHidesTheLabelAndTheRuleRunsThroughTheMiddle)
+{
+    FancyLabel label;
+    EXPECT_TRUE(label.Label1->isHidden());
+    label.SetCaption(QStringLiteral("Basic"));
+    EXPECT_FALSE(label.Label1->isHidden());
+    EXPECT_EQ(label.Label1->text(), QStringLiteral("  Basic  "));
+    EXPECT_EQ(label.Caption(), QStringLiteral("Basic"));
+    label.resize(200, 20);
+    EXPECT_EQ(label.HiLiteY(), 10);
+    EXPECT_LT(label.ShadowY(), label.HiLiteY());
+    label.SetCaption(QString());
+    EXPECT_TRUE(label.Label1->isHidden());
+}
+
+TEST(FancyLabelTest, AutoSizeWidensButNeverNarrows)
+{
+    FancyLabel label;
+    label.resize(20, 40);
+    label.SetAutoSize(true);
+    label.SetCaption(QStringLiteral("A rather long caption"));
+    const int wide = label.width();
+    EXPECT_GE(wide, label.Label1->x() + label.Label1->width());
+    EXPECT_EQ(label.height(), label.Label1->height());
+    label.SetCaption(QStringLiteral("X"));
+    EXPECT_EQ(label.width(), wide);
+}
+
+TEST(FancyLabelTest, BackColorPaintsBothTheControlAndTheCaption)
+{
+    FancyLabel label;
+    label.SetBackColor(QColor(10, 20, 30));
+    EXPECT_EQ(label.BackColor(), QColor(10, 20, 30));
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(10, 20, 30));
+}
+
+} // namespace

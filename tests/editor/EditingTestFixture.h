@@ -1,0 +1,72 @@
+#pragma once
+// A main window and one document window for the editing tests (fields, grids, rows,
+// sorting), with the small steps a user takes.
+#include "ScriptedMessages.h"
+
+#include "editor/EditTracker.h"
+#include "editor/UndoStack.h"
+#include "platform/FlexGrid.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class EditingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<frmMain>();
+        SetMainForm(main.get());
+        doc = std::make_unique<frmDocument>();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        SetMainForm(nullptr);
+        main.reset();
+    }
+
+    // Data rows added with Append on Insert, then the step count starts from none.
+    void AddRows(FlexGrid *grid, int count)
+    {
+        const bool append = main->AppendRows;
+        main->AppendRows = true;
+        for (int i = 0; i < count; ++i)
+            doc->InsertRowForGrid(grid);
+        main->AppendRows = append;
+        doc->EditStack->Clear();
+        doc->Changed = false;
+    }
+
+    // Text typed into a field as the user types it (each key recorded on its release).
+    void TypeInto(QLineEdit *field, const QString &text)
+    {
+        doc->TextField_GotFocus(field);
+        field->selectAll();
+        field->insert(text);
+        doc->TextField_KeyUp(field);
+    }
+
+    // Enter in a quantity field.
+    void PressEnter(QLineEdit *field)
+    {
+        int key = 13;
+        doc->TextField_KeyPress(field, key);
+        EXPECT_EQ(key, 0);
+    }
+
+    QStringList Column(const FlexGrid *grid, int col) const
+    {
+        QStringList texts;
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            texts << grid->TextMatrix(r, col);
+        return texts;
+    }
+
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmDocument> doc;
+};

@@ -1,0 +1,404 @@
+// Grid editing: block writes, row insertion and deletion with the looks of the closing
+// rows, sorting, and the shared cell-event handling.
+#include "EditingTestFixture.h"
+
+#include "platform/Colors.h"
+
+#include <QTabWidget>
+
+namespace {
+
+QColor TotalBg(const frmMain &m)
+{
+    return ColorFromNumber(m.GridTotalBg);
+}
+
+QColor ReadOnlyBg(const frmMain &m)
+{
+    return ColorFromNumber(m.GridReadOnlyBg);
+}
+
+// ---- Block writer ------------------------------------------------------------------------
+
+TEST_F(EditingTest, AOneCellBlockFillsTheSelectionAndSkipsTheTotalRowAndComputedColumns)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 3);
+    const int total = g->Rows() - 1;
+    ASSERT_EQ(total, 4);
+
+    doc->SetCellRange(g, 1, 1, 3, 2, {QStringList{QStringLiteral("2")}}, false);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_EQ(g->TextMatrix(r, c), QStringLiteral("2")) << r << "," << c;
+            EXPECT_DOUBLE_EQ(g->CellData(r, c).toDouble(), 2.0) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Paste"));
+
+    // Over the Total row and the Points column: those cells keep what the grid computed.
+    doc->SetCellRange(g, 1, 1, 4, 3, {QStringList{QStringLiteral("7")}}, false);
+    EXPECT_EQ(g->TextMatrix(total, 0), QStringLiteral("Total"));
+    EXPECT_NE(g->TextMatrix(total, 2), QStringLiteral("7"));
+    EXPECT_NE(g->TextMatrix(1, 3), QStringLiteral("7"));
+    EXPECT_EQ(g->TextMatrix(3, 2), QStringLiteral("7"));
+
+    doc->Undo();
+    EXPECT_EQ(g->TextMatrix(3, 2), QStringLiteral("2"));
+}
+
+TEST_F(EditingTest, ACellWhoseValidatorRefusesKeepsItsTextAndValue)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 1);
+    doc->SetCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("3"), QStringLiteral("36")}}, false);
+    ASSERT_DOUBLE_EQ(g->CellData(1, 2).toDouble(), 36.0);
+
+    doc->SetCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("5"), QStringLiteral("lots")}}, false);
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(g->CellData(1, 1).toDouble(), 5.0);
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("36"));
+    EXPECT_DOUBLE_EQ(g->CellData(1, 2).toDouble(), 36.0);
+    EXPECT_FALSE(doc->ValidateCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("5"), QStringLiteral("lots")}}));
+}
+
+TEST_F(EditingTest, TheHopFormColumnTakesFormNamesInTheListsSpelling)
+{
+    FlexGrid *g = doc->gridHops;
+    AddRows(g, 1);
+    for (const QString &typed : {QStringLiteral("leaf "), QStringLiteral("Leaf")}) {
+        g->SetTextMatrix(1, 2, QStringLiteral("Pellet"));
+        ASSERT_TRUE(doc->ValidateCellRange(g, 1, 2, 1, 1, {QStringList{typed}}));
+        doc->SetCellRange(g, 1, 2, 1, 1, {QStringList{typed}}, false);
+        EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Leaf"));
+    }
+    EXPECT_FALSE(doc->ValidateCellRange(g, 1, 2, 1, 1, {QStringList{QStringLiteral("Cone")}}));
+    doc->SetCellRange(g, 1, 2, 1, 1, {QStringList{QStringLiteral("Cone")}}, false);
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Leaf"));
+}
+
+TEST_F(EditingTest, CheckBoxCellsTakeYesAndNoAndOnlyARowDeletionTogglesThem)
+{
+    FlexGrid *g = doc->gridHops;
+    main->HopSocks = true;
+    AddRows(g, 1);
+    ASSERT_EQ(g->CellChecked(1, 3), flexChecked);
+    doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, false);
+    EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
+    doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QStringLiteral("No")}}, false);
+    EXPECT_EQ(g->CellChecked(1, 3), flexUnchecked);
+    doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, true);
+    EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
+}
+
+TEST_F(EditingTest, FreeTextGridsAcceptEveryBlock)
+{
+    for (FlexGrid *g : {doc->gridLog, doc->gridAdjuncts}) {
+        AddRows(g, 1);
+        EXPECT_TRUE(doc->ValidateCellRange(g, 1, 0, 1, g->Cols(), {QStringList{QStringLiteral("anything")}}));
+    }
+}
+
+// ---- Row insertion -----------------------------------------------------------------------
+
+TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 2);
+    g->SetTextMatrix(1, 0, QStringLiteral("Pale"));
+    g->SetTextMatrix(2, 0, QStringLiteral("Crystal"));
+    g->SetTextMatrix(3, 1, QStringLiteral("9"));
+    main->AppendRows = false;
+    doc->SSTab1->setCurrentIndex(1);
+    g->SetRow(1);
+
+    doc->InsertRow();
+    ASSERT_EQ(g->Rows(), 5);
+    EXPECT_EQ(Column(g, 0), (QStringList{QString(), "Pale", "Crystal", "Total"}));
+    EXPECT_EQ(g->TextMatrix(4, 1), QStringLiteral("9"));
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 0);
+
+    const GridData &d = g->Data();
+    EXPECT_EQ(d.RowData(4).toString(), ReadOnlyMarker);
+    EXPECT_TRUE(d.CellFontBold(4, 0));
+    EXPECT_TRUE(d.CellFontItalic(4, 1));
+    EXPECT_EQ(d.CellBackColor(4, 2), TotalBg(*main));
+    EXPECT_EQ(d.CellAlignment(4, 0), flexAlignLeftTop);
+    EXPECT_EQ(d.CellAlignment(4, 2), flexAlignRightTop);
+    EXPECT_FALSE(d.RowData(3).isValid() && d.RowData(3).toString() == ReadOnlyMarker);
+    EXPECT_FALSE(d.CellFontBold(3, 0));
+    EXPECT_FALSE(d.CellFontItalic(3, 1));
+    EXPECT_FALSE(d.CellBackColor(3, 1).isValid());
+    EXPECT_EQ(d.CellBackColor(3, 3), ReadOnlyBg(*main));
+
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Insert Row"));
+    EXPECT_TRUE(main->mnuEditDelete->isEnabled());
+    EXPECT_TRUE(doc->Changed);
+
+    doc->Undo();
+    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_EQ(Column(g, 0), (QStringList{"Pale", "Crystal", "Total"}));
+    EXPECT_EQ(d.RowData(3).toString(), ReadOnlyMarker);
+}
+
+TEST_F(EditingTest, WithAppendOnInsertTheRowGoesAboveTheClosingRows)
+{
+    main->AppendRows = true;
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 2);
+    g->SetRow(1);
+    doc->InsertRowForGrid(g);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->TextMatrix(4, 0), QStringLiteral("Total"));
+
+    // The priming grid keeps "Residual" and "Total" last, in either mode.
+    FlexGrid *p = doc->gridPriming;
+    for (bool append : {true, false}) {
+        main->AppendRows = append;
+        for (int fromEnd : {1, 2}) { // on "Total", then on "Residual"
+            p->SetRow(p->Rows() - fromEnd);
+            doc->InsertRowForGrid(p);
+            const int n = p->Rows();
+            EXPECT_EQ(p->TextMatrix(n - 1, 0), QStringLiteral("Total"));
+            EXPECT_EQ(p->TextMatrix(n - 2, 0), QStringLiteral("Residual"));
+            EXPECT_EQ(p->Row(), n - 3);
+            EXPECT_EQ(p->Data().RowData(n - 2).toString(), ReadOnlyMarker);
+            EXPECT_EQ(p->Data().CellBackColor(n - 2, 0), ReadOnlyBg(*main));
+            EXPECT_EQ(p->Data().CellBackColor(n - 1, 0), TotalBg(*main));
+            EXPECT_NE(p->Data().RowData(n - 3).toString(), ReadOnlyMarker);
+        }
+    }
+}
+
+TEST_F(EditingTest, ANewHopRowTakesTheDefaultFormAndHopSocks)
+{
+    main->HopForm = 1;
+    main->HopSocks = false;
+    FlexGrid *g = doc->gridHops;
+    doc->InsertRowForGrid(g);
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Plug"));
+    EXPECT_EQ(g->CellData(1, 2).toInt(), 1);
+    EXPECT_EQ(g->CellChecked(1, 3), flexUnchecked);
+    EXPECT_EQ(g->CellChecked(1, 5), flexUnchecked);
+    EXPECT_EQ(g->CellChecked(2, 3), flexNoCheckbox);
+    EXPECT_EQ(g->Data().CellPictureAlignment(1, 3), flexAlignCenterCenter);
+}
+
+TEST_F(EditingTest, InsertRowOnTheGeneralTabDoesNothing)
+{
+    doc->SSTab1->setCurrentIndex(0);
+    const int rows = doc->gridGrain->Rows();
+    doc->InsertRow();
+    doc->DeleteRow();
+    EXPECT_EQ(doc->gridGrain->Rows(), rows);
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+}
+
+TEST_F(EditingTest, AnEmptyBrewLogGetsItsFirstRowAtRowOne)
+{
+    main->AppendRows = false;
+    FlexGrid *g = doc->gridLog;
+    ASSERT_EQ(g->Rows(), 1);
+    doc->InsertRowForGrid(g);
+    EXPECT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Data().CellAlignment(1, 2), flexAlignLeftTop);
+}
+
+// ---- Row deletion ------------------------------------------------------------------------
+
+TEST_F(EditingTest, DeletingTheOnlyGrainRowLeavesTotalAtRowOneAndSwitchesDeleteOff)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 1);
+    doc->SetCellRange(g, 1, 1, 1, 1, {QStringList{QStringLiteral("4")}}, false);
+    ASSERT_NE(g->TextMatrix(2, 1), QString());
+    doc->EditStack->Clear();
+    main->EnableDelete(true);
+    doc->SSTab1->setCurrentIndex(1);
+    g->SetRow(1);
+
+    doc->DeleteRow();
+    EXPECT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Total"));
+    EXPECT_EQ(g->Data().RowData(1).toString(), ReadOnlyMarker);
+    EXPECT_TRUE(g->Data().CellFontBold(1, 0));
+    EXPECT_EQ(g->Data().CellBackColor(1, 0), TotalBg(*main));
+    EXPECT_FALSE(main->mnuEditDelete->isEnabled());
+    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Delete Row"));
+
+    doc->Undo();
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("Total"));
+}
+
+TEST_F(EditingTest, DeleteRowRefusesClosingRowsWhoeverAsks)
+{
+    FlexGrid *grain = doc->gridGrain;
+    AddRows(grain, 1);
+    FlexGrid *priming = doc->gridPriming;
+    AddRows(priming, 1);
+    struct Case {
+        FlexGrid *grid;
+        int row;
+    };
+    for (const Case &c : {Case{grain, grain->Rows() - 1}, Case{priming, priming->Rows() - 1},
+                          Case{priming, priming->Rows() - 2}}) {
+        const int rows = c.grid->Rows();
+        const QString text = c.grid->TextMatrix(c.row, 0);
+        c.grid->SetRow(c.row);
+        doc->DeleteRowForGrid(c.grid);
+        EXPECT_EQ(c.grid->Rows(), rows);
+        EXPECT_EQ(c.grid->TextMatrix(c.row, 0), text);
+    }
+    // A grid with no rows at all.
+    doc->DeleteRowForGrid(doc->gridTreatment);
+    EXPECT_EQ(doc->gridTreatment->Rows(), 1);
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_FALSE(doc->Changed);
+}
+
+TEST_F(EditingTest, DeletingAHopRowTogglesItsTicksIntoTheUndoStep)
+{
+    main->HopSocks = true;
+    FlexGrid *g = doc->gridHops;
+    AddRows(g, 2);
+    g->SetTextMatrix(2, 0, QStringLiteral("Saaz"));
+    g->Select(1, 0, 2, 3);
+    g->SetRow(1);
+    doc->DeleteRowForGrid(g);
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Saaz"));
+    EXPECT_EQ(g->CellChecked(2, 3), flexNoCheckbox);
+    doc->Undo();
+    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
+    EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("Saaz"));
+}
+
+// ---- Sorting -----------------------------------------------------------------------------
+
+void SetAmounts(FlexGrid *g, const QList<double> &amounts)
+{
+    for (int i = 0; i < amounts.size(); ++i) {
+        g->SetTextMatrix(1 + i, 1, QString::number(amounts[i]) + QStringLiteral(" lb"));
+        g->SetCellData(1 + i, 1, amounts[i]);
+        g->SetTextMatrix(1 + i, 0, QString::number(i));
+    }
+}
+
+TEST_F(EditingTest, SortingByAmountComparesTheValuesAsNumbers)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 5);
+    SetAmounts(g, {10, 9, -5, 2e12, 1e12});
+    doc->SortGridRows(g, 1, 1, false, true, false);
+    EXPECT_EQ(Column(g, 1), (QStringList{"-5 lb", "9 lb", "10 lb", "1e+12 lb", "2e+12 lb", ""}));
+    EXPECT_EQ(g->TextMatrix(6, 0), QStringLiteral("Total"));
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Sort"));
+
+    doc->SortGridRows(g, 1, 1, true, true, false);
+    EXPECT_EQ(Column(g, 1), (QStringList{"2e+12 lb", "1e+12 lb", "10 lb", "9 lb", "-5 lb", ""}));
+    doc->Undo();
+    EXPECT_EQ(Column(g, 1), (QStringList{"-5 lb", "9 lb", "10 lb", "1e+12 lb", "2e+12 lb", ""}));
+    doc->Undo();
+    EXPECT_EQ(Column(g, 0), (QStringList{"0", "1", "2", "3", "4", "Total"}));
+}
+
+TEST_F(EditingTest, RowsAlreadyInOrderRecordNothing)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 3);
+    SetAmounts(g, {1, 2, 3});
+    doc->SortGridRows(g, 1, 1, false, true, false);
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_FALSE(doc->Changed);
+
+    // Only the closing row: nothing to sort.
+    doc->SortGridRows(doc->gridExtract, 1, 0, false, false, false);
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+}
+
+TEST_F(EditingTest, EqualKeysKeepTheirOrderInBothDirectionsAndTextIgnoresCaseAndBlanks)
+{
+    FlexGrid *g = doc->gridAdjuncts;
+    AddRows(g, 5);
+    const QStringList names = {" b", "A", "a ", "B", "c"};
+    for (int i = 0; i < names.size(); ++i) {
+        g->SetTextMatrix(1 + i, 0, names[i]);
+        g->SetTextMatrix(1 + i, 1, QString::number(i));
+    }
+    doc->SortGridRows(g, 0, 0, false, false, false);
+    EXPECT_EQ(Column(g, 1), (QStringList{"1", "2", "0", "3", "4"}));
+    doc->SortGridRows(g, 0, 0, true, false, false);
+    EXPECT_EQ(Column(g, 1), (QStringList{"4", "0", "3", "1", "2"}));
+}
+
+TEST_F(EditingTest, TicksSortTickedFirstWhenAscending)
+{
+    FlexGrid *g = doc->gridHops;
+    main->HopSocks = false;
+    AddRows(g, 3);
+    g->SetCellChecked(2, 3, flexChecked);
+    for (int r = 1; r <= 3; ++r)
+        g->SetTextMatrix(r, 0, QString::number(r));
+    doc->SortGridRows(g, 1, 3, false, false, false);
+    EXPECT_EQ(Column(g, 0), (QStringList{"2", "1", "3", "Total"}));
+    EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
+    EXPECT_EQ(g->CellChecked(4, 3), flexNoCheckbox);
+}
+
+TEST_F(EditingTest, InvertOrderGivesTheOrderBack)
+{
+    EXPECT_EQ(frmDocument::InvertOrder({3, 1, 2}, 1), (QList<int>{2, 3, 1}));
+}
+
+// ---- Shared cell events ------------------------------------------------------------------
+
+TEST_F(EditingTest, LeavingACellUnchangedRecordsAndMarksNothing)
+{
+    FlexGrid *g = doc->gridAdjuncts;
+    AddRows(g, 1);
+    ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Honey")));
+    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_TRUE(doc->Changed);
+    doc->Changed = false;
+    ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Honey")));
+    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_FALSE(doc->Changed);
+}
+
+TEST_F(EditingTest, ComputedCellsAndClosingRowsOpenNoEditor)
+{
+    AddRows(doc->gridTreatment, 1);
+    AddRows(doc->gridGrain, 1);
+    struct Case {
+        FlexGrid *grid;
+        int row;
+        int col;
+    };
+    for (const Case &c : {Case{doc->gridTreatment, 1, 3}, Case{doc->gridGrain, 2, 1}, Case{doc->gridGrain, 1, 3},
+                          Case{doc->gridPriming, 1, 1}, Case{doc->gridWater, 4, 2}}) {
+        const QString before = c.grid->TextMatrix(c.row, c.col);
+        EXPECT_FALSE(c.grid->SimulateEdit(c.row, c.col, QStringLiteral("5")))
+            << c.grid->objectName().toStdString() << " " << c.row << "," << c.col;
+        EXPECT_EQ(c.grid->TextMatrix(c.row, c.col), before);
+        // The refused edit still kept the cell's text.
+        EXPECT_EQ(doc->EditStartText, before);
+    }
+}
+
+TEST_F(EditingTest, AnAcceptedTreatmentAmountIsRecordedOnce)
+{
+    FlexGrid *g = doc->gridTreatment;
+    AddRows(g, 1);
+    ASSERT_TRUE(g->SimulateEdit(1, 1, QStringLiteral("3")));
+    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_TRUE(doc->Changed);
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+// Changes that reach an open document from outside: chooser choices, a changed style
+// list, and library renames, moves and deletions.
+#include "ScriptedMessages.h"
+
+#include "editor/UndoStack.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class OutsideChangesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/Maltwright.db");
+        const QString copy = dir.filePath(QStringLiteral("Maltwright.db"));
+        ASSERT_TRUE(QFile::copy(built, copy)) << "the build must put Maltwright.db beside the test program";
+        db = Database::openExisting(copy);
+        main = std::make_unique<frmMain>();
+        SetMainForm(main.get());
+        main->DB = &db;
+        doc = std::make_unique<frmDocument>();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        SetMainForm(nullptr);
+        main.reset();
+    }
+
+    // A document as loaded from the library: stored name, folder, unchanged.
+    void AsStored(const QString &name, int folder)
+    {
+        doc->txtName->setText(name);
+        doc->StoredName = name;
+        doc->FolderID = folder;
+        doc->Changed = false;
+    }
+    int Steps() const { return doc->EditStack->Position(); }
+    int StyleId(const QString &name) { return db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = ?1"), name).toInt(); }
+    QString AnyStyle() { return db.scalar(QStringLiteral("SELECT NAME FROM STYLES ORDER BY NAME LIMIT 1")).toString(); }
+
+    QTemporaryDir dir;
+    Database db;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmDocument> doc;
+};
+
+} // namespace
+
+// ---- Library notifications --------------------------------------------------------------
+
+TEST_F(OutsideChangesTest, DeletedRecipeDetachesTheDocumentUnlessItIsSaving)
+{
+    AsStored(QStringLiteral("Pale Ale"), 3);
+    doc->IsSaving = true;
+    doc->NotifyRecipeDeleted(QStringLiteral("Pale Ale"));
+    EXPECT_EQ(doc->FolderID, 3);
+    EXPECT_EQ(doc->OrigName(), QStringLiteral("Pale Ale"));
+    EXPECT_FALSE(doc->Changed);
+
+    doc->IsSaving = false;
+    doc->NotifyRecipeDeleted(QStringLiteral("Stout"));
+    EXPECT_EQ(doc->FolderID, 3);
+
+    doc->NotifyRecipeDeleted(QStringLiteral("  PALE ale "));
+    EXPECT_EQ(doc->FolderID, -1);
+    EXPECT_TRUE(doc->OrigName().isEmpty());
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Pale Ale")); // contents stay
+}
+
+TEST_F(OutsideChangesTest, DeletedFolderDetachesOnlyDocumentsInIt)
+{
+    AsStored(QStringLiteral("Pale Ale"), 3);
+    doc->NotifyRecipeFolderDeleted(4);
+    EXPECT_EQ(doc->FolderID, 3);
+    EXPECT_FALSE(doc->Changed);
+    doc->NotifyRecipeFolderDeleted(3);
+    EXPECT_EQ(doc->FolderID, -1);
+    EXPECT_TRUE(doc->OrigName().isEmpty());
+    EXPECT_TRUE(doc->Changed);
+}
+
+TEST_F(OutsideChangesTest, RenameFollowsTheNameFieldOnlyWhileItShowsTheOldName)
+{
+    AsStored(QStringLiteral("Pale Ale"), 3);
+    doc->NotifyRecipeRenamed(QStringLiteral("Stout"), QStringLiteral("Porter"));
+    EXPECT_EQ(doc->OrigName(), QStringLiteral("Pale Ale"));
+
+    doc->txtName->setText(QStringLiteral(" pale ALE"));
+    doc->Changed = false;
+    doc->NotifyRecipeRenamed(QStringLiteral("Pale Ale"), QStringLiteral(" Best Bitter "));
+    EXPECT_EQ(doc->OrigName(), QStringLiteral(" Best Bitter "));
+    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Best Bitter"));
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("Best Bitter"));
+    EXPECT_TRUE(doc->Changed);
+
+    // The user has typed another name meanwhile: only the stored name follows.
+    doc->txtName->setText(QStringLiteral("My Bitter"));
+    doc->Changed = false;
+    doc->NotifyRecipeRenamed(QStringLiteral("Best Bitter"), QStringLiteral("ESB"));
+    EXPECT_EQ(doc->OrigName(), QStringLiteral("ESB"));
+    EXPECT_EQ(doc->txtName->text(), QStringLiteral("My Bitter"));
+    EXPECT_FALSE(doc->Changed);
+}
+
+TEST_F(OutsideChangesTest, MoveChangesOnlyTheFolder)
+{
+    AsStored(QStringLiteral("Pale Ale"), 3);
+    doc->NotifyRecipeMoved(QStringLiteral("pale ale"), 7);
+    EXPECT_EQ(doc->FolderID, 7);
+    EXPECT_FALSE(doc->Changed);
+    doc->NotifyRecipeMoved(QStringLiteral("Stout"), 9);
+    EXPECT_EQ(doc->FolderID, 7);
+}
+
+TEST_F(OutsideChangesTest, StyleNotifications)
+{
+    const QString styleName = AnyStyle();
+    const int id = StyleId(styleName);
+    ASSERT_GT(id, 0);
+    AsStored(QStringLiteral("Pale Ale"), 3);
+
+    doc->NotifyRecipeNewStyle(QStringLiteral("Pale Ale"), id);
+    EXPECT_EQ(doc->StyleID, id);
+    EXPECT_EQ(doc->BeerStyle(), styleName);
+    EXPECT_TRUE(doc->Changed);
+    const int steps = Steps();
+
+    db.run(QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), QStringLiteral("Renamed Style"), id);
+    doc->NotifyStyleRenamed(id, QStringLiteral("Renamed Style"));
+    EXPECT_EQ(doc->StyleID, id);
+    EXPECT_EQ(doc->BeerStyle(), QStringLiteral("Renamed Style"));
+    EXPECT_EQ(Steps(), steps);
+
+    doc->Changed = false;
+    doc->NotifyStyleDeleted(id + 100000);
+    EXPECT_EQ(doc->StyleID, id);
+    db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), id);
+    doc->NotifyStyleDeleted(id);
+    EXPECT_EQ(doc->StyleID, 0);
+    EXPECT_EQ(doc->BeerStyle(), QStringLiteral("(None)"));
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(OutsideChangesTest, DBChangedRefillsTheStyleListAndKeepsTheChoice)
+{
+    const int countBefore = doc->cmbStyle->count();
+    db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Zz New Style')"));
+    doc->DBChanged();
+    EXPECT_EQ(doc->cmbStyle->count(), countBefore + 1);
+    EXPECT_EQ(doc->StyleID, 0);
+    EXPECT_FALSE(doc->Changed);
+}
+
+// ---- Chooser choices ----------------------------------------------------------------------
+
+TEST_F(OutsideChangesTest, ChangeStyleMatchesNamesLooselyAndIgnoresUnknownOnes)
+{
+    const QString styleName = AnyStyle();
+    const int steps = Steps();
+    doc->ChangeStyle(QStringLiteral("No Such Style"));
+    EXPECT_EQ(doc->StyleID, 0);
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Steps(), steps);
+
+    doc->ChangeStyle(QStringLiteral("  ") + styleName.toLower() + QStringLiteral(" "));
+    EXPECT_EQ(doc->StyleID, StyleId(styleName));
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+}
+
+TEST_F(OutsideChangesTest, ChangeWaterFillsTheProfileAsOneSelectionStep)
+{
+    FlexGrid *w = doc->gridWater;
+    w->SetRow(2);
+    doc->EditStartText = w->TextMatrix(2, 1);
+    const int steps = Steps();
+    doc->ChangeWater(QStringLiteral("Burton-on-Trent"));
+    EXPECT_EQ(w->TextMatrix(2, 1), QStringLiteral("Burton-on-Trent"));
+    EXPECT_EQ(w->TextMatrix(2, 2), QStringLiteral("295"));
+    EXPECT_EQ(w->TextMatrix(4, 7), QStringLiteral("725")); // needed sulfate follows
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+
+    doc->Undo();
+    EXPECT_TRUE(w->TextMatrix(2, 1).isEmpty());
+    EXPECT_TRUE(w->TextMatrix(2, 2).isEmpty());
+}
+
+TEST_F(OutsideChangesTest, ChangeSaltTakesTheYields)
+{
+    FlexGrid *g = doc->gridTreatment;
+    doc->InsertRowForGrid(g);
+    g->SetRow(1);
+    doc->EditStartText = QString();
+    const int steps = Steps();
+    doc->ChangeSalt(QStringLiteral("Gypsum"));
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Gypsum"));
+    EXPECT_DOUBLE_EQ(g->CellData(1, 2).toDouble(), 61.5);
+    EXPECT_DOUBLE_EQ(g->CellData(1, 7).toDouble(), 147.4);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(OutsideChangesTest, ChoicesNeverLandInClosingOrReadOnlyRows)
+{
+    doc->Changed = false;
+    const int steps = Steps();
+
+    FlexGrid *grain = doc->gridGrain;
+    grain->SetRow(grain->Rows() - 1); // "Total"
+    doc->ChangeGrain(QStringLiteral("Pale Malt"));
+    EXPECT_EQ(grain->TextMatrix(grain->Rows() - 1, 0), QStringLiteral("Total"));
+
+    FlexGrid *priming = doc->gridPriming;
+    for (int r : {priming->Rows() - 2, priming->Rows() - 1}) {
+        priming->SetRow(r);
+        const QString label = priming->TextMatrix(r, 0);
+        doc->ChangeSugar(QStringLiteral("Corn Sugar"));
+        EXPECT_EQ(priming->TextMatrix(r, 0), label);
+    }
+
+    FlexGrid *water = doc->gridWater;
+    water->SetRow(4); // "Treatment Needed"
+    doc->ChangeWater(QStringLiteral("Burton-on-Trent"));
+    EXPECT_TRUE(water->TextMatrix(4, 1).isEmpty());
+    EXPECT_EQ(water->TextMatrix(4, 2), QStringLiteral("0"));
+
+    // Grids with no data row: the current row is the header.
+    doc->ChangeSalt(QStringLiteral("Gypsum"));
+    doc->ChangeYeast(QStringLiteral("Ale Yeast - dry"));
+    EXPECT_EQ(doc->gridTreatment->TextMatrix(0, 0), QStringLiteral("Treatment"));
+    EXPECT_EQ(doc->gridLog->TextMatrix(0, 2), QStringLiteral("Notes"));
+
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(OutsideChangesTest, ChangeGrainFillsTheCurrentRowAsOneStep)
+{
+    FlexGrid *grain = doc->gridGrain;
+    grain->AddItem(QString(), 1); // a data row above "Total"
+    grain->SetRow(1);
+    doc->EditStartText = QString();
+    const QString name = db.scalar(QStringLiteral("SELECT NAME FROM GRAINS WHERE GRAIN = 1 ORDER BY NAME LIMIT 1")).toString();
+    ASSERT_FALSE(name.isEmpty());
+    doc->Changed = false;
+    const int steps = Steps();
+    doc->ChangeGrain(name);
+    EXPECT_EQ(grain->TextMatrix(1, 0), name);
+    EXPECT_EQ(grain->TextMatrix(2, 0), QStringLiteral("Total"));
+    EXPECT_TRUE(doc->Changed);
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+    doc->Undo();
+    EXPECT_TRUE(grain->TextMatrix(1, 0).isEmpty());
+}
+
+// Runs the grid's own AfterEdit handling: the grain's PPG and colour come from GRAINS,
+// and one Undo takes back the name with them.
+TEST_F(OutsideChangesTest, ChangeGrainFillsPpgAndColourFromGrains)
+{
+    FlexGrid *grain = doc->gridGrain;
+    grain->AddItem(QString(), 1);
+    grain->SetRow(1);
+    doc->EditStartText = QString();
+    Statement pick = db.query(QStringLiteral(
+        "SELECT NAME, (PPG_LO+PPG_HI)/2, (COLOR_LO+COLOR_HI)/2 FROM GRAINS WHERE GRAIN AND PPG_LO IS NOT NULL "
+        "AND COLOR_LO IS NOT NULL ORDER BY NAME LIMIT 1"));
+    ASSERT_TRUE(pick.next());
+    const QString name = pick.text(0);
+    const double ppg = pick.real(1);
+    const double color = pick.real(2);
+    const int steps = Steps();
+    doc->ChangeGrain(name);
+    EXPECT_DOUBLE_EQ(grain->CellData(1, 2).toDouble(), ppg) << "gridGrain's AfterEdit handling must run";
+    EXPECT_DOUBLE_EQ(grain->CellData(1, 4).toDouble(), color);
+    ASSERT_EQ(Steps(), steps + 1);
+    doc->Undo();
+    EXPECT_TRUE(grain->TextMatrix(1, 0).isEmpty());
+    EXPECT_TRUE(grain->TextMatrix(1, 2).isEmpty());
+    EXPECT_TRUE(grain->TextMatrix(1, 4).isEmpty());
+}
+
+TEST_F(OutsideChangesTest, ChangeHopFillsAlphaAcidAndUndoesAsOneStep)
+{
+    FlexGrid *hops = doc->gridHops;
+    hops->AddItem(QString(), 1);
+    hops->SetRow(1);
+    doc->EditStartText = QString();
+    Statement pick = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE AA_LO > 0 AND AA_HI > 0 ORDER BY NAME LIMIT 1"));
+    ASSERT_TRUE(pick.next());
+    const int steps = Steps();
+    doc->ChangeHop(pick.text(0));
+    EXPECT_EQ(hops->TextMatrix(1, 0), pick.text(0));
+    EXPECT_DOUBLE_EQ(hops->CellData(1, 1).toDouble(), pick.real(1));
+    ASSERT_EQ(Steps(), steps + 1);
+    doc->Undo();
+    EXPECT_TRUE(hops->TextMatrix(1, 0).isEmpty());
+    EXPECT_TRUE(hops->TextMatrix(1, 1).isEmpty());
+}
+
+TEST_F(OutsideChangesTest, ChangeYeastLandsInTheNotesOfTheCurrentLogRow)
+{
+    FlexGrid *log = doc->gridLog;
+    doc->InsertRowForGrid(log);
+    log->SetRow(1);
+    doc->EditStartText = QString();
+    doc->Changed = false;
+    const int steps = Steps();
+    doc->ChangeYeast(QStringLiteral("Ale Yeast - dry"));
+    EXPECT_EQ(log->TextMatrix(1, 2), QStringLiteral("Ale Yeast - dry"));
+    EXPECT_TRUE(log->TextMatrix(1, 0).isEmpty());
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(Steps(), steps + 1);
+}
