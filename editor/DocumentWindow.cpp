@@ -12,6 +12,8 @@
 #include "shell/frmMain.h"
 #include "tools/DetailDialogs.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -250,14 +252,10 @@ void frmDocument::cmdStrengthDetails_Click()
 // ---- Wiring --------------------------------------------------------------------------------------
 
 DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
-    : QObject(doc), m_doc(doc)
+    : QObject(doc), m_doc(doc), m_tabs(doc->SSTab1)
 {
-    doc->installEventFilter(this);
-    for (QWidget *page : doc->ContainerBox)
-        page->installEventFilter(this);
-    for (FlexGrid *grid : doc->Grids())
-        grid->installEventFilter(this);
-    // The window sees every key before the focused control.
+    // Application-wide, so that the window sees every key before its focused control;
+    // everything else is taken only from this window's own widgets.
     qApp->installEventFilter(this);
     connect(doc->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = m_tab;
@@ -276,6 +274,8 @@ DocumentWindowEvents::~DocumentWindowEvents()
 
 bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_tabs)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Once per key: for the focused control of this window only.
@@ -316,13 +316,13 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == m_doc) {
             m_doc->Form_Resize();
-        } else if (auto *grid = qobject_cast<FlexGrid *>(watched)) {
+        } else if (auto *grid = qobject_cast<FlexGrid *>(watched); grid && m_doc->isAncestorOf(grid)) {
             FitGridColumns(*grid);
         }
         break;
     case QEvent::Show:
         // A grid resized while hidden (the pressure grid) gets its size only now.
-        if (auto *grid = qobject_cast<FlexGrid *>(watched))
+        if (auto *grid = qobject_cast<FlexGrid *>(watched); grid && m_doc->isAncestorOf(grid))
             FitGridColumns(*grid);
         break;
     default:

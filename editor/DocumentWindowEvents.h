@@ -4,6 +4,8 @@
 // the context-menu key on the tab pages, tab changes and the details buttons. Grids
 // refit their columns whenever their width changes.
 #include <QObject>
+#include <QPointer>
+#include <QTabWidget>
 
 class frmDocument;
 
@@ -20,5 +22,7 @@ protected:
 private:
     void ContextMenuAtPointer();
     frmDocument *m_doc;
+    // Cleared once the window's controls go, so that nothing reaches them while it closes.
+    QPointer<QTabWidget> m_tabs;
     int m_tab = 0;
 };

@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -436,7 +438,16 @@ QSize frmDocument::sizeHint() const
 {
     // Designed size, widened so that every tab shows without scrolling the tab strip.
     const int margin = Px(10);
-    return {qMax(Px(8500), SSTab1->tabBar()->sizeHint().width() + 2 * margin + Px(60)), PxY(8300)};
+    QSize size(qMax(Px(8500), SSTab1->tabBar()->sizeHint().width() + 2 * margin + Px(60)), PxY(8300));
+    // Never larger than the main window's client area, which would have to scroll.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (QMdiArea *area = frame->mdiArea()) {
+            const QSize room = area->viewport()->size() - (frame->size() - frame->contentsRect().size());
+            if (room.isValid() && !room.isEmpty())
+                size = size.boundedTo(room - QSize(Px(300), PxY(300)));
+        }
+    }
+    return size;
 }
 
 void frmDocument::ArrangeControls()

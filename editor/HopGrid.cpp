@@ -18,7 +18,6 @@ namespace {
 constexpr int HopNameCol = 0;
 constexpr int HopAACol = 1;
 constexpr int HopFormCol = 2;
-constexpr int HopSocksCol = 3;
 constexpr int HopAmountCol = 4;
 constexpr int HopDryCol = 5;
 constexpr int HopTimeCol = 6;
@@ -62,8 +61,7 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
                 grid->SetCellData(Row, Col, NumberText::Shortest(value));
             return true;
         }
-        if (IsAAU(Text, value) || IsIBU(Text, value)) {
-            const bool aau = IsAAU(Text, value);
+        if (const bool aau = IsAAU(Text, value); aau || IsIBU(Text, value)) {
             if (value < 0) {
                 Refuse(Quiet, aau ? "Please enter a positive AAU value" : "Please enter a positive IBU value");
                 return false;

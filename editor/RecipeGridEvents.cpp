@@ -8,6 +8,8 @@
 #include "platform/FlexGrid.h"
 #include "shell/frmMain.h"
 
+#include <algorithm>
+
 namespace {
 
 // "|name|name..." from a query's NAME column; empty when it has no rows or fails.

@@ -288,6 +288,40 @@ TEST_F(DocumentWindowGridsTest, FirstClickOnTheNameHeaderSortsDescending)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onColumn0);
     EXPECT_FALSE(doc.SortState[QStringLiteral("gridGrain")].SortDescending);
     EXPECT_EQ(doc.gridGrain->TextMatrix(1, 0), QStringLiteral("Alpha"));
+
+    // A grid holding only its Total row keeps it; the sort state still follows the click.
+    doc.SSTab1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QHeaderView *extractHeader = doc.gridExtract->horizontalHeader();
+    QTest::mouseClick(extractHeader->viewport(), Qt::LeftButton, {},
+                      QPoint(extractHeader->sectionViewportPosition(2) + 5, extractHeader->height() / 2));
+    EXPECT_EQ(doc.SortState[QStringLiteral("gridExtract")].SortColumn, 2);
+    EXPECT_FALSE(doc.SortState[QStringLiteral("gridExtract")].SortDescending);
+    EXPECT_EQ(doc.gridExtract->Rows(), 2);
+    EXPECT_EQ(doc.gridExtract->TextMatrix(1, 0), QStringLiteral("Total"));
+    doc.hide();
+}
+
+TEST_F(DocumentWindowGridsTest, PPGChangesTheGravityAndColourChangesTheColourOnly)
+{
+    frmDocument &doc = NewDoc();
+    doc.txtTotalVol->setText(QStringLiteral("5"));
+    doc.txtTotalVol_LostFocus();
+    const int row = AddRow(doc, doc.gridGrain);
+    ASSERT_TRUE(doc.gridGrain->SimulateEdit(row, 1, QStringLiteral("10 lb")));
+    ASSERT_TRUE(doc.gridGrain->SimulateEdit(row, 2, QStringLiteral("36")));
+    ASSERT_TRUE(doc.gridGrain->SimulateEdit(row, 4, QStringLiteral("2")));
+    const QString og = doc.txtOG->text();
+    const QString colour = doc.txtColor->text();
+    ASSERT_FALSE(og.isEmpty());
+
+    ASSERT_TRUE(doc.gridGrain->SimulateEdit(row, 2, QStringLiteral("30")));
+    EXPECT_NE(doc.txtOG->text(), og);
+    EXPECT_EQ(doc.txtColor->text(), colour);
+
+    ASSERT_TRUE(doc.gridGrain->SimulateEdit(row, 4, QStringLiteral("40")));
+    EXPECT_NE(doc.txtColor->text(), colour);
+    EXPECT_DOUBLE_EQ(doc.gridGrain->CellData(row, 1).toDouble(), 10.0);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "DocumentWindowTestFixture.h"
 
 #include "core/FancyLabel.h"
+#include "library/frmOpenSave.h"
 #include "tools/DetailDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QScrollBar>
@@ -143,6 +146,58 @@ TEST_F(DocumentWindowLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
     }
     EXPECT_TRUE(main->Documents().isEmpty());
     EXPECT_FALSE(main->mnuEditInsert->isEnabled());
+}
+
+TEST_F(DocumentWindowLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWindowOpen)
+{
+    frmDocument &doc = NewDoc();
+    doc.txtNotes->setPlainText(QStringLiteral("dry hop longer"));
+    ASSERT_TRUE(doc.Changed);
+    int dialogs = 0;
+    onModal = [&](QDialog &d) {
+        ++dialogs;
+        EXPECT_NE(qobject_cast<frmOpenSave *>(&d), nullptr);
+        return int(QDialog::Rejected);
+    };
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbYes, QStringLiteral("Unsaved Changes"));
+        EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(doc.parentWidget())->close());
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(main->Documents().contains(&doc));
+    EXPECT_EQ(doc.txtNotes->toPlainText(), QStringLiteral("dry hop longer"));
+}
+
+TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
+{
+    frmDocument doc;
+    doc.show();
+    doc.activateWindow();
+    QApplication::setActiveWindow(&doc);
+    doc.txtNumBatches->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != doc.txtNumBatches)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    doc.txtNumBatches->setText(QStringLiteral("12"));
+    doc.txtNumBatches->setCursorPosition(0);
+
+    // Ctrl+Page Down switches the tab and never reaches the field.
+    QTest::keyClick(doc.txtNumBatches, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(doc.SSTab1->currentIndex(), 1);
+    doc.SSTab1->setCurrentIndex(0);
+    doc.txtNumBatches->setFocus();
+    doc.txtNumBatches->setCursorPosition(0);
+
+    // Delete in a text field is the window's Clear: with Edit > Delete disabled nothing
+    // happens, and the field's own deletion does not run either.
+    main->mnuEditClear->setEnabled(false);
+    QTest::keyClick(doc.txtNumBatches, Qt::Key_Delete);
+    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("12"));
+    // An ordinary key reaches the field.
+    QTest::keyClick(doc.txtNumBatches, Qt::Key_7);
+    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("712"));
+    doc.hide();
 }
 
 TEST_F(DocumentWindowLifeTest, ClosingAnUnchangedWindowAsksNothing)

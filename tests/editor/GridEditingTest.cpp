@@ -4,7 +4,9 @@
 
 #include "platform/Colors.h"
 
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -294,19 +296,33 @@ void SetAmounts(FlexGrid *g, const QList<double> &amounts)
 TEST_F(EditingTest, SortingByAmountComparesTheValuesAsNumbers)
 {
     FlexGrid *g = doc->gridGrain;
-    AddRows(g, 5);
-    SetAmounts(g, {10, 9, -5, 2e12, 1e12});
+    AddRows(g, 6);
+    // Fixed-width number texts would put -5 before -10 and 1e12 before 5e11.
+    SetAmounts(g, {10, 9, -5, -10, 1e12, 5e11});
     doc->SortGridRows(g, 1, 1, false, true, false);
-    EXPECT_EQ(Column(g, 1), (QStringList{"-5 lb", "9 lb", "10 lb", "1e+12 lb", "2e+12 lb", ""}));
-    EXPECT_EQ(g->TextMatrix(6, 0), QStringLiteral("Total"));
+    EXPECT_EQ(Column(g, 1), (QStringList{"-10 lb", "-5 lb", "9 lb", "10 lb", "5e+11 lb", "1e+12 lb", ""}));
+    EXPECT_EQ(g->TextMatrix(7, 0), QStringLiteral("Total"));
     EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Sort"));
 
     doc->SortGridRows(g, 1, 1, true, true, false);
-    EXPECT_EQ(Column(g, 1), (QStringList{"2e+12 lb", "1e+12 lb", "10 lb", "9 lb", "-5 lb", ""}));
+    EXPECT_EQ(Column(g, 1), (QStringList{"1e+12 lb", "5e+11 lb", "10 lb", "9 lb", "-5 lb", "-10 lb", ""}));
     doc->Undo();
-    EXPECT_EQ(Column(g, 1), (QStringList{"-5 lb", "9 lb", "10 lb", "1e+12 lb", "2e+12 lb", ""}));
+    EXPECT_EQ(Column(g, 1), (QStringList{"-10 lb", "-5 lb", "9 lb", "10 lb", "5e+11 lb", "1e+12 lb", ""}));
     doc->Undo();
-    EXPECT_EQ(Column(g, 0), (QStringList{"0", "1", "2", "3", "4", "Total"}));
+    EXPECT_EQ(Column(g, 0), (QStringList{"0", "1", "2", "3", "4", "5", "Total"}));
+}
+
+TEST_F(EditingTest, SortingByTheNumbersShownReadsTheCellText)
+{
+    FlexGrid *g = doc->gridGrain;
+    AddRows(g, 3);
+    for (int r = 1; r <= 3; ++r)
+        g->SetTextMatrix(r, 0, QString::number(r));
+    g->SetTextMatrix(1, 3, QStringLiteral("12"));
+    g->SetTextMatrix(2, 3, QStringLiteral("-3"));
+    g->SetTextMatrix(3, 3, QStringLiteral("2"));
+    doc->SortGridRows(g, 1, 3, false, false, true);
+    EXPECT_EQ(Column(g, 0), (QStringList{"2", "3", "1", "Total"}));
 }
 
 TEST_F(EditingTest, RowsAlreadyInOrderRecordNothing)
@@ -399,6 +415,48 @@ TEST_F(EditingTest, AnAcceptedTreatmentAmountIsRecordedOnce)
     ASSERT_TRUE(g->SimulateEdit(1, 1, QStringLiteral("3")));
     EXPECT_EQ(doc->EditStack->Count(), 1);
     EXPECT_TRUE(doc->Changed);
+}
+
+// A left click on a header cell of the grid, as the user makes it.
+void ClickHeader(FlexGrid *g, int col)
+{
+    QHeaderView *header = g->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(EditingTest, HeaderClicksSortAscendingThenDescendingAndColumnZeroStartsDescending)
+{
+    doc->show();
+    doc->SSTab1->setCurrentIndex(4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(doc.get()));
+    FlexGrid *g = doc->gridTreatment;
+    AddRows(g, 3);
+    const QStringList names = {"b", "c", "a"};
+    const QList<double> grams = {3, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        g->SetTextMatrix(1 + i, 0, names[i]);
+        g->SetTextMatrix(1 + i, 1, QString::number(grams[i]) + QStringLiteral(" g"));
+        g->SetCellData(1 + i, 1, grams[i]);
+    }
+    ClickHeader(g, 1);
+    EXPECT_EQ(Column(g, 0), (QStringList{"c", "a", "b"}));
+    ClickHeader(g, 1);
+    EXPECT_EQ(Column(g, 0), (QStringList{"b", "a", "c"}));
+    ClickHeader(g, 1);
+    EXPECT_EQ(Column(g, 0), (QStringList{"c", "a", "b"}));
+
+    // A fresh grid state: column 0 counts as sorted ascending already.
+    doc->SortState.remove(g->objectName());
+    ClickHeader(g, 0);
+    EXPECT_EQ(Column(g, 0), (QStringList{"c", "b", "a"}));
+
+    // A click on a data cell never sorts.
+    const int steps = doc->EditStack->Count();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(g->ColPos(1) + 5, g->RowPos(2) + 3));
+    EXPECT_EQ(doc->EditStack->Count(), steps);
+    EXPECT_EQ(Column(g, 0), (QStringList{"c", "b", "a"}));
 }
 
 } // namespace
