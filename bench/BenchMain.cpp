@@ -1,6 +1,19 @@
 // Benchmarks that touch widgets need an application object; the rest do not mind it.
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+std::vector<std::function<void()>> &endHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+} // namespace
+
+void AtBenchmarkEnd(std::function<void()> cleanup) { endHooks().push_back(std::move(cleanup)); }
 
 int main(int argc, char **argv)
 {
@@ -11,6 +24,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    for (auto it = endHooks().rbegin(); it != endHooks().rend(); ++it)
+        (*it)();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Saving and opening a 40-row recipe in a database file of 5,000 recipes, through the
 // document window (Save, OpenRecipe) and through the tables alone. Every save commits
 // durably (the database syncs on commit), so the figures include the disk's sync time.
+#include "BenchSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
@@ -70,8 +71,12 @@ struct Fixture {
 
 Fixture &Shared()
 {
-    static Fixture fixture;
-    return fixture;
+    static Fixture *fixture = [] {
+        auto *f = new Fixture;
+        AtBenchmarkEnd([f] { delete f; });
+        return f;
+    }();
+    return *fixture;
 }
 
 void Row(frmDocument &doc, FlexGrid *grid, int row, std::initializer_list<std::pair<int, QVariant>> cells)

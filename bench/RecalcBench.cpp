@@ -4,33 +4,12 @@
 #include "recipe/RecipeCalc.h"
 #include "recipe/frmDocument.h"
 #include "shell/frmMain.h"
+#include "tests/support/DocumentFill.h"
 
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-static void SetField(QLineEdit *field, QString &accepted, double &value, const QString &text, double parsed)
-{
-    const QSignalBlocker block(field);
-    field->setText(text);
-    accepted = text;
-    value = parsed;
-}
-
-static int AddRow(FlexGrid *grid, int closingRows)
-{
-    const int at = grid->Rows() - closingRows;
-    grid->AddItem(QString(), at);
-    return at;
-}
-
-static void SetCell(FlexGrid *grid, int row, int col, const QString &text, const QVariant &data)
-{
-    grid->SetTextMatrix(row, col, text);
-    grid->SetCellData(row, col, data);
-}
 
 static void FillRecipe(frmDocument &doc)
 {
@@ -40,14 +19,14 @@ static void FillRecipe(frmDocument &doc)
     SetField(doc.txtFG, doc.FGText, doc.FGValue, "1.012", 1.012);
     SetField(doc.txtTemp, doc.TempText, doc.TempValue, "68 F", 68.0);
     for (int i = 0; i < 12; ++i) {
-        const int r = AddRow(doc.gridGrain, 1);
+        const int r = InsertDataRow(doc.gridGrain, 1);
         SetCell(doc.gridGrain, r, 0, "Pale Malt", QVariant());
         SetCell(doc.gridGrain, r, 1, QString::number(0.5 + i * 0.25) + " lbs", 0.5 + i * 0.25);
         SetCell(doc.gridGrain, r, 2, "36", 36.0);
         SetCell(doc.gridGrain, r, 4, QString::number(2 + i), 2.0 + i);
     }
     for (int i = 0; i < 6; ++i) {
-        const int r = AddRow(doc.gridExtract, 1);
+        const int r = InsertDataRow(doc.gridExtract, 1);
         SetCell(doc.gridExtract, r, 0, "Light DME", QVariant());
         SetCell(doc.gridExtract, r, 1, QString::number(1 + i * 0.5) + " lbs", 1.0 + i * 0.5);
         SetCell(doc.gridExtract, r, 2, "44", 44.0);
@@ -55,7 +34,7 @@ static void FillRecipe(frmDocument &doc)
     }
     const char *amounts[] = {"1", "0.5", "A5", "1.25", "I10", "0.75", "2", "A3.5", "1", "0.5"};
     for (int i = 0; i < 10; ++i) {
-        const int r = AddRow(doc.gridHops, 1);
+        const int r = InsertDataRow(doc.gridHops, 1);
         SetCell(doc.gridHops, r, 0, "Cascade", QVariant());
         SetCell(doc.gridHops, r, 1, "5.5", 5.5);
         SetCell(doc.gridHops, r, 2, doc.HopFormNames[i % 3], i % 3);
@@ -65,7 +44,7 @@ static void FillRecipe(frmDocument &doc)
         SetCell(doc.gridHops, r, 6, QString::number(5 + i * 7) + " min", 5.0 + i * 7);
     }
     for (int i = 0; i < 6; ++i) {
-        const int r = AddRow(doc.gridTreatment, 0);
+        const int r = InsertDataRow(doc.gridTreatment, 0);
         SetCell(doc.gridTreatment, r, 0, "Gypsum", QVariant());
         SetCell(doc.gridTreatment, r, 1, QString::number(1 + i) + " g", 1.0 + i);
         for (int c = 2; c <= 7; ++c)
@@ -76,7 +55,7 @@ static void FillRecipe(frmDocument &doc)
         doc.gridWater->SetTextMatrix(2, c, QString::number(20 * c));
     }
     for (int i = 0; i < 3; ++i) {
-        const int r = AddRow(doc.gridPriming, 2);
+        const int r = InsertDataRow(doc.gridPriming, 2);
         SetCell(doc.gridPriming, r, 0, "Corn Sugar", QVariant());
         SetCell(doc.gridPriming, r, 1, "91%", 91.0);
         SetCell(doc.gridPriming, r, 2, QString::number(1 + i) + " oz", 1.0 + i);

@@ -23,8 +23,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -44,15 +42,6 @@ void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted
     else
         field->selectAll();
     Cancel = true;
-}
-
-QString BoxText(const QObject *box)
-{
-    if (auto *line = qobject_cast<const QLineEdit *>(box))
-        return line->text();
-    if (auto *edit = qobject_cast<const QTextEdit *>(box))
-        return edit->toPlainText();
-    return QString();
 }
 
 // Switching to another window or opening a pop-up does not leave the field.
@@ -80,41 +69,6 @@ bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, 
     return true;
 }
 
-// The Edit pop-up menu of the window's shared handling, used once the document has it.
-template <typename D>
-concept HasContextMenuKey = requires(D &d, int &key, QWidget *w) { d.HandleContextMenuKey(key, w); };
-template <typename D>
-concept HasTextPopupMenu = requires(D &d, QWidget *w, int button) { d.ShowTextPopupMenu(w, button); };
-
-// The context-menu key at a field; True when the key was used.
-template <typename D>
-bool FieldContextMenuKey(D &doc, QWidget *field, int key)
-{
-    if constexpr (HasContextMenuKey<D>) {
-        int code = key;
-        doc.HandleContextMenuKey(code, field);
-        return code == 0;
-    } else {
-        (void)doc, (void)field, (void)key;
-        return false;
-    }
-}
-
-// A mouse button pressed on a field; True when the pop-up menu took the right button.
-template <typename D>
-bool FieldMouseDown(D &doc, QWidget *field, Qt::MouseButton button)
-{
-    if constexpr (HasTextPopupMenu<D>) {
-        if (button != Qt::RightButton)
-            return false;
-        doc.ShowTextPopupMenu(field, 2);
-        return true;
-    } else {
-        (void)doc, (void)field, (void)button;
-        return false;
-    }
-}
-
 } // namespace
 
 void frmDocument::ConnectEvents()
@@ -132,6 +86,7 @@ void frmDocument::ConnectEvents()
     connect(optBottle, &QRadioButton::clicked, this, [this] { optBottle_Click(); });
     connect(optKeg, &QRadioButton::clicked, this, [this] { optKeg_Click(); });
     connect(cmbStyle, &QComboBox::activated, this, [this] { cmbStyle_Click(); });
+    connect(cmdCalcTreatment, &QPushButton::clicked, this, [this] { cmdCalcTreatment_Click(); });
     ConnectGridEvents();
 }
 
@@ -168,14 +123,9 @@ bool frmDocument::eventFilter(QObject *watched, QEvent *event)
             }
         }
         break;
-    case QEvent::MouseButtonPress:
-        if (FieldMouseDown(*this, field, static_cast<QMouseEvent *>(event)->button()))
-            return true;
-        break;
     case QEvent::KeyPress: {
+        // The right-button pop-up menu and the context-menu key hook in ahead of this.
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Menu && FieldContextMenuKey(*this, field, key))
-            return true;
         int ascii = key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : (key == Qt::Key_Escape ? 27 : 0);
         if (ascii != 0) {
             TextField_KeyPress(field, ascii);

@@ -8,7 +8,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
-#include "shell/DocumentCommands.h"
 #include "shell/frmMain.h"
 #include "tools/DetailDialogs.h"
 
@@ -134,42 +133,33 @@ void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
             }
             return;
         case Qt::Key_Insert:
-            if (MenuEnabled(&frmMain::mnuEditCopy))
-                DocCallCopy(*this);
+            // Copy, which the document does not have yet: the key is only consumed.
             consume();
             return;
         case Qt::Key_Plus:
         case Qt::Key_Equal:
             if (MenuEnabled(&frmMain::mnuEditInsert))
-                DocInsertRow(*this);
+                InsertRow();
             consume();
             return;
         case Qt::Key_Minus:
             if (MenuEnabled(&frmMain::mnuEditDelete))
-                DocDeleteRow(*this);
+                DeleteRow();
             consume();
             return;
         default:
             return;
         }
     }
+    // Paste (Shift+Insert), Cut (Shift+Delete) and Delete outside a grid: the document
+    // does not have them yet, so the keys are only consumed.
     if (Shift == flexShiftMask) {
-        if (KeyCode == Qt::Key_Insert) {
-            if (MenuEnabled(&frmMain::mnuEditPaste))
-                DocCallPaste(*this);
+        if (KeyCode == Qt::Key_Insert || KeyCode == Qt::Key_Delete)
             consume();
-        } else if (KeyCode == Qt::Key_Delete) {
-            if (MenuEnabled(&frmMain::mnuEditCut))
-                DocCallCut(*this);
-            consume();
-        }
         return;
     }
-    if (Shift == 0 && KeyCode == Qt::Key_Delete && !InsideGrid(QApplication::focusWidget())) {
-        if (MenuEnabled(&frmMain::mnuEditClear))
-            DocCallClear(*this);
+    if (Shift == 0 && KeyCode == Qt::Key_Delete && !InsideGrid(QApplication::focusWidget()))
         consume();
-    }
 }
 
 void frmDocument::ContainerBox_MouseDown(int Index, int Button)

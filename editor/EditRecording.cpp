@@ -19,41 +19,6 @@
 
 namespace {
 
-using FieldValidator = bool (frmDocument::*)(bool &Cancel, bool RestoreOnFailure, bool Quiet);
-
-// The validator of a quantity field, or nullptr for other controls.
-FieldValidator ValidatorOf(const frmDocument &doc, const QObject *field)
-{
-    if (!field)
-        return nullptr;
-    if (field == doc.txtBoilVol)
-        return &frmDocument::ValidateBoilVol;
-    if (field == doc.txtTotalVol)
-        return &frmDocument::ValidateTotalVol;
-    if (field == doc.txtExtract)
-        return &frmDocument::ValidateExtractionRate;
-    if (field == doc.txtHopExtraction)
-        return &frmDocument::ValidateHopExtraction;
-    if (field == doc.txtFinalVol)
-        return &frmDocument::ValidateFinalVol;
-    if (field == doc.txtDilutions)
-        return &frmDocument::ValidateDilutions;
-    if (field == doc.txtFG)
-        return &frmDocument::ValidateFG;
-    if (field == doc.txtTemp)
-        return &frmDocument::ValidateTemp;
-    return nullptr;
-}
-
-QString BoxText(const QObject *box)
-{
-    if (auto *line = qobject_cast<const QLineEdit *>(box))
-        return line->text();
-    if (auto *edit = qobject_cast<const QTextEdit *>(box))
-        return edit->toPlainText();
-    return QString();
-}
-
 // Start and length of the text box's selection (the caret and 0 when nothing is selected).
 void BoxSelection(const QObject *box, int &start, int &length)
 {
@@ -228,31 +193,45 @@ EditTracker *frmDocument::RecordGridCellEdit(FlexGrid *grid, int Row, int Col, c
                       Row, Col);
 }
 
-void frmDocument::RecordTextEdit(QWidget *textBox)
+QString frmDocument::BoxText(const QObject *box)
 {
-    const QString text = BoxText(textBox);
-    if (CompoundEdit || text == EditStartText)
+    if (auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (auto *edit = qobject_cast<const QTextEdit *>(box))
+        return edit->toPlainText();
+    return QString();
+}
+
+// Typing (changeType ectTyping) and Esc (ectAbort) in a text box: one step from
+// EditStartText to the text now. They differ only in the selection the step keeps: the
+// caret before the typing, or the whole earlier text.
+static void RecordTextChange(frmDocument &doc, QWidget *textBox, int changeType)
+{
+    const QString text = frmDocument::BoxText(textBox);
+    if (doc.CompoundEdit || text == doc.EditStartText)
         return;
     int start = 0;
     int length = 0;
     BoxSelection(textBox, start, length);
-    const int caretBefore = start - int(text.size() - EditStartText.size());
-    RecordEdit(textBox->objectName(), EditStartText, text, ectTextBox, ectTyping, -1, start, length,
-               qMax(0, caretBefore), 0);
-    EditStartText = text;
+    int selCol = 0;
+    int selWidth = 0;
+    if (changeType == ectTyping)
+        selCol = qMax(0, start - int(text.size() - doc.EditStartText.size()));
+    else
+        selWidth = int(doc.EditStartText.size());
+    doc.RecordEdit(textBox->objectName(), doc.EditStartText, text, ectTextBox, changeType, -1, start, length, selCol,
+                   selWidth);
+    doc.EditStartText = text;
+}
+
+void frmDocument::RecordTextEdit(QWidget *textBox)
+{
+    RecordTextChange(*this, textBox, ectTyping);
 }
 
 void frmDocument::RecordTextAbort(QWidget *textBox)
 {
-    const QString text = BoxText(textBox);
-    if (CompoundEdit || text == EditStartText)
-        return;
-    int start = 0;
-    int length = 0;
-    BoxSelection(textBox, start, length);
-    RecordEdit(textBox->objectName(), EditStartText, text, ectTextBox, ectAbort, -1, start, length, 0,
-               int(EditStartText.size()));
-    EditStartText = text;
+    RecordTextChange(*this, textBox, ectAbort);
 }
 
 void frmDocument::RestoreFieldText(QLineEdit *textBox, const QString &acceptedText)
@@ -300,11 +279,8 @@ void frmDocument::FlushEdits(bool Quiet)
             if (grid && grid->IsEditing() && !grid->FinishEditing() && Quiet)
                 grid->CancelEdit();
         }
-        QWidget *focus = focusWidget();
-        if (const FieldValidator validate = ValidatorOf(*this, focus)) {
-            bool cancel = false;
-            (this->*validate)(cancel, false, Quiet);
-        }
+        bool cancel = false;
+        ValidateField(focusWidget(), cancel, false, Quiet);
     } catch (...) {
     }
 }
@@ -318,9 +294,9 @@ void frmDocument::AfterUndoRedo(QObject *o, int ControlType, const QVariant &New
         // A quantity field's accepted text and value follow the restored text, so the
         // window never shows one value and calculates with another. A text that does
         // not parse (the refused entry an Abort put aside) stays unaccepted.
-        if (const FieldValidator validate = ValidatorOf(*this, o)) {
+        if (auto *field = qobject_cast<QWidget *>(o)) {
             bool cancel = false;
-            (this->*validate)(cancel, false, true);
+            ValidateField(field, cancel, false, true);
         }
         break;
     case ectGrid:

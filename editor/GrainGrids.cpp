@@ -65,22 +65,9 @@ bool frmDocument::ValidateGrainCell(int Row, int Col, const QString &Text, bool 
     return ValidateFermentableCell(gridGrain, Row, Col, Text, Quiet, Store);
 }
 
-bool frmDocument::ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result)
-{
-    Result = ValidateGrainCell(Row, Col, Text, Quiet, Store);
-    return Result;
-}
-
 bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
 {
     return ValidateFermentableCell(gridExtract, Row, Col, Text, Quiet, Store);
-}
-
-bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
-                                      bool &Result)
-{
-    Result = ValidateExtractCell(Row, Col, Text, Quiet, Store);
-    return Result;
 }
 
 void frmDocument::gridGrain_ValidateEdit(int Row, int Col, bool &Cancel)

@@ -8,71 +8,6 @@
 
 namespace {
 
-// Validators and after-edit handlers of the grids that come with their own pages (priming,
-// keg pressure, water, treatment, brew log); each is used once the document has it.
-#define MW_CELL_VALIDATOR(concept_name, member)                                                                 \
-    template <typename D>                                                                                       \
-    concept concept_name = requires(D &d, int r, int c, const QString &t, bool b, bool &ok) {                   \
-        d.member(r, c, t, b, b, ok);                                                                            \
-    };
-MW_CELL_VALIDATOR(HasPressureValidator, ValidatePressureCell)
-MW_CELL_VALIDATOR(HasPrimingValidator, ValidatePrimingCell)
-MW_CELL_VALIDATOR(HasTreatmentValidator, ValidateTreatmentCell)
-MW_CELL_VALIDATOR(HasWaterValidator, ValidateWaterCell)
-#undef MW_CELL_VALIDATOR
-
-#define MW_AFTER_EDIT(concept_name, member)                                                                     \
-    template <typename D>                                                                                       \
-    concept concept_name = requires(D &d, int r, int c) { d.member(r, c); };
-MW_AFTER_EDIT(HasLogAfterEdit, gridLog_AfterEdit)
-MW_AFTER_EDIT(HasPressureAfterEdit, gridPressure_AfterEdit)
-MW_AFTER_EDIT(HasPrimingAfterEdit, gridPriming_AfterEdit)
-#undef MW_AFTER_EDIT
-
-// Without its validator a grid accepts every text.
-#define MW_VALIDATE(concept_name, member)                                                                       \
-    [&]() -> bool {                                                                                             \
-        if constexpr (concept_name<D>) {                                                                        \
-            bool ok = false;                                                                                    \
-            doc.member(Row, Col, text, true, store, ok);                                                        \
-            return ok;                                                                                          \
-        } else {                                                                                                \
-            return true;                                                                                        \
-        }                                                                                                       \
-    }()
-
-template <typename D>
-bool ValidateLaterGridCell(D &doc, FlexGrid *grid, int Row, int Col, const QString &text, bool store, bool &known)
-{
-    known = true;
-    if (grid == doc.gridPressure)
-        return MW_VALIDATE(HasPressureValidator, ValidatePressureCell);
-    if (grid == doc.gridPriming)
-        return MW_VALIDATE(HasPrimingValidator, ValidatePrimingCell);
-    if (grid == doc.gridTreatment)
-        return MW_VALIDATE(HasTreatmentValidator, ValidateTreatmentCell);
-    if (grid == doc.gridWater)
-        return MW_VALIDATE(HasWaterValidator, ValidateWaterCell);
-    known = false;
-    return false;
-}
-#undef MW_VALIDATE
-
-template <typename D>
-void RerunLaterGridCell(D &doc, FlexGrid *grid, int Row, int Col)
-{
-    if (grid == doc.gridLog) {
-        if constexpr (HasLogAfterEdit<D>)
-            doc.gridLog_AfterEdit(Row, Col);
-    } else if (grid == doc.gridPressure) {
-        if constexpr (HasPressureAfterEdit<D>)
-            doc.gridPressure_AfterEdit(Row, Col);
-    } else if (grid == doc.gridPriming) {
-        if constexpr (HasPrimingAfterEdit<D>)
-            doc.gridPriming_AfterEdit(Row, Col);
-    }
-}
-
 bool IsWritable(const FlexGrid *grid, int r, int c)
 {
     return !grid->Data().IsReadOnlyMarked(r, c);
@@ -134,11 +69,14 @@ bool frmDocument::ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString
             return ValidateHopCell(Row, Col, text, true, store, BooleanFromText(dryHopText));
         return ValidateHopCell(Row, Col, text, true, store);
     }
-    bool known = false;
-    const bool ok = ValidateLaterGridCell(*this, grid, Row, Col, text, store, known);
-    if (known)
-        return ok;
-    return grid == gridLog || grid == gridAdjuncts;
+    if (grid == gridPressure)
+        return ValidatePressureCell(Row, Col, text, true, store);
+    if (grid == gridPriming)
+        return ValidatePrimingCell(Row, Col, text, true, store);
+    if (grid == gridTreatment)
+        return ValidateTreatmentCell(Row, Col, text, true, store);
+    // The water grid's validator hooks in here; until then it takes any text.
+    return grid == gridWater || grid == gridLog || grid == gridAdjuncts;
 }
 
 void frmDocument::RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVariant &oldText)
@@ -167,12 +105,16 @@ void frmDocument::RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVarian
         } else {
             HopCellChanged(Row, Col, true, std::nullopt, false);
         }
+    } else if (grid == gridLog) {
+        gridLog_AfterEdit(Row, Col);
+    } else if (grid == gridPressure) {
+        gridPressure_AfterEdit(Row, Col);
+    } else if (grid == gridPriming) {
+        gridPriming_AfterEdit(Row, Col);
     } else if (grid == gridTreatment) {
         gridTreatment_AfterEdit(Row, Col);
     } else if (grid == gridWater) {
         gridWater_AfterEdit(Row, Col);
-    } else {
-        RerunLaterGridCell(*this, grid, Row, Col);
     }
 }
 

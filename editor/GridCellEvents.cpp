@@ -1,90 +1,12 @@
 // The grid cell event pattern: every grid of the document window hands its events to one
-// shared handling (Copy/Paste state on focus, keys and the right mouse button to the
-// window, the cell's text kept before an edit, sorting by a header click) and to the
-// grid's own handler where it has one.
-//
-// The grids that come with their own pages later (priming, keg pressure, water, treatment,
-// brew log) are wired by name as their handlers appear; until then an event without a
-// handler has only the grid's built-in effect, plus the shared steps below.
+// shared handling (Copy/Paste state on focus, keys to the window, the cell's text kept
+// before an edit, sorting by a header click) and to the grid's own handler where it has one.
 #include "recipe/frmDocument.h"
 
+#include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
 
 namespace {
-
-// ---- Handlers that arrive with later pages or with the shared pop-up menu ----------------
-
-#define MW_GRID_EDIT_HANDLER(concept_name, member)                                                              \
-    template <typename D>                                                                                       \
-    concept concept_name = requires(D &d, int r, int c, bool &cancel) { d.member(r, c, cancel); };
-MW_GRID_EDIT_HANDLER(HasLogBeforeEdit, gridLog_BeforeEdit)
-MW_GRID_EDIT_HANDLER(HasPrimingBeforeEdit, gridPriming_BeforeEdit)
-MW_GRID_EDIT_HANDLER(HasPressureBeforeEdit, gridPressure_BeforeEdit)
-MW_GRID_EDIT_HANDLER(HasWaterBeforeEdit, gridWater_BeforeEdit)
-MW_GRID_EDIT_HANDLER(HasTreatmentBeforeEdit, gridTreatment_BeforeEdit)
-#undef MW_GRID_EDIT_HANDLER
-
-#define MW_CELL_VALIDATOR(concept_name, member)                                                                 \
-    template <typename D>                                                                                       \
-    concept concept_name = requires(D &d, int r, int c, const QString &t, bool b, bool &ok) {                   \
-        d.member(r, c, t, b, b, ok);                                                                            \
-    };
-MW_CELL_VALIDATOR(HasPrimingValidator, ValidatePrimingCell)
-MW_CELL_VALIDATOR(HasPressureValidator, ValidatePressureCell)
-MW_CELL_VALIDATOR(HasWaterValidator, ValidateWaterCell)
-MW_CELL_VALIDATOR(HasTreatmentValidator, ValidateTreatmentCell)
-#undef MW_CELL_VALIDATOR
-
-#define MW_GRID_CELL_HANDLER(concept_name, member)                                                              \
-    template <typename D>                                                                                       \
-    concept concept_name = requires(D &d, int r, int c) { d.member(r, c); };
-MW_GRID_CELL_HANDLER(HasLogAfterEdit, gridLog_AfterEdit)
-MW_GRID_CELL_HANDLER(HasPrimingAfterEdit, gridPriming_AfterEdit)
-MW_GRID_CELL_HANDLER(HasPressureAfterEdit, gridPressure_AfterEdit)
-#undef MW_GRID_CELL_HANDLER
-
-#define MW_GRID_EVENT(concept_name, member)                                                                     \
-    template <typename D>                                                                                       \
-    concept concept_name = requires(D &d) { d.member(); };
-MW_GRID_EVENT(HasLogClick, gridLog_Click)
-MW_GRID_EVENT(HasPrimingClick, gridPriming_Click)
-MW_GRID_EVENT(HasTreatmentClick, gridTreatment_Click)
-MW_GRID_EVENT(HasLogDblClick, gridLog_DblClick)
-MW_GRID_EVENT(HasPrimingDblClick, gridPriming_DblClick)
-MW_GRID_EVENT(HasWaterDblClick, gridWater_DblClick)
-MW_GRID_EVENT(HasTreatmentDblClick, gridTreatment_DblClick)
-MW_GRID_EVENT(HasPrimingRowColChange, gridPriming_RowColChange)
-#undef MW_GRID_EVENT
-
-template <typename D>
-concept HasContextMenuKey = requires(D &d, int &key, QWidget *w) { d.HandleContextMenuKey(key, w); };
-template <typename D>
-concept HasDeleteKey = requires(D &d, int &key, int &shift) { d.HandleDeleteKey(key, shift); };
-template <typename D>
-concept HasGridPopupMenu = requires(D &d, FlexGrid *g, int button) { d.ShowGridPopupMenu(g, button); };
-
-// ---- Shared steps ----------------------------------------------------------------------------
-
-// KeyDown: the context-menu key, the Delete key, then the window's shortcuts; each step
-// sees the key code the one before left (0 when it used the key).
-template <typename D>
-void SharedKeyDown(D &doc, FlexGrid *grid, int &KeyCode, int &Shift)
-{
-    if constexpr (HasContextMenuKey<D>)
-        doc.HandleContextMenuKey(KeyCode, grid);
-    if constexpr (HasDeleteKey<D>)
-        doc.HandleDeleteKey(KeyCode, Shift);
-    doc.Form_KeyDown(KeyCode, Shift);
-}
-
-template <typename D>
-void SharedMouseDown(D &doc, FlexGrid *grid, int Button)
-{
-    if constexpr (HasGridPopupMenu<D>)
-        doc.ShowGridPopupMenu(grid, Button);
-    else
-        (void)doc, (void)grid, (void)Button;
-}
 
 // BeforeEdit of a grid without its own handler: keep the text, refuse computed cells and
 // reserved rows, offer a plain editor.
@@ -98,140 +20,13 @@ void PlainBeforeEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col, bool &C
     grid->SetComboList(QString());
 }
 
-#define MW_BEFORE_EDIT(concept_name, member)                                                                    \
-    if constexpr (concept_name<D>)                                                                              \
-        doc.member(Row, Col, Cancel);                                                                           \
-    else                                                                                                        \
-        PlainBeforeEdit(doc, grid, Row, Col, Cancel);
-
-template <typename D>
-void LaterBeforeEdit(D &doc, FlexGrid *grid, int Row, int Col, bool &Cancel)
+// Columns from..to, both included.
+QList<int> ColumnRange(int from, int to)
 {
-    if (grid == doc.gridLog) {
-        MW_BEFORE_EDIT(HasLogBeforeEdit, gridLog_BeforeEdit)
-    } else if (grid == doc.gridPriming) {
-        MW_BEFORE_EDIT(HasPrimingBeforeEdit, gridPriming_BeforeEdit)
-    } else if (grid == doc.gridPressure) {
-        MW_BEFORE_EDIT(HasPressureBeforeEdit, gridPressure_BeforeEdit)
-    } else if (grid == doc.gridWater) {
-        MW_BEFORE_EDIT(HasWaterBeforeEdit, gridWater_BeforeEdit)
-    } else if (grid == doc.gridTreatment) {
-        MW_BEFORE_EDIT(HasTreatmentBeforeEdit, gridTreatment_BeforeEdit)
-    } else {
-        PlainBeforeEdit(doc, grid, Row, Col, Cancel);
-    }
-}
-#undef MW_BEFORE_EDIT
-
-// ValidateEdit: the grid's validator, with messages, storing the parsed value.
-#define MW_VALIDATE(concept_name, member)                                                                       \
-    if constexpr (concept_name<D>) {                                                                            \
-        bool ok = false;                                                                                        \
-        doc.member(Row, Col, grid->EditText(), false, true, ok);                                                \
-        Cancel = !ok;                                                                                           \
-    }
-
-template <typename D>
-void LaterValidateEdit(D &doc, FlexGrid *grid, int Row, int Col, bool &Cancel)
-{
-    if (grid == doc.gridPriming) {
-        MW_VALIDATE(HasPrimingValidator, ValidatePrimingCell)
-    } else if (grid == doc.gridPressure) {
-        MW_VALIDATE(HasPressureValidator, ValidatePressureCell)
-    } else if (grid == doc.gridWater) {
-        MW_VALIDATE(HasWaterValidator, ValidateWaterCell)
-    } else if (grid == doc.gridTreatment) {
-        MW_VALIDATE(HasTreatmentValidator, ValidateTreatmentCell)
-    }
-}
-#undef MW_VALIDATE
-
-template <typename D>
-void LaterAfterEdit(D &doc, FlexGrid *grid, int Row, int Col)
-{
-    if (grid == doc.gridWater) {
-        doc.gridWater_AfterEdit(Row, Col);
-    } else if (grid == doc.gridTreatment) {
-        doc.gridTreatment_AfterEdit(Row, Col);
-    } else if (grid == doc.gridLog) {
-        if constexpr (HasLogAfterEdit<D>)
-            doc.gridLog_AfterEdit(Row, Col);
-    } else if (grid == doc.gridPriming) {
-        if constexpr (HasPrimingAfterEdit<D>)
-            doc.gridPriming_AfterEdit(Row, Col);
-    } else if (grid == doc.gridPressure) {
-        if constexpr (HasPressureAfterEdit<D>)
-            doc.gridPressure_AfterEdit(Row, Col);
-    }
-}
-
-// A header click sorts by its column: a new column ascending, the same column again in the
-// other direction. Skip closing rows stay; the column lists choose the kind of key.
-void HeaderClickSort(frmDocument &doc, FlexGrid *grid, int Skip, const QList<int> &byData, int byValueFrom,
-                     int byValueTo)
-{
-    const int r = grid->MouseRow();
-    const int c = grid->MouseCol();
-    if (r < 0 || r >= grid->FixedRows() || c < 0 || c >= grid->Cols())
-        return;
-    GridSortState &state = doc.SortState[grid->objectName()];
-    if (c != state.SortColumn) {
-        state.SortColumn = c;
-        state.SortDescending = false;
-    } else {
-        state.SortDescending = !state.SortDescending;
-    }
-    doc.SortGridRows(grid, Skip, c, state.SortDescending, byData.contains(c), c >= byValueFrom && c <= byValueTo);
-}
-
-template <typename D>
-void LaterClick(D &doc, FlexGrid *grid)
-{
-    if (grid == doc.gridLog) {
-        if constexpr (HasLogClick<D>)
-            doc.gridLog_Click();
-        else
-            HeaderClickSort(doc, grid, 0, {}, 1, 0);
-    } else if (grid == doc.gridPriming) {
-        if constexpr (HasPrimingClick<D>)
-            doc.gridPriming_Click();
-        else
-            HeaderClickSort(doc, grid, 2, {1, 2}, 3, 3);
-    } else if (grid == doc.gridTreatment) {
-        if constexpr (HasTreatmentClick<D>)
-            doc.gridTreatment_Click();
-        else
-            HeaderClickSort(doc, grid, 0, {1}, 2, grid->Cols() - 1);
-    }
-}
-
-template <typename D>
-void LaterDblClick(D &doc, FlexGrid *grid)
-{
-    if (grid == doc.gridLog) {
-        if constexpr (HasLogDblClick<D>)
-            doc.gridLog_DblClick();
-    } else if (grid == doc.gridPriming) {
-        if constexpr (HasPrimingDblClick<D>)
-            doc.gridPriming_DblClick();
-    } else if (grid == doc.gridWater) {
-        if constexpr (HasWaterDblClick<D>)
-            doc.gridWater_DblClick();
-    } else if (grid == doc.gridTreatment) {
-        if constexpr (HasTreatmentDblClick<D>)
-            doc.gridTreatment_DblClick();
-    }
-}
-
-template <typename D>
-void LaterRowColChange(D &doc, FlexGrid *grid)
-{
-    if constexpr (HasPrimingRowColChange<D>) {
-        if (grid == doc.gridPriming)
-            doc.gridPriming_RowColChange();
-    } else {
-        (void)doc, (void)grid;
-    }
+    QList<int> cols;
+    for (int c = from; c <= to; ++c)
+        cols << c;
+    return cols;
 }
 
 } // namespace
@@ -241,10 +36,9 @@ void frmDocument::ConnectGridEvents()
     for (FlexGrid *grid : Grids()) {
         connect(grid, &FlexGrid::GotFocus, this, [this] { UpdateCopyPasteMenu(); });
         connect(grid, &FlexGrid::LostFocus, this, [this] { DisableCopyPasteMenu(); });
-        connect(grid, &FlexGrid::KeyDown, this,
-                [this, grid](int &KeyCode, int &Shift) { SharedKeyDown(*this, grid, KeyCode, Shift); });
-        connect(grid, &FlexGrid::MouseDown, this,
-                [this, grid](int Button, int, int, int) { SharedMouseDown(*this, grid, Button); });
+        // The context-menu and Delete keys and the right-button pop-up menu hook in here,
+        // ahead of the window's shortcuts.
+        connect(grid, &FlexGrid::KeyDown, this, [this](int &KeyCode, int &Shift) { Form_KeyDown(KeyCode, Shift); });
     }
 
     // The grain, extract, hop and adjunct grids: their own handlers throughout.
@@ -285,16 +79,36 @@ void frmDocument::ConnectGridEvents()
             connect(f.grid, &FlexGrid::RowColChange, this, [this, h = f.rowColChange] { (this->*h)(); });
     }
 
-    // The grids of the other pages.
-    for (FlexGrid *grid : {gridLog, gridPriming, gridPressure, gridWater, gridTreatment}) {
+    // The grids of the other pages: a plain editor that refuses the computed cells.
+    for (FlexGrid *grid : {gridLog, gridPriming, gridPressure, gridWater, gridTreatment})
         connect(grid, &FlexGrid::BeforeEdit, this,
-                [this, grid](int Row, int Col, bool &Cancel) { LaterBeforeEdit(*this, grid, Row, Col, Cancel); });
-        connect(grid, &FlexGrid::ValidateEdit, this,
-                [this, grid](int Row, int Col, bool &Cancel) { LaterValidateEdit(*this, grid, Row, Col, Cancel); });
-        connect(grid, &FlexGrid::AfterEdit, this,
-                [this, grid](int Row, int Col) { LaterAfterEdit(*this, grid, Row, Col); });
-        connect(grid, &FlexGrid::Click, this, [this, grid] { LaterClick(*this, grid); });
-        connect(grid, &FlexGrid::DblClick, this, [this, grid] { LaterDblClick(*this, grid); });
-        connect(grid, &FlexGrid::RowColChange, this, [this, grid] { LaterRowColChange(*this, grid); });
-    }
+                [this, grid](int Row, int Col, bool &Cancel) { PlainBeforeEdit(*this, grid, Row, Col, Cancel); });
+
+    // Validators with messages, storing the parsed value; the water grid's validator hooks in here.
+    connect(gridPriming, &FlexGrid::ValidateEdit, this, [this](int Row, int Col, bool &Cancel) {
+        Cancel = !ValidatePrimingCell(Row, Col, gridPriming->EditText(), false, true);
+    });
+    connect(gridPressure, &FlexGrid::ValidateEdit, this, [this](int Row, int Col, bool &Cancel) {
+        Cancel = !ValidatePressureCell(Row, Col, gridPressure->EditText(), false, true);
+    });
+    connect(gridTreatment, &FlexGrid::ValidateEdit, this, [this](int Row, int Col, bool &Cancel) {
+        Cancel = !ValidateTreatmentCell(Row, Col, gridTreatment->EditText(), false, true);
+    });
+
+    connect(gridLog, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridLog_AfterEdit(Row, Col); });
+    connect(gridPriming, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridPriming_AfterEdit(Row, Col); });
+    connect(gridPressure, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridPressure_AfterEdit(Row, Col); });
+    connect(gridWater, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridWater_AfterEdit(Row, Col); });
+    connect(gridTreatment, &FlexGrid::AfterEdit, this,
+            [this](int Row, int Col) { gridTreatment_AfterEdit(Row, Col); });
+
+    // Header clicks sort; the closing Residual and Total rows of the priming grid stay.
+    connect(gridLog, &FlexGrid::Click, this, [this] { HeaderClickSort(*this, gridLog, 0, {}, {}); });
+    connect(gridPriming, &FlexGrid::Click, this, [this] { HeaderClickSort(*this, gridPriming, 2, {1, 2}, {3}); });
+    connect(gridTreatment, &FlexGrid::Click, this, [this] {
+        HeaderClickSort(*this, gridTreatment, 0, {1}, ColumnRange(2, gridTreatment->Cols() - 1));
+    });
+
+    connect(gridPriming, &FlexGrid::RowColChange, this, [this] { gridPriming_RowColChange(); });
+    // The choosers of the log, priming, water and treatment grids hook in at DblClick.
 }

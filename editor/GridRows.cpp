@@ -31,7 +31,7 @@ RowGridKind KindOf(const frmDocument &doc, const FlexGrid *grid)
 }
 
 // Number of closing rows (Total, Residual) at the bottom of the grid.
-int ClosingRows(RowGridKind kind)
+int ClosingRowsOf(RowGridKind kind)
 {
     switch (kind) {
     case RowGridKind::Fermentables:
@@ -213,6 +213,11 @@ void ClearRowForDeletion(frmDocument &doc, FlexGrid *grid, int row)
 
 } // namespace
 
+int frmDocument::ClosingRows(const FlexGrid *grid) const
+{
+    return ClosingRowsOf(KindOf(*this, grid));
+}
+
 FlexGrid *frmDocument::RowGridOfTab(int tab) const
 {
     switch (tab) {
@@ -264,7 +269,7 @@ void frmDocument::InsertRowForGrid(FlexGrid *grid)
         grid->SetRow(fixed);
     if (append) {
         grid->SetRow(n);
-        if (ClosingRows(kind) > 0)
+        if (ClosingRowsOf(kind) > 0)
             grid->SetRow(n - 1);
     }
     if (kind == RowGridKind::Priming && grid->Row() == grid->Rows() - 2)
@@ -296,7 +301,7 @@ void frmDocument::DeleteRowForGrid(FlexGrid *grid)
     const int fixed = grid->FixedRows();
     // Only a data row goes: a closing row (Total, Residual) or a grid without data rows
     // is refused, whoever asks.
-    if (row < fixed || row >= grid->Rows() - ClosingRows(kind) || grid->RowData(row).toString() == ReadOnlyMarker)
+    if (row < fixed || row >= grid->Rows() - ClosingRowsOf(kind) || grid->RowData(row).toString() == ReadOnlyMarker)
         return;
 
     const bool opened = BeginEdit(ectDeleteRow);

@@ -86,12 +86,6 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
     return result;
 }
 
-bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result)
-{
-    Result = ValidateHopCell(Row, Col, Text, Quiet, Store, std::optional<bool>());
-    return Result;
-}
-
 void frmDocument::gridHops_ValidateEdit(int Row, int Col, bool &Cancel)
 {
     // A check box's new state needs no checking.

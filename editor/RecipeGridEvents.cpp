@@ -8,8 +8,6 @@
 #include "platform/FlexGrid.h"
 #include "shell/frmMain.h"
 
-#include <algorithm>
-
 namespace {
 
 // "|name|name..." from a query's NAME column; empty when it has no rows or fails.
@@ -27,41 +25,6 @@ QString NameList(frmDocument &doc, const QString &sql)
 bool IsTotalRow(FlexGrid *grid, int Row)
 {
     return Row == grid->Rows() - 1;
-}
-
-// Sorting arrives with the row commands; until the document has it a header click only
-// remembers the column and direction.
-template <typename D>
-concept HasSortGridRows = requires(D &d, FlexGrid *g) { d.SortGridRows(g, 1, 0, true, true, true); };
-
-template <typename D>
-void CallSortGridRows(D &doc, FlexGrid *grid, int Skip, int Col, bool Descending, bool ByData, bool ByValue)
-{
-    if constexpr (HasSortGridRows<D>)
-        doc.SortGridRows(grid, Skip, Col, Descending, ByData, ByValue);
-    else
-        (void)doc, (void)grid, (void)Skip, (void)Col, (void)Descending, (void)ByData, (void)ByValue;
-}
-
-// A click on a header cell sorts by that column: a new column ascending, the same one
-// in the other direction.
-void HeaderClick(frmDocument &doc, FlexGrid *grid, int Skip, std::initializer_list<int> byData,
-                 std::initializer_list<int> byValue)
-{
-    const int r = grid->MouseRow();
-    const int c = grid->MouseCol();
-    if (r < 0 || r >= grid->FixedRows() || c < 0 || c >= grid->Cols())
-        return;
-    GridSortState &state = doc.SortState[grid->objectName()];
-    if (c != state.SortColumn) {
-        state.SortColumn = c;
-        state.SortDescending = false;
-    } else {
-        state.SortDescending = !state.SortDescending;
-    }
-    const bool data = std::find(byData.begin(), byData.end(), c) != byData.end();
-    const bool value = std::find(byValue.begin(), byValue.end(), c) != byValue.end();
-    CallSortGridRows(doc, grid, Skip, c, state.SortDescending, data, value);
 }
 
 // A double-click on the name cell of an ingredient row opens the chooser for it.
@@ -153,24 +116,40 @@ void frmDocument::gridAdjuncts_AfterEdit(int Row, int Col)
 
 // ---- Header clicks -----------------------------------------------------------------------
 
+void HeaderClickSort(frmDocument &doc, FlexGrid *grid, int Skip, const QList<int> &byData, const QList<int> &byValue)
+{
+    const int r = grid->MouseRow();
+    const int c = grid->MouseCol();
+    if (r < 0 || r >= grid->FixedRows() || c < 0 || c >= grid->Cols())
+        return;
+    GridSortState &state = doc.SortState[grid->objectName()];
+    if (c != state.SortColumn) {
+        state.SortColumn = c;
+        state.SortDescending = false;
+    } else {
+        state.SortDescending = !state.SortDescending;
+    }
+    doc.SortGridRows(grid, Skip, c, state.SortDescending, byData.contains(c), byValue.contains(c));
+}
+
 void frmDocument::gridGrain_Click()
 {
-    HeaderClick(*this, gridGrain, 1, {1, 2, 4}, {3, 5});
+    HeaderClickSort(*this, gridGrain, 1, {1, 2, 4}, {3, 5});
 }
 
 void frmDocument::gridExtract_Click()
 {
-    HeaderClick(*this, gridExtract, 1, {1, 2, 4}, {3, 5});
+    HeaderClickSort(*this, gridExtract, 1, {1, 2, 4}, {3, 5});
 }
 
 void frmDocument::gridHops_Click()
 {
-    HeaderClick(*this, gridHops, 1, {1, 4, 6}, {7});
+    HeaderClickSort(*this, gridHops, 1, {1, 4, 6}, {7});
 }
 
 void frmDocument::gridAdjuncts_Click()
 {
-    HeaderClick(*this, gridAdjuncts, 0, {}, {});
+    HeaderClickSort(*this, gridAdjuncts, 0, {}, {});
 }
 
 // ---- Double-clicks: the ingredient chooser --------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the grain, extract, hop and adjunct grid handlers.
+// Shared pieces of the document window's grid handlers.
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -21,3 +22,6 @@ bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work);
 void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const QVariant &number);
 // The after-edit processing shared by the grain and extract grids.
 void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col);
+// A click on a header cell sorts by its column: a new column ascending, the same one again
+// in the other direction. The last Skip rows stay; byData and byValue choose the kind of key.
+void HeaderClickSort(frmDocument &doc, FlexGrid *grid, int Skip, const QList<int> &byData, const QList<int> &byValue);

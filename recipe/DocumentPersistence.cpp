@@ -250,16 +250,6 @@ RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, cons
 
 // ---------------------------------------------------------------- record -> window
 
-// Number of closing rows below the data rows.
-int ClosingRows(const frmDocument &doc, const FlexGrid *grid)
-{
-    if (grid == doc.gridGrain || grid == doc.gridExtract || grid == doc.gridHops)
-        return 1;
-    if (grid == doc.gridPriming)
-        return 2;
-    return 0;
-}
-
 void CopyFormatting(GridData &d, int from, int to)
 {
     for (int c = 0; c < d.Cols(); ++c) {
@@ -278,7 +268,7 @@ void InsertAboveClosingRows(frmDocument &doc, FlexGrid *grid)
     static const AppSettings defaults;
     const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
     GridData &d = grid->Data();
-    const int at = d.Rows() - ClosingRows(doc, grid);
+    const int at = d.Rows() - doc.ClosingRows(grid);
     d.InsertRow(at);
     // Looks stay with positions: the closing rows' looks move down with their contents.
     for (int r = d.Rows() - 1; r > at; --r)
@@ -343,7 +333,7 @@ void SetCellNumber(FlexGrid *grid, int row, int col, const QVariant &v)
 template <typename Fill>
 void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRow *> &rows, int rowIdColumn, Fill fill)
 {
-    const int k = 1 + ClosingRows(doc, grid);
+    const int k = 1 + doc.ClosingRows(grid);
     for (const RecipeRow *row : rows) {
         const int r = grid->FixedRows() + int((*row)[size_t(rowIdColumn)].toLongLong());
         while (grid->Rows() < r + k)

@@ -12,21 +12,11 @@
 
 namespace {
 
-// Rows at the bottom of a grid that are not data rows ("Total", "Residual").
-int ClosingRows(const frmDocument &doc, const FlexGrid *grid)
-{
-    if (grid == doc.gridGrain || grid == doc.gridExtract || grid == doc.gridHops)
-        return 1;
-    if (grid == doc.gridPriming)
-        return 2;
-    return 0;
-}
-
 // True when code may write a chosen name into (row, col): a data row, neither closing
 // nor marked read-only, in a column that is not computed.
 bool CanTakeChoice(const frmDocument &doc, const FlexGrid *grid, int row, int col)
 {
-    if (row < grid->FixedRows() || row >= grid->Rows() - ClosingRows(doc, grid))
+    if (row < grid->FixedRows() || row >= grid->Rows() - doc.ClosingRows(grid))
         return false;
     if (col < grid->FixedCols() || col >= grid->Cols())
         return false;

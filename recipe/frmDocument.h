@@ -328,6 +328,19 @@ public:
     // "Calculate Treatment": replaces the treatment rows with the proposed salts as one
     // undo step (recipe/WaterTreatment.cpp).
     void cmdCalcTreatment_Click();
+    // Treatment amount: True when Text is a weight; with Store its grams become the cell's
+    // data (editor/TreatmentGrid.cpp).
+    bool ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
+    // Priming-sugar and keg-pressure grids (editor/CarbonationGrids.cpp); the validators
+    // answer as ValidateTreatmentCell does.
+    bool ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
+    void gridPriming_AfterEdit(int Row, int Col);
+    void gridPriming_RowColChange();
+    bool ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
+    void gridPressure_AfterEdit(int Row, int Col);
+    // Brew log: records the cell; a pitched yeast's attenuation sets the finished gravity
+    // (editor/LogGrid.cpp).
+    void gridLog_AfterEdit(int Row, int Col);
     void optTinseth_Click();
     void optRager_Click();
     void optGaretz_Click();
@@ -357,6 +370,8 @@ public:
     // Closes the compound edit when `opened`; one that recorded nothing leaves no step.
     void EndEdit(bool opened);
     EditTracker *RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText);
+    // The text of a text box (QLineEdit or QTextEdit); empty for any other control.
+    static QString BoxText(const QObject *box);
     // Typing and Esc in a text box (QLineEdit or QTextEdit), measured from EditStartText.
     void RecordTextEdit(QWidget *textBox);
     void RecordTextAbort(QWidget *textBox);
@@ -394,6 +409,8 @@ public:
     void DeleteRow();
     // The grid of the row commands for a tab (tabs 1 to 7), else nullptr.
     FlexGrid *RowGridOfTab(int tab) const;
+    // Number of closing rows (Total, Residual) below the data rows of a grid.
+    int ClosingRows(const FlexGrid *grid) const;
     // Sorting (editor/GridSorting.cpp): the data rows above the last skip rows by col;
     // keys: the data values (byData), the numbers shown (byValue) or the texts.
     void SortGridRows(FlexGrid *grid, int skip, int col, bool descending, bool byData, bool byValue);
@@ -431,15 +448,11 @@ public:
     void gridAdjuncts_Click();
     // Cell validators: True when Text is acceptable for (Row, Col); unless Quiet a refusal
     // shows its "Invalid Entry" box; with Store the parsed value becomes the cell's data.
-    // The forms with Result set it to the same answer (the block writer's shape).
     bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result);
     bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result);
     // DryHopped omitted: the row's "Dry Hopped?" box decides.
     bool ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
                          std::optional<bool> DryHopped = std::nullopt);
-    bool ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, bool &Result);
     // After-edit processing of a hop cell. FormIndex omitted: the entry chosen in the
     // grid's editor; Toggled: a check box has just been switched by the user.
     void HopCellChanged(int Row, int Col, bool Quiet, std::optional<int> FormIndex = std::nullopt,

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Start to reopen, driven from outside under a virtual X server: start Maltwright, File >
-# New, fill a field (and a grain row when the grid allows inserting one), File > Save As
-# with a name, Exit; start again, open the recipe through File > Open and through the
-# recent list, and check its figures. Screenshots go to the build folder.
+# New, fill a field and a grain row (name and amount, so OG appears), File > Save As with
+# a name, Exit; start again, open the recipe through File > Open and through the recent
+# list, and check that its figures (OG included) came back. Screenshots go to the build folder.
 # The program reports what it shows to MALTWRIGHT_STATE_FILE; settings live in a
 # temporary HOME, and the program runs from a temporary copy with its own database.
+# Every step waits for the program to report its effect, each wait bounded by
+# E2E_WAIT seconds (default 30, room for a slow, loaded machine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MW_BUILD_DIR:-$root/build}
 shots=$build/e2e-reopen
 exe=$build/bin/Maltwright
+limit=${E2E_WAIT:-30}
 [ -x "$exe" ] && [ -f "$build/bin/Maltwright.db" ] || { echo "FAIL: $exe or its database is missing (build first)"; exit 1; }
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -17,6 +20,7 @@ done
 
 tmp=$(mktemp -d)
 mkdir -p "$tmp/app" "$tmp/home/Quellmoor" "$shots"
+rm -f "$shots"/*.png
 cp "$exe" "$build/bin/Maltwright.db" "$tmp/app/"
 state=$tmp/state.txt
 xvfb_pid=""
@@ -32,6 +36,7 @@ fail() {
   echo "FAIL: $*"
   import -window root "$shots/failure.png" 2>/dev/null || true
   [ -f "$state" ] && sed 's/^/  state: /' "$state"
+  [ -s "$tmp/app.log" ] && sed 's/^/  log: /' "$tmp/app.log"
   exit 1
 }
 
@@ -55,19 +60,38 @@ done
 Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$disp"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
-# state KEY: the value the program last reported for KEY.
-value() { [ -f "$state" ] && sed -n "s/^$1=//p" "$state" | head -1; }
-# wait_for KEY VALUE [seconds]
-wait_for() {
-  local key=$1 want=$2 limit=${3:-10} i
-  for i in $(seq $((limit * 10))); do
-    [ "$(value "$key")" = "$want" ] && return 0
+# until_ok SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds; false after SECONDS.
+until_ok() {
+  local seconds=$1 end
+  shift
+  end=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    # No point waiting for a program that has ended.
+    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  fail "waited ${limit}s for $key=$want, have '$(value "$key")'"
+}
+until_ok "$limit" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start within ${limit}s"
+
+# value KEY: the value the program last reported for KEY.
+value() { [ -f "$state" ] && sed -n "s/^$1=//p" "$state" | head -1; }
+is() { [ "$(value "$1")" = "$2" ]; }
+matches() { [[ "$(value "$1")" == $2 ]]; }
+# wait_for KEY VALUE: until the program reports exactly VALUE for KEY.
+wait_for() {
+  until_ok "$limit" is "$1" "$2" || fail "waited ${limit}s for $1=$2, have '$(value "$1")'"
+}
+# wait_match KEY PATTERN: until the value matches the glob PATTERN.
+wait_match() {
+  until_ok "$limit" matches "$1" "$2" || fail "waited ${limit}s for $1 like '$2', have '$(value "$1")'"
+}
+
+main_window=""
+find_main() {
+  main_window=$(xdotool search --onlyvisible --name '^Maltwright$' 2>/dev/null | head -1 || true)
+  [ -n "$main_window" ]
 }
 
 start_app() {
@@ -75,86 +99,102 @@ start_app() {
   HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE=$state \
     "$tmp/app/Maltwright" >"$tmp/app.log" 2>&1 &
   app_pid=$!
-  wait_for started 1 20
-  local w="" i
-  for i in $(seq 50); do
-    w=$(xdotool search --onlyvisible --name '^Maltwright$' 2>/dev/null | head -1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  [ -n "$w" ] || fail "no main window"
-  main_window=$w
+  wait_for started 1
+  until_ok "$limit" find_main || fail "no main window within ${limit}s"
   focus_main
 }
 
-# Without a window manager nobody gives the focus back when a dialog closes.
+# Without a window manager nobody gives the focus back when a dialog closes: ask for it
+# until X and the program agree that the main window has it.
+main_has_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main_window" ] && is active frmMain && return 0
+  xdotool windowfocus "$main_window" 2>/dev/null || true
+  return 1
+}
 focus_main() {
-  xdotool windowfocus "$main_window"
-  sleep 0.3
+  until_ok "$limit" main_has_focus || fail "the main window did not get the focus within ${limit}s"
+}
+
+# menu LETTER MENU ITEM: open a menu of the main window with Alt+LETTER, wait until it
+# shows, then choose the entry with the key ITEM.
+menu() {
+  focus_main
+  xdotool key "alt+$1"
+  wait_for popup "$2"
+  xdotool key "$3"
+}
+
+# click_at KEY: click the centre of what the program reports under KEY.
+click_at() {
+  until_ok "$limit" matches "$1" "*,*" || fail "no position for $1 within ${limit}s"
+  local at
+  at=$(value "$1")
+  xdotool mousemove "${at%,*}" "${at#*,}" click 1
 }
 
 quit_app() {
-  focus_main
-  xdotool key alt+f; sleep 0.3; xdotool key x
-  local i
-  for i in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "Maltwright did not end after File > Exit"
-  wait "$app_pid" || fail "Maltwright ended with code $?"
+  menu f mnuFile x
+  until_ok "$limit" eval '! kill -0 "$app_pid" 2>/dev/null' || fail "Maltwright did not end within ${limit}s of File > Exit"
+  local code=0
+  wait "$app_pid" || code=$?
   app_pid=""
+  [ "$code" -eq 0 ] || fail "Maltwright ended with code $code"
 }
 
 name="E2E Pale Ale"
-missing=()
 
-# ---- First run: new recipe, a figure, save under a name ---------------------------------------
+# ---- First run: new recipe, figures, save under a name ------------------------------------------
 start_app
 import -window root "$shots/1-started.png"
 xdotool key ctrl+n
 wait_for documents 1
 wait_for doc0.title "Untitled 1"
 
-# click_at KEY: click the centre of what the program reports under KEY.
-click_at() {
-  local at
-  at=$(value "$1")
-  [ -n "$at" ] || fail "no position for $1"
-  xdotool mousemove "${at%,*}" "${at#*,}" click 1
-  sleep 0.3
-}
-
 # Total Volume on the General page.
 click_at doc0.at.txtTotalVol
-xdotool type --delay 30 "5 gal"; xdotool key Tab; sleep 0.3
+wait_for focus txtTotalVol
+xdotool type --delay 30 "5 gal"
+wait_for focusText "5 gal"
+xdotool key Tab
 wait_for doc0.TotalVol "5 gal"
 
-# A grain row: Malts & Grains page, Edit > Insert Row, then name and amount.
+# A grain row: Malts & Grains page, Edit > Insert Row, then name and amount typed into
+# the cells as a brewer would (a click on the cell, the text, Return).
 click_at doc0.at.tab1
 wait_for doc0.tab 1
 rows=$(value doc0.grainRows)
-xdotool key alt+e; sleep 0.3; xdotool key i; sleep 0.5
-og=""
-if [ "$(value doc0.grainRows)" -gt "$rows" ]; then
-  click_at doc0.at.grain1_0
-  xdotool type --delay 30 "2-Row Pale Malt"; xdotool key Return; sleep 0.3
-  click_at doc0.at.grain1_1
-  xdotool type --delay 30 "8 lb"; xdotool key Return; sleep 0.5
-  if [[ "$(value doc0.grain1)" != "2-Row Pale Malt|8"* ]]; then
-    missing+=("grain cell editing")
-  else
-    og=$(value doc0.OG)
-    [ -n "$og" ] || missing+=("OG after filling a grain row")
-  fi
-else
-  missing+=("grain row insertion")
-fi
+menu e mnuEdit i
+wait_for doc0.grainRows $((rows + 1))
+wait_match doc0.grain2 "Total|*"   # the new row is above the total row
+
+click_at doc0.at.grain1_0
+wait_for doc0.grainCurrent "1,0"
+wait_for focus gridGrain
+xdotool type --delay 30 "2-Row Pale Malt"
+wait_for doc0.grainEditing 1
+wait_for doc0.grainEditText "2-Row Pale Malt"
+xdotool key Return
+wait_for doc0.grainEditing 0
+wait_match doc0.grain1 "2-Row Pale Malt|*"
+
+click_at doc0.at.grain1_1
+wait_for doc0.grainCurrent "1,1"
+xdotool type --delay 30 "8 lb"
+wait_for doc0.grainEditText "8 lb"
+xdotool key Return
+wait_for doc0.grainEditing 0
+wait_match doc0.grain1 "2-Row Pale Malt|8*"
+wait_match doc0.OG "1.0[0-9][0-9]"
+og=$(value doc0.OG)
 import -window root "$shots/2-edited.png"
 
-xdotool key alt+f; sleep 0.3; xdotool key a
+menu f mnuFile a   # File > Save As
 wait_for modal frmOpenSave
-xdotool key ctrl+a; xdotool type --delay 30 "$name"
+wait_for active frmOpenSave
+wait_for focus txtName
+xdotool key ctrl+a
+xdotool type --delay 30 "$name"
+wait_for focusText "$name"
 import -window root "$shots/3-save-as-dialog.png"
 xdotool key Return
 wait_for modal ""
@@ -171,28 +211,31 @@ start_app
 wait_for mru0 "$name"
 xdotool key ctrl+o
 wait_for modal frmOpenSave
-xdotool key ctrl+a; xdotool type --delay 30 "$name"; xdotool key Return
+wait_for active frmOpenSave
+wait_for focus txtName
+xdotool key ctrl+a
+xdotool type --delay 30 "$name"
+wait_for focusText "$name"
+xdotool key Return
 wait_for modal ""
 wait_for documents 1
 wait_for doc0.title "$name"
 wait_for doc0.TotalVol "5 gal"
-[ -z "$og" ] || wait_for doc0.OG "$og"
+wait_for doc0.OG "$og"
+wait_match doc0.grain1 "2-Row Pale Malt|8*"
 focus_main
 import -window root "$shots/5-opened.png"
 
-xdotool key alt+f; sleep 0.3; xdotool key c   # File > Close
+menu f mnuFile c   # File > Close
 wait_for documents 0
-xdotool key alt+f; sleep 0.3; xdotool key 1   # the first recent recipe
+menu f mnuFile 1   # the first recent recipe
 wait_for documents 1
 wait_for doc0.title "$name"
 wait_for doc0.TotalVol "5 gal"
-[ -z "$og" ] || wait_for doc0.OG "$og"
+wait_for doc0.OG "$og"
+wait_match doc0.grain1 "2-Row Pale Malt|8*"
 import -window root "$shots/6-reopened-from-recent.png"
 quit_app
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "e2e-reopen: passed; not checked yet (not part of the program yet): ${missing[*]}"
-else
-  echo "e2e-reopen: passed (OG $og)"
-fi
+echo "e2e-reopen: passed (OG $og)"
 echo "screenshots: $shots"

@@ -29,6 +29,16 @@ QString CentreOf(const QWidget *w, QRect local = QRect())
     return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
 }
 
+// Centre of a grid cell on the screen, by grid row (fixed rows counted), "" when out of view.
+QString CellCentre(const FlexGrid *grid, int row, int col)
+{
+    if (!grid->RowIsVisible(row) || !grid->ColIsVisible(col) || row < grid->FixedRows())
+        return QString();
+    // The view's rows start below the fixed rows, which it shows as its header.
+    const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), col));
+    return cell.isValid() ? CentreOf(grid->viewport(), cell) : QString();
+}
+
 QString Line(const QString &key, const QString &value)
 {
     QString v = value;
@@ -42,6 +52,15 @@ void WriteReport(frmMain *main, const QString &path)
     text += Line(QStringLiteral("started"), main->Started() && main->DB ? QStringLiteral("1") : QStringLiteral("0"));
     QWidget *modal = QApplication::activeModalWidget();
     text += Line(QStringLiteral("modal"), modal ? modal->objectName() : QString());
+    // Where keys go: a script waits for these instead of sleeping after a click or a menu key.
+    const QWidget *active = QApplication::activeWindow();
+    text += Line(QStringLiteral("active"), active ? active->objectName() : QString());
+    const QWidget *popup = QApplication::activePopupWidget();
+    text += Line(QStringLiteral("popup"), popup ? popup->objectName() : QString());
+    const QWidget *focus = QApplication::focusWidget();
+    text += Line(QStringLiteral("focus"), focus ? focus->objectName() : QString());
+    const auto *focusLine = qobject_cast<const QLineEdit *>(focus);
+    text += Line(QStringLiteral("focusText"), focusLine ? focusLine->text() : QString());
     text += Line(QStringLiteral("documents"), QString::number(main->Documents().size()));
     for (int i = 0; i < main->MRUList.size(); ++i)
         text += Line(QStringLiteral("mru%1").arg(i), main->MRUList.at(i));
@@ -57,6 +76,10 @@ void WriteReport(frmMain *main, const QString &path)
         text += Line(p + QStringLiteral("TotalVol"), d->txtTotalVol->text());
         text += Line(p + QStringLiteral("OG"), d->txtOG->text());
         text += Line(p + QStringLiteral("grainRows"), QString::number(d->gridGrain->Rows()));
+        text += Line(p + QStringLiteral("grainCurrent"),
+                     QStringLiteral("%1,%2").arg(d->gridGrain->Row()).arg(d->gridGrain->Col()));
+        text += Line(p + QStringLiteral("grainEditing"), d->gridGrain->IsEditing() ? QStringLiteral("1") : QStringLiteral("0"));
+        text += Line(p + QStringLiteral("grainEditText"), d->gridGrain->IsEditing() ? d->gridGrain->EditText() : QString());
         text += Line(p + QStringLiteral("at.txtName"), CentreOf(d->txtName));
         text += Line(p + QStringLiteral("at.txtTotalVol"), CentreOf(d->txtTotalVol));
         text += Line(p + QStringLiteral("at.gridGrain"), CentreOf(d->gridGrain));
@@ -69,12 +92,8 @@ void WriteReport(frmMain *main, const QString &path)
             for (int c = 0; c < d->gridGrain->Cols(); ++c)
                 cells << d->gridGrain->TextMatrix(r, c);
             text += Line(p + QStringLiteral("grain%1").arg(r), cells.join(QLatin1Char('|')));
-            for (int c = 0; c < 2 && c < d->gridGrain->Cols(); ++c) {
-                const QModelIndex idx = d->gridGrain->model()->index(r, c);
-                const QRect cell = d->gridGrain->visualRect(idx);
-                text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c),
-                             cell.isValid() ? CentreOf(d->gridGrain->viewport(), cell) : QString());
-            }
+            for (int c = 0; c < 2 && c < d->gridGrain->Cols(); ++c)
+                text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c), CellCentre(d->gridGrain, r, c));
         }
     }
     QSaveFile file(path);

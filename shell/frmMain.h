@@ -27,8 +27,8 @@ struct AppSettings {
     int IBUMethod = 0;     // 0 Tinseth, 1 Rager, 2 Garetz
     int Packaging = 0;     // 0 bottling, 1 kegging
     int HopForm = 0;       // 0 Pellet, 1 Plug, 2 Leaf
-    bool HopSocks = false;
-    bool AppendRows = true;
+    bool HopSocks = true;
+    bool AppendRows = false;
     int LPMaxIter = 1000;
     bool AskNonUndoableChange = true;
     bool CopyHeaders = false;

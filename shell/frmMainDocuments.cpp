@@ -2,14 +2,11 @@
 #include "shell/frmMain.h"
 
 #include "library/frmOpenSave.h"
-#include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "recipe/frmDocument.h"
-#include "shell/DocumentCommands.h"
 #include "shell/DocumentSubWindow.h"
 
 #include <QCloseEvent>
-#include <concepts>
 #include <QMdiArea>
 
 DocumentSubWindow::DocumentSubWindow(QWidget *parent)
@@ -23,38 +20,10 @@ frmDocument *DocumentSubWindow::Document() const
     return qobject_cast<frmDocument *>(widget());
 }
 
-namespace {
-template <typename D>
-concept DocHasQueryUnload = requires(D &d) {
-    { d.Form_QueryUnload() } -> std::convertible_to<bool>;
-};
-template <typename D>
-concept DocHasUnload = requires(D &d) { d.Form_Unload(); };
-} // namespace
-
 bool DocumentSubWindow::QueryUnloadDocument(frmDocument *doc)
 {
-    if constexpr (DocHasQueryUnload<frmDocument>) {
-        // The document asks its own question.
-        return !doc || doc->Form_QueryUnload();
-    }
-    if (!doc || !doc->Changed)
-        return true;
-    frmMain *main = MainForm();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
-        if (sub->isMinimized() && main)
-            sub->setWindowState(main->ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
-    }
-    const int answer = MsgBox(QStringLiteral("Recipe '") + doc->windowTitle()
-                                  + QStringLiteral("' has changed. Do you wish to save your changes?"),
-                              vbYesNoCancel + vbExclamation, QStringLiteral("Unsaved Changes"));
-    if (answer == vbCancel)
-        return false;
-    if (answer == vbYes)
-        return main && main->SaveRecipe(doc, false);
-    return true;
+    // The document asks its own question.
+    return !doc || doc->Form_QueryUnload();
 }
 
 void DocumentSubWindow::closeEvent(QCloseEvent *event)
@@ -64,12 +33,8 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (doc) {
-        if constexpr (DocHasUnload<frmDocument>)
-            doc->Form_Unload();
-        else if (MainForm())
-            MainForm()->DeleteWindow(doc);
-    }
+    if (doc)
+        doc->Form_Unload();
     QMdiSubWindow::closeEvent(event);
 }
 
@@ -175,7 +140,7 @@ bool frmMain::SaveRecipeAs(frmDocument *doc)
 {
     if (!doc)
         return false;
-    DocCallFlushEdits(*doc);
+    doc->FlushEdits();
     frmOpenSave dialog(this);
     dialog.SetStyle(1);
     ApplyOpenSaveView(dialog);

@@ -7,7 +7,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "recipe/frmDocument.h"
-#include "shell/DocumentCommands.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -78,7 +77,7 @@ void frmMain::mnuFileSave_Click()
     frmDocument *doc = ActiveChild();
     if (!doc)
         return;
-    DocCallFlushEdits(*doc);
+    doc->FlushEdits();
     SaveRecipe(doc, false);
 }
 
@@ -101,7 +100,7 @@ void frmMain::mnuFileSaveAll_Click()
     for (frmDocument *doc : Documents()) {
         if (!Documents().contains(doc))
             continue;
-        DocCallFlushEdits(*doc);
+        doc->FlushEdits();
         SaveRecipe(doc, false);
     }
 }
@@ -149,67 +148,51 @@ void frmMain::mnuFileExit_Click()
 void frmMain::mnuEditUndo_Click()
 {
     if (frmDocument *doc = ActiveChild())
-        DocCallUndo(*doc);
+        doc->Undo();
 }
 
 void frmMain::mnuEditRedo_Click()
 {
     if (frmDocument *doc = ActiveChild())
-        DocCallRedo(*doc);
+        doc->Redo();
 }
 
+// Cut, Copy, Paste, Delete and Select All: the document has no such members yet, so their
+// items stay disabled (shell/DocumentCommands.h); a click only refreshes the paste state.
 void frmMain::mnuEditCut_Click()
 {
-    if (frmDocument *doc = ActiveChild()) {
-        DocCallCut(*doc);
+    if (ActiveChild())
         RefreshPasteState(m_pasteAllowed);
-    }
 }
 
 void frmMain::mnuEditCopy_Click()
 {
-    frmDocument *doc = ActiveChild();
-    if (!doc)
-        return;
-    try {
-        DocCallCopy(*doc);
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("Error during copy:\r\n") + e.description() + QStringLiteral(" (")
-                   + QString::number(e.number()) + QStringLiteral(")"),
-               vbOKOnly, QStringLiteral("Error"));
-        return;
-    }
-    RefreshPasteState(m_pasteAllowed);
+    if (ActiveChild())
+        RefreshPasteState(m_pasteAllowed);
 }
 
 void frmMain::mnuEditPaste_Click()
 {
-    if (frmDocument *doc = ActiveChild())
-        DocCallPaste(*doc);
 }
 
 void frmMain::mnuEditClear_Click()
 {
-    if (frmDocument *doc = ActiveChild())
-        DocCallClear(*doc);
 }
 
 void frmMain::mnuEditSelectAll_Click()
 {
-    if (frmDocument *doc = ActiveChild())
-        DocCallSelectAll(*doc);
 }
 
 void frmMain::mnuEditInsert_Click()
 {
     if (frmDocument *doc = ActiveChild())
-        DocInsertRow(*doc);
+        doc->InsertRow();
 }
 
 void frmMain::mnuEditDelete_Click()
 {
     if (frmDocument *doc = ActiveChild())
-        DocDeleteRow(*doc);
+        doc->DeleteRow();
 }
 
 void frmMain::mnuEditAppendFlag_Click()

@@ -136,15 +136,11 @@ void frmMain::BuildMenus()
     mnuEditAppendFlag->setCheckable(true);
     mnuEditAppendFlag->setChecked(AppendRows);
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditAppendFlag->setChecked(AppendRows); });
-    MarkUnavailable(mnuEditUndo, !DocumentCanUndo);
-    MarkUnavailable(mnuEditRedo, !DocumentCanRedo);
     MarkUnavailable(mnuEditCut, !DocumentCanCut);
     MarkUnavailable(mnuEditCopy, !DocumentCanCopy);
     MarkUnavailable(mnuEditPaste, !DocumentCanPaste);
     MarkUnavailable(mnuEditClear, !DocumentCanClear);
     MarkUnavailable(mnuEditSelectAll, !DocumentCanSelectAll);
-    MarkUnavailable(mnuEditInsert, !DocumentCanInsertRow);
-    MarkUnavailable(mnuEditDelete, !DocumentCanDeleteRow);
 
     mnuTools = bar->addMenu(QStringLiteral("&Tools"));
     mnuTools->setObjectName(QStringLiteral("mnuTools"));

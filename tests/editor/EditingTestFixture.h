@@ -1,45 +1,27 @@
 #pragma once
 // A main window and one document window for the editing tests (fields, grids, rows,
 // sorting), with the small steps a user takes.
-#include "ScriptedMessages.h"
+#include "DocumentFixture.h"
 
 #include "editor/EditTracker.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include <memory>
 
-class EditingTest : public ::testing::Test
+class EditingTest : public DocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<frmMain>();
-        SetMainForm(main.get());
-        doc = std::make_unique<frmDocument>();
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        SetMainForm(nullptr);
-        main.reset();
-    }
+    void SetUp() override { doc = std::make_unique<frmDocument>(); }
 
     // Data rows added with Append on Insert, then the step count starts from none.
     void AddRows(FlexGrid *grid, int count)
     {
-        const bool append = main->AppendRows;
-        main->AppendRows = true;
         for (int i = 0; i < count; ++i)
-            doc->InsertRowForGrid(grid);
-        main->AppendRows = append;
+            AddRow(*doc, grid);
         doc->EditStack->Clear();
-        doc->Changed = false;
     }
 
     // Text typed into a field as the user types it (each key recorded on its release).
@@ -67,6 +49,5 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<frmDocument> doc;
 };

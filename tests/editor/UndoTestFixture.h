@@ -1,42 +1,17 @@
 #pragma once
 // A main window and document windows for the undo tests, and the edits a user makes,
 // each driven through the same recording calls the window's own handlers use.
-#include "ScriptedMessages.h"
+#include "DocumentFixture.h"
 
 #include "editor/EditTracker.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
-#include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
-class EditUndoTest : public ::testing::Test
+class EditUndoTest : public DocumentFixture
 {
-protected:
-    void SetUp() override
-    {
-        main = std::make_unique<frmMain>();
-        SetMainForm(main.get());
-    }
-    void TearDown() override
-    {
-        docs.clear();
-        SetMainForm(nullptr);
-        main.reset();
-    }
-
-    frmDocument &NewDoc()
-    {
-        docs.push_back(std::make_unique<frmDocument>());
-        return *docs.back();
-    }
-
 public:
     // The field gets the focus: its text is what the next typing is measured from.
     static void Enter(frmDocument &doc, QWidget *field)
@@ -104,8 +79,4 @@ public:
         if (text != old)
             doc.RecordGridCellEdit(grid, row, col, old);
     }
-
-protected:
-    std::unique_ptr<frmMain> main;
-    std::vector<std::unique_ptr<frmDocument>> docs;
 };

@@ -237,6 +237,42 @@ TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterCommits)
     EXPECT_EQ(grid.TextMatrix(2, 1), "5 lb");
 }
 
+// Clicking a name cell and typing, as a brewer fills a grain row: the first key opens
+// the editable list with that key, the rest lands in it, Return stores the whole name.
+TEST_F(FlexGridEvents, TypingAfterAClickFillsAListCellAndARefusedCellOpensNothing)
+{
+    comboForBefore = "|2-Row Pale Malt|6-Row Pale Malt|Brown Malt";
+    Show();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(2, 0));
+    ASSERT_EQ(grid.Row(), 2);
+    ASSERT_EQ(grid.Col(), 0);
+    log.clear();
+    QTest::keyClicks(&grid, "2");
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.EditText(), "2");
+    QTest::keyClicks(QApplication::focusWidget(), "-Row Pale Malt");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(2, 0), "2-Row Pale Malt");
+    EXPECT_EQ(grid.ComboIndex(), 0);
+    EXPECT_EQ(log, (Log{"Before 2,0", "Validate 2,0 2-Row Pale Malt", "After 2,0 2-Row Pale Malt"}));
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+
+    // A cell its BeforeEdit refuses takes no typing, and the grid keeps the keys.
+    refuseBefore = true;
+    log.clear();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(3, 1));
+    log.clear();
+    QTest::keyClicks(&grid, "8 lb");
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(3, 1), "");
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    for (const std::string &entry : log)
+        EXPECT_EQ(entry, "Before 3,1");
+    EXPECT_FALSE(log.empty());
+}
+
 TEST_F(FlexGridEvents, KeyDownCanConsumeAKey)
 {
     QObject::connect(&grid, &FlexGrid::KeyDown, [](int &key, int &shift) {

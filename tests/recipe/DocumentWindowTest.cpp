@@ -1,7 +1,7 @@
 // A new document window as the main window's settings make it: grids, closing rows,
 // markers and colours; defaults and their fall-backs; the style box; the main window's
 // collection and command state; the edit recording hooks.
-#include "ScriptedMessages.h"
+#include "DocumentFixture.h"
 
 #include "core/FancyLabel.h"
 #include "editor/EditTracker.h"
@@ -33,34 +33,9 @@
 
 namespace {
 
-class DocumentWindowTest : public ::testing::Test
+class DocumentWindowTest : public DocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<frmMain>();
-        SetMainForm(main.get());
-    }
-    void TearDown() override
-    {
-        docs.clear();
-        main.reset();
-    }
-
-    frmDocument &NewDoc()
-    {
-        docs.push_back(std::make_unique<frmDocument>());
-        return *docs.back();
-    }
-
-    // An in-memory main database with the program's schema.
-    void OpenDatabase()
-    {
-        db = Database::openMemory();
-        ApplyMainSchema(db);
-        main->DB = &db;
-    }
-
     int AddStyle(const QString &name, const QVariantList &ranges)
     {
         // ranges: OG_LO, OG_HI, FG_LO, FG_HI, ABV_LO, ABV_HI, COLOR_LO, COLOR_HI, IBU_LO, IBU_HI, CO2_LO, CO2_HI
@@ -84,9 +59,6 @@ protected:
         doc.SelectStyleIndex(index);
     }
 
-    std::unique_ptr<frmMain> main;
-    Database db;
-    std::vector<std::unique_ptr<frmDocument>> docs;
 };
 
 QColor Colour(quint32 n)
@@ -505,7 +477,7 @@ TEST(StyleRangeTextTest, FormatsEachShapeOfRange)
 
 TEST_F(DocumentWindowTest, StyleListComesFromTheDatabaseByName)
 {
-    OpenDatabase();
+    UseFreshDatabase();
     AddStyle(QStringLiteral("Stout"), {});
     AddStyle(QStringLiteral("American Pale Ale"), {});
     frmDocument &doc = NewDoc();
@@ -520,7 +492,7 @@ TEST_F(DocumentWindowTest, StyleListComesFromTheDatabaseByName)
 
 TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
 {
-    OpenDatabase();
+    UseFreshDatabase();
     const int ale = AddStyle(QStringLiteral("Ale"), {1.045, 1.06, 1.01, 1.015, 4.5, 6, 10, 20, 20, 40, 2.2, 2.7});
     const int open = AddStyle(QStringLiteral("Open"), {QVariant(), 1.06, 1.01, QVariant(), 5, 5, 12, 12});
     AddStyle(QStringLiteral("Blank"), {});
@@ -573,7 +545,7 @@ TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
 
 TEST_F(DocumentWindowTest, StyleIDLetAndRefillFollowTheDatabase)
 {
-    OpenDatabase();
+    UseFreshDatabase();
     const int ale = AddStyle(QStringLiteral("Ale"), {QVariant(), QVariant(), QVariant(), QVariant(), 4.5, 6});
     frmDocument &doc = NewDoc();
 
@@ -608,7 +580,7 @@ TEST_F(DocumentWindowTest, StyleIDLetAndRefillFollowTheDatabase)
 
 TEST_F(DocumentWindowTest, SourceWaterProfileSettingFillsTheIonsWithoutAnUndoStep)
 {
-    OpenDatabase();
+    UseFreshDatabase();
     db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) "
                           "VALUES ('Burton', 295, 300, 25, 45, 55, NULL)"));
     main->WaterProfile = QStringLiteral("Burton");

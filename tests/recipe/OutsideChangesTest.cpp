@@ -1,6 +1,6 @@
 // Changes that reach an open document from outside: chooser choices, a changed style
 // list, and library renames, moves and deletions.
-#include "ScriptedMessages.h"
+#include "DocumentFixture.h"
 
 #include "editor/UndoStack.h"
 #include "platform/Database.h"
@@ -9,35 +9,20 @@
 #include "shell/frmMain.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
 
-class OutsideChangesTest : public ::testing::Test
+class OutsideChangesTest : public DocumentFixture
 {
 protected:
     void SetUp() override
     {
-        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/Maltwright.db");
-        const QString copy = dir.filePath(QStringLiteral("Maltwright.db"));
-        ASSERT_TRUE(QFile::copy(built, copy)) << "the build must put Maltwright.db beside the test program";
-        db = Database::openExisting(copy);
-        main = std::make_unique<frmMain>();
-        SetMainForm(main.get());
-        main->DB = &db;
+        UseDatabaseCopy();
         doc = std::make_unique<frmDocument>();
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        SetMainForm(nullptr);
-        main.reset();
     }
 
     // A document as loaded from the library: stored name, folder, unchanged.
@@ -52,9 +37,6 @@ protected:
     int StyleId(const QString &name) { return db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = ?1"), name).toInt(); }
     QString AnyStyle() { return db.scalar(QStringLiteral("SELECT NAME FROM STYLES ORDER BY NAME LIMIT 1")).toString(); }
 
-    QTemporaryDir dir;
-    Database db;
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<frmDocument> doc;
 };
 

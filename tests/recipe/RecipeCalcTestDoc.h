@@ -2,59 +2,28 @@
 // A document window filled by hand for the calculation tests: rows are inserted above
 // the closing rows, cells get their text and data, fields their text and parsed value,
 // as the editor's validations would leave them.
+#include "DocumentFill.h"
+#include "DocumentFixture.h"
+
 #include "platform/FlexGrid.h"
 #include "recipe/RecipeCalc.h"
-#include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
 
 #include <memory>
 
-class RecipeCalcDocTest : public ::testing::Test
+class RecipeCalcDocTest : public DocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<frmMain>();
-        SetMainForm(main.get());
-        doc = std::make_unique<frmDocument>();
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        main.reset();
-    }
+    void SetUp() override { doc = std::make_unique<frmDocument>(); }
 
     frmDocument &Doc() { return *doc; }
 
-    // Inserts an empty data row above the grid's `closingRows` bottom rows; returns its index.
-    static int AddRow(FlexGrid *grid, int closingRows)
-    {
-        const int at = grid->Rows() - closingRows;
-        grid->AddItem(QString(), at);
-        return at;
-    }
-
-    // A quantity cell: the typed text and the parsed data.
-    static void SetCell(FlexGrid *grid, int row, int col, const QString &text, const QVariant &data)
-    {
-        grid->SetTextMatrix(row, col, text);
-        grid->SetCellData(row, col, data);
-    }
-
-    // A quantity field as its validation leaves it.
-    static void SetField(QLineEdit *field, QString &acceptedText, double &value, const QString &text,
-                         double parsed)
-    {
-        const QSignalBlocker block(field);
-        field->setText(text);
-        acceptedText = text;
-        value = parsed;
-    }
+    // Row insertion by hand (no undo step, no looks); the fixture's AddRow stays usable.
+    using DocumentFixture::AddRow;
+    static int AddRow(FlexGrid *grid, int closingRows) { return InsertDataRow(grid, closingRows); }
 
     void SetTotalVol(const QString &text, double gallons)
     {
@@ -125,6 +94,5 @@ protected:
 
     static QString Total(const FlexGrid *grid, int col) { return grid->TextMatrix(grid->Rows() - 1, col); }
 
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<frmDocument> doc;
 };

@@ -6,10 +6,12 @@
 #include "core/SettingsStore.h"
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
+#include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "recipe/frmDocument.h"
 #include "shell/DocumentCommands.h"
+#include "shell/StateReport.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -18,11 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -533,6 +537,51 @@ TEST_F(MainWindowTest, DeleteAsksTheDialogAndDropsTheRecentEntry)
     EXPECT_TRUE(main->MRUList.isEmpty());
     EXPECT_FALSE(main->mnuFileMRU[0]->isVisible());
     EXPECT_FALSE(main->mnuFileDelete->isEnabled());
+}
+
+// A script clicks where the state report says a grain cell is; the point must lie on
+// that cell (grid rows count the header row, the view's rows do not).
+TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
+{
+    const QString path = dir.filePath(QStringLiteral("state.txt"));
+    qputenv("MALTWRIGHT_STATE_FILE", path.toLocal8Bit());
+    Start();
+    InstallStateReport(main.get());
+    qunsetenv("MALTWRIGHT_STATE_FILE");
+    main->show();
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    ASSERT_NE(doc, nullptr);
+    doc->SSTab1->setCurrentIndex(1);
+    main->mnuEditInsert_Click();
+    FlexGrid *grid = doc->gridGrain;
+    ASSERT_EQ(grid->Rows(), 3); // header, the new row, Total
+
+    QMap<QString, QString> state;
+    const bool reported = QTest::qWaitFor([&] {
+        state.clear();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                state.insert(line.left(eq), line.mid(eq + 1));
+        }
+        return state.value(QStringLiteral("doc0.grainRows")) == QStringLiteral("3");
+    }, 5000);
+    ASSERT_TRUE(reported);
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 0; c <= 1; ++c) {
+            const QString key = QStringLiteral("doc0.at.grain%1_%2").arg(r).arg(c);
+            const QStringList xy = state.value(key).split(QLatin1Char(','));
+            ASSERT_EQ(xy.size(), 2) << key.toStdString() << " is '" << state.value(key).toStdString() << "'";
+            const QPoint at = grid->viewport()->mapFromGlobal(QPoint(xy[0].toInt(), xy[1].toInt()));
+            const QModelIndex cell = grid->indexAt(at);
+            EXPECT_EQ(cell.row() + grid->FixedRows(), r) << key.toStdString();
+            EXPECT_EQ(cell.column(), c) << key.toStdString();
+        }
+    }
 }
 
 } // namespace

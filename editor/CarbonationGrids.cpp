@@ -1,0 +1,119 @@
+// The priming-sugar grid (bottling) and the keg-pressure grid (kegging): their cell
+// validators, after-edit processing and the priming grid's row changes.
+#include "recipe/frmDocument.h"
+
+#include "core/QuantityParsers.h"
+#include "editor/RecipeGridSupport.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "recipe/RecipeCalc.h"
+#include "shell/frmMain.h"
+
+#include <QRadioButton>
+
+#include <optional>
+
+namespace {
+constexpr int ColSugar = 0;
+constexpr int ColFermentable = 1;
+constexpr int ColSugarAmount = 2;
+constexpr int ColKegPressure = 0;
+} // namespace
+
+bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+{
+    double value = 0.0;
+    bool ok = true;
+    if (Col == ColFermentable)
+        ok = ParsePercent(Text, value, Quiet);
+    else if (Col == ColSugarAmount)
+        ok = ValidateWeightOunces(Text, value, Quiet);
+    if (ok && Store)
+        gridPriming->SetCellData(Row, Col, value);
+    return ok;
+}
+
+void frmDocument::gridPriming_AfterEdit(int Row, int Col)
+{
+    FlexGrid *grid = gridPriming;
+    if (grid->TextMatrix(Row, Col) == EditStartText)
+        return;
+    EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
+    if (Col == ColSugar) {
+        // The middle of a known sugar's fermentable range; a null one blanks the percentage.
+        std::optional<QVariant> middle;
+        RunLookup(*this, [&](Database &db) {
+            Statement sugar = db.query(
+                QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME = ?1"),
+                grid->TextMatrix(Row, ColSugar));
+            if (sugar.next())
+                middle = sugar.isNull(1) ? QVariant() : QVariant(sugar.real(1));
+        });
+        if (middle) {
+            const QString kept = grid->TextMatrix(Row, ColFermentable);
+            grid->SetCellData(Row, ColFermentable, middle->isNull() ? 0.0 : middle->toDouble());
+            grid->SetTextMatrix(Row, ColFermentable,
+                                middle->isNull() ? QString() : NumberText::Shortest(middle->toDouble()));
+            if (grid->TextMatrix(Row, ColFermentable) != kept) {
+                // The percentage undoes together with the name.
+                const bool opened = CompoundEdit == nullptr;
+                if (opened)
+                    CompoundEdit = edit;
+                RecordGridCellEdit(grid, Row, ColFermentable, kept);
+                if (opened)
+                    CompoundEdit = nullptr;
+            }
+            CalcPrimingRowCO2(*this, Row, false);
+        }
+    } else if (Col == ColFermentable || Col == ColSugarAmount) {
+        CalcPrimingRowCO2(*this, Row, false);
+    }
+    MarkChanged();
+    if (MainForm())
+        MainForm()->EnableChangeCarbonation(CanEnableCO2());
+}
+
+void frmDocument::gridPriming_RowColChange()
+{
+    // While kegging Delete Row stays as the packaging option left it.
+    if (!optBottle->isChecked() || !MainForm())
+        return;
+    const FlexGrid *grid = gridPriming;
+    const int rows = grid->Rows();
+    MainForm()->EnableDelete(grid->Row() < rows - 2 && rows > grid->FixedRows() + 2);
+}
+
+bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+{
+    double psi = 0.0;
+    bool ok = true;
+    if (Col == ColKegPressure) {
+        ok = ParsePressure(Text, psi, Quiet);
+        // Only a pressure that gives 0 volumes or more at the beer's temperature.
+        if (ok && !CalcKegVolumes(*this, true, psi)) {
+            ok = false;
+            if (!Quiet)
+                MsgBox(QStringLiteral("Please enter a more reasonable pressure."), vbOKOnly,
+                       QStringLiteral("Error calculating carbonation"), this);
+        }
+    }
+    if (ok && Store)
+        gridPressure->SetCellData(Row, Col, psi);
+    return ok;
+}
+
+void frmDocument::gridPressure_AfterEdit(int Row, int Col)
+{
+    FlexGrid *grid = gridPressure;
+    // An unchanged text records nothing.
+    RecordGridCellEdit(grid, Row, Col, EditStartText);
+    if (grid->TextMatrix(Row, Col) == EditStartText)
+        return;
+    if (Col == ColKegPressure) {
+        CalcKegVolumes(*this, false, 0.0);
+        ShowCarbonation(*this);
+    }
+    MarkChanged();
+}

@@ -1,0 +1,19 @@
+// The treatment grid's cell validator; its AfterEdit and the "Calculate Treatment" command
+// are in recipe/WaterTreatment.cpp.
+#include "recipe/frmDocument.h"
+
+#include "core/QuantityParsers.h"
+#include "platform/FlexGrid.h"
+
+namespace {
+constexpr int ColAmount = 1;
+}
+
+bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+{
+    double grams = 0.0;
+    const bool ok = Col == ColAmount ? ParseWeightGrams(Text, grams, Quiet) : true;
+    if (ok && Store)
+        gridTreatment->SetCellData(Row, Col, grams);
+    return ok;
+}

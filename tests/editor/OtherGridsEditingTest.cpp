@@ -1,0 +1,265 @@
+// Typing into the priming-sugar, keg-pressure, treatment and brew-log grids: the parsed
+// value kept behind the cell, the recalculation that follows, and one undo step that
+// brings text, value and figures back.
+#include "DocumentWindowTestFixture.h"
+
+#include "editor/UndoStack.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class OtherGridsTest : public DocumentWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        doc = &NewDoc();
+    }
+
+    void SetField(QLineEdit *field, const QString &text, void (frmDocument::*lostFocus)())
+    {
+        field->setText(text);
+        (doc->*lostFocus)();
+    }
+    void SetTotalVol(const QString &text) { SetField(doc->txtTotalVol, text, &frmDocument::txtTotalVol_LostFocus); }
+    void SetTemp(const QString &text) { SetField(doc->txtTemp, text, &frmDocument::txtTemp_LostFocus); }
+
+    double Data(FlexGrid *grid, int row, int col) const { return grid->CellData(row, col).toDouble(); }
+
+    frmDocument *doc = nullptr;
+};
+
+} // namespace
+
+// ---- Priming sugar ----------------------------------------------------------------------
+
+TEST_F(OtherGridsTest, PrimingAmountRecomputesTheRowAndTheCarbonationAsOneStep)
+{
+    doc->SetOption(doc->optBottle);
+    SetTotalVol(QStringLiteral("5 gal"));
+    SetTemp(QStringLiteral("70 F"));
+    FlexGrid *g = doc->gridPriming;
+    const int row = AddRow(*doc, g);
+    const int total = g->Rows() - 1;
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("100")));
+    EXPECT_TRUE(g->TextMatrix(row, 3).isEmpty()) << "no amount yet, no CO2";
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("0.83 volumes")) << "the residual alone";
+    const int steps = doc->EditStack->Position();
+    doc->Changed = false;
+
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("5")));
+    EXPECT_DOUBLE_EQ(Data(g, row, 2), 5.0);
+    EXPECT_NEAR(g->ValueMatrix(row, 3), 2.0321, 1e-4);
+    EXPECT_NEAR(g->ValueMatrix(total, 3), 2.8668, 1e-4);
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+    EXPECT_TRUE(doc->Changed);
+    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Typing"));
+
+    doc->Undo();
+    EXPECT_TRUE(g->TextMatrix(row, 2).isEmpty());
+    EXPECT_DOUBLE_EQ(Data(g, row, 2), 0.0);
+    EXPECT_TRUE(g->TextMatrix(row, 3).isEmpty());
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("0.83 volumes"));
+
+    doc->Redo();
+    EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(Data(g, row, 2), 5.0);
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+}
+
+TEST_F(OtherGridsTest, PrimingCellsKeepTheTypedTextAndTheirValueInBaseUnits)
+{
+    FlexGrid *g = doc->gridPriming;
+    const int row = AddRow(*doc, g);
+    struct Case {
+        int col;
+        const char *text;
+        double value;
+    };
+    for (const Case &c : {Case{2, "1 lb", 16.0}, Case{2, "56.7 g", 2.0}, Case{2, "", 0.0}, Case{1, "95", 95.0}}) {
+        g->SetCellData(row, c.col, 99.0);
+        ASSERT_TRUE(g->SimulateEdit(row, c.col, QString::fromUtf8(c.text))) << c.text;
+        EXPECT_EQ(g->TextMatrix(row, c.col), QString::fromUtf8(c.text));
+        EXPECT_NEAR(Data(g, row, c.col), c.value, 1e-9) << c.text;
+    }
+}
+
+TEST_F(OtherGridsTest, RefusedPrimingTextsKeepTheEditorOpenAndRecordNothing)
+{
+    FlexGrid *g = doc->gridPriming;
+    const int row = AddRow(*doc, g);
+    struct Case {
+        int col;
+        const char *text;
+        const char *message;
+    };
+    for (const Case &c : {Case{1, "101", "Please enter a percentage (0 to 100)"},
+                          Case{1, "lots", "Please enter a valid percentage"},
+                          Case{2, "-1", "Please enter a positive weight"},
+                          Case{2, "heavy", "Please enter a valid weight"}}) {
+        const int steps = doc->EditStack->Position();
+        ScriptedMessages boxes;
+        boxes.expect(QString::fromUtf8(c.message), vbOK, QStringLiteral("Invalid Entry"));
+        EXPECT_FALSE(g->SimulateEdit(row, c.col, QString::fromUtf8(c.text))) << c.text;
+        EXPECT_TRUE(g->IsEditing());
+        g->CancelEdit();
+        EXPECT_TRUE(g->TextMatrix(row, c.col).isEmpty());
+        EXPECT_EQ(doc->EditStack->Position(), steps);
+    }
+}
+
+TEST_F(OtherGridsTest, KnownSugarFillsItsFermentablePercentUndoneTogetherWithTheName)
+{
+    doc->SetOption(doc->optBottle);
+    SetTotalVol(QStringLiteral("5 gal"));
+    FlexGrid *g = doc->gridPriming;
+    const int row = AddRow(*doc, g);
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("5")));
+    const int steps = doc->EditStack->Position();
+
+    ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Cane Sugar"))); // 100 to 100 percent
+    EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 100.0);
+    EXPECT_NEAR(g->ValueMatrix(row, 3), 2.0321, 1e-4);
+    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+
+    doc->Undo();
+    EXPECT_TRUE(g->TextMatrix(row, 0).isEmpty());
+    EXPECT_TRUE(g->TextMatrix(row, 1).isEmpty());
+    EXPECT_TRUE(g->TextMatrix(row, 3).isEmpty());
+
+    // A name the database does not know stays as typed and leaves the row alone.
+    ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Maple O'Syrup")));
+    EXPECT_TRUE(g->TextMatrix(row, 1).isEmpty());
+}
+
+TEST_F(OtherGridsTest, DeleteRowFollowsThePrimingRow)
+{
+    doc->SetOption(doc->optBottle);
+    FlexGrid *g = doc->gridPriming;
+    const int row = AddRow(*doc, g);
+    g->SetRow(row);
+    EXPECT_TRUE(main->mnuEditDelete->isEnabled());
+    g->SetRow(g->Rows() - 2); // Residual
+    EXPECT_FALSE(main->mnuEditDelete->isEnabled());
+}
+
+// ---- Keg pressure -------------------------------------------------------------------------
+
+TEST_F(OtherGridsTest, KegPressureGivesCO2VolumesAtTheTemperature)
+{
+    doc->SetOption(doc->optKeg);
+    FlexGrid *g = doc->gridPressure;
+    struct Case {
+        const char *temp;
+        const char *psi;
+        double volumes;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"38 F", "12", 2.5719, "2.57 volumes"}, Case{"38 F", "0", 1.4351, "1.44 volumes"},
+                          Case{"70 F", "12", 1.4559, "1.46 volumes"}}) {
+        SetTemp(QString::fromUtf8(c.temp));
+        const int steps = doc->EditStack->Position();
+        ASSERT_TRUE(g->SimulateEdit(1, 0, QString::fromUtf8(c.psi))) << c.psi;
+        EXPECT_NEAR(g->ValueMatrix(1, 1), c.volumes, 1e-4) << c.temp << " " << c.psi;
+        EXPECT_EQ(doc->txtCO2->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(doc->EditStack->Position(), steps + 1);
+        ASSERT_TRUE(g->SimulateEdit(1, 0, QString())); // emptied: no CO2
+        EXPECT_TRUE(g->TextMatrix(1, 1).isEmpty());
+        EXPECT_TRUE(doc->txtCO2->text().isEmpty());
+    }
+}
+
+TEST_F(OtherGridsTest, KegPressureWithoutSolutionIsRefusedAndUndoRestoresThePressure)
+{
+    doc->SetOption(doc->optKeg);
+    SetTemp(QStringLiteral("38 F"));
+    FlexGrid *g = doc->gridPressure;
+    ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("12")));
+    const int steps = doc->EditStack->Position();
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Please enter a more reasonable pressure."), vbOK,
+                     QStringLiteral("Error calculating carbonation"));
+        EXPECT_FALSE(g->SimulateEdit(1, 0, QStringLiteral("500")));
+        g->CancelEdit();
+    }
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("12"));
+    EXPECT_NEAR(g->ValueMatrix(1, 1), 2.5719, 1e-4);
+    EXPECT_EQ(doc->EditStack->Position(), steps);
+
+    ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("1 atm")));
+    EXPECT_NEAR(Data(g, 1, 0), 14.696, 1e-2);
+    doc->Undo();
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(Data(g, 1, 0), 12.0);
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.57 volumes"));
+}
+
+// ---- Treatment ------------------------------------------------------------------------------
+
+TEST_F(OtherGridsTest, TypedTreatmentAmountIsKeptInGramsAndUndoRestoresTextAndValue)
+{
+    SetTotalVol(QStringLiteral("5 gal"));
+    FlexGrid *g = doc->gridTreatment;
+    const int row = AddRow(*doc, g);
+    ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Chalk")));
+
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("2 g")));
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 2.0);
+    EXPECT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32")); // calcium of 2 g chalk in 5 gal
+
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("1 oz")));
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 28.35);
+    EXPECT_NE(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"));
+
+    doc->Undo();
+    EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("2 g"));
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 2.0);
+    EXPECT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"));
+
+    ScriptedMessages boxes;
+    boxes.expect(QStringLiteral("Please enter a valid weight"), vbOK, QStringLiteral("Invalid Entry"));
+    EXPECT_FALSE(g->SimulateEdit(row, 1, QStringLiteral("a pinch")));
+    g->CancelEdit();
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 2.0);
+}
+
+// ---- Brew log ---------------------------------------------------------------------------------
+
+TEST_F(OtherGridsTest, PitchedYeastSetsTheFinishedGravityAsPartOfTheSameStep)
+{
+    db.run(QStringLiteral("INSERT INTO YEAST (NAME, DESCR, TYPE, AA_LO, AA_HI) "
+                          "VALUES ('Test Ale', 'clean', 0, 70, 80)"));
+    doc->OGValue = 1.050;
+    doc->txtOG->setText(QStringLiteral("1.050"));
+    FlexGrid *g = doc->gridLog;
+    const int row = AddRow(*doc, g);
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral(" pitched yeast ")));
+    const QString fgBefore = doc->txtFG->text();
+    const QString abvBefore = doc->txtABV->text();
+    const int steps = doc->EditStack->Position();
+
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale - clean")));
+    EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.012"));
+    EXPECT_NEAR(doc->FGValue, 1.012, 5e-4);
+    EXPECT_NE(doc->txtABV->text(), abvBefore);
+    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+
+    doc->Undo();
+    EXPECT_TRUE(g->TextMatrix(row, 2).isEmpty());
+    EXPECT_EQ(doc->txtFG->text(), fgBefore);
+    EXPECT_EQ(doc->txtABV->text(), abvBefore);
+
+    // Notes of another action, or an unknown yeast, never touch the gravity.
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Nobody's Yeast")));
+    EXPECT_EQ(doc->txtFG->text(), fgBefore);
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Racked")));
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale")));
+    EXPECT_EQ(doc->txtFG->text(), fgBefore);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The common ground of the tests of document windows: a hidden main window that is the
+// program's main form while the test runs, document windows, optionally a database.
+#include "ScriptedMessages.h"
+
+#include "platform/Database.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class FlexGrid;
+
+class DocumentFixture : public ::testing::Test
+{
+protected:
+    DocumentFixture();
+    // The fixture's own documents go first, then the main window.
+    ~DocumentFixture() override;
+
+    // A temporary copy of the program's database (Maltwright.db beside the test program)
+    // becomes the main database. Fails the test when it cannot be copied.
+    void UseDatabaseCopy();
+    // An in-memory database with the program's schema becomes the main database.
+    void UseFreshDatabase();
+
+    // A document window of its own, owned by the fixture.
+    frmDocument &NewDoc();
+    // A document window inside the main window, in its collection.
+    frmDocument &NewWindow();
+
+    // Inserts a data row directly above the grid's closing rows, whatever Append on Insert
+    // says, and makes it the current row; the document counts as unchanged afterwards.
+    static int AddRow(frmDocument &doc, FlexGrid *grid);
+
+    QTemporaryDir dir;
+    Database db;
+    std::unique_ptr<frmMain> main;
+    std::vector<std::unique_ptr<frmDocument>> docs;
+};
