@@ -96,7 +96,7 @@ find_main() {
 
 start_app() {
   rm -f "$state"
-  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE=$state \
+  QT_QPA_PLATFORM=xcb HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE=$state \
     "$tmp/app/Maltwright" >"$tmp/app.log" 2>&1 &
   app_pid=$!
   wait_for started 1
