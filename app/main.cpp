@@ -1,12 +1,11 @@
 #include "platform/SystemServices.h"
+#include "shell/GuardedApplication.h"
 #include "shell/StateReport.h"
 #include "shell/frmMain.h"
 
-#include <QApplication>
-
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("Quellmoor");
     QApplication::setApplicationName("Maltwright");
 

@@ -58,12 +58,8 @@ void frmDocument::gridPriming_AfterEdit(int Row, int Col)
                                 middle->isNull() ? QString() : NumberText::Shortest(middle->toDouble()));
             if (grid->TextMatrix(Row, ColFermentable) != kept) {
                 // The percentage undoes together with the name.
-                const bool opened = CompoundEdit == nullptr;
-                if (opened)
-                    CompoundEdit = edit;
+                const JoinCompound join(*this, edit);
                 RecordGridCellEdit(grid, Row, ColFermentable, kept);
-                if (opened)
-                    CompoundEdit = nullptr;
             }
             CalcPrimingRowCO2(*this, Row, false);
         }

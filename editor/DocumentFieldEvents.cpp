@@ -11,6 +11,7 @@
 #include "core/QuantityParsers.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
+#include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <array>
 
 namespace {
 
@@ -546,24 +549,29 @@ void frmDocument::gridWater_AfterEdit(int Row, int Col)
     EditTracker *edit = RecordGridCellEdit(gridWater, Row, Col, EditStartText);
     if (Col != 1) {
         CalcWaterNeeded(*this);
-    } else if (MainForm() && MainForm()->DB) {
-        Statement profile = MainForm()->DB->query(
-            QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME = ?1"),
-            gridWater->TextMatrix(Row, 1));
-        if (profile.next()) {
+    } else {
+        // Everything is read before a cell changes, so a failed look-up changes nothing.
+        bool found = false;
+        std::array<QString, 6> ions;
+        RunLookup(*this, [&](Database &db) {
+            Statement profile = db.query(
+                QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME = ?1"),
+                gridWater->TextMatrix(Row, 1));
+            if (profile.next()) {
+                found = true;
+                for (int i = 0; i < 6; ++i)
+                    ions[size_t(i)] = profile.isNull(i + 1) ? QString() : NumberText::Shortest(profile.real(i + 1));
+            }
+        });
+        if (found) {
             // The profile's ions undo together with its name.
-            const bool opened = CompoundEdit == nullptr;
-            if (opened)
-                CompoundEdit = edit;
+            const JoinCompound join(*this, edit);
             for (int c = 2; c <= 7; ++c) {
                 const QString kept = gridWater->TextMatrix(Row, c);
-                const QString ion = profile.isNull(c - 1) ? QString() : NumberText::Shortest(profile.real(c - 1));
-                gridWater->SetTextMatrix(Row, c, ion);
-                if (ion != kept)
+                gridWater->SetTextMatrix(Row, c, ions[size_t(c - 2)]);
+                if (ions[size_t(c - 2)] != kept)
                     RecordGridCellEdit(gridWater, Row, c, kept);
             }
-            if (opened)
-                CompoundEdit = nullptr;
             CalcWaterNeeded(*this);
         }
     }

@@ -6,6 +6,7 @@
 #include "core/SharedRoutines.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
+#include "editor/RecipeGridSupport.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
 #include "shell/frmMain.h"
@@ -179,6 +180,31 @@ void frmDocument::EndEdit(bool opened)
     if (CompoundEdit && EditStack && CompoundEdit == EditStack->HeldHead())
         EditStack->DropHead();
     CompoundEdit = nullptr;
+}
+
+JoinCompound::JoinCompound(frmDocument &doc, EditTracker *head)
+    : m_doc(doc)
+    , m_opened(doc.CompoundEdit == nullptr && head != nullptr)
+{
+    if (m_opened)
+        m_doc.CompoundEdit = head;
+}
+
+JoinCompound::~JoinCompound()
+{
+    if (m_opened)
+        m_doc.CompoundEdit = nullptr;
+}
+
+CompoundEditScope::CompoundEditScope(frmDocument &doc, int changeType)
+    : m_doc(doc)
+    , m_opened(doc.BeginEdit(changeType))
+{
+}
+
+CompoundEditScope::~CompoundEditScope()
+{
+    m_doc.EndEdit(m_opened);
 }
 
 EditTracker *frmDocument::RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText)

@@ -95,33 +95,56 @@ void EditTracker::Cleanup()
         next = std::move(next->m_next);
 }
 
+namespace {
+
+bool MovesRows(const EditTracker &e)
+{
+    return e.ChangeType == ectInsertRow || e.ChangeType == ectDeleteRow || e.ChangeType == ectSort;
+}
+
+} // namespace
+
+void EditTracker::ApplyAll(const std::vector<EditTracker *> &order, bool undo, frmDocument &aDoc,
+                           UndoStack *theStack)
+{
+    const auto apply = [&](EditTracker *e) {
+        if (undo)
+            e->ApplyChange(aDoc, e->OldValue, e->NewValue, e->m_selCol, e->m_selWidth, theStack);
+        else
+            e->ApplyChange(aDoc, e->NewValue, e->OldValue, e->m_selRow, e->m_selHeight, theStack);
+    };
+    for (EditTracker *e : order)
+        apply(e);
+    // The head of a lookup is put back last on undo, and its processing looks its value up
+    // again (a water profile, a hop's alpha acid), overwriting cells its chain had just put
+    // back. Those cells get their recorded value once more; only those applied after the
+    // last row move, as the cells before it no longer sit where they were recorded.
+    size_t from = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (MovesRows(*order[i]))
+            from = i + 1;
+    }
+    for (size_t i = from; i < order.size(); ++i) {
+        EditTracker *e = order[i];
+        if (!e->Holds(aDoc, undo ? e->OldValue : e->NewValue))
+            apply(e);
+    }
+}
+
 void EditTracker::ApplyUndo(frmDocument &aDoc, UndoStack *theStack)
 {
     std::vector<EditTracker *> chain;
     for (EditTracker *e = this; e; e = e->m_next.get())
         chain.push_back(e);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        EditTracker *e = *it;
-        e->ApplyChange(aDoc, e->OldValue, e->NewValue, e->m_selCol, e->m_selWidth, theStack);
-    }
-    // The head of a lookup is put back last, and its processing looks its value up again
-    // (a water profile, a hop's alpha acid), overwriting cells its chain had just put
-    // back. Those cells get their recorded value once more.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        EditTracker *e = *it;
-        if (!e->Holds(aDoc, e->OldValue))
-            e->ApplyChange(aDoc, e->OldValue, e->NewValue, e->m_selCol, e->m_selWidth, theStack);
-    }
+    ApplyAll(std::vector<EditTracker *>(chain.rbegin(), chain.rend()), true, aDoc, theStack);
 }
 
 void EditTracker::ApplyRedo(frmDocument &aDoc, UndoStack *theStack)
 {
+    std::vector<EditTracker *> chain;
     for (EditTracker *e = this; e; e = e->m_next.get())
-        e->ApplyChange(aDoc, e->NewValue, e->OldValue, e->m_selRow, e->m_selHeight, theStack);
-    for (EditTracker *e = this; e; e = e->m_next.get()) {
-        if (!e->Holds(aDoc, e->NewValue))
-            e->ApplyChange(aDoc, e->NewValue, e->OldValue, e->m_selRow, e->m_selHeight, theStack);
-    }
+        chain.push_back(e);
+    ApplyAll(chain, false, aDoc, theStack);
 }
 
 bool EditTracker::Holds(frmDocument &aDoc, const QVariant &value) const

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class UndoStack;
 class frmDocument;
@@ -57,6 +58,9 @@ public:
     void ApplyRedo(frmDocument &aDoc, UndoStack *theStack);
 
 private:
+    // Applies the records in `order`, then once more those a later record overwrote.
+    static void ApplyAll(const std::vector<EditTracker *> &order, bool undo, frmDocument &aDoc,
+                         UndoStack *theStack);
     // Whether the control still shows value (always True for records that move rows).
     bool Holds(frmDocument &aDoc, const QVariant &value) const;
     void ApplyChange(frmDocument &aDoc, const QVariant &value, const QVariant &otherValue, int selStart,

@@ -114,16 +114,12 @@ void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col)
         if (!ok || !ref.found)
             break;
         // The filled PPG and colour undo together with the name.
-        const bool opened = doc.CompoundEdit == nullptr && edit != nullptr;
-        if (opened)
-            doc.CompoundEdit = edit;
+        const JoinCompound join(doc, edit);
         SetLookedUpNumber(doc, grid, Row, 2, ref.ppg);
         CalcRowPoints(doc, grid, Row, isGrain, false);
         SetLookedUpNumber(doc, grid, Row, 4, ref.color);
         CalcRowHCU(doc, grid, Row, false);
         RecalcGravityAndColor(doc);
-        if (opened)
-            doc.CompoundEdit = nullptr;
         break;
     }
     case 1:

@@ -4,6 +4,7 @@
 #include "recipe/frmDocument.h"
 
 #include "core/SharedRoutines.h"
+#include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
 
 namespace {
@@ -121,7 +122,7 @@ void frmDocument::RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVarian
 void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
                                const std::vector<QStringList> &values, bool toggleEmpty)
 {
-    const bool opened = BeginEdit(ectPaste);
+    const CompoundEditScope paste(*this, ectPaste);
     {
         RedrawOff off(grid);
         QString dryHopText;
@@ -163,7 +164,6 @@ void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int 
             }
         }
     }
-    EndEdit(opened);
 }
 
 bool frmDocument::ValidateCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,

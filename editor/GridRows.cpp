@@ -4,6 +4,7 @@
 // their look again afterwards.
 #include "recipe/frmDocument.h"
 
+#include "editor/RecipeGridSupport.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "recipe/RecipeCalc.h"
@@ -206,9 +207,8 @@ void ClearRowForDeletion(frmDocument &doc, FlexGrid *grid, int row)
     const int width = grid->Cols() - first;
     if (width <= 0)
         return;
-    const bool opened = doc.BeginEdit(ectDelete);
+    const CompoundEditScope clear(doc, ectDelete);
     doc.SetCellRange(grid, row, first, 1, width, {QStringList{QString()}}, true);
-    doc.EndEdit(opened);
 }
 
 } // namespace
@@ -304,12 +304,13 @@ void frmDocument::DeleteRowForGrid(FlexGrid *grid)
     if (row < fixed || row >= grid->Rows() - ClosingRowsOf(kind) || grid->RowData(row).toString() == ReadOnlyMarker)
         return;
 
-    const bool opened = BeginEdit(ectDeleteRow);
-    grid->Select(row, grid->FixedCols(), row, grid->Cols() - 1);
-    // The row's figures leave the totals here, each cell recorded for undo.
-    ClearRowForDeletion(*this, grid, row);
-    RecordEdit(grid->objectName(), false, true, ectGrid, ectDeleteRow, -1, 0, 0, 0, 0, row, 0);
-    EndEdit(opened);
+    {
+        const CompoundEditScope deletion(*this, ectDeleteRow);
+        grid->Select(row, grid->FixedCols(), row, grid->Cols() - 1);
+        // The row's figures leave the totals here, each cell recorded for undo.
+        ClearRowForDeletion(*this, grid, row);
+        RecordEdit(grid->objectName(), false, true, ectGrid, ectDeleteRow, -1, 0, 0, 0, 0, row, 0);
+    }
 
     for (int r = row; r <= grid->Rows() - 2; ++r)
         grid->Data().CopyRowContents(r + 1, r);

@@ -157,12 +157,8 @@ void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int
         }
         if (grid->TextMatrix(Row, HopAACol) != oldAA) {
             // The alpha acid undoes together with the name.
-            const bool opened = CompoundEdit == nullptr && edit != nullptr;
-            if (opened)
-                CompoundEdit = edit;
+            const JoinCompound join(*this, edit);
             RecordGridCellEdit(grid, Row, HopAACol, oldAA);
-            if (opened)
-                CompoundEdit = nullptr;
         }
         break;
     }

@@ -52,12 +52,8 @@ void frmDocument::gridLog_AfterEdit(int Row, int Col)
             CalcAlcohol(*this);
             if (txtFG->text() != kept) {
                 // The finished gravity undoes together with the yeast.
-                const bool opened = CompoundEdit == nullptr;
-                if (opened)
-                    CompoundEdit = edit;
+                const JoinCompound join(*this, edit);
                 RecordEdit(txtFG->objectName(), kept, txtFG->text(), ectTextBox, ectTyping);
-                if (opened)
-                    CompoundEdit = nullptr;
             }
         }
     }

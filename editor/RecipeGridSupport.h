@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+class EditTracker;
 class FlexGrid;
 class frmDocument;
 
@@ -25,3 +26,34 @@ void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col);
 // A click on a header cell sorts by its column: a new column ascending, the same one again
 // in the other direction. The last Skip rows stay; byData and byValue choose the kind of key.
 void HeaderClickSort(frmDocument &doc, FlexGrid *grid, int Skip, const QList<int> &byData, const QList<int> &byValue);
+
+// While it lives, `head` (the record of the edited cell) is the open compound edit, so the
+// cells a look-up fills undo together with it; nothing changes when a compound edit is open
+// already or head is null. Closed again also when something throws.
+class JoinCompound
+{
+public:
+    JoinCompound(frmDocument &doc, EditTracker *head);
+    ~JoinCompound();
+    JoinCompound(const JoinCompound &) = delete;
+    JoinCompound &operator=(const JoinCompound &) = delete;
+
+private:
+    frmDocument &m_doc;
+    bool m_opened;
+};
+
+// BeginEdit on construction, EndEdit on destruction: a command's compound edit is closed
+// also when something throws, so no stale open edit catches later records.
+class CompoundEditScope
+{
+public:
+    CompoundEditScope(frmDocument &doc, int changeType);
+    ~CompoundEditScope();
+    CompoundEditScope(const CompoundEditScope &) = delete;
+    CompoundEditScope &operator=(const CompoundEditScope &) = delete;
+
+private:
+    frmDocument &m_doc;
+    bool m_opened;
+};

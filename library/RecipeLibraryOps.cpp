@@ -1,5 +1,6 @@
 #include "library/RecipeLibraryOps.h"
 
+#include "platform/AppError.h"
 #include "platform/Database.h"
 #include "recipe/RecipeTables.h"
 #include "shell/frmMain.h"
@@ -7,8 +8,9 @@
 void DeleteRecipeByName(const QString &Name)
 {
     frmMain *main = MainForm();
-    if (main == nullptr || main->DB == nullptr)
-        return;
+    // Without the database nothing can be deleted: saying nothing would look like success.
+    if (main == nullptr || main->DB == nullptr || !main->DB->isOpen())
+        throw AppError(1002, QStringLiteral("DeleteRecipeByName"), QStringLiteral("The recipe database is not open."));
     const std::optional<QString> stored = DeleteRecipeRecords(*main->DB, Name);
     if (stored)
         AnnounceRecipeDeleted(*stored);

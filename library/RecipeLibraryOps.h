@@ -5,7 +5,8 @@
 
 // Deletes the recipe stored under Name (found without regard to case) and its rows in
 // one transaction, then announces the deletion (AnnounceRecipeDeleted). A name under
-// which no recipe is stored deletes and announces nothing. Database errors raise.
+// which no recipe is stored deletes and announces nothing. Database errors, and a
+// database that is not open, raise.
 void DeleteRecipeByName(const QString &Name);
 
 // What follows the deletion of a stored recipe outside the database: its nodes leave

@@ -400,6 +400,12 @@ Database Database::open(const QString &path, Mode mode)
 
     Database db;
     db.m_path = mode == Mode::Memory ? QString() : QFileInfo(path).absoluteFilePath();
+    // SQLite takes an empty file for a new database and writes a header into it: opening
+    // an existing database must neither accept nor change it.
+    if ((mode == Mode::Existing || mode == Mode::Exclusive) && QFileInfo(db.m_path).isFile()
+        && QFileInfo(db.m_path).size() == 0)
+        throw DbError(SQLITE_NOTADB, source("Database", member),
+                      QStringLiteral("the file is empty, not a database: ") + path);
     // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
     // path is always a plain file.
     const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();

@@ -553,8 +553,17 @@ void FlexGrid::SetCurrent(int row, int col, int rowSel, int colSel)
     const bool selChanged = moved || rowSel != m_rowSel || colSel != m_colSel;
     if (!selChanged)
         return;
-    if (moved && m_editing && !FinishEditing())
-        return;
+    if (moved && m_editing) {
+        if (!FinishEditing())
+            return;
+        // The edit's handlers may have shrunk the grid: the target must still be a cell.
+        if (Rows() == 0 || Cols() == 0)
+            return;
+        row = std::min(row, Rows() - 1);
+        rowSel = std::min(rowSel, Rows() - 1);
+        col = std::min(col, Cols() - 1);
+        colSel = std::min(colSel, Cols() - 1);
+    }
     if (moved)
         emit LeaveCell();
     m_row = row;
@@ -917,16 +926,11 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageUp: MoveBy(-std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())), 0, extend); break;
     case Qt::Key_PageDown: MoveBy(std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())), 0, extend); break;
     case Qt::Key_Home:
-        if (shift & flexCtrlMask)
-            MoveBy(-Rows(), FixedCols() - m_col, extend);
-        else
-            MoveBy(0, FixedCols() - (extend ? m_colSel : m_col), extend);
+        // Extending moves the selection's far corner, so the step counts from there.
+        MoveBy((shift & flexCtrlMask) ? -Rows() : 0, FixedCols() - (extend ? m_colSel : m_col), extend);
         break;
     case Qt::Key_End:
-        if (shift & flexCtrlMask)
-            MoveBy(Rows(), Cols() - 1 - m_col, extend);
-        else
-            MoveBy(0, Cols() - 1 - (extend ? m_colSel : m_col), extend);
+        MoveBy((shift & flexCtrlMask) ? Rows() : 0, Cols() - 1 - (extend ? m_colSel : m_col), extend);
         break;
     case Qt::Key_Tab: MoveBy(0, 1, false); break;
     case Qt::Key_Backtab: MoveBy(0, -1, false); break;

@@ -2,8 +2,6 @@
 
 #include "platform/NumberText.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

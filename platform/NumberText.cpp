@@ -176,6 +176,9 @@ QString formatFixed(double value, int minInt, int minDec, int maxDec, bool halfE
 
 QString formatPattern(double value, QStringView pattern, bool halfEven)
 {
+    // No number, no text: a literal unit word alone ("% abv") would read as a figure.
+    if (!std::isfinite(value))
+        return QString();
     if (pattern.isEmpty())
         return Shortest(value);
     const Pattern p = parsePattern(pattern);

@@ -10,7 +10,8 @@
 // '0' after "." (so "0.##0" shows 3, "0.0#" shows 1 or 2). Integer digits: at least the
 // count of '0' before "." ("#.0" shows 0.5 as ".5", "0.0" as "0.5").
 // Rounding works on the value's 15-significant-digit decimal form. A result
-// that rounds to zero never carries a "-" sign. Non-finite values give an empty text.
+// that rounds to zero never carries a "-" sign. Non-finite values give an empty text,
+// literal text of the pattern included.
 // Parsing refuses a text too large for a double (never infinity); a tiny one reads as 0.
 #include <QString>
 #include <QStringView>

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,6 +19,16 @@ double SaneDpi(double dpi)
 {
     // A screen that reports no DPI would divide by zero; fall back to the usual 96.
     return (std::isfinite(dpi) && dpi > 0.0) ? dpi : 96.0;
+}
+
+// Rounded to a whole number inside the int range: a position read from a hand-edited
+// settings file may be huge or not a number, and lround would then give no defined value.
+int RoundToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return int(std::lround(std::clamp(v, lo, hi)));
 }
 
 } // namespace
@@ -35,12 +47,12 @@ double LogicalDpiY(const QScreen *screen)
 
 int TwipsToPixels(double twips, double dpi)
 {
-    return int(std::lround(twips * SaneDpi(dpi) / TwipsPerInch));
+    return RoundToInt(twips * SaneDpi(dpi) / TwipsPerInch);
 }
 
 int PixelsToTwips(double pixels, double dpi)
 {
-    return int(std::lround(pixels * TwipsPerInch / SaneDpi(dpi)));
+    return RoundToInt(pixels * TwipsPerInch / SaneDpi(dpi));
 }
 
 int TwipsToPixelsX(double twips, const QScreen *screen) { return TwipsToPixels(twips, LogicalDpiX(screen)); }

@@ -9,7 +9,8 @@ constexpr double TwipsPerInch = 1440.0;
 double LogicalDpiX(const QScreen *screen = nullptr);
 double LogicalDpiY(const QScreen *screen = nullptr);
 
-// Conversions at an explicit DPI; pixel results are rounded to the nearest whole pixel.
+// Conversions at an explicit DPI; results are rounded to the nearest whole number and
+// held inside the int range (a value that is not a number gives 0).
 int TwipsToPixels(double twips, double dpi);
 int PixelsToTwips(double pixels, double dpi);
 

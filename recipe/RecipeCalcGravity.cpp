@@ -218,6 +218,13 @@ static void AddHopAmount(const QString &data, double &ounces, bool &haveOunces, 
     }
 }
 
+// A rounded amount and its unit word; empty when the sum is past the double range.
+static QString AmountText(double sum, const QString &unit)
+{
+    const QString number = RoundValue(sum, 0);
+    return number.isEmpty() ? QString() : number + unit;
+}
+
 void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
 {
     const int totalRow = grid->Rows() - 1;
@@ -233,9 +240,9 @@ void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
                              aau, haveAAU);
         }
         if (haveAAU && !haveOunces)
-            text = RoundValue(aau, 0) + QStringLiteral(" AAUs");
+            text = AmountText(aau, QStringLiteral(" AAUs"));
         else if (haveOunces && !haveAAU)
-            text = RoundValue(ounces, 0) + QStringLiteral(" oz.");
+            text = AmountText(ounces, QStringLiteral(" oz."));
         grid->SetTextMatrix(totalRow, ColHopAmount, text);
         return;
     }
@@ -248,6 +255,6 @@ void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
         }
     }
     if (count > 0)
-        text = RoundValue(pounds, 0) + QStringLiteral(" lbs.");
+        text = AmountText(pounds, QStringLiteral(" lbs."));
     grid->SetTextMatrix(totalRow, ColAmount, text);
 }

@@ -50,6 +50,8 @@ QString AlcoholText(double abvPercent)
 
 QString ColorText(double hcu)
 {
+    if (!std::isfinite(hcu))
+        return QString(); // a sum past the double range has no colour to name
     const double srm = MCUToSRM(hcu);
     const QString units = NumberText::Format(hcu, u"0") + QStringLiteral(" HCU)");
     if (srm > 50.0)

@@ -24,10 +24,11 @@ double BoilGravity(double og, double totalVol, double boilVol);
 // Alcohol by volume in percent by Balling's method on degrees Plato.
 double BallingABV(double og, double fg);
 
-// "5.2% abv" for an alcohol of 5.2 percent.
+// "5.2% abv" for an alcohol of 5.2 percent; empty for a non-finite one.
 QString AlcoholText(double abvPercent);
 
-// "15 SRM (30 HCU)", or ">50 SRM (300 HCU)" once the SRM figure is above 50.
+// "15 SRM (30 HCU)", or ">50 SRM (300 HCU)" once the SRM figure is above 50; empty
+// for a non-finite HCU.
 QString ColorText(double hcu);
 
 // --- Bitterness ---

@@ -452,9 +452,12 @@ qint64 InsertRecipe(Database &db, RecipeRecord record, RecipeStore store)
 
 void DeleteRecipeById(Database &db, qint64 id)
 {
+    // Seven statements, one change: all of them or none (a savepoint inside a caller's).
+    Transaction tx(db);
     db.run(QStringLiteral("DELETE FROM RECIPES WHERE ID = ?1"), id);
     for (int t = 0; t < ctChildTableCount; ++t)
         db.run(QStringLiteral("DELETE FROM %1 WHERE RECIPE_ID = ?1").arg(ChildTableName(RecipeChildTable(t))), id);
+    tx.commit();
 }
 
 std::optional<QString> DeleteRecipeRecords(Database &db, const QString &name)

@@ -11,7 +11,7 @@
 // row numbers within RecipeMaxRowId) and raises RecipeDataError naming the table, row
 // and column; writing refuses the same values, so the writer never stores a recipe
 // the reader would refuse. None of these functions opens a transaction of its own
-// except DeleteRecipeRecords; the caller wraps a save in one.
+// except the two deleting ones; the caller wraps a save in one.
 #include "platform/AppError.h"
 
 #include <QString>
@@ -172,7 +172,8 @@ void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store = RecipeStore:
 // caller's transaction (it opens none); raises on any failure.
 qint64 InsertRecipe(Database &db, RecipeRecord record, RecipeStore store = RecipeStore::Main);
 
-// Deletes the RECIPES row of the ID and its rows in all six child tables.
+// Deletes the RECIPES row of the ID and its rows in all six child tables, in one
+// transaction (a savepoint inside the caller's).
 void DeleteRecipeById(Database &db, qint64 id);
 // Deletes the recipe stored under name (as FindRecipeId finds it) in one transaction
 // (a savepoint inside the caller's); returns the name as it was stored, or none when

@@ -2,6 +2,7 @@
 #include "recipe/WaterTreatment.h"
 
 #include "core/FitGridColumns.h"
+#include "editor/RecipeGridSupport.h"
 #include "editor/UndoStack.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
@@ -33,6 +34,9 @@ QString ErrorText(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// True while "Calculate Treatment" rewrites the grid.
+bool g_rewriting = false;
+
 // Restores what the rewrite switches off, also when it fails half-way.
 class RewriteScope
 {
@@ -42,6 +46,7 @@ public:
         , m_main(main)
         , m_appendRows(main ? main->AppendRows : true)
     {
+        g_rewriting = true;
         m_opened = doc.BeginEdit(ectCalculation);
         doc.gridTreatment->SetRedraw(false);
         // New rows go below the last one, so the proposal keeps the SALTS order.
@@ -50,6 +55,7 @@ public:
     }
     ~RewriteScope()
     {
+        g_rewriting = false;
         if (m_main)
             m_main->AppendRows = m_appendRows;
         m_doc.EditStartText.clear();
@@ -81,14 +87,23 @@ void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
         IonValues yields{};
         bool found = false;
         const QString name = grid->TextMatrix(Row, 0).trimmed();
-        if (!name.isEmpty() && MainForm() && MainForm()->DB) {
-            Statement salt = MainForm()->DB->query(
-                QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME = ?1"), name);
+        auto lookUp = [&](Database &db) {
+            Statement salt =
+                db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME = ?1"), name);
             if (salt.next()) {
-                found = true;
                 for (int k = 0; k < TreatmentIonCount; ++k)
                     yields[size_t(k)] = salt.isNull(k + 1) ? 0.0 : salt.real(k + 1);
+                found = true;
             }
+        };
+        if (!name.isEmpty()) {
+            // Inside the command's rewrite a failure raises, so the command takes the
+            // whole rewrite back; after a user's edit it is reported and counts as no
+            // salt, and nothing escapes the event.
+            if (g_rewriting && MainForm() && MainForm()->DB)
+                lookUp(*MainForm()->DB);
+            else
+                RunLookup(*this, lookUp);
         }
         for (int k = 0; k < TreatmentIonCount; ++k)
             grid->SetCellData(Row, FirstIonCol + k, found ? QVariant(yields[size_t(k)]) : QVariant());
@@ -146,6 +161,7 @@ void frmDocument::cmdCalcTreatment_Click()
 
     // The rewrite: one undo step.
     const int stepsBefore = EditStack ? EditStack->Position() : 0;
+    const bool changedBefore = Changed;
     bool failed = false;
     QString failure;
     bool opened = false;
@@ -188,6 +204,14 @@ void frmDocument::cmdCalcTreatment_Click()
         // Take back what the half-done rewrite recorded, so the document is as before.
         if (opened && EditStack && EditStack->Position() == stepsBefore + 1)
             Undo();
+        // The contents are back as they were, so is their unsaved state.
+        if (Changed != changedBefore) {
+            Changed = changedBefore;
+            if (main && main->ActiveChild() == this)
+                main->EnableSave(Changed);
+            else if (main)
+                main->CheckEnableSaveAll();
+        }
         MsgBox(SolveFailedText + QStringLiteral("\r\n") + failure, vbOKOnly, SolveTitle, this);
     }
 }

@@ -195,7 +195,8 @@ public:
     void CheckEnableSaveAll();
 
     // Opens the window of the recipe stored under RecipeName, or brings forward the
-    // window that already holds it (exact name).
+    // window that already holds it (names compared as the database does: without
+    // regard to letter case and surrounding blanks).
     void LoadDoc(const QString &RecipeName);
     // Saves under a name and folder chosen in the open/save dialog; False when cancelled.
     bool SaveRecipeAs(frmDocument *doc);

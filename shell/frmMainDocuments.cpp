@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScrollBar>
 
 DocumentSubWindow::DocumentSubWindow(QWidget *parent)
     : QMdiSubWindow(parent)
@@ -79,6 +80,10 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
         else
             sub->show();
         mdiArea->setActiveSubWindow(sub);
+        // A document larger than the frame opens scrolled to its top-left corner, so its
+        // labels and first tabs are in view rather than its right edge.
+        mdiArea->horizontalScrollBar()->setValue(mdiArea->horizontalScrollBar()->minimum());
+        mdiArea->verticalScrollBar()->setValue(mdiArea->verticalScrollBar()->minimum());
     }
     SetActiveChild(doc);
 
@@ -113,8 +118,10 @@ void frmMain::DeleteWindow(frmDocument *doc)
 
 void frmMain::LoadDoc(const QString &RecipeName)
 {
+    // Names match as the database matches them (letter case and surrounding blanks do
+    // not count), so one stored recipe is never open in two windows.
     for (frmDocument *doc : Documents()) {
-        if (doc && doc->OrigName() == RecipeName) {
+        if (doc && !RecipeNameKey(doc->OrigName()).isEmpty() && SameRecipeName(doc->OrigName(), RecipeName)) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
                 if (sub->isMinimized())
                     sub->setWindowState(ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);

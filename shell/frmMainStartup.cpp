@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "recipe/frmDocument.h"
@@ -26,6 +27,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -332,10 +334,18 @@ bool frmMain::OpenMainDatabase()
         if (!QFileInfo::exists(path))
             throw AppError(2, QStringLiteral("OpenMainDatabase"),
                            QStringLiteral("The file '%1' does not exist.").arg(QDir::toNativeSeparators(path)));
-        auto *db = new Database(Database::openExclusive(path));
+        auto db = std::make_unique<Database>(Database::openExclusive(path));
+        // SQLite reads an empty or foreign file as an empty database: without the
+        // program's tables it is not the main database, and every command would fail.
+        for (const QString &table : MainSchemaTables()) {
+            if (!db->tableExists(table))
+                throw AppError(2, QStringLiteral("OpenMainDatabase"),
+                               QStringLiteral("The file '%1' is not a Maltwright database (it has no table %2).")
+                                   .arg(QDir::toNativeSeparators(path), table));
+        }
         CloseMainDatabase();
-        m_ownedDb = db;
-        DB = db;
+        m_ownedDb = db.release();
+        DB = m_ownedDb;
         return true;
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Could not open Maltwright database!\r\n") + e.description(), vbOKOnly + vbCritical,

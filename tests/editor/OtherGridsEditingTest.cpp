@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+#include <stdexcept>
+
 namespace {
 
 class OtherGridsTest : public DocumentWindowFixture
@@ -262,4 +264,55 @@ TEST_F(OtherGridsTest, PitchedYeastSetsTheFinishedGravityAsPartOfTheSameStep)
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Racked")));
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale")));
     EXPECT_EQ(doc->txtFG->text(), fgBefore);
+}
+
+// ---- Water profile ------------------------------------------------------------------------
+
+TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
+{
+    FlexGrid *w = doc->gridWater;
+    ASSERT_TRUE(w->SimulateEdit(1, 2, QStringLiteral("15")));
+    const int steps = doc->EditStack->Position();
+    db.exec(QStringLiteral("DROP TABLE WATER_PROFILES"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not look up"));
+        EXPECT_TRUE(w->SimulateEdit(1, 1, QStringLiteral("Soft")));
+    }
+    EXPECT_EQ(w->TextMatrix(1, 1), QStringLiteral("Soft"));
+    EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
+    EXPECT_EQ(doc->CompoundEdit, nullptr);
+    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+    {
+        // Undo runs the look-up again for the name it puts back.
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not look up"));
+        doc->Undo();
+    }
+    EXPECT_TRUE(w->TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
+}
+
+// A block write that something breaks off leaves no open compound edit behind: the next
+// edit is a step of its own, and clearing the history leaves nothing dangling.
+TEST_F(OtherGridsTest, AnInterruptedBlockWriteClosesItsCompoundEdit)
+{
+    FlexGrid *g = doc->gridGrain;
+    const int row = AddRow(*doc, g);
+    db.exec(QStringLiteral("DROP TABLE GRAINS"));
+    const MessageResponder previous =
+        SetMessageResponder([](const MessageRequest &) -> int { throw std::runtime_error("interrupted"); });
+    EXPECT_THROW(doc->SetCellRange(g, row, 0, 1, 2, {QStringList{QStringLiteral("Pale"), QStringLiteral("3")}}, false),
+                 std::runtime_error);
+    SetMessageResponder(previous);
+    EXPECT_EQ(doc->CompoundEdit, nullptr);
+    EXPECT_EQ(doc->EditStack->HeldHead(), nullptr);
+    const int steps = doc->EditStack->Count();
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("30")));
+    EXPECT_EQ(doc->EditStack->Count(), steps + 1);
+    doc->EditStack->Clear();
+    ASSERT_TRUE(g->SimulateEdit(row, 4, QStringLiteral("2")));
+    EXPECT_EQ(doc->EditStack->Count(), 1);
+    doc->Undo();
+    EXPECT_TRUE(g->TextMatrix(row, 4).isEmpty());
 }

@@ -163,6 +163,12 @@ TEST_F(EditUndoTest, RowInsertionAndDeletionUndoWithTheirCells)
     EXPECT_EQ(Column(grid, 0), (QStringList{"Honey", "Oats"}));
     EXPECT_EQ(grid->TextMatrix(f + 1, 1), QStringLiteral("2 lb"));
 
+    // Redo empties and removes the row again; the row that moved up keeps its cells.
+    doc.Redo();
+    EXPECT_EQ(Column(grid, 0), (QStringList{"Oats"}));
+    EXPECT_EQ(grid->TextMatrix(f, 1), QStringLiteral("2 lb"));
+    doc.Undo();
+
     // Deleting the last row, then undoing it, appends the row again at the end.
     grid->SetRow(f + 1);
     doc.DeleteRowForGrid(grid);
@@ -324,6 +330,18 @@ public:
         m_doc.gridGrain_AfterEdit(row, col);
     }
 
+    // A hop cell written as a paste writes it: validator, form spelling, ticks, dry hopping.
+    void HopCell()
+    {
+        FlexGrid *grid = m_doc.gridHops;
+        const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows() - 1);
+        static const char *const texts[] = {"", "5", "12.5", "leaf ", "Pellet", "Yes", "No", "2 oz", "7 AAU",
+                                            "20 IBU", "60", "x"};
+        const int cols[] = {1, 2, 3, 4, 5, 6};
+        m_doc.SetCellRange(grid, row, cols[Pick(6)], 1, 1, {QStringList{QString::fromLatin1(texts[Pick(12)])}},
+                           Pick(2) == 0);
+    }
+
     void Option()
     {
         QRadioButton *options[] = {m_doc.optTinseth, m_doc.optRager, m_doc.optGaretz, m_doc.optBottle, m_doc.optKeg};
@@ -354,10 +372,29 @@ public:
         m_doc.OrderGrid(grid, order, Pick(2), 0);
     }
 
+    // Insert Row or Delete Row on a grid with or without a Total row, in either insert mode;
+    // one data row always stays for the cell edits.
+    void Rows()
+    {
+        FlexGrid *grids[] = {m_doc.gridAdjuncts, m_doc.gridGrain};
+        FlexGrid *grid = grids[Pick(2)];
+        const int fixed = grid->FixedRows();
+        const int data = grid->Rows() - fixed - m_doc.ClosingRows(grid);
+        if (data <= 1 || Pick(2) == 0) {
+            if (frmMain *main = MainForm())
+                main->AppendRows = Pick(2) == 0;
+            grid->SetRow(fixed + Pick(grid->Rows() - fixed));
+            m_doc.InsertRowForGrid(grid);
+        } else {
+            grid->SetRow(fixed + Pick(data));
+            m_doc.DeleteRowForGrid(grid);
+        }
+    }
+
     void Step()
     {
         m_doc.SSTab1->setCurrentIndex(Pick(9));
-        switch (Pick(9)) {
+        switch (Pick(11)) {
         case 0: TypeFree(); break;
         case 1: TypeQuantity(); break;
         case 2: WaterCell(); break;
@@ -366,6 +403,8 @@ public:
         case 5: Compound(); break;
         case 6: Sort(); break;
         case 7: GrainCell(); break;
+        case 8: Rows(); break;
+        case 9: HopCell(); break;
         default: TypeQuantity(); break;
         }
     }
@@ -388,6 +427,10 @@ TEST_F(EditUndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
         doc.gridAdjuncts->SetRows(doc.gridAdjuncts->FixedRows() + 4);
         for (int i = 0; i < 3; ++i)
             doc.gridGrain->AddItem(QString(), 1); // data rows above "Total"
+        main->AppendRows = true;
+        doc.InsertRowForGrid(doc.gridHops);
+        doc.InsertRowForGrid(doc.gridHops);
+        doc.EditStack->Clear();
         const Snapshot start = Capture(doc);
 
         RandomEdits edits(doc, seed);

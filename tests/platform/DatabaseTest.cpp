@@ -311,6 +311,25 @@ TEST_F(DatabaseFiles, OpenExistingRefusesAFileThatIsNoDatabase)
     }
 }
 
+TEST_F(DatabaseFiles, AnEmptyFileIsNoDatabaseAndStaysEmpty)
+{
+    const QString empty = file("empty.db");
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (auto open : {&Database::openExisting, &Database::openExclusive}) {
+        try {
+            open(empty);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.primaryCode(), SQLITE_NOTADB);
+            EXPECT_TRUE(e.description().contains("empty.db")) << e.description().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(empty).size(), 0);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("empty.db")});
+}
+
 TEST_F(DatabaseFiles, OpenOrCreateMakesTheFileAndOpenExistingReadsIt)
 {
     const QString path = file("new.db");

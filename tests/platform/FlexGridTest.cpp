@@ -287,6 +287,41 @@ TEST_F(FlexGridEvents, KeyDownCanConsumeAKey)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(FlexGridEvents, HomeAndEndKeysMoveOrExtendFromTheRightCorner)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int row, col, rowSel, colSel;
+    };
+    // The selection starts at (2,1) and reaches (3,2); Shift moves only its far corner.
+    const Case cases[] = {
+        {Qt::Key_Home, Qt::NoModifier, 2, 0, 2, 0},
+        {Qt::Key_End, Qt::NoModifier, 2, 2, 2, 2},
+        {Qt::Key_Home, Qt::ControlModifier, 1, 0, 1, 0},
+        {Qt::Key_End, Qt::ControlModifier, 3, 2, 3, 2},
+        {Qt::Key_Home, Qt::ShiftModifier, 2, 1, 3, 0},
+        {Qt::Key_End, Qt::ShiftModifier, 2, 1, 3, 2},
+        {Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier, 2, 1, 1, 0},
+        {Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 2, 1, 3, 2},
+    };
+    Show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " mods " << int(c.mods));
+        grid.Select(2, 1, 3, 2);
+        QTest::keyClick(&grid, c.key, c.mods);
+        EXPECT_EQ(grid.Row(), c.row);
+        EXPECT_EQ(grid.Col(), c.col);
+        EXPECT_EQ(grid.RowSel(), c.rowSel);
+        EXPECT_EQ(grid.ColSel(), c.colSel);
+    }
+    // With the far corner left of the current cell, Shift+End still reaches the last column.
+    grid.Select(2, 2, 2, 0);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.ColSel(), 2);
+}
+
 TEST_F(FlexGridEvents, DoubleClickOpensTheEditorBeforeDblClick)
 {
     Show();
@@ -332,6 +367,22 @@ TEST_F(FlexGridEvents, CurrentCellAndSelection)
     grid.SetRows(2); // rows removed under the current cell: it moves to the last row
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(grid.RowSel(), 1);
+}
+
+TEST_F(FlexGridEvents, MovingAwayFromAnEditWhoseHandlersShrinkTheGridStaysInside)
+{
+    // Committing the open edit may delete rows (a cleared name removes its row).
+    QObject::connect(&grid, &FlexGrid::AfterEdit, [this](int, int) { grid.SetRows(2); });
+    grid.Select(1, 0, 1, 0);
+    ASSERT_TRUE(grid.EditCell());
+    grid.SetEditText("x");
+    grid.Select(3, 2, 3, 2);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.RowSel(), 1);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "x");
 }
 
 TEST_F(FlexGridEvents, HiddenRowsAndHeaderTexts)

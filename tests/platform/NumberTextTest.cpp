@@ -75,6 +75,19 @@ TEST(NumberText, Fixed)
     EXPECT_EQ(NumberText::Fixed(std::nan(""), 2), "");
 }
 
+TEST(NumberText, NonFiniteValuesGiveNoTextAtAll)
+{
+    // Not even the pattern's literal words: "% abv" alone would pass for a figure.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {inf, -inf, std::nan("")}) {
+        for (const char16_t *pattern : {u"0.0% abv", u"0.00 volumes", u"0 SRM", u"0.##0", u"#.0", u""}) {
+            EXPECT_EQ(NumberText::Format(v, pattern), QString()) << v << " " << QStringView(pattern).toString().toStdString();
+            EXPECT_EQ(NumberText::FormatHalfEven(v, pattern), QString()) << v;
+        }
+        EXPECT_EQ(NumberText::Shortest(v), QString()) << v;
+    }
+}
+
 TEST(NumberText, Shortest)
 {
     struct {

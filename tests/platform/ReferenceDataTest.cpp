@@ -66,6 +66,12 @@ TEST_F(ReferenceData, StarterSetIsComplete)
     EXPECT_GE(count("SELECT count(*) FROM WATER_PROFILES"), 10);
     EXPECT_GE(count("SELECT count(*) FROM SUGARS"), 8);
     EXPECT_GE(count("SELECT count(*) FROM SALTS"), 6);
+    // The common treatment salts, found as a brewer types them (any letter case).
+    for (const char *salt : {"gypsum", "CALCIUM CHLORIDE", "Epsom Salt", "table salt", "Chalk", "baking soda"})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM SALTS WHERE NAME = ?1"), QString::fromLatin1(salt))
+                      .toLongLong(),
+                  1)
+            << salt;
 }
 
 TEST_F(ReferenceData, StylesSitInStyleFoldersAndNameRealWaterProfiles)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST(Twips, FixedDpi)
 {
@@ -38,4 +39,15 @@ TEST(Twips, RoundTripOnTheScreen)
         EXPECT_LE(std::abs(PixelsToTwipsX(TwipsToPixelsX(tw)) - tw), 1440.0 / dpiX / 2 + 1) << tw;
         EXPECT_LE(std::abs(PixelsToTwipsY(TwipsToPixelsY(tw)) - tw), 1440.0 / dpiY / 2 + 1) << tw;
     }
+}
+
+TEST(Twips, OutlandishSettingsStayInsideTheIntRange)
+{
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    EXPECT_EQ(TwipsToPixels(1e300, 96), hi);
+    EXPECT_EQ(TwipsToPixels(-1e300, 96), lo);
+    EXPECT_EQ(TwipsToPixels(std::numeric_limits<double>::infinity(), 96), hi);
+    EXPECT_EQ(TwipsToPixels(std::nan(""), 96), 0);
+    EXPECT_EQ(PixelsToTwips(1e12, 96), hi);
+    EXPECT_EQ(PixelsToTwips(std::nan(""), 96), 0);
 }

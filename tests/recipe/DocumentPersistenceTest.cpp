@@ -265,6 +265,26 @@ TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
     while (rows.next())
         grainIds << rows.int32(0);
     EXPECT_EQ(grainIds, (QList<int>{0, 1, 2}));
+    // Every child table (grain and extract rows apart) numbers its rows 0, 1, 2, ...
+    struct Numbering {
+        const char *table;
+        const char *group;
+        int rows;
+    };
+    for (const Numbering &n : {Numbering{"RECIPE_GRAINS", "GRAIN", 3}, Numbering{"RECIPE_GRAINS", "NOT GRAIN", 1},
+                               Numbering{"RECIPE_HOPS", "1", 2}, Numbering{"RECIPE_SALTS", "1", 1},
+                               Numbering{"RECIPE_SUGARS", "1", 1}, Numbering{"RECIPE_ADJUNCTS", "1", 1},
+                               Numbering{"RECIPE_LOG", "1", 2}}) {
+        Statement q = db.query(QStringLiteral("SELECT count(*), count(DISTINCT ROW_ID), min(ROW_ID), max(ROW_ID) "
+                                              "FROM %1 WHERE RECIPE_ID = ?1 AND %2")
+                                   .arg(QLatin1String(n.table), QLatin1String(n.group)),
+                               firstId);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.int32(0), n.rows) << n.table << ' ' << n.group;
+        EXPECT_EQ(q.int32(1), n.rows) << n.table << ' ' << n.group;
+        EXPECT_EQ(q.int32(2), 0) << n.table << ' ' << n.group;
+        EXPECT_EQ(q.int32(3), n.rows - 1) << n.table << ' ' << n.group;
+    }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPE_LOG WHERE RECIPE_ID = ?1"), firstId).toInt(), 2);
     EXPECT_EQ(Column("CREATED_WHEN", MarzenName), QStringLiteral("2026-03-01 09:15:30"));
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT TRG_CO3 FROM RECIPES")).isNull());

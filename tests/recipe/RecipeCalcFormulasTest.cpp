@@ -51,6 +51,18 @@ TEST(RecipeFormulas, ColorTextSwitchesAboveFiftySRM)
     EXPECT_TRUE(ColorText(hcuAt50 - 1e-9).startsWith("50 SRM ("));
 }
 
+TEST(RecipeFormulas, NonFiniteFiguresGiveEmptyTexts)
+{
+    // An absurd gravity typed as a huge plain number overflows the Plato polynomial.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(std::isfinite(BallingABV(1.050, 1e120)));
+    EXPECT_EQ(AlcoholText(BallingABV(1.050, 1e120)), "");
+    for (double v : {inf, -inf, std::nan("")}) {
+        EXPECT_EQ(AlcoholText(v), "") << v;
+        EXPECT_EQ(ColorText(v), "") << v;
+    }
+}
+
 TEST(RecipeFormulas, HopFormCodeOutsideRangeIsPellet)
 {
     EXPECT_EQ(SafeHopFormCode(0), 0);

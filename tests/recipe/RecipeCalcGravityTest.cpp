@@ -165,6 +165,22 @@ TEST_F(RecipeCalcGravity, AmountTotals)
     }
 }
 
+TEST_F(RecipeCalcGravity, FiguresPastTheDoubleRangeLeaveTheirTextsEmpty)
+{
+    // Each amount is a double; their sum is not. No bare unit word may stand as a total.
+    AddFermentable(doc->gridGrain, 1.5e308, 36, 3);
+    AddFermentable(doc->gridGrain, 1.5e308, 36, 3);
+    UpdateAmountTotal(Doc(), doc->gridGrain);
+    EXPECT_EQ(Total(doc->gridGrain, 1), "");
+
+    // A finished gravity typed as a huge plain number overflows the alcohol formula.
+    doc->txtOG->setText(QStringLiteral("1.050"));
+    doc->OGValue = 1.050;
+    SetFG(QStringLiteral("1") + QString(120, u'0'), 1e120);
+    CalcAlcohol(Doc());
+    EXPECT_EQ(doc->txtABV->text(), "");
+}
+
 TEST_F(RecipeCalcGravity, UnusableTotalVolumeEmptiesTheComputedCells)
 {
     // The field shows a volume, but its stored value cannot divide.

@@ -169,6 +169,26 @@ TEST_F(RecipeTablesTest, DeletingRemovesEveryRowOfThatRecipeOnly)
     EXPECT_FALSE(ReadRecipe(db, QStringLiteral("Drop Me")).has_value());
 }
 
+TEST_F(RecipeTablesTest, DeleteFailingPartWayLeavesTheRecipeWhole)
+{
+    qint64 id = 0;
+    {
+        Transaction tx(db);
+        id = InsertRecipe(db, Sample(QStringLiteral("Stubborn")));
+        tx.commit();
+    }
+    // The RECIPES row and the grain rows go first; the hop rows refuse.
+    db.exec(QStringLiteral("CREATE TRIGGER keep_hops BEFORE DELETE ON RECIPE_HOPS "
+                           "BEGIN SELECT RAISE(ABORT, 'hops kept'); END;"));
+    EXPECT_THROW(DeleteRecipeById(db, id), DbError);
+    EXPECT_FALSE(db.inTransaction());
+    const std::optional<RecipeRecord> kept = ReadRecipe(db, QStringLiteral("Stubborn"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Id, id);
+    EXPECT_EQ(kept->Rows[ctGrains].size(), 4u);
+    EXPECT_EQ(IntegrityCheck(), QStringLiteral("ok"));
+}
+
 TEST_F(RecipeTablesTest, ReplacementFailingAfterTheRecipesRowLeavesTheStoredCopy)
 {
     qint64 oldId = 0;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -358,5 +359,57 @@ TEST_F(CalcTreatmentTest, UnreadableSaltsTableIsReportedAndChangesNothing)
     boxes.expectContaining(QStringLiteral("Could not read the treatment salts"), vbOK,
                            QStringLiteral("Could not setup Linear Program"));
     doc->cmdCalcTreatment_Click();
+    EXPECT_FALSE(doc->Changed);
+}
+
+TEST_F(CalcTreatmentTest, FailedSaltLookUpIsReportedAndClearsTheYields)
+{
+    AddSaltRow(QStringLiteral("Gypsum"), QStringLiteral("1 grams"), 1.0);
+    FlexGrid *g = doc->gridTreatment;
+    ASSERT_GT(g->CellData(1, 2).toDouble(), 0.0);
+    ref.db.run(QStringLiteral("ALTER TABLE SALTS RENAME TO SALTS_GONE"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not look up the reference data"), vbOK,
+                               QStringLiteral("Database Error"));
+        doc->EditStartText = g->TextMatrix(1, 0);
+        g->SetTextMatrix(1, 0, QStringLiteral("Epsom Salt"));
+        EXPECT_NO_THROW(doc->gridTreatment_AfterEdit(1, 0));
+    }
+    for (int c = 2; c <= 7; ++c)
+        EXPECT_FALSE(g->CellData(1, c).isValid()) << c;
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Epsom Salt"));
+}
+
+// The salts read, the rewrite's first salt look-up fails: the whole rewrite is taken
+// back and the grid keeps its rows.
+TEST_F(CalcTreatmentTest, DatabaseFailingDuringTheRewriteLeavesTheGridAsItWas)
+{
+    AddSaltRow(QStringLiteral("Chalk"), QStringLiteral("2 grams"), 2.0);
+    const QStringList before = TreatmentRows();
+    const QVariant chalkCalcium = doc->gridTreatment->CellData(1, 2);
+    ASSERT_GT(chalkCalcium.toDouble(), 0.0);
+    const int steps = doc->EditStack->Position();
+    doc->Changed = false;
+
+    int selects = 0;
+    auto gate = [](void *counter, int action, const char *, const char *, const char *, const char *) {
+        if (action != SQLITE_SELECT)
+            return SQLITE_OK;
+        return ++*static_cast<int *>(counter) == 2 ? SQLITE_DENY : SQLITE_OK; // the rewrite's first look-up
+    };
+    sqlite3_set_authorizer(ref.db.handle(), gate, &selects);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Water Treatment Calculation failed\r\n"), vbOK,
+                               QStringLiteral("Could not solve Linear Program"));
+        doc->cmdCalcTreatment_Click();
+        ASSERT_EQ(boxes.shown().size(), 1);
+    }
+    sqlite3_set_authorizer(ref.db.handle(), nullptr, nullptr);
+    EXPECT_GT(selects, 1) << "the rewrite looked the salt up";
+    EXPECT_EQ(TreatmentRows(), before);
+    EXPECT_EQ(doc->gridTreatment->CellData(1, 2), chalkCalcium);
+    EXPECT_EQ(doc->EditStack->Position(), steps);
     EXPECT_FALSE(doc->Changed);
 }

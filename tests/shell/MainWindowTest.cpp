@@ -11,6 +11,7 @@
 #include "platform/Twips.h"
 #include "recipe/frmDocument.h"
 #include "shell/DocumentCommands.h"
+#include "shell/GuardedApplication.h"
 #include "shell/StateReport.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -203,6 +204,48 @@ TEST_F(MainWindowTest, DatabaseHeldElsewhereIsFatal)
     EXPECT_EQ(endCodes, QList<int>{1});
 }
 
+TEST_F(MainWindowTest, EmptyOrForeignFileInPlaceOfTheDatabaseIsFatalAndLeftAsItWas)
+{
+    const QString path = dir.filePath(QStringLiteral("Maltwright.db"));
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        QString detail;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); },
+         QStringLiteral("not a database")},
+        {"another program's database",
+         [&] { Database::openOrCreate(path).exec(QStringLiteral("CREATE TABLE NOTES (TEXT TEXT)")); },
+         QStringLiteral("is not a Maltwright database")},
+        {"text file",
+         [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); f.write(QByteArray(600, 'x')); },
+         QStringLiteral("not a database")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(path));
+        c.make();
+        const QByteArray before = [&] { QFile f(path); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+        main = std::make_unique<frmMain>();
+        main->ProgramFolder = dir.path();
+        endCodes.clear();
+        {
+            ScriptedMessages boxes;
+            boxes.expectContaining(QStringLiteral("Could not open Maltwright database!\r\n"), vbOK,
+                                   QStringLiteral("Fatal Error"));
+            main->RunStartup();
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_TRUE(boxes.shown().at(0).text.contains(c.detail)) << boxes.shown().at(0).text.toStdString();
+        }
+        EXPECT_EQ(main->DB, nullptr);
+        EXPECT_EQ(endCodes, QList<int>{1});
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+    }
+}
+
 TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
 {
     const QString s = QStringLiteral("Settings");
@@ -357,10 +400,11 @@ TEST_F(MainWindowTest, SaveAsNamesAnUntitledRecipeWhichThenOpensFromTheRecentLis
     EXPECT_EQ(main->Documents().size(), 1);
 }
 
-TEST_F(MainWindowTest, LoadDocMatchesTheStoredNameExactlyAndBringsItsWindowForward)
+TEST_F(MainWindowTest, LoadDocMatchesTheStoredNameAsTheDatabaseDoesAndBringsItsWindowForward)
 {
     Start();
     AddRecipe(QStringLiteral("Dunkel"));
+    AddRecipe(QStringLiteral("Märzen"));
     int beeps = 0;
     auto previousBeep = SetBeepHandler([&] { ++beeps; });
     main->LoadDoc(QStringLiteral("Dunkel"));
@@ -369,9 +413,52 @@ TEST_F(MainWindowTest, LoadDocMatchesTheStoredNameExactlyAndBringsItsWindowForwa
     main->LoadDoc(QStringLiteral("Dunkel"));
     EXPECT_EQ(main->Documents().size(), 1);
     EXPECT_EQ(beeps, 1);
-    main->LoadDoc(QStringLiteral("DUNKEL")); // another case: another window
+    // Another case or surrounding blanks name the same stored recipe: still one window.
+    for (const QString &name : {QStringLiteral("DUNKEL"), QStringLiteral(" dunkel  ")}) {
+        main->LoadDoc(name);
+        EXPECT_EQ(main->Documents().size(), 1) << name.toStdString();
+    }
+    EXPECT_EQ(beeps, 3);
+    main->LoadDoc(QStringLiteral("MÄRZEN"));
+    ASSERT_EQ(main->Documents().size(), 2);
+    // The window takes the stored name's letters.
+    EXPECT_EQ(main->Documents().at(1)->windowTitle(), QStringLiteral("Märzen"));
+    EXPECT_EQ(main->Documents().at(1)->OrigName(), QStringLiteral("Märzen"));
+    EXPECT_EQ(main->MRUList.value(0), QStringLiteral("Märzen"));
+    main->LoadDoc(QStringLiteral("märzen"));
     EXPECT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(beeps, 4);
     SetBeepHandler(previousBeep);
+}
+
+TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
+{
+    Start();
+    const int id = AddRecipe(QStringLiteral("Broken Bock"));
+    main->DB->run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, -1, 0)"), id);
+    main->mnuFileNew->trigger(); // another window stays as it is
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Recipe 'Broken Bock' could not be opened:"), vbOK,
+                               QStringLiteral("Could not open recipe"));
+        main->LoadDoc(QStringLiteral("Broken Bock"));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("ROW_ID -1")));
+    }
+    ASSERT_EQ(main->Documents().size(), 1);
+    EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(main->MRUList.isEmpty());
+
+    main->mnuFileCloseAll->trigger();
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Broken Bock"), vbOK, QStringLiteral("Could not open recipe"));
+        main->LoadDoc(QStringLiteral("Broken Bock"));
+    }
+    EXPECT_TRUE(main->Documents().isEmpty());
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    EXPECT_FALSE(main->mnuFileClose->isEnabled());
 }
 
 TEST_F(MainWindowTest, SaveAllSendsEachUntitledDocumentThroughTheDialog)
@@ -539,6 +626,48 @@ TEST_F(MainWindowTest, DeleteAsksTheDialogAndDropsTheRecentEntry)
     EXPECT_FALSE(main->mnuFileDelete->isEnabled());
 }
 
+TEST_F(MainWindowTest, DeleteThatFailsIsReportedAndKeepsTheRecipeAndItsEntry)
+{
+    Start();
+    const int id = AddRecipe(QStringLiteral("Old Ale"));
+    main->DB->run(QStringLiteral("INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID, ACTION) VALUES (?1, 0, 'Brew')"), id);
+    main->CheckEnableDelete();
+    main->AddToMRU(QStringLiteral("Old Ale"));
+    main->DB->exec(QStringLiteral("CREATE TRIGGER keep_log BEFORE DELETE ON RECIPE_LOG "
+                                  "BEGIN SELECT RAISE(ABORT, 'log kept'); END;"));
+    openSave = [&](frmOpenSave &d) {
+        d.txtName->setText(QStringLiteral("Old Ale"));
+        d.cmdOK_Click();
+        return d.result();
+    };
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Are you sure want to delete the recipe 'Old Ale'?"), vbYes,
+                     QStringLiteral("Confirm Delete"));
+        boxes.expectContaining(QStringLiteral("Error during delete:\r\n"), vbOK, QStringLiteral("Error"));
+        main->mnuFileDelete->trigger();
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_TRUE(boxes.shown().at(1).text.contains(QStringLiteral("log kept")));
+    }
+    EXPECT_EQ(main->DB->scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+    EXPECT_EQ(main->DB->scalar(QStringLiteral("SELECT count(*) FROM RECIPE_LOG")).toInt(), 1);
+    EXPECT_EQ(main->MRUList, QStringList{QStringLiteral("Old Ale")});
+    EXPECT_TRUE(main->mnuFileDelete->isEnabled());
+
+    // Without the database a delete is reported, never taken for done.
+    Database *db = main->DB;
+    main->DB = nullptr;
+    EXPECT_THROW(main->DeleteRecipe(QStringLiteral("Old Ale")), AppError);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Error during open:\r\nThe recipe database is not open."), vbOK,
+                               QStringLiteral("Error"));
+        main->mnuFileMRU[0]->trigger();
+    }
+    EXPECT_TRUE(main->Documents().isEmpty());
+    main->DB = db;
+}
+
 // A script clicks where the state report says a grain cell is; the point must lie on
 // that cell (grid rows count the header row, the view's rows do not).
 TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
@@ -582,6 +711,45 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
             EXPECT_EQ(cell.column(), c) << key.toStdString();
         }
     }
+}
+
+TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsReportedNotFatal)
+{
+    struct Case {
+        const char *name;
+        std::function<bool()> deliver;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"program error", [] () -> bool { throw AppError(1003, QStringLiteral("Grid"), QStringLiteral("bad row")); },
+         QStringLiteral("An unexpected error occurred:\r\nbad row (1003)")},
+        {"library error", [] () -> bool { throw std::out_of_range("index 12"); },
+         QStringLiteral("An unexpected error occurred:\r\nindex 12")},
+        {"anything else", [] () -> bool { throw 42; }, QStringLiteral("An unexpected error occurred:\r\nUnknown error")},
+    };
+    for (const Case &c : cases) {
+        ScriptedMessages boxes;
+        boxes.expect(c.shown, vbOK, QStringLiteral("Error"));
+        bool result = true;
+        EXPECT_NO_THROW(result = GuardedApplication::Deliver(c.deliver)) << c.name;
+        EXPECT_FALSE(result) << c.name;
+    }
+    // A handler failing again while the box is up gives no second box.
+    int boxes = 0;
+    MessageResponder previous = SetMessageResponder([&](const MessageRequest &) {
+        ++boxes;
+        GuardedApplication::Deliver([]() -> bool { throw std::runtime_error("again"); });
+        return int(vbOK);
+    });
+    GuardedApplication::Deliver([]() -> bool { throw std::runtime_error("first"); });
+    SetMessageResponder(previous);
+    EXPECT_EQ(boxes, 1);
+
+    // A delivery that raises nothing keeps its result and shows nothing.
+    ScriptedMessages none;
+    EXPECT_TRUE(GuardedApplication::Deliver([] { return true; }));
+    EXPECT_FALSE(GuardedApplication::Deliver([] { return false; }));
+    EXPECT_TRUE(none.shown().isEmpty());
 }
 
 } // namespace
