@@ -48,15 +48,6 @@ bool CanDeleteOn(const FlexGrid *grid, int closing)
     return grid->Row() < grid->Rows() - closing && grid->Rows() > grid->FixedRows() + closing;
 }
 
-bool InsideGrid(QWidget *w)
-{
-    for (; w; w = w->parentWidget()) {
-        if (qobject_cast<FlexGrid *>(w))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // ---- Command state ---------------------------------------------------------------------------
@@ -132,10 +123,6 @@ void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
                 consume();
             }
             return;
-        case Qt::Key_Insert:
-            // Copy, which the document does not have yet: the key is only consumed.
-            consume();
-            return;
         case Qt::Key_Plus:
         case Qt::Key_Equal:
             if (MenuEnabled(&frmMain::mnuEditInsert))
@@ -151,15 +138,9 @@ void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
             return;
         }
     }
-    // Paste (Shift+Insert), Cut (Shift+Delete) and Delete outside a grid: the document
-    // does not have them yet, so the keys are only consumed.
-    if (Shift == flexShiftMask) {
-        if (KeyCode == Qt::Key_Insert || KeyCode == Qt::Key_Delete)
-            consume();
-        return;
-    }
-    if (Shift == 0 && KeyCode == Qt::Key_Delete && !InsideGrid(QApplication::focusWidget()))
-        consume();
+    // Ctrl+Insert, Shift+Insert, Shift+Delete and Delete belong to the document's Copy,
+    // Paste, Cut and Clear, which it does not have yet: until then the focused field
+    // handles them itself, so Delete still deletes while typing.
 }
 
 void frmDocument::ContainerBox_MouseDown(int Index, int Button)
@@ -173,6 +154,8 @@ void frmDocument::ContainerBox_MouseDown(int Index, int Button)
 
 bool frmDocument::Form_QueryUnload()
 {
+    // A text typed but not yet taken over (no Enter or Tab) counts before the question.
+    FlushEdits(true);
     if (!Changed)
         return true;
     frmMain *main = MainForm();

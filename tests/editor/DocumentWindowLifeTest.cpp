@@ -115,12 +115,13 @@ TEST_F(DocumentWindowLifeTest, ShortcutsActOnlyWhileTheirMenuItemIsEnabled)
     EXPECT_EQ(key, 0);
     EXPECT_EQ(doc.SSTab1->currentIndex(), 7);
 
-    // Shift+Insert with Paste disabled does nothing at all.
+    // The clipboard keys are left to the focused field while the document has no
+    // clipboard commands of its own.
     main->mnuEditPaste->setEnabled(false);
     key = Qt::Key_Insert;
     shift = flexShiftMask;
     doc.Form_KeyDown(key, shift);
-    EXPECT_EQ(key, 0);
+    EXPECT_EQ(key, int(Qt::Key_Insert));
 }
 
 TEST_F(DocumentWindowLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
@@ -189,15 +190,42 @@ TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
     doc.txtNumBatches->setFocus();
     doc.txtNumBatches->setCursorPosition(0);
 
-    // Delete in a text field is the window's Clear: with Edit > Delete disabled nothing
-    // happens, and the field's own deletion does not run either.
+    // Delete reaches the field while the document has no Clear command of its own.
     main->mnuEditClear->setEnabled(false);
     QTest::keyClick(doc.txtNumBatches, Qt::Key_Delete);
-    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("12"));
+    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("2"));
     // An ordinary key reaches the field.
     QTest::keyClick(doc.txtNumBatches, Qt::Key_7);
-    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("712"));
+    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("72"));
     doc.hide();
+}
+
+TEST_F(DocumentWindowLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
+{
+    // The frame must be shown for the field to hold the focus; its splash is not the point.
+    onModal = [](QDialog &d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmSplash"));
+        return int(QDialog::Accepted);
+    };
+    main->show();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    frmDocument &doc = NewDoc();
+    auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    doc.txtTotalVol->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != doc.txtTotalVol)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    QTest::keyClicks(doc.txtTotalVol, QStringLiteral("5 gal"));
+    ASSERT_FALSE(doc.Changed);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbCancel, QStringLiteral("Unsaved Changes"));
+        EXPECT_FALSE(frame->close());
+    }
+    EXPECT_TRUE(doc.Changed);
+    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
 }
 
 TEST_F(DocumentWindowLifeTest, ClosingAnUnchangedWindowAsksNothing)
