@@ -91,6 +91,11 @@ QString UndoStack::RedoType() const
     return CanRedo() ? m_items[size_t(m_position)]->ChangeTypeName() : QString();
 }
 
+void UndoStack::DiscardRedo()
+{
+    m_items.erase(m_items.begin() + m_position, m_items.end());
+}
+
 void UndoStack::Clear()
 {
     m_items.clear();

@@ -34,6 +34,9 @@ public:
     // Names of the kinds of the next undo and redo ("" when there is none).
     QString UndoType() const;
     QString RedoType() const;
+    // Drops the records that could be redone: a step taken back because it failed
+    // half-way must not come back by Redo.
+    void DiscardRedo();
     // Drops every record (and a waiting compound head). Between commands only: the head
     // of an open compound edit would go with it.
     void Clear();

@@ -202,8 +202,11 @@ void frmDocument::cmdCalcTreatment_Click()
     }
     if (failed) {
         // Take back what the half-done rewrite recorded, so the document is as before.
-        if (opened && EditStack && EditStack->Position() == stepsBefore + 1)
+        if (opened && EditStack && EditStack->Position() == stepsBefore + 1) {
             Undo();
+            EditStack->DiscardRedo();
+            UpdateUndoRedoMenu();
+        }
         // The contents are back as they were, so is their unsaved state.
         if (Changed != changedBefore) {
             Changed = changedBefore;

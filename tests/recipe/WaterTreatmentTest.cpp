@@ -411,5 +411,6 @@ TEST_F(CalcTreatmentTest, DatabaseFailingDuringTheRewriteLeavesTheGridAsItWas)
     EXPECT_EQ(TreatmentRows(), before);
     EXPECT_EQ(doc->gridTreatment->CellData(1, 2), chalkCalcium);
     EXPECT_EQ(doc->EditStack->Position(), steps);
+    EXPECT_FALSE(doc->EditStack->CanRedo()) << "the half-done rewrite must not come back by Redo";
     EXPECT_FALSE(doc->Changed);
 }
