@@ -188,13 +188,18 @@ wait_match doc0.OG "1.0[0-9][0-9]"
 og=$(value doc0.OG)
 import -window root "$shots/2-edited.png"
 
+# The open/save dialog: wait for it, then type the recipe name into its name box.
+type_name_in_dialog() {
+  wait_for modal frmOpenSave
+  wait_for active frmOpenSave
+  wait_for focus txtName
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$name"
+  wait_for focusText "$name"
+}
+
 menu f mnuFile a   # File > Save As
-wait_for modal frmOpenSave
-wait_for active frmOpenSave
-wait_for focus txtName
-xdotool key ctrl+a
-xdotool type --delay 30 "$name"
-wait_for focusText "$name"
+type_name_in_dialog
 import -window root "$shots/3-save-as-dialog.png"
 xdotool key Return
 wait_for modal ""
@@ -210,12 +215,7 @@ grep -q "^File0=$name\$" "$tmp/home/Quellmoor/Maltwright.ini" || fail "recent li
 start_app
 wait_for mru0 "$name"
 xdotool key ctrl+o
-wait_for modal frmOpenSave
-wait_for active frmOpenSave
-wait_for focus txtName
-xdotool key ctrl+a
-xdotool type --delay 30 "$name"
-wait_for focusText "$name"
+type_name_in_dialog
 xdotool key Return
 wait_for modal ""
 wait_for documents 1
