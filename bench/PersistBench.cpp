@@ -2,6 +2,7 @@
 // document window (Save, OpenRecipe) and through the tables alone. Every save commits
 // durably (the database syncs on commit), so the figures include the disk's sync time.
 #include "BenchSupport.h"
+#include "core/MainDatabase.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
@@ -65,7 +66,7 @@ struct Fixture {
         tx.commit();
         main = std::make_unique<frmMain>();
         SetMainForm(main.get());
-        main->DB = &db;
+        SetMainDatabase(&db);
     }
 };
 

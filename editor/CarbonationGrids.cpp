@@ -3,13 +3,13 @@
 #include "recipe/frmDocument.h"
 
 #include "core/QuantityParsers.h"
+#include "editor/DocumentHost.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "recipe/RecipeCalc.h"
-#include "shell/frmMain.h"
 
 #include <QRadioButton>
 
@@ -67,18 +67,18 @@ void frmDocument::gridPriming_AfterEdit(int Row, int Col)
         CalcPrimingRowCO2(*this, Row, false);
     }
     MarkChanged();
-    if (MainForm())
-        MainForm()->EnableChangeCarbonation(CanEnableCO2());
+    if (Host())
+        Host()->EnableChangeCarbonation(CanEnableCO2());
 }
 
 void frmDocument::gridPriming_RowColChange()
 {
     // While kegging Delete Row stays as the packaging option left it.
-    if (!optBottle->isChecked() || !MainForm())
+    if (!optBottle->isChecked() || !Host())
         return;
     const FlexGrid *grid = gridPriming;
     const int rows = grid->Rows();
-    MainForm()->EnableDelete(grid->Row() < rows - 2 && rows > grid->FixedRows() + 2);
+    Host()->EnableDelete(grid->Row() < rows - 2 && rows > grid->FixedRows() + 2);
 }
 
 bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)

@@ -9,6 +9,7 @@
 
 #include "core/FancyLabel.h"
 #include "core/QuantityParsers.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/RecipeGridSupport.h"
@@ -17,7 +18,6 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "recipe/RecipeCalc.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -324,9 +324,9 @@ bool frmDocument::ValidateTotalVol(bool &Cancel, bool RestoreOnFailure, bool Qui
                                         });
     if (ok) {
         const bool hasVolume = !txtTotalVol->text().trimmed().isEmpty();
-        if (MainForm()) {
-            MainForm()->EnableChangeCarbonation(CanEnableCO2());
-            MainForm()->EnableResizeRecipe(hasVolume);
+        if (Host()) {
+            Host()->EnableChangeCarbonation(CanEnableCO2());
+            Host()->EnableResizeRecipe(hasVolume);
         }
         cmdCalcTreatment->setEnabled(hasVolume);
     }
@@ -342,8 +342,8 @@ bool frmDocument::ValidateFinalVol(bool &Cancel, bool RestoreOnFailure, bool Qui
                                             FinalVolText = text;
                                             RecalcAllPriming(*this);
                                         });
-    if (ok && MainForm())
-        MainForm()->EnableChangeCarbonation(CanEnableCO2());
+    if (ok && Host())
+        Host()->EnableChangeCarbonation(CanEnableCO2());
     return ok;
 }
 
@@ -441,8 +441,8 @@ bool frmDocument::ValidateTemp(bool &Cancel, bool RestoreOnFailure, bool Quiet)
     }
     TempText = text;
     MarkChanged();
-    if (MainForm())
-        MainForm()->EnableChangeCarbonation(CanEnableCO2());
+    if (Host())
+        Host()->EnableChangeCarbonation(CanEnableCO2());
     return true;
 }
 
@@ -516,11 +516,11 @@ void frmDocument::optBottle_Click()
     ShowCarbonation(*this);
     if (changed)
         MarkChanged();
-    if (MainForm()) {
-        MainForm()->EnableChangeCarbonation(CanEnableCO2());
-        MainForm()->EnableInsert(true);
+    if (Host()) {
+        Host()->EnableChangeCarbonation(CanEnableCO2());
+        Host()->EnableInsert(true);
         const int rows = gridPriming->Rows();
-        MainForm()->EnableDelete(gridPriming->Row() < rows - 2 && rows > gridPriming->FixedRows() + 2);
+        Host()->EnableDelete(gridPriming->Row() < rows - 2 && rows > gridPriming->FixedRows() + 2);
     }
 }
 
@@ -533,10 +533,10 @@ void frmDocument::optKeg_Click()
     ShowCarbonation(*this);
     if (changed)
         MarkChanged();
-    if (MainForm()) {
-        MainForm()->EnableChangeCarbonation(CanEnableCO2());
-        MainForm()->EnableInsert(false);
-        MainForm()->EnableDelete(false);
+    if (Host()) {
+        Host()->EnableChangeCarbonation(CanEnableCO2());
+        Host()->EnableInsert(false);
+        Host()->EnableDelete(false);
     }
 }
 

@@ -3,13 +3,14 @@
 // tab pages, resizing, closing with unsaved changes, and the detail pop-ups.
 #include "recipe/frmDocument.h"
 
+#include "core/AppSettings.h"
 #include "core/FitGridColumns.h"
+#include "editor/DetailPopups.h"
+#include "editor/DocumentHost.h"
 #include "editor/DocumentWindowEvents.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
-#include "shell/frmMain.h"
-#include "tools/DetailDialogs.h"
 
 #include <algorithm>
 
@@ -35,12 +36,6 @@ bool HasText(const QLineEdit *field)
     return field && !field->text().trimmed().isEmpty();
 }
 
-bool MenuEnabled(QAction *(frmMain::*item))
-{
-    frmMain *main = MainForm();
-    return main && (main->*item) && (main->*item)->isEnabled();
-}
-
 // Delete Row is possible on the grid's current row while it holds rows of its own
 // besides the header and `closing` closing rows; never on a closing row.
 bool CanDeleteOn(const FlexGrid *grid, int closing)
@@ -54,15 +49,15 @@ bool CanDeleteOn(const FlexGrid *grid, int closing)
 
 void frmDocument::UpdateMenus(bool TabOnly)
 {
-    frmMain *main = MainForm();
-    if (!main)
+    DocumentHost *host = Host();
+    if (!host)
         return;
     if (!TabOnly) {
-        main->EnableSave(Changed);
-        main->EnableResizeRecipe(HasText(txtTotalVol));
-        main->EnableChangeStrength(HasText(txtOG));
-        main->EnableChangeBitterness(HasText(txtIBU));
-        main->EnableChangeCarbonation(CanEnableCO2());
+        host->EnableSave(Changed);
+        host->EnableResizeRecipe(HasText(txtTotalVol));
+        host->EnableChangeStrength(HasText(txtOG));
+        host->EnableChangeBitterness(HasText(txtIBU));
+        host->EnableChangeCarbonation(CanEnableCO2());
         UpdateUndoRedoMenu();
         UpdateCopyPasteMenu();
     }
@@ -81,14 +76,14 @@ void frmDocument::UpdateMenus(bool TabOnly)
     case 7: remove = gridLog->Rows() > gridLog->FixedRows(); break;
     default: insert = false; break;
     }
-    main->EnableInsert(insert);
-    main->EnableDelete(remove);
+    host->EnableInsert(insert);
+    host->EnableDelete(remove);
 }
 
 void frmDocument::Form_Activate()
 {
-    if (MainForm())
-        MainForm()->SetActiveChild(this);
+    if (Host())
+        Host()->SetActiveChild(this);
     UpdateMenus(false);
 }
 
@@ -125,12 +120,12 @@ void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
             return;
         case Qt::Key_Plus:
         case Qt::Key_Equal:
-            if (MenuEnabled(&frmMain::mnuEditInsert))
+            if (Host() && Host()->InsertEnabled())
                 InsertRow();
             consume();
             return;
         case Qt::Key_Minus:
-            if (MenuEnabled(&frmMain::mnuEditDelete))
+            if (Host() && Host()->DeleteEnabled())
                 DeleteRow();
             consume();
             return;
@@ -146,8 +141,8 @@ void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
 void frmDocument::ContainerBox_MouseDown(int Index, int Button)
 {
     Q_UNUSED(Index)
-    if (Button == flexRightButton && MainForm() && MainForm()->mnuEdit)
-        MainForm()->mnuEdit->popup(QCursor::pos());
+    if (Button == flexRightButton && Host())
+        Host()->PopUpEditMenu();
 }
 
 // ---- Closing -------------------------------------------------------------------------------------
@@ -158,14 +153,15 @@ bool frmDocument::Form_QueryUnload()
     FlushEdits(true);
     if (!Changed)
         return true;
-    frmMain *main = MainForm();
+    const Qt::WindowState restored =
+        SettingsOrDefaults().ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (sub->isMinimized() && main)
-            sub->setWindowState(main->ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        if (sub->isMinimized())
+            sub->setWindowState(restored);
         if (sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
     } else if (isMinimized()) {
-        setWindowState(main && main->ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        setWindowState(restored);
     }
     setFocus();
     const int answer = MsgBox(QStringLiteral("Recipe '") + windowTitle()
@@ -174,14 +170,14 @@ bool frmDocument::Form_QueryUnload()
     if (answer == vbCancel)
         return false;
     if (answer == vbYes)
-        return main && main->SaveRecipe(this, false);
+        return Host() && Host()->SaveRecipe(this, false);
     return true;
 }
 
 void frmDocument::Form_Unload()
 {
-    if (MainForm())
-        MainForm()->DeleteWindow(this);
+    if (Host())
+        Host()->DeleteWindow(this);
     ControlRegistry.clear();
 }
 
@@ -197,29 +193,21 @@ void frmDocument::Form_Resize()
 
 void frmDocument::cmdFinalVolDetails_Click()
 {
-    frmFinalVolDetails dialog(this);
-    dialog.TotalVolume = TotalVolValue;
-    dialog.Dilutions = DilutionsText.isEmpty() ? 0.0 : DilutionsValue;
-    dialog.FinalVolume = FinalVolText.isEmpty() ? TotalVolValue : FinalVolValue;
-    dialog.OG = OGValue;
-    dialog.FG = FGValue;
-    RunModal(dialog);
+    if (DetailPopups *popups = DetailWindows())
+        popups->ShowFinalVolDetails(this, TotalVolValue, DilutionsText.isEmpty() ? 0.0 : DilutionsValue,
+                                    FinalVolText.isEmpty() ? TotalVolValue : FinalVolValue, OGValue, FGValue);
 }
 
 void frmDocument::cmdIBUDetails_Click()
 {
-    frmHopDetails dialog(this);
-    dialog.OG = OGValue;
-    dialog.bu = IBUValue;
-    RunModal(dialog);
+    if (DetailPopups *popups = DetailWindows())
+        popups->ShowHopDetails(this, OGValue, IBUValue);
 }
 
 void frmDocument::cmdStrengthDetails_Click()
 {
-    frmStrengthDetails dialog(this);
-    dialog.OG = OGValue;
-    dialog.FG = FGValue;
-    RunModal(dialog);
+    if (DetailPopups *popups = DetailWindows())
+        popups->ShowStrengthDetails(this, OGValue, FGValue);
 }
 
 // ---- Wiring --------------------------------------------------------------------------------------
@@ -306,6 +294,6 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
 
 void DocumentWindowEvents::ContextMenuAtPointer()
 {
-    if (MainForm() && MainForm()->mnuEdit)
-        MainForm()->mnuEdit->popup(QCursor::pos());
+    if (Host())
+        Host()->PopUpEditMenu();
 }

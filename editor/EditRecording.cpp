@@ -4,12 +4,12 @@
 #include "recipe/frmDocument.h"
 
 #include "core/SharedRoutines.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/RecipeGridSupport.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -273,24 +273,24 @@ void frmDocument::RestoreFieldText(QLineEdit *textBox, const QString &acceptedTe
 
 void frmDocument::UpdateUndoRedoMenu()
 {
-    if (!MainForm() || !EditStack)
+    if (!Host() || !EditStack)
         return;
-    MainForm()->EnableUndo(EditStack->CanUndo(), EditStack->UndoType());
-    MainForm()->EnableRedo(EditStack->CanRedo(), EditStack->RedoType());
+    Host()->EnableUndo(EditStack->CanUndo(), EditStack->UndoType());
+    Host()->EnableRedo(EditStack->CanRedo(), EditStack->RedoType());
 }
 
 void frmDocument::UpdateCopyPasteMenu()
 {
-    if (!MainForm())
+    if (!Host())
         return;
     const QWidget *active = ActiveControlOf(*this);
-    MainForm()->EnableCopyPaste(IsEditableControl(active), CanEditControl(active));
+    Host()->EnableCopyPaste(IsEditableControl(active), CanEditControl(active));
 }
 
 void frmDocument::DisableCopyPasteMenu()
 {
-    if (MainForm())
-        MainForm()->EnableCopyPaste(false, false);
+    if (Host())
+        Host()->EnableCopyPaste(false, false);
 }
 
 // ---- Committing and replaying -------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "editor/EditTracker.h"
 
+#include "core/AppSettings.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
 #include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,14 +233,14 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
         grid->SetRedraw(false);
         theStack->AddHiddenGrid(grid);
     }
-    frmMain *main = MainForm();
+    AppSettings *settings = Settings();
     switch (edit.ChangeType) {
     case ectDeleteRow:
         if (value.toBool()) {
             grid->SetRow(edit.Row());
             aDoc.DeleteRowForGrid(grid);
         } else {
-            const bool appendRows = main ? main->AppendRows : false;
+            const bool appendRows = settings ? settings->AppendRows : false;
             bool append = false;
             if (grid->Rows() > edit.Row()) {
                 grid->SetRow(edit.Row());
@@ -248,22 +248,22 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
                 grid->SetRow(grid->Rows() - 1);
                 append = true;
             }
-            if (main)
-                main->AppendRows = append;
+            if (settings)
+                settings->AppendRows = append;
             aDoc.InsertRowForGrid(grid);
-            if (main)
-                main->AppendRows = appendRows;
+            if (settings)
+                settings->AppendRows = appendRows;
         }
         break;
     case ectInsertRow:
         if (value.toBool()) {
             grid->SetRow(edit.Row());
-            const bool appendRows = main ? main->AppendRows : false;
-            if (main)
-                main->AppendRows = edit.Col() != 0;
+            const bool appendRows = settings ? settings->AppendRows : false;
+            if (settings)
+                settings->AppendRows = edit.Col() != 0;
             aDoc.InsertRowForGrid(grid);
-            if (main)
-                main->AppendRows = appendRows;
+            if (settings)
+                settings->AppendRows = appendRows;
         } else {
             const int from = edit.Col() != 0 ? grid->Rows() - 1 : edit.Row();
             grid->SetRow(WritableRowAtOrAbove(grid, from));

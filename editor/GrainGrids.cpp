@@ -3,6 +3,7 @@
 // gravity and colour).
 #include "recipe/frmDocument.h"
 
+#include "core/MainDatabase.h"
 #include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
 #include "editor/EditTracker.h"
@@ -12,7 +13,6 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "recipe/RecipeCalc.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const
 
 bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work)
 {
-    Database *db = MainForm() ? MainForm()->DB : nullptr;
+    Database *db = MainDatabase();
     if (!db || !db->isOpen())
         return false;
     try {

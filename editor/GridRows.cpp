@@ -4,11 +4,12 @@
 // their look again afterwards.
 #include "recipe/frmDocument.h"
 
+#include "core/AppSettings.h"
+#include "editor/DocumentHost.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "recipe/RecipeCalc.h"
-#include "shell/frmMain.h"
 
 #include <QTabWidget>
 
@@ -51,8 +52,7 @@ struct Palette {
 
 Palette CurrentPalette()
 {
-    const AppSettings defaults;
-    const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
+    const AppSettings &s = SettingsOrDefaults();
     return {ColorFromNumber(s.GridReadOnlyBg), ColorFromNumber(s.GridReadOnlyFg), ColorFromNumber(s.GridTotalBg),
             ColorFromNumber(s.GridTotalFg)};
 }
@@ -145,10 +145,10 @@ void LooksAfterInsert(frmDocument &doc, FlexGrid *grid, RowGridKind kind, int ne
         DataRowLook(d, last - 1, hops, p);
         TotalRowLook(d, last, hops, p);
         if (hops) {
-            const int form = MainForm() ? MainForm()->HopFormCode() : 0;
+            const int form = SettingsOrDefaults().HopFormCode();
             d.SetTextMatrix(newRow, 2, doc.HopFormNames[size_t(form)]);
             d.SetCellData(newRow, 2, form);
-            d.SetCellChecked(newRow, 3, MainForm() && MainForm()->HopSocks ? flexChecked : flexUnchecked);
+            d.SetCellChecked(newRow, 3, SettingsOrDefaults().HopSocks ? flexChecked : flexUnchecked);
             d.SetCellChecked(newRow, 5, flexUnchecked);
         }
         break;
@@ -257,7 +257,7 @@ void frmDocument::InsertRowForGrid(FlexGrid *grid)
         return;
     const int n = grid->Rows();
     const int fixed = grid->FixedRows();
-    const bool append = MainForm() && MainForm()->AppendRows;
+    const bool append = SettingsOrDefaults().AppendRows;
 
     // 1. Recorded first, with the current row as it was.
     RecordEdit(grid->objectName(), false, true, ectGrid, ectInsertRow, -1, 0, 0, 0, 0, grid->Row(), append ? 1 : 0);
@@ -287,8 +287,8 @@ void frmDocument::InsertRowForGrid(FlexGrid *grid)
     LooksAfterInsert(*this, grid, kind, at);
     // 10.-11.
     grid->SetCol(0);
-    if (MainForm())
-        MainForm()->EnableDelete(true);
+    if (Host())
+        Host()->EnableDelete(true);
     MarkChanged();
 }
 
@@ -331,8 +331,8 @@ void frmDocument::DeleteRowForGrid(FlexGrid *grid)
         deletable = rows > fixed;
         break;
     }
-    if (!deletable && MainForm())
-        MainForm()->EnableDelete(false);
+    if (!deletable && Host())
+        Host()->EnableDelete(false);
 
     switch (kind) {
     case RowGridKind::Fermentables:

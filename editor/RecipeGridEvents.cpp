@@ -3,10 +3,10 @@
 // by a header click, the chooser on a double-click and Delete Row on row changes.
 #include "recipe/frmDocument.h"
 
+#include "editor/DocumentHost.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "shell/frmMain.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ void NameDblClick(frmDocument &doc, FlexGrid *grid, int ViewType)
 
 void EnableDeleteBelowTotal(FlexGrid *grid)
 {
-    if (MainForm())
-        MainForm()->EnableDelete(grid->Row() != grid->Rows() - 1);
+    if (Host())
+        Host()->EnableDelete(grid->Row() != grid->Rows() - 1);
 }
 
 } // namespace

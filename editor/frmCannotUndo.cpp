@@ -1,10 +1,11 @@
 #include "editor/frmCannotUndo.h"
 
+#include "core/AppSettings.h"
 #include "core/FancyLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
-#include "shell/frmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,17 +52,17 @@ frmCannotUndo::frmCannotUndo(QWidget *parent)
 
 int frmCannotUndo::GetUserResponse(QWidget *parent)
 {
-    frmMain *main = MainForm();
-    if (main && !main->AskNonUndoableChange)
+    AppSettings *settings = Settings();
+    if (settings && !settings->AskNonUndoableChange)
         return vbYes;
-    frmCannotUndo window(parent ? parent : main);
+    frmCannotUndo window(parent ? parent : QApplication::activeWindow());
     window.Answer = vbNo;
     window.DontAskAgain = false;
     RunModal(window);
     // A handler that ends the dialog without closing it still leaves the box's choice.
     window.DontAskAgain = window.DontAskAgain || window.chkDontShow->isChecked();
-    if (window.DontAskAgain && main)
-        main->AskNonUndoableChange = false;
+    if (window.DontAskAgain && settings)
+        settings->AskNonUndoableChange = false;
     return window.Answer;
 }
 

@@ -1,25 +1,26 @@
 #include "library/RecipeLibraryOps.h"
 
+#include "core/MainDatabase.h"
+#include "library/LibraryBroadcasts.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "recipe/RecipeTables.h"
-#include "shell/frmMain.h"
 
 void DeleteRecipeByName(const QString &Name)
 {
-    frmMain *main = MainForm();
+    Database *db = MainDatabase();
     // Without the database nothing can be deleted: saying nothing would look like success.
-    if (main == nullptr || main->DB == nullptr || !main->DB->isOpen())
+    if (db == nullptr || !db->isOpen())
         throw AppError(1002, QStringLiteral("DeleteRecipeByName"), QStringLiteral("The recipe database is not open."));
-    const std::optional<QString> stored = DeleteRecipeRecords(*main->DB, Name);
+    const std::optional<QString> stored = DeleteRecipeRecords(*db, Name);
     if (stored)
         AnnounceRecipeDeleted(*stored);
 }
 
 void AnnounceRecipeDeleted(const QString &Name)
 {
-    if (frmMain *main = MainForm())
-        main->NotifyRecipeDeleted(Name);
+    if (LibraryBroadcasts *target = Broadcasts())
+        target->NotifyRecipeDeleted(Name);
 }
 
 void AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID)

@@ -1,9 +1,9 @@
 #include "library/frmOpenSave.h"
 
+#include "core/MainDatabase.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,14 +15,9 @@
 
 namespace {
 
-Database *MainDb()
-{
-    return MainForm() ? MainForm()->DB : nullptr;
-}
-
 bool RecipeExists(const QString &name)
 {
-    Database *db = MainDb();
+    Database *db = MainDatabase();
     return db && db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME = ?1"), name).isValid();
 }
 
@@ -77,7 +72,7 @@ void frmOpenSave::FillLists()
 {
     lvNames->clear();
     icmbFolder->clear();
-    Database *db = MainDb();
+    Database *db = MainDatabase();
     if (!db)
         return;
     try {

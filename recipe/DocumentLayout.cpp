@@ -3,9 +3,10 @@
 // built in editor/DocumentWindowLayout.cpp.
 #include "recipe/frmDocument.h"
 
+#include "core/AppSettings.h"
+#include "editor/DocumentHost.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
-#include "shell/frmMain.h"
 
 #include <QTabWidget>
 
@@ -52,8 +53,7 @@ std::array<FlexGrid *, 9> frmDocument::Grids() const
 
 void frmDocument::SetUpGrids()
 {
-    const AppSettings defaults;
-    const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
+    const AppSettings &s = SettingsOrDefaults();
     const QColor readOnlyBg = Colour(s.GridReadOnlyBg);
     const QColor readOnlyFg = Colour(s.GridReadOnlyFg);
     const QColor totalBg = Colour(s.GridTotalBg);
@@ -192,14 +192,14 @@ void frmDocument::Form_Load()
     TempText.clear();
 
     // 3. The window state of the last resized document window.
-    if (MainForm() && MainForm()->ChildState() == 2)
+    if (SettingsOrDefaults().ChildState() == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // 4. Pages are laid out when first shown; the new window is unchanged.
     PageNeedsLayout.fill(false);
     Changed = false;
-    if (MainForm())
-        MainForm()->EnableSave(false);
+    if (Host())
+        Host()->EnableSave(false);
 
     // 5.-11. Grids.
     SetUpGrids();

@@ -7,19 +7,20 @@
 // outside the database (the other windows, the recent list, the tree) hear of it.
 #include "recipe/DocumentPersistence.h"
 
-#include "platform/NumberText.h"
+#include "core/AppSettings.h"
+#include "core/MainDatabase.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/UndoStack.h"
-#include "library/RecipeLibraryOps.h"
 #include "platform/Colors.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberText.h"
 #include "platform/SystemServices.h"
 #include "recipe/RecipeCalc.h"
 #include "recipe/RecipeTables.h"
 #include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,12 +32,12 @@
 
 namespace {
 
-Database &MainDatabase()
+Database &OpenDatabase()
 {
-    frmMain *main = MainForm();
-    if (main == nullptr || main->DB == nullptr)
+    Database *db = MainDatabase();
+    if (db == nullptr)
         throw AppError(1002, QStringLiteral("frmDocument"), QStringLiteral("The recipe database is not open."));
-    return *main->DB;
+    return *db;
 }
 
 // Time stamps are kept to the second, as the database stores them.
@@ -265,8 +266,7 @@ void CopyFormatting(GridData &d, int from, int to)
 // Row insertion for the grids with closing rows, as row insertion will do it.
 void InsertAboveClosingRows(frmDocument &doc, FlexGrid *grid)
 {
-    static const AppSettings defaults;
-    const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
+    const AppSettings &s = SettingsOrDefaults();
     GridData &d = grid->Data();
     const int at = d.Rows() - doc.ClosingRows(grid);
     d.InsertRow(at);
@@ -512,7 +512,7 @@ bool frmDocument::OpenRecipe(const QString &Name)
 {
     std::optional<RecipeRecord> record;
     try {
-        record = ReadRecipe(MainDatabase(), Name);
+        record = ReadRecipe(OpenDatabase(), Name);
     } catch (const RecipeDataError &e) {
         MsgBox(QStringLiteral("Recipe '") + Name + QStringLiteral("' could not be opened:\r\n") + e.detail(),
                vbOKOnly + vbExclamation, QStringLiteral("Could not open recipe"));
@@ -542,9 +542,9 @@ bool frmDocument::OpenRecipe(const QString &Name)
 
         // 7.
         Changed = false;
-        if (MainForm()) {
-            MainForm()->EnableSave(false);
-            MainForm()->AddToMRU(RecipeNameKey(txtName->text()));
+        if (Host()) {
+            Host()->EnableSave(false);
+            Host()->AddToMRU(RecipeNameKey(txtName->text()));
         }
         cmdStrengthDetails->setEnabled(!txtOG->text().isEmpty() && !txtFG->text().isEmpty());
         cmdFinalVolDetails->setEnabled(!txtABV->text().isEmpty());
@@ -556,7 +556,7 @@ bool frmDocument::OpenRecipe(const QString &Name)
 
 bool frmDocument::Save(bool Copy, bool ForceIt)
 {
-    Database &db = MainDatabase();
+    Database &db = OpenDatabase();
     const QString name = RecipeNameKey(txtName->text());
     if (name.isEmpty())
         throw RecipeDataError(QStringLiteral("frmDocument.Save"), QStringLiteral("The recipe has no name."));
@@ -590,11 +590,12 @@ bool frmDocument::Save(bool Copy, bool ForceIt)
     }
 
     // The database holds the new copy; now tell the rest of the program.
-    if (deletedOther)
-        AnnounceRecipeDeleted(*deletedOther);
-    if (deletedOwn) {
+    DocumentHost *host = Host();
+    if (deletedOther && host)
+        host->AnnounceRecipeDeleted(*deletedOther);
+    if (deletedOwn && host) {
         const FlagGuard saving(IsSaving, true);
-        AnnounceRecipeDeleted(*deletedOwn);
+        host->AnnounceRecipeDeleted(*deletedOwn);
     }
 
     // 9.
@@ -603,14 +604,15 @@ bool frmDocument::Save(bool Copy, bool ForceIt)
     Changed = false;
     if (EditStack)
         EditStack->Clear();
-    if (frmMain *main = MainForm()) {
-        main->EnableSave(false);
-        main->CheckEnableDelete();
+    if (host) {
+        host->EnableSave(false);
+        host->CheckEnableDelete();
     }
     UpdateUndoRedoMenu();
-    if (frmMain *main = MainForm())
-        main->AddToMRU(name);
-    AddRecipeNodesByName(name, FolderID, StyleID);
+    if (host) {
+        host->AddToMRU(name);
+        host->AddRecipeNodesByName(name, FolderID, StyleID);
+    }
     return true;
 }
 
@@ -626,8 +628,8 @@ bool frmDocument::SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceI
         FolderID = oldFolder;
         CreatedWhen = oldCreated;
         Changed = oldChanged;
-        if (MainForm() && MainForm()->ActiveChild() == this)
-            MainForm()->EnableSave(Changed);
+        if (Host() && Host()->ActiveChild() == this)
+            Host()->EnableSave(Changed);
     };
 
     txtName->setText(Name);
@@ -658,8 +660,8 @@ void frmDocument::DetachFromDatabase()
     FolderID = -1;
     StoredName.clear();
     Changed = true;
-    if (MainForm() && MainForm()->ActiveChild() == this)
-        MainForm()->EnableSave(true);
+    if (Host() && Host()->ActiveChild() == this)
+        Host()->EnableSave(true);
 }
 
 void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)

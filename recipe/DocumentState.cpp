@@ -2,11 +2,12 @@
 // window's settings, and the properties other parts of the program read.
 #include "recipe/frmDocument.h"
 
+#include "core/AppSettings.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,16 +33,15 @@ frmDocument::frmDocument(QWidget *parent)
 frmDocument::~frmDocument()
 {
     // A window deleted without its unload still leaves the main window's collection.
-    if (MainForm() && MainForm()->Documents().contains(this))
-        MainForm()->DeleteWindow(this);
+    if (Host() && Host()->Documents().contains(this))
+        Host()->DeleteWindow(this);
     CompoundEdit = nullptr;
     ControlRegistry.clear();
 }
 
 void frmDocument::Form_Initialize()
 {
-    const AppSettings defaults;
-    const AppSettings &s = MainForm() ? static_cast<const AppSettings &>(*MainForm()) : defaults;
+    const AppSettings &s = SettingsOrDefaults();
 
     // 1.
     Untitled_Seq_Num = 0;
@@ -151,8 +151,8 @@ bool frmDocument::CanEnableCO2() const
 void frmDocument::MarkChanged()
 {
     Changed = true;
-    if (MainForm())
-        MainForm()->EnableSave(true);
+    if (Host())
+        Host()->EnableSave(true);
 }
 
 void frmDocument::UpdateCaption()

@@ -5,7 +5,6 @@
 
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

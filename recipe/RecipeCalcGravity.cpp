@@ -3,9 +3,9 @@
 
 #include "core/Scales.h"
 #include "core/SharedRoutines.h"
+#include "editor/DocumentHost.h"
 #include "recipe/RecipeCalcCells.h"
 #include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -136,8 +136,8 @@ void CalcOriginalGravity(frmDocument &doc)
                                         + TotalValue(doc.gridExtract, ColPoints));
         CalcSetField(doc.txtOG, NumberText::Format(doc.OGValue, u"0.##0"));
     }
-    if (frmMain *main = MainForm())
-        main->EnableChangeStrength(!doc.txtOG->text().isEmpty());
+    if (DocumentHost *host = Host())
+        host->EnableChangeStrength(!doc.txtOG->text().isEmpty());
     CalcBoilGravity(doc);
     CalcAlcohol(doc);
     RecalcAllHops(doc);

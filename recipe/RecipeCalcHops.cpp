@@ -1,9 +1,9 @@
 // Bitterness of the hop rows by Tinseth, Rager or Garetz, and the IBU total.
 #include "recipe/RecipeCalc.h"
 
+#include "editor/DocumentHost.h"
 #include "recipe/RecipeCalcCells.h"
 #include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +116,6 @@ void UpdateIBUTotal(frmDocument &doc)
         doc.IBUValue = grid->ValueMatrix(totalRow, ColIBU);
         CalcSetField(doc.txtIBU, NumberText::Format(doc.IBUValue, u"0"));
     }
-    if (frmMain *main = MainForm())
-        main->EnableChangeBitterness(!doc.txtIBU->text().isEmpty());
+    if (DocumentHost *host = Host())
+        host->EnableChangeBitterness(!doc.txtIBU->text().isEmpty());
 }

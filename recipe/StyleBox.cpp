@@ -2,10 +2,10 @@
 // "(None)" first, and the chosen style's ranges beside the figures they judge.
 #include "recipe/StyleBox.h"
 
-#include "platform/NumberText.h"
+#include "core/MainDatabase.h"
 #include "platform/Database.h"
+#include "platform/NumberText.h"
 #include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,8 +47,8 @@ void frmDocument::cmbStyle_DropDown()
         cmbStyle->clear();
         // 3.-5.
         cmbStyle->addItem(QStringLiteral("(None)"), 0);
-        if (MainForm() && MainForm()->DB) {
-            Statement styles = MainForm()->DB->query(QStringLiteral("SELECT NAME, ID FROM STYLES ORDER BY 1"));
+        if (MainDatabase()) {
+            Statement styles = MainDatabase()->query(QStringLiteral("SELECT NAME, ID FROM STYLES ORDER BY 1"));
             while (styles.next()) {
                 const int id = styles.int32(1);
                 cmbStyle->addItem(styles.text(0), id);
@@ -75,8 +75,8 @@ void frmDocument::cmbStyle_Click()
 
     // 3.-6.
     bool found = false;
-    if (MainForm() && MainForm()->DB) {
-        Statement style = MainForm()->DB->query(QStringLiteral("SELECT * FROM STYLES WHERE ID = ?1"), newID);
+    if (MainDatabase()) {
+        Statement style = MainDatabase()->query(QStringLiteral("SELECT * FROM STYLES WHERE ID = ?1"), newID);
         if (style.next()) {
             found = true;
             StyleID = style.int32("ID");

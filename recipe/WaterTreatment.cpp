@@ -1,7 +1,10 @@
 // The "Calculate Treatment" command and the treatment grid's AfterEdit handling.
 #include "recipe/WaterTreatment.h"
 
+#include "core/AppSettings.h"
 #include "core/FitGridColumns.h"
+#include "core/MainDatabase.h"
+#include "editor/DocumentHost.h"
 #include "editor/RecipeGridSupport.h"
 #include "editor/UndoStack.h"
 #include "platform/AppError.h"
@@ -11,7 +14,6 @@
 #include "recipe/RecipeCalc.h"
 #include "recipe/RecipeCalcCells.h"
 #include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QLineEdit>
 
@@ -41,23 +43,23 @@ bool g_rewriting = false;
 class RewriteScope
 {
 public:
-    RewriteScope(frmDocument &doc, frmMain *main)
+    RewriteScope(frmDocument &doc, AppSettings *settings)
         : m_doc(doc)
-        , m_main(main)
-        , m_appendRows(main ? main->AppendRows : true)
+        , m_settings(settings)
+        , m_appendRows(settings ? settings->AppendRows : true)
     {
         g_rewriting = true;
         m_opened = doc.BeginEdit(ectCalculation);
         doc.gridTreatment->SetRedraw(false);
         // New rows go below the last one, so the proposal keeps the SALTS order.
-        if (m_main)
-            m_main->AppendRows = true;
+        if (m_settings)
+            m_settings->AppendRows = true;
     }
     ~RewriteScope()
     {
         g_rewriting = false;
-        if (m_main)
-            m_main->AppendRows = m_appendRows;
+        if (m_settings)
+            m_settings->AppendRows = m_appendRows;
         m_doc.EditStartText.clear();
         m_doc.gridTreatment->SetRedraw(true);
         m_doc.EndEdit(m_opened);
@@ -69,7 +71,7 @@ public:
 
 private:
     frmDocument &m_doc;
-    frmMain *m_main;
+    AppSettings *m_settings;
     bool m_appendRows;
     bool m_opened = false;
 };
@@ -100,8 +102,8 @@ void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
             // Inside the command's rewrite a failure raises, so the command takes the
             // whole rewrite back; after a user's edit it is reported and counts as no
             // salt, and nothing escapes the event.
-            if (g_rewriting && MainForm() && MainForm()->DB)
-                lookUp(*MainForm()->DB);
+            if (g_rewriting && MainDatabase())
+                lookUp(*MainDatabase());
             else
                 RunLookup(*this, lookUp);
         }
@@ -114,7 +116,7 @@ void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
 
 void frmDocument::cmdCalcTreatment_Click()
 {
-    frmMain *main = MainForm();
+    DocumentHost *host = Host();
 
     // Everything is read and solved before the grid is touched, so every refusal and
     // failure below leaves the document as it was.
@@ -128,9 +130,9 @@ void frmDocument::cmdCalcTreatment_Click()
 
     SaltTable salts;
     try {
-        if (!main || !main->DB)
+        if (!MainDatabase())
             throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("The database is not open."));
-        salts = ReadSaltTable(*main->DB);
+        salts = ReadSaltTable(*MainDatabase());
     } catch (const std::exception &e) {
         MsgBox(QStringLiteral("Could not read the treatment salts:\r\n") + ErrorText(e), vbOKOnly, SetupTitle, this);
         return;
@@ -147,7 +149,7 @@ void frmDocument::cmdCalcTreatment_Click()
 
     std::vector<TreatmentRowPlan> rows;
     try {
-        const TreatmentSolution solution = SolveTreatment(salts, need, main->LPMaxIter);
+        const TreatmentSolution solution = SolveTreatment(salts, need, SettingsOrDefaults().LPMaxIter);
         if (solution.Answer == TreatmentAnswer::None) {
             MsgBox(SolveFailedText, vbOKOnly, SolveTitle, this);
             return;
@@ -166,7 +168,7 @@ void frmDocument::cmdCalcTreatment_Click()
     QString failure;
     bool opened = false;
     try {
-        RewriteScope scope(*this, main);
+        RewriteScope scope(*this, Settings());
         opened = scope.Opened();
         FlexGrid *grid = gridTreatment;
         while (grid->Rows() > grid->FixedRows()) {
@@ -194,8 +196,8 @@ void frmDocument::cmdCalcTreatment_Click()
         // Totals also when no row was added, so none of the deleted rows still counts.
         RecalcAllTreatment(*this);
         FitGridColumns(*grid);
-        if (main)
-            main->EnableDelete(grid->Rows() > grid->FixedRows());
+        if (host)
+            host->EnableDelete(grid->Rows() > grid->FixedRows());
     } catch (const std::exception &e) {
         failed = true;
         failure = ErrorText(e);
@@ -210,10 +212,10 @@ void frmDocument::cmdCalcTreatment_Click()
         // The contents are back as they were, so is their unsaved state.
         if (Changed != changedBefore) {
             Changed = changedBefore;
-            if (main && main->ActiveChild() == this)
-                main->EnableSave(Changed);
-            else if (main)
-                main->CheckEnableSaveAll();
+            if (host && host->ActiveChild() == this)
+                host->EnableSave(Changed);
+            else if (host)
+                host->CheckEnableSaveAll();
         }
         MsgBox(SolveFailedText + QStringLiteral("\r\n") + failure, vbOKOnly, SolveTitle, this);
     }

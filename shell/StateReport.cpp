@@ -1,5 +1,6 @@
 #include "shell/StateReport.h"
 
+#include "core/MainDatabase.h"
 #include "platform/FlexGrid.h"
 #include "recipe/frmDocument.h"
 #include "shell/frmMain.h"
@@ -49,7 +50,7 @@ QString Line(const QString &key, const QString &value)
 void WriteReport(frmMain *main, const QString &path)
 {
     QString text;
-    text += Line(QStringLiteral("started"), main->Started() && main->DB ? QStringLiteral("1") : QStringLiteral("0"));
+    text += Line(QStringLiteral("started"), main->Started() && MainDatabase() ? QStringLiteral("1") : QStringLiteral("0"));
     QWidget *modal = QApplication::activeModalWidget();
     text += Line(QStringLiteral("modal"), modal ? modal->objectName() : QString());
     // Where keys go: a script waits for these instead of sleeping after a click or a menu key.
@@ -113,7 +114,7 @@ void InstallStateReport(frmMain *main)
         auto *dispatcher = QAbstractEventDispatcher::instance();
         auto fired = std::make_shared<bool>(false);
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, main, [main, fired] {
-            if (*fired || !main->Started() || !main->DB || QApplication::activeModalWidget())
+            if (*fired || !main->Started() || !MainDatabase() || QApplication::activeModalWidget())
                 return;
             *fired = true;
             std::fputs("ready\n", stdout);

@@ -1,21 +1,25 @@
 #include "shell/frmMain.h"
 
+#include "core/MainDatabase.h"
+#include "core/ProgramWide.h"
+#include "platform/Database.h"
 #include "recipe/frmDocument.h"
+#include "tools/DetailDialogs.h"
 
 #include <QAction>
 
-namespace {
-frmMain *g_mainForm = nullptr;
-}
-
 frmMain *MainForm()
 {
-    return g_mainForm;
+    return ProgramWide<frmMain>::Get();
 }
 
 void SetMainForm(frmMain *form)
 {
-    g_mainForm = form;
+    ProgramWide<frmMain>::Set(form);
+    SetHost(form);
+    SetSettings(form);
+    SetBroadcasts(form);
+    SetDetailWindows(form ? &DetailDialogPopups() : nullptr);
 }
 
 frmMain::frmMain(QWidget *parent)
@@ -45,8 +49,8 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
-    if (g_mainForm == this)
-        g_mainForm = nullptr;
+    if (MainForm() == this)
+        SetMainForm(nullptr);
     CloseMainDatabase();
 }
 
@@ -56,12 +60,6 @@ QAction *frmMain::MakeAction(const char *name, const QString &text)
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(false); // no document is open yet
     return action;
-}
-
-void frmMain::SetChildState(int state)
-{
-    if (state != 1)
-        m_childState = state;
 }
 
 QList<frmDocument *> frmMain::Documents() const

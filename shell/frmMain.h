@@ -1,12 +1,18 @@
 #pragma once
-// The main window, as far as the document windows need it today: the program's
-// settings with their defaults, the open database, the collection of open documents
-// and the command state the documents drive. The command state lives in the actions
-// of the menus and toolbar still to come; their enabled state is what tests read.
+// The main window: it owns the program's settings and the open database, keeps the
+// collection of open documents, shows the command state the documents drive (in the
+// actions of its menus; their enabled state is what tests read) and passes the recipe
+// library's notices on to the documents.
+#include "core/AppSettings.h"
+#include "editor/DocumentHost.h"
+#include "library/LibraryBroadcasts.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class Database;
 class QAction;
@@ -16,48 +22,12 @@ class QTimer;
 class frmDocument;
 class frmOpenSave;
 
-// The settings a new document takes its defaults from, and the other program-wide
-// values the documents read. Defaults are those of a first start.
-struct AppSettings {
-    QString GrainExtraction = QStringLiteral("40%");
-    QString HopExtraction = QStringLiteral("1.0");
-    QString WaterProfile;
-    QString BoilVol;
-    QString TotalVol;
-    int IBUMethod = 0;     // 0 Tinseth, 1 Rager, 2 Garetz
-    int Packaging = 0;     // 0 bottling, 1 kegging
-    int HopForm = 0;       // 0 Pellet, 1 Plug, 2 Leaf
-    bool HopSocks = true;
-    bool AppendRows = false;
-    int LPMaxIter = 1000;
-    bool AskNonUndoableChange = true;
-    bool CopyHeaders = false;
-    bool PasteMismatchSize = false;
-    quint32 GridReadOnlyBg = 65535; // yellow
-    quint32 GridReadOnlyFg = 1;
-    quint32 GridTotalBg = 65280;    // green
-    quint32 GridTotalFg = 1;
-
-    // The index settings within their ranges: settings files may hold anything.
-    int IBUMethodCode() const { return qBound(0, IBUMethod, 2); }
-    int PackagingCode() const { return qBound(0, Packaging, 1); }
-    int HopFormCode() const { return qBound(0, HopForm, 2); }
-};
-
-class frmMain : public QMainWindow, public AppSettings
+class frmMain : public QMainWindow, public AppSettings, public DocumentHost, public LibraryBroadcasts
 {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
-
-    // The open main database, or nullptr. Not owned.
-    Database *DB = nullptr;
-
-    // Window state for new document windows: 0 normal, 2 maximised. Writing 1
-    // (minimised) is ignored.
-    int ChildState() const { return m_childState; }
-    void SetChildState(int state);
 
     // ---- Open documents -----------------------------------------------------------
     // Creates a document window with the next untitled number and key, captioned with
@@ -67,17 +37,17 @@ public:
     frmDocument *NewDocumentWindow(const QString &RecipeName = QString());
     // Removes the document from the collection; after the last one the document
     // commands are disabled.
-    void DeleteWindow(frmDocument *doc);
-    QList<frmDocument *> Documents() const;
+    void DeleteWindow(frmDocument *doc) override;
+    QList<frmDocument *> Documents() const override;
     // The document window active in the frame (nullptr when none).
-    frmDocument *ActiveChild() const { return m_activeChild; }
-    void SetActiveChild(frmDocument *doc) { m_activeChild = doc; }
+    frmDocument *ActiveChild() const override { return m_activeChild; }
+    void SetActiveChild(frmDocument *doc) override { m_activeChild = doc; }
 
     // ---- Recent recipes ---------------------------------------------------------------
     // Puts the name first in the recent list; a name already listed (ignoring case and
     // surrounding blanks) moves to the top instead of being listed twice, and one
     // already on top stays as it is.
-    void AddToMRU(const QString &name);
+    void AddToMRU(const QString &name) override;
     QStringList MRUList;
     int MaxMRU = 6;
 
@@ -85,28 +55,45 @@ public:
     // Saves a document: a titled one through FlushEdits and Save(false, false); an
     // untitled one (blank name or no folder) returns False when QuietlyFail, else goes
     // through Save As. A failure shows "Error during save:" and returns False.
-    bool SaveRecipe(frmDocument *doc, bool QuietlyFail);
+    bool SaveRecipe(frmDocument *doc, bool QuietlyFail) override;
     // Shows the "Error during save:" box for an error that ended a save.
     static void ReportSaveError(const QString &description, int number);
     // Deletes the stored recipe of that name (trimmed) through the recipe library.
     void DeleteRecipe(const QString &name);
     // Enables the commands that need a stored recipe exactly when one exists.
-    void CheckEnableDelete();
+    void CheckEnableDelete() override;
     bool StoredRecipesExist = false;
-    // A stored recipe was deleted: drops it from the recent list and tells every document.
-    void NotifyRecipeDeleted(const QString &name);
+
+    // ---- The recipe library's notices (shell/frmMainBroadcasts.cpp) -------------------------
+    // Each does the main window's own step, if any, then tells every open document.
+    void NotifyRecipeMoved(const QString &Name, int NewFolderID) override;
+    void NotifyRecipeNewStyle(const QString &Name, int NewStyleID) override;
+    // Renames the recent-list entry first.
+    void NotifyRecipeRenamed(const QString &oldName, const QString &newName) override;
+    void NotifyStyleRenamed(int ID, const QString &newName) override;
+    // Drops the recipe from the recent list first.
+    void NotifyRecipeDeleted(const QString &Name) override;
+    // Resets the remembered open/save folder to the top when it was that folder.
+    void NotifyRecipeFolderDeleted(int ID) override;
+    void NotifyStyleDeleted(int ID) override;
+    // A document's save, passed on to the recipe library.
+    void AnnounceRecipeDeleted(const QString &Name) override;
+    void AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID) override;
 
     // ---- Command state --------------------------------------------------------------------
-    void EnableSave(bool enable);
-    void EnableInsert(bool enable);
-    void EnableDelete(bool enable);
-    void EnableResizeRecipe(bool enable);
-    void EnableChangeStrength(bool enable);
-    void EnableChangeBitterness(bool enable);
-    void EnableChangeCarbonation(bool enable);
-    void EnableUndo(bool enable, const QString &kind);
-    void EnableRedo(bool enable, const QString &kind);
-    void EnableCopyPaste(bool CanCopy, bool CanPaste);
+    void EnableSave(bool enable) override;
+    void EnableInsert(bool enable) override;
+    void EnableDelete(bool enable) override;
+    void EnableResizeRecipe(bool enable) override;
+    void EnableChangeStrength(bool enable) override;
+    void EnableChangeBitterness(bool enable) override;
+    void EnableChangeCarbonation(bool enable) override;
+    void EnableUndo(bool enable, const QString &kind) override;
+    void EnableRedo(bool enable, const QString &kind) override;
+    void EnableCopyPaste(bool CanCopy, bool CanPaste) override;
+    bool InsertEnabled() const override;
+    bool DeleteEnabled() const override;
+    void PopUpEditMenu() override;
 
     QAction *mnuFileSave = nullptr;
     QAction *mnuFileSaveAll = nullptr;
@@ -126,15 +113,6 @@ public:
 
     // ---- Frame, start-up and shut-down (shell/frmMainStartup.cpp) --------------------------
     QMdiArea *mdiArea = nullptr;
-    // Settings besides the document defaults above ("Settings" section).
-    int IconStyle = 0;          // 0..2
-    int ButtonStyle = 0;        // 0 raised, 1 flat
-    int ReportType = 0;         // 0 text, 1 HTML, 2 rich text
-    bool ShowAssistantAtStartup = true;
-    int DoAutoSaveEvery = 5;    // minutes
-    bool QuickPrintFromToolbar = true;
-    bool DoAutoSave() const { return m_doAutoSave; }
-    void SetDoAutoSave(bool on) { m_doAutoSave = on; }
     // The folder holding Maltwright.db; the program's folder unless a test sets another.
     QString ProgramFolder;
     // Whether the start-up sequence has begun (it runs once).
@@ -146,14 +124,12 @@ public:
     void RunStartup();
     // Called once by the splash: settings, recent list, database, first command state.
     void PerformSplashScreenInit();
-    // Reads the "Settings" values from ChildState on; bad or out-of-range values give
-    // the defaults.
-    void ReadSettings();
     // Writes the settings and the recent list. Unless `all`, only the values that differ
     // from what was last read or written.
     void WriteSettings(bool all);
-    // Opens Maltwright.db in ProgramFolder exclusively (never creating it). On failure
-    // shows the fatal box and shuts down; returns whether DB is open.
+    // Opens Maltwright.db in ProgramFolder exclusively (never creating it) and registers
+    // it as the main database. On failure shows the fatal box and shuts down; returns
+    // whether it is open.
     bool OpenMainDatabase();
     void CloseMainDatabase();
     // Closes every document window in collection order; True when one refused, which
@@ -192,7 +168,7 @@ public:
 
     void EnableClose(bool enable);
     void EnableWindowMenu(bool enable);
-    void CheckEnableSaveAll();
+    void CheckEnableSaveAll() override;
 
     // Opens the window of the recipe stored under RecipeName, or brings forward the
     // window that already holds it (names compared as the database does: without
@@ -250,7 +226,8 @@ private:
     // Enables a command only when its subsystem is part of the program.
     void SetCommandEnabled(QAction *action, bool enable);
     bool CommandAvailable(const QAction *action) const;
-    QHash<QString, QString> CurrentSettings() const;
+    // The "Settings" values as written, placement first, in the order of writing.
+    QList<QPair<QString, QString>> CurrentSettings() const;
 
     bool m_started = false;
     bool m_loaded = false;
@@ -258,15 +235,13 @@ private:
     QRect m_placedPixels;
     double m_placedTwips[4] = {};
     int m_exitCode = 0;
-    bool m_doAutoSave = false;
     bool m_pasteAllowed = false;
     bool m_shuttingDown = false;
-    Database *m_ownedDb = nullptr;
+    std::unique_ptr<Database> m_db;
     QTimer *m_settingsTimer = nullptr;
     QHash<QString, QString> m_writtenSettings;
     QStringList m_writtenMRU;
 
-    int m_childState = 0;
     int m_docCounter = 0;       // keys of the collection
     int m_untitledCounter = 0;  // untitled numbers
     QHash<QString, frmDocument *> m_documents;
@@ -274,6 +249,8 @@ private:
     frmDocument *m_activeChild = nullptr;
 };
 
-// The one main window of the program (nullptr before it exists).
+// The one main window of the program (nullptr before it exists). Setting it registers
+// it as the documents' host, the owner of the settings, the target of the library's
+// notices, and the tools' detail pop-ups for the documents; nullptr clears them all.
 frmMain *MainForm();
 void SetMainForm(frmMain *form);

@@ -1,6 +1,7 @@
 // The File and Edit commands of the main window.
 #include "shell/frmMain.h"
 
+#include "core/MainDatabase.h"
 #include "library/frmOpenSave.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
@@ -126,10 +127,11 @@ void frmMain::mnuFileMRU_Click(int Index)
         return;
     const QString name = MRUNameFromCaption(mnuFileMRU[Index]->text());
     Guarded(QStringLiteral("Error during open:"), [&] {
-        if (!DB)
+        Database *db = MainDatabase();
+        if (!db)
             throw AppError(1002, QStringLiteral("mnuFileMRU"), QStringLiteral("The recipe database is not open."));
         // The name is bound, never pasted into the statement.
-        if (!DB->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME = ?1"), name.trimmed()).isValid()) {
+        if (!db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME = ?1"), name.trimmed()).isValid()) {
             MsgBox(QStringLiteral("Recipe '") + name.trimmed() + QStringLiteral("' no longer exists!"), vbOKOnly,
                    QStringLiteral("Could not find recipe"));
             return;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -338,4 +339,20 @@ void frmMain::EnableChangeCarbonation(bool enable)
 {
     if (mnuToolsChangeCO2->isEnabled() != enable)
         mnuToolsChangeCO2->setEnabled(enable);
+}
+
+bool frmMain::InsertEnabled() const
+{
+    return mnuEditInsert->isEnabled();
+}
+
+bool frmMain::DeleteEnabled() const
+{
+    return mnuEditDelete->isEnabled();
+}
+
+void frmMain::PopUpEditMenu()
+{
+    if (mnuEdit)
+        mnuEdit->popup(QCursor::pos());
 }

@@ -1,6 +1,7 @@
 // The main window's members that save and delete stored recipes.
 #include "shell/frmMain.h"
 
+#include "core/MainDatabase.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
@@ -43,7 +44,8 @@ void frmMain::DeleteRecipe(const QString &name)
 
 void frmMain::CheckEnableDelete()
 {
-    StoredRecipesExist = DB != nullptr && DB->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RECIPES)")).toBool();
+    Database *db = MainDatabase();
+    StoredRecipesExist = db != nullptr && db->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RECIPES)")).toBool();
     // Print follows the open documents alone (EnableClose), not the stored recipes.
     if (mnuFileDelete && mnuFileDelete->isEnabled() != StoredRecipesExist) {
         for (QAction *a : {mnuFileDelete, mnuFileOpen, mnuFileExport})
@@ -51,9 +53,3 @@ void frmMain::CheckEnableDelete()
     }
 }
 
-void frmMain::NotifyRecipeDeleted(const QString &name)
-{
-    RemoveFromMRU(name);
-    for (frmDocument *doc : Documents())
-        doc->NotifyRecipeDeleted(name);
-}

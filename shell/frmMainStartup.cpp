@@ -2,6 +2,7 @@
 // settings read at start-up and written back, the main database, and the shut-down.
 #include "shell/frmMain.h"
 
+#include "core/MainDatabase.h"
 #include "core/Scales.h"
 #include "core/SettingsStore.h"
 #include "platform/AppError.h"
@@ -25,65 +26,12 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <climits>
-#include <cmath>
 #include <memory>
-#include <optional>
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kMRU = QStringLiteral("MRU");
-
-// The order in which the values are written at shut-down.
-const char *const kWriteOrder[] = {
-    "MainLeft", "MainTop", "MainWidth", "MainHeight", "ChildState", "AppendRows", "HopForm", "HopSocks",
-    "HopExtraction", "GrainExtraction", "WaterProfile", "Packaging", "BoilVol", "TotalVol", "IBUMethod",
-    "ReportType", "CopyHeaders", "PasteMismatchSize", "ShowAssistantAtStartup", "DoAutoSave", "DoAutoSaveEvery",
-    "AskBeforeNonUndoableChange", "QuickPrintFromToolbar", "IconStyle", "ButtonStyle", "GridReadOnlyBg",
-    "GridTotalBg", "GridReadOnlyFg", "GridTotalFg",
-};
-
-QString Setting(const char *name, const QString &defaultValue)
-{
-    return ReadSetting(kSettings, QString::fromLatin1(name), defaultValue);
-}
-
-std::optional<double> ToNumber(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-// A whole number in [lo, hi]; anything else gives the default.
-int ReadInt(const char *name, int defaultValue, qint64 lo, qint64 hi)
-{
-    const std::optional<double> v = ToNumber(Setting(name, QString::number(defaultValue)));
-    if (!v || *v < double(lo) || *v > double(hi))
-        return defaultValue;
-    return int(std::lround(*v));
-}
-
-// "True"/"False" or a number (non-zero is true); anything else gives the default.
-bool ReadBool(const char *name, bool defaultValue)
-{
-    const QString text = Setting(name, defaultValue ? QStringLiteral("True") : QStringLiteral("False")).trimmed();
-    if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const std::optional<double> v = ToNumber(text))
-        return *v != 0.0;
-    return defaultValue;
-}
-
-QString BoolText(bool v)
-{
-    return v ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 } // namespace
 
@@ -117,8 +65,7 @@ void frmMain::MDIForm_Load()
     m_loaded = true;
 
     auto place = [](const char *name, double def) {
-        const std::optional<double> v = ToNumber(Setting(name, QString::number(def)));
-        return v ? *v : def;
+        return SettingNumber(QString::fromLatin1(name)).value_or(def);
     };
     double left = place("MainLeft", 1000), top = place("MainTop", 1000);
     double width = place("MainWidth", 6500), height = place("MainHeight", 6500);
@@ -155,8 +102,7 @@ void frmMain::MDIForm_Load()
     m_placedTwips[2] = width;
     m_placedTwips[3] = height;
 
-    IconStyle = qBound(0, ReadInt("IconStyle", 0, INT_MIN, INT_MAX), 2);
-    ButtonStyle = ReadInt("ButtonStyle", 0, 0, 1);
+    ReadLook();
 }
 
 void frmMain::showEvent(QShowEvent *event)
@@ -185,7 +131,7 @@ void frmMain::RunStartup()
         frmSplash splash(this, isVisible() ? this : nullptr);
         RunModal(splash);
     }
-    if (DB == nullptr)
+    if (MainDatabase() == nullptr)
         return; // the fatal path has already shut down
     m_settingsTimer->start();
 }
@@ -193,7 +139,9 @@ void frmMain::RunStartup()
 void frmMain::PerformSplashScreenInit()
 {
     m_pasteAllowed = false;
-    ReadSettings();
+    Read();
+    if (mnuEditAppendFlag)
+        mnuEditAppendFlag->setChecked(AppendRows);
 
     OpenSaveNodeKey = QStringLiteral("F:0");
     OpenSaveViewType = 2;
@@ -209,7 +157,9 @@ void frmMain::PerformSplashScreenInit()
     }
     RefreshMRUMenu();
 
-    m_writtenSettings = CurrentSettings();
+    m_writtenSettings.clear();
+    for (const auto &[name, value] : CurrentSettings())
+        m_writtenSettings.insert(name, value);
     m_writtenMRU = MRUList;
 
     if (!OpenMainDatabase())
@@ -223,88 +173,27 @@ void frmMain::PerformSplashScreenInit()
     m_docCounter = 0;
 }
 
-void frmMain::ReadSettings()
+QList<QPair<QString, QString>> frmMain::CurrentSettings() const
 {
-    const int childState = ReadInt("ChildState", 0, 0, 2);
-    m_childState = childState == 2 ? 2 : 0;
-    AppendRows = ReadBool("AppendRows", false);
-    if (mnuEditAppendFlag)
-        mnuEditAppendFlag->setChecked(AppendRows);
-    HopForm = ReadInt("HopForm", 0, 0, 2);
-    HopSocks = ReadBool("HopSocks", true);
-    HopExtraction = Setting("HopExtraction", QStringLiteral("1.0"));
-    GrainExtraction = Setting("GrainExtraction", QStringLiteral("40%"));
-    WaterProfile = Setting("WaterProfile", QString());
-    Packaging = ReadInt("Packaging", 0, 0, 1);
-    BoilVol = Setting("BoilVol", QString());
-    TotalVol = Setting("TotalVol", QString());
-    IBUMethod = ReadInt("IBUMethod", 0, 0, 2);
-    ReportType = ReadInt("ReportType", 0, 0, 2);
-    CopyHeaders = ReadBool("CopyHeaders", false);
-    PasteMismatchSize = ReadBool("PasteMismatchSize", false);
-    ShowAssistantAtStartup = ReadBool("ShowAssistantAtStartup", true);
-    SetDoAutoSave(ReadBool("DoAutoSave", false));
-    DoAutoSaveEvery = ReadInt("DoAutoSaveEvery", 5, 1, 1440);
-    AskNonUndoableChange = ReadBool("AskBeforeNonUndoableChange", true);
-    QuickPrintFromToolbar = ReadBool("QuickPrintFromToolbar", true);
-    GridReadOnlyBg = quint32(ReadInt("GridReadOnlyBg", 65535, 0, 0xFFFFFF));
-    GridTotalBg = quint32(ReadInt("GridTotalBg", 65280, 0, 0xFFFFFF));
-    GridReadOnlyFg = quint32(ReadInt("GridReadOnlyFg", 1, 0, 0xFFFFFF));
-    GridTotalFg = quint32(ReadInt("GridTotalFg", 1, 0, 0xFFFFFF));
-    LPMaxIter = ReadInt("LPMaxIter", 1000, 1, 100000000);
-}
-
-QHash<QString, QString> frmMain::CurrentSettings() const
-{
-    QHash<QString, QString> v;
+    QList<QPair<QString, QString>> v;
     if (!isMinimized()) {
         // Twips to pixels rounds; an unmoved window keeps the twips it was given.
         const bool unmoved = m_loaded && QRect(pos(), size()) == m_placedPixels;
-        v.insert(QStringLiteral("MainLeft"), QString::number(unmoved ? m_placedTwips[0] : PixelsToTwipsX(x())));
-        v.insert(QStringLiteral("MainTop"), QString::number(unmoved ? m_placedTwips[1] : PixelsToTwipsY(y())));
-        v.insert(QStringLiteral("MainWidth"), QString::number(unmoved ? m_placedTwips[2] : PixelsToTwipsX(width())));
-        v.insert(QStringLiteral("MainHeight"),
-                 QString::number(unmoved ? m_placedTwips[3] : PixelsToTwipsY(height())));
+        v.append({QStringLiteral("MainLeft"), QString::number(unmoved ? m_placedTwips[0] : PixelsToTwipsX(x()))});
+        v.append({QStringLiteral("MainTop"), QString::number(unmoved ? m_placedTwips[1] : PixelsToTwipsY(y()))});
+        v.append({QStringLiteral("MainWidth"), QString::number(unmoved ? m_placedTwips[2] : PixelsToTwipsX(width()))});
+        v.append(
+            {QStringLiteral("MainHeight"), QString::number(unmoved ? m_placedTwips[3] : PixelsToTwipsY(height()))});
     }
-    v.insert(QStringLiteral("ChildState"), QString::number(m_childState));
-    v.insert(QStringLiteral("AppendRows"), AppendRows ? QStringLiteral("1") : QStringLiteral("0"));
-    v.insert(QStringLiteral("HopForm"), QString::number(HopForm));
-    v.insert(QStringLiteral("HopSocks"), BoolText(HopSocks));
-    v.insert(QStringLiteral("HopExtraction"), HopExtraction);
-    v.insert(QStringLiteral("GrainExtraction"), GrainExtraction);
-    v.insert(QStringLiteral("WaterProfile"), WaterProfile);
-    v.insert(QStringLiteral("Packaging"), QString::number(Packaging));
-    v.insert(QStringLiteral("BoilVol"), BoilVol);
-    v.insert(QStringLiteral("TotalVol"), TotalVol);
-    v.insert(QStringLiteral("IBUMethod"), QString::number(IBUMethod));
-    v.insert(QStringLiteral("ReportType"), QString::number(ReportType));
-    v.insert(QStringLiteral("CopyHeaders"), BoolText(CopyHeaders));
-    v.insert(QStringLiteral("PasteMismatchSize"), BoolText(PasteMismatchSize));
-    v.insert(QStringLiteral("ShowAssistantAtStartup"), BoolText(ShowAssistantAtStartup));
-    v.insert(QStringLiteral("DoAutoSave"), BoolText(DoAutoSave()));
-    v.insert(QStringLiteral("DoAutoSaveEvery"), QString::number(DoAutoSaveEvery));
-    v.insert(QStringLiteral("AskBeforeNonUndoableChange"), BoolText(AskNonUndoableChange));
-    v.insert(QStringLiteral("QuickPrintFromToolbar"), BoolText(QuickPrintFromToolbar));
-    v.insert(QStringLiteral("IconStyle"), QString::number(IconStyle));
-    v.insert(QStringLiteral("ButtonStyle"), QString::number(ButtonStyle));
-    v.insert(QStringLiteral("GridReadOnlyBg"), QString::number(GridReadOnlyBg));
-    v.insert(QStringLiteral("GridTotalBg"), QString::number(GridTotalBg));
-    v.insert(QStringLiteral("GridReadOnlyFg"), QString::number(GridReadOnlyFg));
-    v.insert(QStringLiteral("GridTotalFg"), QString::number(GridTotalFg));
-    return v;
+    return v + WrittenForms();
 }
 
 void frmMain::WriteSettings(bool all)
 {
-    const QHash<QString, QString> now = CurrentSettings();
-    for (const char *n : kWriteOrder) {
-        const QString name = QString::fromLatin1(n);
-        const auto it = now.constFind(name);
-        if (it == now.constEnd())
-            continue; // placement of a minimised window
-        if (all || m_writtenSettings.value(name) != *it || !m_writtenSettings.contains(name)) {
-            WriteSetting(kSettings, name, *it);
-            m_writtenSettings.insert(name, *it);
+    for (const auto &[name, value] : CurrentSettings()) {
+        if (all || m_writtenSettings.value(name) != value || !m_writtenSettings.contains(name)) {
+            WriteSetting(kSettings, name, value);
+            m_writtenSettings.insert(name, value);
         }
     }
 
@@ -344,8 +233,8 @@ bool frmMain::OpenMainDatabase()
                                    .arg(QDir::toNativeSeparators(path), table));
         }
         CloseMainDatabase();
-        m_ownedDb = db.release();
-        DB = m_ownedDb;
+        m_db = std::move(db);
+        SetMainDatabase(m_db.get());
         return true;
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Could not open Maltwright database!\r\n") + e.description(), vbOKOnly + vbCritical,
@@ -358,11 +247,10 @@ bool frmMain::OpenMainDatabase()
 
 void frmMain::CloseMainDatabase()
 {
-    if (m_ownedDb) {
-        if (DB == m_ownedDb)
-            DB = nullptr;
-        delete m_ownedDb;
-        m_ownedDb = nullptr;
+    if (m_db) {
+        if (MainDatabase() == m_db.get())
+            SetMainDatabase(nullptr);
+        m_db.reset();
     }
 }
 
@@ -407,7 +295,6 @@ void frmMain::MDIForm_Unload()
     m_settingsTimer->stop();
     WriteSettings(true);
     CloseMainDatabase();
-    DB = nullptr;
     FreeColorTable();
     if (MainForm() == this)
         SetMainForm(nullptr);

@@ -1,5 +1,6 @@
 #include "shell/frmSplash.h"
 
+#include "core/MainDatabase.h"
 #include "core/Scales.h"
 #include "shell/frmMain.h"
 
@@ -61,7 +62,7 @@ void frmSplash::Form_Activate()
     if (m_main)
         m_main->PerformSplashScreenInit();
     // A fatal start-up has already ended the program; close at once then.
-    if (!m_main || m_main->DB == nullptr) {
+    if (!m_main || MainDatabase() == nullptr) {
         tmrQuit_Timer();
         return;
     }

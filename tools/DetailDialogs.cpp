@@ -1,6 +1,7 @@
 #include "tools/DetailDialogs.h"
 
 #include "platform/NumberText.h"
+#include "platform/SystemServices.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -84,4 +85,46 @@ QString frmStrengthDetails::DetailText() const
 {
     return QStringLiteral("Original Gravity: ") + Gravity(OG) + QStringLiteral("\nFinished Gravity: ")
         + Gravity(FG);
+}
+
+namespace {
+
+class DetailDialogWindows final : public DetailPopups
+{
+public:
+    void ShowFinalVolDetails(QWidget *parent, double TotalVolume, double Dilutions, double FinalVolume, double OG,
+                             double FG) override
+    {
+        frmFinalVolDetails dialog(parent);
+        dialog.TotalVolume = TotalVolume;
+        dialog.Dilutions = Dilutions;
+        dialog.FinalVolume = FinalVolume;
+        dialog.OG = OG;
+        dialog.FG = FG;
+        RunModal(dialog);
+    }
+
+    void ShowHopDetails(QWidget *parent, double OG, double bu) override
+    {
+        frmHopDetails dialog(parent);
+        dialog.OG = OG;
+        dialog.bu = bu;
+        RunModal(dialog);
+    }
+
+    void ShowStrengthDetails(QWidget *parent, double OG, double FG) override
+    {
+        frmStrengthDetails dialog(parent);
+        dialog.OG = OG;
+        dialog.FG = FG;
+        RunModal(dialog);
+    }
+};
+
+} // namespace
+
+DetailPopups &DetailDialogPopups()
+{
+    static DetailDialogWindows windows;
+    return windows;
 }

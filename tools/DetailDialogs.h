@@ -1,6 +1,8 @@
 #pragma once
 // The detail pop-ups of the document window: modal, display-only windows showing the
 // figures of the values the document sets before showing them. Nothing is read back.
+#include "editor/DetailPopups.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -59,3 +61,7 @@ public:
 protected:
     QString DetailText() const override;
 };
+
+// The three pop-ups as the document window's "More Info" buttons show them; the shell
+// registers this with SetDetailWindows at start-up.
+DetailPopups &DetailDialogPopups();

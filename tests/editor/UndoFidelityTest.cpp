@@ -3,6 +3,7 @@
 // random run of edits, every field and cell of the window.
 #include "UndoTestFixture.h"
 
+#include "core/MainDatabase.h"
 #include "editor/OptionButtonGroup.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
@@ -463,7 +464,7 @@ TEST_F(EditUndoTest, UndoOfAProfileChoiceKeepsTheIonsTypedBeforeIt)
 {
     Database db = Database::openMemory();
     ApplyMainSchema(db);
-    main->DB = &db;
+    SetMainDatabase(&db);
     db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Soft', 10, 20, 30, 40, 50, 60)"));
     db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Hard', 100, 200, 300, 400, 500, 600)"));
     frmDocument &doc = NewDoc();
@@ -479,7 +480,7 @@ TEST_F(EditUndoTest, UndoOfAProfileChoiceKeepsTheIonsTypedBeforeIt)
     doc.Redo();
     EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("100"));
     docs.clear();
-    main->DB = nullptr;
+    SetMainDatabase(nullptr);
 }
 
 } // namespace

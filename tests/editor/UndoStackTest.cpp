@@ -1,6 +1,7 @@
 // Edit records, the undo stack and the Undo and Redo commands of a document window.
 #include "UndoTestFixture.h"
 
+#include "core/MainDatabase.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
 
@@ -327,7 +328,7 @@ TEST_F(EditUndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
 {
     Database db = Database::openMemory();
     ApplyMainSchema(db);
-    main->DB = &db;
+    SetMainDatabase(&db);
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Ale')"));
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Stout')"));
     frmDocument &doc = NewDoc();
@@ -347,7 +348,7 @@ TEST_F(EditUndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
     EXPECT_EQ(doc.StyleID, stoutID);
     EXPECT_EQ(doc.EditStack->Count(), 1);
     docs.clear();
-    main->DB = nullptr;
+    SetMainDatabase(nullptr);
 }
 
 TEST_F(EditUndoTest, CheckBoxCellsTakeTheValueAsTheirState)

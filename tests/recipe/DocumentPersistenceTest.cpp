@@ -1,6 +1,7 @@
 // Saving a document window to the recipe tables and opening it again in a new window.
 #include "ScriptedMessages.h"
 
+#include "core/MainDatabase.h"
 #include "editor/EditTracker.h"
 #include "editor/UndoStack.h"
 #include "platform/Database.h"
@@ -38,7 +39,7 @@ protected:
         styleId = int(db.lastInsertId());
         main = std::make_unique<frmMain>();
         SetMainForm(main.get());
-        main->DB = &db;
+        SetMainDatabase(&db);
         clock = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30));
         previousClock = SetClock([this] { return clock; });
     }
@@ -48,6 +49,7 @@ protected:
         for (frmDocument *doc : main->Documents())
             Close(doc);
         SetClock(previousClock);
+        SetMainDatabase(nullptr);
         SetMainForm(nullptr);
         main.reset();
     }

@@ -2,6 +2,7 @@
 // command on a document window with the reference salts.
 #include "ScriptedMessages.h"
 
+#include "core/MainDatabase.h"
 #include "editor/UndoStack.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -198,7 +199,7 @@ protected:
         ASSERT_TRUE(ref.db.isOpen()) << "the build must put Maltwright.db beside the test program";
         main = std::make_unique<frmMain>();
         SetMainForm(main.get());
-        main->DB = &ref.db;
+        SetMainDatabase(&ref.db);
         doc = std::make_unique<frmDocument>();
         SetTotalVol(QStringLiteral("5 gal"));
         // Target water: 50 ppm calcium and 100 ppm sulfate above the (empty) source.
@@ -208,6 +209,7 @@ protected:
     void TearDown() override
     {
         doc.reset();
+        SetMainDatabase(nullptr);
         SetMainForm(nullptr);
         main.reset();
     }

@@ -3,7 +3,9 @@
 // the command state and the File commands' error reports.
 #include "ScriptedMessages.h"
 
+#include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
+#include "library/LibraryBroadcasts.h"
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -94,13 +96,13 @@ protected:
     {
         main->MDIForm_Load();
         main->RunStartup();
-        ASSERT_NE(main->DB, nullptr);
+        ASSERT_NE(MainDatabase(), nullptr);
     }
 
     int AddRecipe(const QString &name)
     {
-        main->DB->run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, 0, 0)"), name);
-        return int(main->DB->lastInsertId());
+        MainDatabase()->run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, 0, 0)"), name);
+        return int(MainDatabase()->lastInsertId());
     }
 
     QMdiSubWindow *FrameOf(frmDocument *doc) { return qobject_cast<QMdiSubWindow *>(doc->parentWidget()); }
@@ -144,7 +146,7 @@ TEST_F(MainWindowTest, ShutDownWithoutStoredSettingsWritesTheDefaultsButNotLPMax
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("GridReadOnlyBg")), QStringLiteral("65535"));
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("6500"));
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("LPMaxIter")), kAbsent);
-    EXPECT_EQ(main->DB, nullptr);
+    EXPECT_EQ(MainDatabase(), nullptr);
 }
 
 TEST_F(MainWindowTest, LPMaxIterPlacedByHandIsReadAndLeftAlone)
@@ -163,7 +165,7 @@ TEST_F(MainWindowTest, TheRealSplashInitialisesThenClosesItselfOnce)
     main->RunStartup();
     SetModalHandler([this](QDialog &d) { return OnModal(d); });
     qunsetenv("MALTWRIGHT_SPLASH_MS");
-    EXPECT_NE(main->DB, nullptr);
+    EXPECT_NE(MainDatabase(), nullptr);
     EXPECT_EQ(main->findChild<frmSplash *>(), nullptr);
 
     main->RunStartup(); // a later activation
@@ -181,7 +183,7 @@ TEST_F(MainWindowTest, MissingDatabaseIsFatalAndCreatesNoFile)
         main->MDIForm_Load();
         main->RunStartup();
     }
-    EXPECT_EQ(main->DB, nullptr);
+    EXPECT_EQ(MainDatabase(), nullptr);
     EXPECT_EQ(endCodes, QList<int>{1});
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
@@ -200,7 +202,7 @@ TEST_F(MainWindowTest, DatabaseHeldElsewhereIsFatal)
         main->RunStartup();
     }
     Database::SetDefaultBusyTimeout(previous);
-    EXPECT_EQ(main->DB, nullptr);
+    EXPECT_EQ(MainDatabase(), nullptr);
     EXPECT_EQ(endCodes, QList<int>{1});
 }
 
@@ -238,7 +240,7 @@ TEST_F(MainWindowTest, EmptyOrForeignFileInPlaceOfTheDatabaseIsFatalAndLeftAsItW
             ASSERT_EQ(boxes.shown().size(), 1);
             EXPECT_TRUE(boxes.shown().at(0).text.contains(c.detail)) << boxes.shown().at(0).text.toStdString();
         }
-        EXPECT_EQ(main->DB, nullptr);
+        EXPECT_EQ(MainDatabase(), nullptr);
         EXPECT_EQ(endCodes, QList<int>{1});
         QFile after(path);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
@@ -340,7 +342,7 @@ TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirst
     }
     EXPECT_EQ(main->Documents(), (QList<frmDocument *>{docs.at(1), docs.at(2)}));
     EXPECT_TRUE(endCodes.isEmpty());
-    EXPECT_NE(main->DB, nullptr);
+    EXPECT_NE(MainDatabase(), nullptr);
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), kAbsent); // nothing written
 }
 
@@ -435,7 +437,7 @@ TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
 {
     Start();
     const int id = AddRecipe(QStringLiteral("Broken Bock"));
-    main->DB->run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, -1, 0)"), id);
+    MainDatabase()->run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, -1, 0)"), id);
     main->mnuFileNew->trigger(); // another window stays as it is
     {
         ScriptedMessages boxes;
@@ -536,7 +538,7 @@ TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
 
     main->mnuFileNew->trigger();
     EXPECT_TRUE(main->mnuFilePrint->isEnabled());
-    main->DB->run(QStringLiteral("DELETE FROM RECIPES"));
+    MainDatabase()->run(QStringLiteral("DELETE FROM RECIPES"));
     main->CheckEnableDelete();
     EXPECT_FALSE(main->mnuFileDelete->isEnabled());
     EXPECT_TRUE(main->mnuFilePrint->isEnabled()); // a document is still open
@@ -594,7 +596,7 @@ TEST_F(MainWindowTest, DatabaseFailureOfAFileCommandIsReported)
 {
     Start();
     main->AddToMRU(QStringLiteral("Bitter"));
-    main->DB->exec(QStringLiteral("DROP TABLE RECIPES"));
+    MainDatabase()->exec(QStringLiteral("DROP TABLE RECIPES"));
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Error during open:"), vbOK, QStringLiteral("Error"));
@@ -630,10 +632,10 @@ TEST_F(MainWindowTest, DeleteThatFailsIsReportedAndKeepsTheRecipeAndItsEntry)
 {
     Start();
     const int id = AddRecipe(QStringLiteral("Old Ale"));
-    main->DB->run(QStringLiteral("INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID, ACTION) VALUES (?1, 0, 'Brew')"), id);
+    MainDatabase()->run(QStringLiteral("INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID, ACTION) VALUES (?1, 0, 'Brew')"), id);
     main->CheckEnableDelete();
     main->AddToMRU(QStringLiteral("Old Ale"));
-    main->DB->exec(QStringLiteral("CREATE TRIGGER keep_log BEFORE DELETE ON RECIPE_LOG "
+    MainDatabase()->exec(QStringLiteral("CREATE TRIGGER keep_log BEFORE DELETE ON RECIPE_LOG "
                                   "BEGIN SELECT RAISE(ABORT, 'log kept'); END;"));
     openSave = [&](frmOpenSave &d) {
         d.txtName->setText(QStringLiteral("Old Ale"));
@@ -649,14 +651,14 @@ TEST_F(MainWindowTest, DeleteThatFailsIsReportedAndKeepsTheRecipeAndItsEntry)
         ASSERT_EQ(boxes.shown().size(), 2);
         EXPECT_TRUE(boxes.shown().at(1).text.contains(QStringLiteral("log kept")));
     }
-    EXPECT_EQ(main->DB->scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
-    EXPECT_EQ(main->DB->scalar(QStringLiteral("SELECT count(*) FROM RECIPE_LOG")).toInt(), 1);
+    EXPECT_EQ(MainDatabase()->scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
+    EXPECT_EQ(MainDatabase()->scalar(QStringLiteral("SELECT count(*) FROM RECIPE_LOG")).toInt(), 1);
     EXPECT_EQ(main->MRUList, QStringList{QStringLiteral("Old Ale")});
     EXPECT_TRUE(main->mnuFileDelete->isEnabled());
 
     // Without the database a delete is reported, never taken for done.
-    Database *db = main->DB;
-    main->DB = nullptr;
+    Database *db = MainDatabase();
+    SetMainDatabase(nullptr);
     EXPECT_THROW(main->DeleteRecipe(QStringLiteral("Old Ale")), AppError);
     {
         ScriptedMessages boxes;
@@ -665,7 +667,62 @@ TEST_F(MainWindowTest, DeleteThatFailsIsReportedAndKeepsTheRecipeAndItsEntry)
         main->mnuFileMRU[0]->trigger();
     }
     EXPECT_TRUE(main->Documents().isEmpty());
-    main->DB = db;
+    SetMainDatabase(db);
+}
+
+// The recipe library's notices: the main window's own step first, then every open
+// document hears of the change.
+TEST_F(MainWindowTest, LibraryNoticesDoTheirOwnStepAndReachEveryDocument)
+{
+    Start();
+    ASSERT_EQ(Broadcasts(), main.get());
+    main->mnuFileNew->trigger();
+    main->mnuFileNew->trigger();
+    const QList<frmDocument *> docs = main->Documents();
+    ASSERT_EQ(docs.size(), 2);
+    for (frmDocument *doc : docs) {
+        doc->StoredName = QStringLiteral("Pale Ale");
+        doc->FolderID = 3;
+        doc->Changed = false;
+    }
+    main->AddToMRU(QStringLiteral("Pale Ale"));
+    const int style = MainDatabase()->scalar(QStringLiteral("SELECT MIN(ID) FROM STYLES")).toInt();
+    ASSERT_GT(style, 0);
+    LibraryBroadcasts &notices = *Broadcasts();
+
+    notices.NotifyRecipeMoved(QStringLiteral("pale ale"), 5);
+    notices.NotifyRecipeNewStyle(QStringLiteral("Pale Ale"), style);
+    for (frmDocument *doc : docs) {
+        EXPECT_EQ(doc->FolderID, 5);
+        EXPECT_EQ(doc->StyleID, style);
+    }
+    notices.NotifyStyleRenamed(style, QStringLiteral("renamed elsewhere"));
+    EXPECT_EQ(docs.at(1)->StyleID, style);
+    notices.NotifyStyleDeleted(style);
+    for (frmDocument *doc : docs)
+        EXPECT_EQ(doc->StyleID, 0);
+
+    notices.NotifyRecipeRenamed(QStringLiteral("Pale Ale"), QStringLiteral("Golden Ale"));
+    EXPECT_EQ(main->MRUList, QStringList{QStringLiteral("Golden Ale")});
+    for (frmDocument *doc : docs)
+        EXPECT_EQ(doc->OrigName(), QStringLiteral("Golden Ale"));
+
+    // Only the remembered folder itself goes back to the top.
+    main->OpenSaveNodeKey = QStringLiteral("F:5");
+    notices.NotifyRecipeFolderDeleted(7);
+    EXPECT_EQ(main->OpenSaveNodeKey, QStringLiteral("F:5"));
+    EXPECT_EQ(docs.at(0)->FolderID, 5);
+    notices.NotifyRecipeFolderDeleted(5);
+    EXPECT_EQ(main->OpenSaveNodeKey, QStringLiteral("F:0"));
+    for (frmDocument *doc : docs) {
+        EXPECT_EQ(doc->FolderID, -1);
+        EXPECT_TRUE(doc->Changed);
+    }
+
+    notices.NotifyRecipeDeleted(QStringLiteral("golden ale"));
+    EXPECT_TRUE(main->MRUList.isEmpty());
+    for (frmDocument *doc : docs)
+        doc->Changed = false;
 }
 
 // A script clicks where the state report says a grain cell is; the point must lie on

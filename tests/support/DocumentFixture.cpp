@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "core/MainDatabase.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
 
@@ -18,7 +19,7 @@ DocumentFixture::~DocumentFixture()
     // No "Unsaved Changes" question while the main window takes its documents with it.
     for (frmDocument *doc : main->Documents())
         doc->Changed = false;
-    main->DB = nullptr;
+    SetMainDatabase(nullptr);
     SetMainForm(nullptr);
     main.reset();
 }
@@ -31,14 +32,14 @@ void DocumentFixture::UseDatabaseCopy()
         << "the build must put Maltwright.db beside the test program";
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     db = Database::openExisting(copy);
-    main->DB = &db;
+    SetMainDatabase(&db);
 }
 
 void DocumentFixture::UseFreshDatabase()
 {
     db = Database::openMemory();
     ApplyMainSchema(db);
-    main->DB = &db;
+    SetMainDatabase(&db);
 }
 
 frmDocument &DocumentFixture::NewDoc()
