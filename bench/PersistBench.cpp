@@ -3,13 +3,13 @@
 // durably (the database syncs on commit), so the figures include the disk's sync time.
 #include "BenchSupport.h"
 #include "core/MainDatabase.h"
+#include "editor/DocumentPersistence.h"
+#include "editor/RecipeCalc.h"
+#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
-#include "recipe/DocumentPersistence.h"
-#include "recipe/RecipeCalc.h"
 #include "recipe/RecipeTables.h"
-#include "recipe/frmDocument.h"
 #include "shell/frmMain.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The whole recalculation chain of a well-filled recipe: every row routine, the column
 // totals, gravity, alcohol, colour, bitterness, carbonation and water figures.
+#include "editor/RecipeCalc.h"
+#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
-#include "recipe/RecipeCalc.h"
-#include "recipe/frmDocument.h"
 #include "shell/frmMain.h"
-#include "tests/support/DocumentFill.h"
+#include "tests/support/documents/DocumentFill.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>

@@ -1,15 +1,15 @@
 // The priming-sugar grid (bottling) and the keg-pressure grid (kegging): their cell
 // validators, after-edit processing and the priming grid's row changes.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
 #include "editor/DocumentHost.h"
+#include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "recipe/RecipeCalc.h"
 
 #include <QRadioButton>
 

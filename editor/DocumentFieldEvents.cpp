@@ -5,19 +5,19 @@
 // A quantity field is validated when the focus leaves it and on Enter. Qt cannot refuse a
 // focus move, so a refused text gives the focus back to the field afterwards (see
 // docs/ARCHITECTURE.md, "Validated fields").
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/FancyLabel.h"
 #include "core/QuantityParsers.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
+#include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "recipe/RecipeCalc.h"
 
 #include <QComboBox>
 #include <QEvent>

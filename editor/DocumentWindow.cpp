@@ -1,7 +1,7 @@
 // The document window as a window: the main window's command state for it, the
 // keyboard shortcuts that mirror the Edit menu, the Edit menu as a context menu of the
 // tab pages, resizing, closing with unsaved changes, and the detail pop-ups.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
 #include "core/FitGridColumns.h"

@@ -1,7 +1,7 @@
 // The document's side of undo: the control registry, the recording of each change as an
 // edit record on the document's undo stack, compound edits, and the follow-up after a
 // record was put back.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"

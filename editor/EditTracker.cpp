@@ -3,8 +3,8 @@
 #include "core/AppSettings.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/UndoStack.h"
+#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // The grain and extract grids: their cell validators and the processing of an accepted
 // change (the name's look-up in GRAINS, the row's points and colour units, the totals,
 // gravity and colour).
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/MainDatabase.h"
 #include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
 #include "editor/EditTracker.h"
+#include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "recipe/RecipeCalc.h"
 
 namespace {
 

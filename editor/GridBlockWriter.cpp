@@ -1,7 +1,7 @@
 // Writing blocks of cell texts into the document's grids (paste, clear, row deletion),
 // checking a block before it is written, and the per-grid dispatch to the cell
 // validators and the after-edit processing that typing, undo, redo and paste share.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/SharedRoutines.h"
 #include "editor/RecipeGridSupport.h"

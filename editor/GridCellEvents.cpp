@@ -1,7 +1,7 @@
 // The grid cell event pattern: every grid of the document window hands its events to one
 // shared handling (Copy/Paste state on focus, keys to the window, the cell's text kept
 // before an edit, sorting by a header click) and to the grid's own handler where it has one.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"

@@ -2,14 +2,14 @@
 // (text, data value, check state) move between positions; looks and row data stay with
 // the position, so the positions whose role changed (data row, Residual, Total) get
 // their look again afterwards.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
+#include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
-#include "recipe/RecipeCalc.h"
 
 #include <QTabWidget>
 

@@ -1,17 +1,17 @@
 // The hop grid: its cell validator (alpha acid, amount as a weight, AAU or IBU, boil
 // time) and the processing of an accepted change (alpha acid taken from another row of
 // the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
 #include "core/UnitWords.h"
 #include "editor/EditTracker.h"
+#include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "recipe/RecipeCalc.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The brew-log grid's after-edit processing: the undo record and, for a pitched yeast, the
 // finished gravity from the yeast's attenuation.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/Scales.h"
+#include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/NumberText.h"
-#include "recipe/RecipeCalc.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // The event family of the grain, extract, hop and adjunct grids: which cells refuse an
 // editor, the choice lists an editor offers, the after-edit of the adjunct grid, sorting
 // by a header click, the chooser on a double-click and Delete Row on row changes.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "editor/DocumentHost.h"
 #include "editor/RecipeGridSupport.h"

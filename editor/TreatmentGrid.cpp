@@ -1,6 +1,6 @@
 // The treatment grid's cell validator; its AfterEdit and the "Calculate Treatment" command
-// are in recipe/WaterTreatment.cpp.
-#include "recipe/frmDocument.h"
+// are in WaterTreatmentCommand.cpp.
+#include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
 #include "platform/FlexGrid.h"

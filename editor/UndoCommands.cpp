@@ -1,5 +1,5 @@
 // The Undo and Redo commands of a document window.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "editor/UndoStack.h"
 

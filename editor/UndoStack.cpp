@@ -1,8 +1,8 @@
 #include "editor/UndoStack.h"
 
 #include "editor/EditTracker.h"
+#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
 
 UndoStack::UndoStack()
 {

@@ -1,222 +1,144 @@
-// The "Calculate Treatment" command and the treatment grid's AfterEdit handling.
+// The salts and the two linear programs of the water-treatment proposal.
 #include "recipe/WaterTreatment.h"
 
-#include "core/AppSettings.h"
-#include "core/FitGridColumns.h"
-#include "core/MainDatabase.h"
-#include "editor/DocumentHost.h"
-#include "editor/RecipeGridSupport.h"
-#include "editor/UndoStack.h"
-#include "platform/AppError.h"
+#include "core/SharedRoutines.h"
 #include "platform/Database.h"
-#include "platform/FlexGrid.h"
-#include "platform/MessageBox.h"
-#include "recipe/RecipeCalc.h"
-#include "recipe/RecipeCalcCells.h"
-#include "recipe/frmDocument.h"
-
-#include <QLineEdit>
+#include "recipe/LPsimplex.h"
 
 #include <cmath>
-#include <exception>
 
-namespace {
-
-constexpr int WaterNeededRow = 4;
-constexpr int FirstIonCol = 2;
-
-const QString SetupTitle = QStringLiteral("Could not setup Linear Program");
-const QString SolveTitle = QStringLiteral("Could not solve Linear Program");
-const QString SolveFailedText = QStringLiteral("Water Treatment Calculation failed");
-
-QString ErrorText(const std::exception &e)
+SaltTable ReadSaltTable(Database &db)
 {
-    if (const auto *app = dynamic_cast<const AppError *>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
-// True while "Calculate Treatment" rewrites the grid.
-bool g_rewriting = false;
-
-// Restores what the rewrite switches off, also when it fails half-way.
-class RewriteScope
-{
-public:
-    RewriteScope(frmDocument &doc, AppSettings *settings)
-        : m_doc(doc)
-        , m_settings(settings)
-        , m_appendRows(settings ? settings->AppendRows : true)
-    {
-        g_rewriting = true;
-        m_opened = doc.BeginEdit(ectCalculation);
-        doc.gridTreatment->SetRedraw(false);
-        // New rows go below the last one, so the proposal keeps the SALTS order.
-        if (m_settings)
-            m_settings->AppendRows = true;
-    }
-    ~RewriteScope()
-    {
-        g_rewriting = false;
-        if (m_settings)
-            m_settings->AppendRows = m_appendRows;
-        m_doc.EditStartText.clear();
-        m_doc.gridTreatment->SetRedraw(true);
-        m_doc.EndEdit(m_opened);
-    }
-    RewriteScope(const RewriteScope &) = delete;
-    RewriteScope &operator=(const RewriteScope &) = delete;
-
-    bool Opened() const { return m_opened; }
-
-private:
-    frmDocument &m_doc;
-    AppSettings *m_settings;
-    bool m_appendRows;
-    bool m_opened = false;
-};
-
-} // namespace
-
-void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
-{
-    FlexGrid *grid = gridTreatment;
-    if (grid->TextMatrix(Row, Col) == EditStartText)
-        return;
-    RecordGridCellEdit(grid, Row, Col, EditStartText);
-    if (Col == 0) {
-        // A name that is no salt must not keep the yields of the salt it replaced.
-        IonValues yields{};
-        bool found = false;
-        const QString name = grid->TextMatrix(Row, 0).trimmed();
-        auto lookUp = [&](Database &db) {
-            Statement salt =
-                db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME = ?1"), name);
-            if (salt.next()) {
-                for (int k = 0; k < TreatmentIonCount; ++k)
-                    yields[size_t(k)] = salt.isNull(k + 1) ? 0.0 : salt.real(k + 1);
-                found = true;
-            }
-        };
-        if (!name.isEmpty()) {
-            // Inside the command's rewrite a failure raises, so the command takes the
-            // whole rewrite back; after a user's edit it is reported and counts as no
-            // salt, and nothing escapes the event.
-            if (g_rewriting && MainDatabase())
-                lookUp(*MainDatabase());
-            else
-                RunLookup(*this, lookUp);
-        }
-        for (int k = 0; k < TreatmentIonCount; ++k)
-            grid->SetCellData(Row, FirstIonCol + k, found ? QVariant(yields[size_t(k)]) : QVariant());
-    }
-    CalcTreatmentRow(*this, Row, false);
-    MarkChanged();
-}
-
-void frmDocument::cmdCalcTreatment_Click()
-{
-    DocumentHost *host = Host();
-
-    // Everything is read and solved before the grid is touched, so every refusal and
-    // failure below leaves the document as it was.
-    const bool haveVolume = !CalcFieldBlank(txtTotalVol) && std::isfinite(TotalVolValue) && TotalVolValue > 0.0;
-    if (!haveVolume) {
-        MsgBox(QStringLiteral("A total volume is needed to calculate water treatment.\r\n"
-                              "Enter the Total Volume on the General tab."),
-               vbOKOnly, SetupTitle, this);
-        return;
-    }
-
     SaltTable salts;
-    try {
-        if (!MainDatabase())
-            throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("The database is not open."));
-        salts = ReadSaltTable(*MainDatabase());
-    } catch (const std::exception &e) {
-        MsgBox(QStringLiteral("Could not read the treatment salts:\r\n") + ErrorText(e), vbOKOnly, SetupTitle, this);
-        return;
+    // rowid order is the table order; it makes the proposal's row order repeatable.
+    Statement s = db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS ORDER BY rowid"));
+    while (s.next()) {
+        salts.Names.append(s.text(0));
+        IonValues yields{};
+        for (int k = 0; k < TreatmentIonCount; ++k)
+            yields[k] = s.isNull(k + 1) ? 0.0 : s.real(k + 1);
+        salts.Yields.push_back(yields);
     }
-    if (salts.Count() == 0) {
-        MsgBox(QStringLiteral("Not enough data to calculate water treatment.\r\nCheck Salts tab of Database Setup"),
-               vbOKOnly, SetupTitle, this);
-        return;
+    return salts;
+}
+
+std::int16_t SolveShortfallLP(int S, const IonValues &need, const std::vector<IonValues> &a,
+                              std::vector<double> &g, std::int32_t maxIter)
+{
+    // Variables 0..5 the shortfalls e(k), 6.. the salts.
+    const int n = S + TreatmentIonCount;
+    LPsimplex lp;
+    lp.Initialize(n, n);
+
+    std::vector<double> row(size_t(n), 0.0);
+    // The sulfate shortfall does not count: sulfate is only capped, never sought.
+    for (int k = 0; k < TreatmentIonCount - 1; ++k)
+        row[size_t(k)] = 1.0;
+    lp.specifyObjective(row, true);
+
+    for (int k = 0; k < TreatmentIonCount; ++k) {
+        std::fill(row.begin(), row.end(), 0.0);
+        row[size_t(k)] = 1.0;
+        for (int s = 0; s < S; ++s)
+            row[size_t(TreatmentIonCount + s)] = a[size_t(s)][size_t(k)];
+        lp.addConstraint(row, need[size_t(k)], LPsimplex::Equal);
+    }
+    for (int j = TreatmentIonCount; j < n; ++j) {
+        std::fill(row.begin(), row.end(), 0.0);
+        row[size_t(j)] = 1.0;
+        lp.addConstraint(row, 0.0, LPsimplex::GreaterEqual);
     }
 
-    IonValues need{};
-    for (int k = 0; k < TreatmentIonCount; ++k)
-        need[size_t(k)] = gridWater->ValueMatrix(WaterNeededRow, FirstIonCol + k);
+    std::vector<double> x;
+    const std::int16_t status = lp.Solve(x, maxIter);
+    g.assign(size_t(S), 0.0);
+    for (int s = 0; s < S; ++s)
+        g[size_t(s)] = x[size_t(TreatmentIonCount + s)];
+    return status;
+}
 
+std::int16_t SolveMaxSaltLP(int S, const IonValues &need, const std::vector<IonValues> &a,
+                            std::vector<double> &g, std::int32_t maxIter)
+{
+    LPsimplex lp;
+    lp.Initialize(S, TreatmentIonCount);
+    std::vector<double> row(size_t(S), 1.0);
+    lp.specifyObjective(row, false);
+    for (int k = 0; k < TreatmentIonCount; ++k) {
+        for (int s = 0; s < S; ++s)
+            row[size_t(s)] = a[size_t(s)][size_t(k)];
+        lp.addConstraint(row, need[size_t(k)], LPsimplex::LessEqual);
+    }
+    const std::int16_t status = lp.Solve(g, maxIter);
+    g.resize(size_t(S), 0.0);
+    return status;
+}
+
+double TreatmentDeviation(const IonValues &need, const std::vector<IonValues> &a, const std::vector<double> &g)
+{
+    double total = 0.0;
+    for (int k = 0; k < TreatmentIonCount; ++k) {
+        double given = 0.0;
+        for (size_t s = 0; s < g.size() && s < a.size(); ++s)
+            given += g[s] * a[s][size_t(k)];
+        total += std::abs(need[size_t(k)] - given);
+    }
+    return total;
+}
+
+TreatmentAnswer ChooseTreatmentAnswer(std::int16_t status1, const std::vector<double> &g1, std::int16_t status2,
+                                      const std::vector<double> &g2, const IonValues &need,
+                                      const std::vector<IonValues> &a)
+{
+    const bool have1 = status1 == LPsimplex::Optimal;
+    const bool have2 = status2 == LPsimplex::Optimal;
+    if (!have1 && !have2)
+        return TreatmentAnswer::None;
+    if (!have1)
+        return TreatmentAnswer::Fill;
+    if (!have2)
+        return TreatmentAnswer::Shortfall;
+    return TreatmentDeviation(need, a, g2) < TreatmentDeviation(need, a, g1) ? TreatmentAnswer::Fill
+                                                                            : TreatmentAnswer::Shortfall;
+}
+
+TreatmentSolution SolveTreatment(const SaltTable &salts, IonValues need, std::int32_t maxIter)
+{
+    for (double &v : need)
+        if (!(v > 0.0)) // negatives, and a NaN from an unreadable cell, ask for nothing
+            v = 0.0;
+    const int S = salts.Count();
+    TreatmentSolution out;
+    std::vector<double> g1;
+    std::vector<double> g2;
+    out.ShortfallStatus = SolveShortfallLP(S, need, salts.Yields, g1, maxIter);
+    out.FillStatus = SolveMaxSaltLP(S, need, salts.Yields, g2, maxIter);
+    out.Answer = ChooseTreatmentAnswer(out.ShortfallStatus, g1, out.FillStatus, g2, need, salts.Yields);
+    if (out.Answer == TreatmentAnswer::Shortfall)
+        out.GramsPerGallon = std::move(g1);
+    else if (out.Answer == TreatmentAnswer::Fill)
+        out.GramsPerGallon = std::move(g2);
+    return out;
+}
+
+std::vector<TreatmentRowPlan> PlanTreatmentRows(const SaltTable &salts, const std::vector<double> &gramsPerGallon,
+                                                double totalVolume)
+{
+    // The smallest amount worth a row; the allowance keeps 0.001 g itself in spite of
+    // the binary product g x volume landing a hair below it.
+    static constexpr double MinimumGrams = 0.001 * (1.0 - 1e-9);
     std::vector<TreatmentRowPlan> rows;
-    try {
-        const TreatmentSolution solution = SolveTreatment(salts, need, SettingsOrDefaults().LPMaxIter);
-        if (solution.Answer == TreatmentAnswer::None) {
-            MsgBox(SolveFailedText, vbOKOnly, SolveTitle, this);
-            return;
-        }
-        rows = PlanTreatmentRows(salts, solution.GramsPerGallon, TotalVolValue);
-    } catch (const std::exception &e) {
-        // Bad yields in SALTS (not finite) are refused by the solver.
-        MsgBox(SolveFailedText + QStringLiteral("\r\n") + ErrorText(e), vbOKOnly, SolveTitle, this);
-        return;
+    const int S = qMin(salts.Count(), int(gramsPerGallon.size()));
+    for (int s = 0; s < S; ++s) {
+        double amount = gramsPerGallon[size_t(s)] * totalVolume;
+        if (!std::isfinite(amount) || amount < MinimumGrams)
+            continue;
+        TreatmentRowPlan row;
+        row.Salt = s;
+        row.Name = salts.Names.value(s);
+        row.AmountText = RoundValue(amount, 3) + QStringLiteral(" grams");
+        row.Grams = amount; // rounded in place, so the data matches the text
+        rows.push_back(row);
     }
-
-    // The rewrite: one undo step.
-    const int stepsBefore = EditStack ? EditStack->Position() : 0;
-    const bool changedBefore = Changed;
-    bool failed = false;
-    QString failure;
-    bool opened = false;
-    try {
-        RewriteScope scope(*this, Settings());
-        opened = scope.Opened();
-        FlexGrid *grid = gridTreatment;
-        while (grid->Rows() > grid->FixedRows()) {
-            const int before = grid->Rows();
-            grid->SetRow(grid->FixedRows());
-            DeleteRowForGrid(grid);
-            if (grid->Rows() >= before)
-                throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("A treatment row could not be deleted."));
-        }
-        for (size_t i = 0; i < rows.size(); ++i)
-            InsertRowForGrid(grid);
-        int r = grid->FixedRows();
-        for (const TreatmentRowPlan &plan : rows) {
-            EditStartText = grid->TextMatrix(r, 0);
-            grid->SetTextMatrix(r, 0, plan.Name);
-            gridTreatment_AfterEdit(r, 0);
-
-            EditStartText = grid->TextMatrix(r, 1);
-            grid->SetTextMatrix(r, 1, plan.AmountText);
-            grid->SetCellData(r, 1, plan.Grams);
-            gridTreatment_AfterEdit(r, 1);
-            EditStartText.clear();
-            ++r;
-        }
-        // Totals also when no row was added, so none of the deleted rows still counts.
-        RecalcAllTreatment(*this);
-        FitGridColumns(*grid);
-        if (host)
-            host->EnableDelete(grid->Rows() > grid->FixedRows());
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = ErrorText(e);
-    }
-    if (failed) {
-        // Take back what the half-done rewrite recorded, so the document is as before.
-        if (opened && EditStack && EditStack->Position() == stepsBefore + 1) {
-            Undo();
-            EditStack->DiscardRedo();
-            UpdateUndoRedoMenu();
-        }
-        // The contents are back as they were, so is their unsaved state.
-        if (Changed != changedBefore) {
-            Changed = changedBefore;
-            if (host && host->ActiveChild() == this)
-                host->EnableSave(Changed);
-            else if (host)
-                host->CheckEnableSaveAll();
-        }
-        MsgBox(SolveFailedText + QStringLiteral("\r\n") + failure, vbOKOnly, SolveTitle, this);
-    }
+    return rows;
 }

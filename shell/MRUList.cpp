@@ -2,7 +2,7 @@
 // menu entries show them.
 #include "shell/frmMain.h"
 
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 #include "shell/StateReport.h"
 
 #include "core/MainDatabase.h"
+#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
 #include "shell/frmMain.h"
 
 #include <QAbstractEventDispatcher>

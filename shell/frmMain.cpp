@@ -2,8 +2,8 @@
 
 #include "core/MainDatabase.h"
 #include "core/ProgramWide.h"
+#include "editor/frmDocument.h"
 #include "platform/Database.h"
-#include "recipe/frmDocument.h"
 #include "tools/DetailDialogs.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // hears of the change, in the order the documents were opened.
 #include "shell/frmMain.h"
 
+#include "editor/frmDocument.h"
 #include "library/RecipeLibraryOps.h"
-#include "recipe/frmDocument.h"
 
 namespace {
 

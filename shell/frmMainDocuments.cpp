@@ -1,9 +1,9 @@
 // The main window's document windows: creating, finding, forgetting and saving them.
 #include "shell/frmMain.h"
 
+#include "editor/frmDocument.h"
 #include "library/frmOpenSave.h"
 #include "platform/SystemServices.h"
-#include "recipe/frmDocument.h"
 #include "shell/DocumentSubWindow.h"
 
 #include <QCloseEvent>

@@ -2,12 +2,12 @@
 #include "shell/frmMain.h"
 
 #include "core/MainDatabase.h"
+#include "editor/frmDocument.h"
 #include "library/frmOpenSave.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
-#include "recipe/frmDocument.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -1,8 +1,8 @@
 // The main window's menu bar and the command-state members that the documents drive.
 #include "shell/frmMain.h"
 
+#include "editor/frmDocument.h"
 #include "platform/Database.h"
-#include "recipe/frmDocument.h"
 #include "shell/DocumentCommands.h"
 
 #include <QAction>

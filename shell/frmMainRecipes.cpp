@@ -2,11 +2,11 @@
 #include "shell/frmMain.h"
 
 #include "core/MainDatabase.h"
+#include "editor/frmDocument.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "recipe/frmDocument.h"
 
 #include <QAction>
 

@@ -5,13 +5,13 @@
 #include "core/MainDatabase.h"
 #include "core/Scales.h"
 #include "core/SettingsStore.h"
+#include "editor/frmDocument.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
-#include "recipe/frmDocument.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>

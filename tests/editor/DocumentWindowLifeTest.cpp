@@ -3,8 +3,6 @@
 #include "DocumentWindowTestFixture.h"
 
 #include "core/FancyLabel.h"
-#include "library/frmOpenSave.h"
-#include "tools/DetailDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,8 +24,8 @@ namespace {
 class DocumentWindowLifeTest : public DocumentWindowFixture
 {
 protected:
-    bool InsertOn() const { return main->mnuEditInsert->isEnabled(); }
-    bool DeleteOn() const { return main->mnuEditDelete->isEnabled(); }
+    bool InsertOn() const { return host.Insert; }
+    bool DeleteOn() const { return host.Delete; }
 };
 
 TEST_F(DocumentWindowLifeTest, InsertAndDeleteRowFollowTheTabAndItsGrid)
@@ -68,10 +66,10 @@ TEST_F(DocumentWindowLifeTest, ActivationPushesTheWholeCommandState)
     doc.txtTotalVol->setText(QStringLiteral("   "));
     doc.txtIBU->setText(QStringLiteral("12"));
     doc.Form_Activate();
-    EXPECT_FALSE(main->mnuToolsResizeRecipe->isEnabled());
-    EXPECT_TRUE(main->mnuToolsChangeBitterness->isEnabled());
-    EXPECT_FALSE(main->mnuToolsChangeStrength->isEnabled());
-    EXPECT_EQ(main->mnuFileSave->isEnabled(), doc.Changed);
+    EXPECT_FALSE(host.ResizeRecipe);
+    EXPECT_TRUE(host.ChangeBitterness);
+    EXPECT_FALSE(host.ChangeStrength);
+    EXPECT_EQ(host.Save, doc.Changed);
 }
 
 TEST_F(DocumentWindowLifeTest, ShortcutsActOnlyWhileTheirMenuItemIsEnabled)
@@ -117,57 +115,11 @@ TEST_F(DocumentWindowLifeTest, ShortcutsActOnlyWhileTheirMenuItemIsEnabled)
 
     // The clipboard keys are left to the focused field while the document has no
     // clipboard commands of its own.
-    main->mnuEditPaste->setEnabled(false);
+    host.Paste = false;
     key = Qt::Key_Insert;
     shift = flexShiftMask;
     doc.Form_KeyDown(key, shift);
     EXPECT_EQ(key, int(Qt::Key_Insert));
-}
-
-TEST_F(DocumentWindowLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
-{
-    frmDocument &doc = NewDoc();
-    auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
-    ASSERT_NE(frame, nullptr);
-    doc.txtNumBatches->setText(QStringLiteral("2"));
-    ASSERT_TRUE(doc.Changed);
-    {
-        ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("Recipe '") + doc.windowTitle()
-                         + QStringLiteral("' has changed. Do you wish to save your changes?"),
-                     vbCancel, QStringLiteral("Unsaved Changes"));
-        EXPECT_FALSE(frame->close());
-    }
-    EXPECT_TRUE(main->Documents().contains(&doc));
-    EXPECT_TRUE(doc.Changed);
-    {
-        ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
-        EXPECT_TRUE(frame->close());
-    }
-    EXPECT_TRUE(main->Documents().isEmpty());
-    EXPECT_FALSE(main->mnuEditInsert->isEnabled());
-}
-
-TEST_F(DocumentWindowLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWindowOpen)
-{
-    frmDocument &doc = NewDoc();
-    doc.txtNotes->setPlainText(QStringLiteral("dry hop longer"));
-    ASSERT_TRUE(doc.Changed);
-    int dialogs = 0;
-    onModal = [&](QDialog &d) {
-        ++dialogs;
-        EXPECT_NE(qobject_cast<frmOpenSave *>(&d), nullptr);
-        return int(QDialog::Rejected);
-    };
-    {
-        ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("has changed"), vbYes, QStringLiteral("Unsaved Changes"));
-        EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(doc.parentWidget())->close());
-    }
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(main->Documents().contains(&doc));
-    EXPECT_EQ(doc.txtNotes->toPlainText(), QStringLiteral("dry hop longer"));
 }
 
 TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
@@ -191,89 +143,12 @@ TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
     doc.txtNumBatches->setCursorPosition(0);
 
     // Delete reaches the field while the document has no Clear command of its own.
-    main->mnuEditClear->setEnabled(false);
     QTest::keyClick(doc.txtNumBatches, Qt::Key_Delete);
     EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("2"));
     // An ordinary key reaches the field.
     QTest::keyClick(doc.txtNumBatches, Qt::Key_7);
     EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("72"));
     doc.hide();
-}
-
-TEST_F(DocumentWindowLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
-{
-    // The frame must be shown for the field to hold the focus; its splash is not the point.
-    onModal = [](QDialog &d) {
-        EXPECT_EQ(d.objectName(), QStringLiteral("frmSplash"));
-        return int(QDialog::Accepted);
-    };
-    main->show();
-    main->activateWindow();
-    QApplication::setActiveWindow(main.get());
-    frmDocument &doc = NewDoc();
-    auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
-    ASSERT_NE(frame, nullptr);
-    doc.txtTotalVol->setFocus();
-    QApplication::processEvents();
-    if (QApplication::focusWidget() != doc.txtTotalVol)
-        GTEST_SKIP() << "no keyboard focus on this platform";
-    QTest::keyClicks(doc.txtTotalVol, QStringLiteral("5 gal"));
-    ASSERT_FALSE(doc.Changed);
-    {
-        ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("has changed"), vbCancel, QStringLiteral("Unsaved Changes"));
-        EXPECT_FALSE(frame->close());
-    }
-    EXPECT_TRUE(doc.Changed);
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
-}
-
-TEST_F(DocumentWindowLifeTest, ClosingAnUnchangedWindowAsksNothing)
-{
-    frmDocument &doc = NewDoc();
-    ASSERT_FALSE(doc.Changed);
-    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(doc.parentWidget())->close());
-    EXPECT_TRUE(main->Documents().isEmpty());
-}
-
-TEST_F(DocumentWindowLifeTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeIsGiven)
-{
-    frmDocument &doc = NewDoc();
-    doc.TotalVolValue = 5.5;
-    doc.DilutionsValue = 2.0; // stale: its field is empty
-    doc.FinalVolValue = 9.0;
-    doc.OGValue = 1.05;
-    doc.FGValue = 1.012;
-    int shown = 0;
-    onModal = [&](QDialog &d) {
-        auto *details = qobject_cast<frmFinalVolDetails *>(&d);
-        EXPECT_NE(details, nullptr);
-        if (details) {
-            ++shown;
-            EXPECT_DOUBLE_EQ(details->TotalVolume, 5.5);
-            EXPECT_DOUBLE_EQ(details->Dilutions, 0.0);
-            EXPECT_DOUBLE_EQ(details->FinalVolume, 5.5);
-            EXPECT_DOUBLE_EQ(details->OG, 1.05);
-            EXPECT_DOUBLE_EQ(details->FG, 1.012);
-        }
-        return int(QDialog::Accepted);
-    };
-    doc.cmdFinalVolDetails_Click();
-    EXPECT_EQ(shown, 1);
-
-    doc.IBUValue = 33.0;
-    onModal = [&](QDialog &d) {
-        auto *details = qobject_cast<frmHopDetails *>(&d);
-        EXPECT_NE(details, nullptr);
-        if (details) {
-            ++shown;
-            EXPECT_DOUBLE_EQ(details->bu, 33.0);
-            EXPECT_DOUBLE_EQ(details->OG, 1.05);
-        }
-        return int(QDialog::Accepted);
-    };
-    doc.cmdIBUDetails_Click();
-    EXPECT_EQ(shown, 2);
 }
 
 // ---- Layout ----------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #pragma once
-// A main window and one document window for the editing tests (fields, grids, rows,
+// One document window for the editing tests (fields, grids, rows,
 // sorting), with the small steps a user takes.
 #include "DocumentFixture.h"
 

@@ -137,12 +137,12 @@ TEST_F(EditingTest, TotalVolumeSwitchesResizeAndCalculateTreatmentWithItsText)
     TypeInto(doc->txtTotalVol, QStringLiteral("6 gal"));
     PressEnter(doc->txtTotalVol);
     EXPECT_TRUE(doc->cmdCalcTreatment->isEnabled());
-    EXPECT_TRUE(main->mnuToolsResizeRecipe->isEnabled());
+    EXPECT_TRUE(host.ResizeRecipe);
     TypeInto(doc->txtTotalVol, QString());
     PressEnter(doc->txtTotalVol);
     EXPECT_DOUBLE_EQ(doc->TotalVolValue, 0.0);
     EXPECT_FALSE(doc->cmdCalcTreatment->isEnabled());
-    EXPECT_FALSE(main->mnuToolsResizeRecipe->isEnabled());
+    EXPECT_FALSE(host.ResizeRecipe);
 }
 
 TEST_F(EditingTest, FinalVolumeIsAcceptedBeforeThePrimingGridReadsIt)

@@ -10,12 +10,12 @@
 
 namespace {
 
-QColor TotalBg(const frmMain &m)
+QColor TotalBg(const AppSettings &m)
 {
     return ColorFromNumber(m.GridTotalBg);
 }
 
-QColor ReadOnlyBg(const frmMain &m)
+QColor ReadOnlyBg(const AppSettings &m)
 {
     return ColorFromNumber(m.GridReadOnlyBg);
 }
@@ -83,7 +83,7 @@ TEST_F(EditingTest, TheHopFormColumnTakesFormNamesInTheListsSpelling)
 TEST_F(EditingTest, CheckBoxCellsTakeYesAndNoAndOnlyARowDeletionTogglesThem)
 {
     FlexGrid *g = doc->gridHops;
-    main->HopSocks = true;
+    settings.HopSocks = true;
     AddRows(g, 1);
     ASSERT_EQ(g->CellChecked(1, 3), flexChecked);
     doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, false);
@@ -111,7 +111,7 @@ TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
     g->SetTextMatrix(1, 0, QStringLiteral("Pale"));
     g->SetTextMatrix(2, 0, QStringLiteral("Crystal"));
     g->SetTextMatrix(3, 1, QStringLiteral("9"));
-    main->AppendRows = false;
+    settings.AppendRows = false;
     doc->SSTab1->setCurrentIndex(1);
     g->SetRow(1);
 
@@ -126,17 +126,17 @@ TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
     EXPECT_EQ(d.RowData(4).toString(), ReadOnlyMarker);
     EXPECT_TRUE(d.CellFontBold(4, 0));
     EXPECT_TRUE(d.CellFontItalic(4, 1));
-    EXPECT_EQ(d.CellBackColor(4, 2), TotalBg(*main));
+    EXPECT_EQ(d.CellBackColor(4, 2), TotalBg(settings));
     EXPECT_EQ(d.CellAlignment(4, 0), flexAlignLeftTop);
     EXPECT_EQ(d.CellAlignment(4, 2), flexAlignRightTop);
     EXPECT_FALSE(d.RowData(3).isValid() && d.RowData(3).toString() == ReadOnlyMarker);
     EXPECT_FALSE(d.CellFontBold(3, 0));
     EXPECT_FALSE(d.CellFontItalic(3, 1));
     EXPECT_FALSE(d.CellBackColor(3, 1).isValid());
-    EXPECT_EQ(d.CellBackColor(3, 3), ReadOnlyBg(*main));
+    EXPECT_EQ(d.CellBackColor(3, 3), ReadOnlyBg(settings));
 
     EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Insert Row"));
-    EXPECT_TRUE(main->mnuEditDelete->isEnabled());
+    EXPECT_TRUE(host.Delete);
     EXPECT_TRUE(doc->Changed);
 
     doc->Undo();
@@ -147,7 +147,7 @@ TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
 
 TEST_F(EditingTest, WithAppendOnInsertTheRowGoesAboveTheClosingRows)
 {
-    main->AppendRows = true;
+    settings.AppendRows = true;
     FlexGrid *g = doc->gridGrain;
     AddRows(g, 2);
     g->SetRow(1);
@@ -158,7 +158,7 @@ TEST_F(EditingTest, WithAppendOnInsertTheRowGoesAboveTheClosingRows)
     // The priming grid keeps "Residual" and "Total" last, in either mode.
     FlexGrid *p = doc->gridPriming;
     for (bool append : {true, false}) {
-        main->AppendRows = append;
+        settings.AppendRows = append;
         for (int fromEnd : {1, 2}) { // on "Total", then on "Residual"
             p->SetRow(p->Rows() - fromEnd);
             doc->InsertRowForGrid(p);
@@ -167,8 +167,8 @@ TEST_F(EditingTest, WithAppendOnInsertTheRowGoesAboveTheClosingRows)
             EXPECT_EQ(p->TextMatrix(n - 2, 0), QStringLiteral("Residual"));
             EXPECT_EQ(p->Row(), n - 3);
             EXPECT_EQ(p->Data().RowData(n - 2).toString(), ReadOnlyMarker);
-            EXPECT_EQ(p->Data().CellBackColor(n - 2, 0), ReadOnlyBg(*main));
-            EXPECT_EQ(p->Data().CellBackColor(n - 1, 0), TotalBg(*main));
+            EXPECT_EQ(p->Data().CellBackColor(n - 2, 0), ReadOnlyBg(settings));
+            EXPECT_EQ(p->Data().CellBackColor(n - 1, 0), TotalBg(settings));
             EXPECT_NE(p->Data().RowData(n - 3).toString(), ReadOnlyMarker);
         }
     }
@@ -176,8 +176,8 @@ TEST_F(EditingTest, WithAppendOnInsertTheRowGoesAboveTheClosingRows)
 
 TEST_F(EditingTest, ANewHopRowTakesTheDefaultFormAndHopSocks)
 {
-    main->HopForm = 1;
-    main->HopSocks = false;
+    settings.HopForm = 1;
+    settings.HopSocks = false;
     FlexGrid *g = doc->gridHops;
     doc->InsertRowForGrid(g);
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Plug"));
@@ -200,7 +200,7 @@ TEST_F(EditingTest, InsertRowOnTheGeneralTabDoesNothing)
 
 TEST_F(EditingTest, AnEmptyBrewLogGetsItsFirstRowAtRowOne)
 {
-    main->AppendRows = false;
+    settings.AppendRows = false;
     FlexGrid *g = doc->gridLog;
     ASSERT_EQ(g->Rows(), 1);
     doc->InsertRowForGrid(g);
@@ -218,7 +218,7 @@ TEST_F(EditingTest, DeletingTheOnlyGrainRowLeavesTotalAtRowOneAndSwitchesDeleteO
     doc->SetCellRange(g, 1, 1, 1, 1, {QStringList{QStringLiteral("4")}}, false);
     ASSERT_NE(g->TextMatrix(2, 1), QString());
     doc->EditStack->Clear();
-    main->EnableDelete(true);
+    host.EnableDelete(true);
     doc->SSTab1->setCurrentIndex(1);
     g->SetRow(1);
 
@@ -227,8 +227,8 @@ TEST_F(EditingTest, DeletingTheOnlyGrainRowLeavesTotalAtRowOneAndSwitchesDeleteO
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Total"));
     EXPECT_EQ(g->Data().RowData(1).toString(), ReadOnlyMarker);
     EXPECT_TRUE(g->Data().CellFontBold(1, 0));
-    EXPECT_EQ(g->Data().CellBackColor(1, 0), TotalBg(*main));
-    EXPECT_FALSE(main->mnuEditDelete->isEnabled());
+    EXPECT_EQ(g->Data().CellBackColor(1, 0), TotalBg(settings));
+    EXPECT_FALSE(host.Delete);
     EXPECT_EQ(doc->EditStack->Count(), 1);
     EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Delete Row"));
 
@@ -266,7 +266,7 @@ TEST_F(EditingTest, DeleteRowRefusesClosingRowsWhoeverAsks)
 
 TEST_F(EditingTest, DeletingAHopRowTogglesItsTicksIntoTheUndoStep)
 {
-    main->HopSocks = true;
+    settings.HopSocks = true;
     FlexGrid *g = doc->gridHops;
     AddRows(g, 2);
     g->SetTextMatrix(2, 0, QStringLiteral("Saaz"));
@@ -357,7 +357,7 @@ TEST_F(EditingTest, EqualKeysKeepTheirOrderInBothDirectionsAndTextIgnoresCaseAnd
 TEST_F(EditingTest, TicksSortTickedFirstWhenAscending)
 {
     FlexGrid *g = doc->gridHops;
-    main->HopSocks = false;
+    settings.HopSocks = false;
     AddRows(g, 3);
     g->SetCellChecked(2, 3, flexChecked);
     for (int r = 1; r <= 3; ++r)

@@ -99,7 +99,7 @@ TEST_F(EditUndoTest, OptionUndoRunsTheClickHandlingWithoutRecording)
     EXPECT_TRUE(doc.gridPressure->isHidden());
     EXPECT_TRUE(doc.Changed);
     EXPECT_EQ(doc.EditStack->Count(), 1);
-    EXPECT_EQ(main->mnuEditRedo->text(), QStringLiteral("&Redo Selection"));
+    EXPECT_EQ(host.RedoKind, QStringLiteral("Selection"));
     doc.Redo();
     EXPECT_TRUE(doc.optKeg->isChecked());
     EXPECT_TRUE(doc.gridPriming->isHidden());
@@ -151,7 +151,7 @@ protected:
 
 TEST_F(CannotUndoTest, NotAskingAnswersYesWithoutAWindow)
 {
-    main->AskNonUndoableChange = false;
+    settings.AskNonUndoableChange = false;
     EXPECT_EQ(frmCannotUndo::GetUserResponse(), vbYes); // the failing modal handler sees nothing
 }
 
@@ -173,12 +173,12 @@ TEST_F(CannotUndoTest, AnswersAndTheDontAskBox)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button ? c.button : "close box");
-        main->AskNonUndoableChange = true;
+        settings.AskNonUndoableChange = true;
         shown = 0;
         Answer(c.button, c.tick);
         EXPECT_EQ(frmCannotUndo::GetUserResponse(), c.answer);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(main->AskNonUndoableChange, c.askAfter);
+        EXPECT_EQ(settings.AskNonUndoableChange, c.askAfter);
     }
     // Once switched off, no window is shown again.
     shown = 0;

@@ -146,9 +146,9 @@ TEST_F(OtherGridsTest, DeleteRowFollowsThePrimingRow)
     FlexGrid *g = doc->gridPriming;
     const int row = AddRow(*doc, g);
     g->SetRow(row);
-    EXPECT_TRUE(main->mnuEditDelete->isEnabled());
+    EXPECT_TRUE(host.Delete);
     g->SetRow(g->Rows() - 2); // Residual
-    EXPECT_FALSE(main->mnuEditDelete->isEnabled());
+    EXPECT_FALSE(host.Delete);
 }
 
 // ---- Keg pressure -------------------------------------------------------------------------

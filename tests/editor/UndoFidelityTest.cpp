@@ -129,7 +129,7 @@ TEST_F(EditUndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
     doc.OrderGrid(grid, {f + 2, f + 1, f}, 0, 0);
     EXPECT_EQ(Column(grid, 0), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(doc.Changed);
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Sort"));
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Sort"));
     grid->Select(f + 2, 1, f + 2, 1);
     doc.Undo();
     EXPECT_EQ(Column(grid, 0), (QStringList{"c", "b", "a"}));
@@ -144,7 +144,7 @@ TEST_F(EditUndoTest, RowInsertionAndDeletionUndoWithTheirCells)
     frmDocument &doc = NewDoc();
     FlexGrid *grid = doc.gridAdjuncts;
     const int f = grid->FixedRows();
-    main->AppendRows = true;
+    settings.AppendRows = true;
     doc.InsertRowForGrid(grid);
     doc.InsertRowForGrid(grid);
     ASSERT_EQ(grid->Rows(), f + 2);
@@ -158,7 +158,7 @@ TEST_F(EditUndoTest, RowInsertionAndDeletionUndoWithTheirCells)
     EXPECT_EQ(grid->Rows(), f + 1);
     EXPECT_EQ(grid->TextMatrix(f, 0), QStringLiteral("Oats"));
     EXPECT_EQ(doc.EditStack->Count(), steps + 1);
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Delete Row"));
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Delete Row"));
 
     doc.Undo();
     EXPECT_EQ(Column(grid, 0), (QStringList{"Honey", "Oats"}));
@@ -382,8 +382,7 @@ public:
         const int fixed = grid->FixedRows();
         const int data = grid->Rows() - fixed - m_doc.ClosingRows(grid);
         if (data <= 1 || Pick(2) == 0) {
-            if (frmMain *main = MainForm())
-                main->AppendRows = Pick(2) == 0;
+            Settings()->AppendRows = Pick(2) == 0;
             grid->SetRow(fixed + Pick(grid->Rows() - fixed));
             m_doc.InsertRowForGrid(grid);
         } else {
@@ -428,7 +427,7 @@ TEST_F(EditUndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
         doc.gridAdjuncts->SetRows(doc.gridAdjuncts->FixedRows() + 4);
         for (int i = 0; i < 3; ++i)
             doc.gridGrain->AddItem(QString(), 1); // data rows above "Total"
-        main->AppendRows = true;
+        settings.AppendRows = true;
         doc.InsertRowForGrid(doc.gridHops);
         doc.InsertRowForGrid(doc.gridHops);
         doc.EditStack->Clear();

@@ -136,10 +136,10 @@ TEST_F(EditUndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
 {
     frmDocument &doc = NewDoc();
     Type(doc, doc.txtName, QStringLiteral("Ale"));
-    EXPECT_TRUE(main->mnuEditUndo->isEnabled());
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Typing"));
-    EXPECT_FALSE(main->mnuEditRedo->isEnabled());
-    EXPECT_EQ(main->mnuEditRedo->text(), QStringLiteral("&Redo "));
+    EXPECT_TRUE(host.Undo);
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Typing"));
+    EXPECT_FALSE(host.Redo);
+    EXPECT_EQ(host.RedoKind, QString());
 
     // Caret where the typing began, nothing selected; the caption follows the name.
     doc.Undo();
@@ -147,17 +147,17 @@ TEST_F(EditUndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
     EXPECT_EQ(doc.txtName->cursorPosition(), 0);
     EXPECT_FALSE(doc.txtName->hasSelectedText());
     EXPECT_EQ(doc.EditStartText, QString());
-    EXPECT_TRUE(main->mnuEditRedo->isEnabled());
-    EXPECT_EQ(main->mnuEditRedo->text(), QStringLiteral("&Redo Typing"));
-    EXPECT_FALSE(main->mnuEditUndo->isEnabled());
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
+    EXPECT_TRUE(host.Redo);
+    EXPECT_EQ(host.RedoKind, QStringLiteral("Typing"));
+    EXPECT_FALSE(host.Undo);
+    EXPECT_EQ(host.UndoKind, QString());
 
     doc.Redo();
     EXPECT_EQ(doc.txtName->text(), QStringLiteral("Ale"));
     EXPECT_EQ(doc.txtName->cursorPosition(), 3);
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Ale"));
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Typing"));
-    EXPECT_FALSE(main->mnuEditRedo->isEnabled());
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Typing"));
+    EXPECT_FALSE(host.Redo);
     // Recording is on again after the commands.
     EXPECT_TRUE(doc.RecordingEdits);
 }
@@ -197,7 +197,7 @@ TEST_F(EditUndoTest, CompoundEditUndoesLastToFirstAndRedoesHeadFirst)
     EXPECT_EQ(log, (QStringList{"notes", "batches", "name", "tab3"}));
     EXPECT_EQ(doc.txtName->text(), QStringLiteral("old"));
     EXPECT_EQ(doc.txtNotes->toPlainText(), QStringLiteral("old"));
-    EXPECT_EQ(main->mnuEditRedo->text(), QStringLiteral("&Redo Paste"));
+    EXPECT_EQ(host.RedoKind, QStringLiteral("Paste"));
 
     doc.SSTab1->setCurrentIndex(0);
     log.clear();
@@ -227,7 +227,7 @@ TEST_F(EditUndoTest, CompoundEditsNestRecordNothingWhileOffAndLeaveNoEmptyStep)
     EXPECT_EQ(doc.CompoundEdit, nullptr);
     EXPECT_EQ(doc.EditStack->Count(), 1);
     EXPECT_TRUE(doc.EditStack->CanRedo());
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
+    EXPECT_EQ(host.UndoKind, QString());
 
     // A nested command's change joins the outer one, whose kind names the step.
     {
@@ -240,7 +240,7 @@ TEST_F(EditUndoTest, CompoundEditsNestRecordNothingWhileOffAndLeaveNoEmptyStep)
     ASSERT_EQ(doc.EditStack->Count(), 1);
     EXPECT_FALSE(doc.EditStack->CanRedo());
     EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Cut"));
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Cut"));
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Cut"));
 
     // Typing while a compound edit is open records nothing for the typing.
     {

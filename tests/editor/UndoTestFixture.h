@@ -1,5 +1,5 @@
 #pragma once
-// A main window and document windows for the undo tests, and the edits a user makes,
+// Document windows for the undo tests, and the edits a user makes,
 // each driven through the same recording calls the window's own handlers use.
 #include "DocumentFixture.h"
 

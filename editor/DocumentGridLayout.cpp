@@ -1,7 +1,7 @@
 // The layout of a document window's nine grids: columns, headers, closing rows,
 // markers, formats and colours as a new window has them. The pages themselves are
 // built in editor/DocumentWindowLayout.cpp.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"

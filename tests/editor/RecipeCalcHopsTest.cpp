@@ -81,7 +81,7 @@ TEST_F(RecipeCalcHops, AmountKindsAndDryHops)
     EXPECT_EQ(Total(doc->gridHops, 7), "");
     EXPECT_EQ(doc->txtIBU->text(), "");
     EXPECT_FALSE(doc->cmdIBUDetails->isEnabled());
-    EXPECT_FALSE(main->mnuToolsChangeBitterness->isEnabled());
+    EXPECT_FALSE(host.ChangeBitterness);
 }
 
 TEST_F(RecipeCalcHops, TotalShowsWholeIBUAndKeepsTheFullValue)
@@ -92,7 +92,7 @@ TEST_F(RecipeCalcHops, TotalShowsWholeIBUAndKeepsTheFullValue)
     EXPECT_EQ(doc->txtIBU->text(), "20");
     EXPECT_DOUBLE_EQ(doc->IBUValue, 19.86825);
     EXPECT_TRUE(doc->cmdIBUDetails->isEnabled());
-    EXPECT_TRUE(main->mnuToolsChangeBitterness->isEnabled());
+    EXPECT_TRUE(host.ChangeBitterness);
 }
 
 TEST_F(RecipeCalcHops, AllRowsEmptyGiveAnEmptyTotal)

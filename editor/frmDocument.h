@@ -5,8 +5,10 @@
 // state value is public and keeps its name (object names equal member names).
 //
 // The class is spread over several files: the layout of the pages and grids
-// (DocumentLayout.cpp), the state and defaults (DocumentState.cpp), the style box
+// (DocumentGridLayout.cpp), the state and defaults (DocumentState.cpp), the style box
 // (StyleBox.cpp), the field and option events and the edit recording (editor/).
+#include "recipe/RecipeNames.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -205,7 +207,7 @@ public:
     // Keeps the contents but forgets the stored recipe (no folder, no stored name, changed).
     void DetachFromDatabase();
 
-    // ---- Following outside changes (recipe/OutsideChanges.cpp) ------------------------
+    // ---- Following outside changes (OutsideChanges.cpp) ------------------------
     // A choice of the ingredient chooser goes into the current row of the matching grid
     // as one "Selection" step; a closing or read-only row is left alone.
     void ChangeStyle(const QString &Style);
@@ -323,10 +325,10 @@ public:
     void TextField_LostFocus(QWidget *field);
     void gridWater_AfterEdit(int Row, int Col);
     // Treatment grid: records the cell, takes a salt's yields from SALTS, recomputes the
-    // row and the totals (recipe/WaterTreatment.cpp).
+    // row and the totals (WaterTreatmentCommand.cpp).
     void gridTreatment_AfterEdit(int Row, int Col);
     // "Calculate Treatment": replaces the treatment rows with the proposed salts as one
-    // undo step (recipe/WaterTreatment.cpp).
+    // undo step (WaterTreatmentCommand.cpp).
     void cmdCalcTreatment_Click();
     // Treatment amount: True when Text is a weight; with Store its grams become the cell's
     // data (editor/TreatmentGrid.cpp).
@@ -491,7 +493,3 @@ private:
     void ConnectGridEvents();
 };
 
-// A recipe name as names are compared: without surrounding blanks.
-QString RecipeNameKey(const QString &name);
-// True when two recipe names are the same, ignoring case and surrounding blanks.
-bool SameRecipeName(const QString &a, const QString &b);

@@ -1,10 +1,10 @@
 // Ions the water still needs (target minus source), the ions each treatment salt adds,
 // their totals, and the bold marking of every total that meets its need.
-#include "recipe/RecipeCalc.h"
+#include "editor/RecipeCalc.h"
 
 #include "core/SharedRoutines.h"
-#include "recipe/RecipeCalcCells.h"
-#include "recipe/frmDocument.h"
+#include "editor/RecipeCalcCells.h"
+#include "editor/frmDocument.h"
 
 static constexpr int RowSource = 1;
 static constexpr int RowTarget = 2;

@@ -1,11 +1,13 @@
 #pragma once
-// The common ground of the tests of document windows: a hidden main window that is the
-// program's main form while the test runs, document windows, optionally a database.
+// The common ground of the tests of document windows: a recording stand-in for the main
+// window and the program's settings, both registered while the test runs, document
+// windows, optionally a database.
+#include "RecordingHost.h"
 #include "ScriptedMessages.h"
 
+#include "core/AppSettings.h"
+#include "editor/frmDocument.h"
 #include "platform/Database.h"
-#include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ class DocumentFixture : public ::testing::Test
 {
 protected:
     DocumentFixture();
-    // The fixture's own documents go first, then the main window.
+    // The documents go first, then the registrations.
     ~DocumentFixture() override;
 
     // A temporary copy of the program's database (Maltwright.db beside the test program)
@@ -30,7 +32,7 @@ protected:
 
     // A document window of its own, owned by the fixture.
     frmDocument &NewDoc();
-    // A document window inside the main window, in its collection.
+    // A document window owned by the fixture and registered in the host's collection.
     frmDocument &NewWindow();
 
     // Inserts a data row directly above the grid's closing rows, whatever Append on Insert
@@ -39,6 +41,7 @@ protected:
 
     QTemporaryDir dir;
     Database db;
-    std::unique_ptr<frmMain> main;
+    RecordingHost host;
+    AppSettings settings;
     std::vector<std::unique_ptr<frmDocument>> docs;
 };

@@ -3,10 +3,9 @@
 #include "DocumentFixture.h"
 
 #include "editor/UndoStack.h"
+#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // Cell and field readings shared by the recipe calculation files.
-#include "platform/NumberText.h"
 #include "platform/FlexGrid.h"
+#include "platform/NumberText.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -1,6 +1,6 @@
 // A document window's own values: the defaults a new window takes from the main
 // window's settings, and the properties other parts of the program read.
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
@@ -13,16 +13,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
-
-QString RecipeNameKey(const QString &name)
-{
-    return name.trimmed();
-}
-
-bool SameRecipeName(const QString &a, const QString &b)
-{
-    return RecipeNameKey(a).compare(RecipeNameKey(b), Qt::CaseInsensitive) == 0;
-}
 
 frmDocument::frmDocument(QWidget *parent)
     : QWidget(parent)

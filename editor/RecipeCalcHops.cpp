@@ -1,9 +1,9 @@
 // Bitterness of the hop rows by Tinseth, Rager or Garetz, and the IBU total.
-#include "recipe/RecipeCalc.h"
+#include "editor/RecipeCalc.h"
 
 #include "editor/DocumentHost.h"
-#include "recipe/RecipeCalcCells.h"
-#include "recipe/frmDocument.h"
+#include "editor/RecipeCalcCells.h"
+#include "editor/frmDocument.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -32,7 +32,7 @@ TEST_F(RecipeCalcGravity, GrainAndExtractPointsGiveTheOriginalGravity)
     EXPECT_EQ(Total(doc->gridGrain, 3), "54");
     EXPECT_EQ(doc->txtOG->text(), "1.054");
     EXPECT_DOUBLE_EQ(doc->OGValue, 1.054);
-    EXPECT_TRUE(main->mnuToolsChangeStrength->isEnabled());
+    EXPECT_TRUE(host.ChangeStrength);
 
     // The extraction rate does not apply to extracts.
     const int extract = AddFermentable(doc->gridExtract, 3, 45, 2);
@@ -79,7 +79,7 @@ TEST_F(RecipeCalcGravity, EmptyGridsLeaveEveryFigureEmptyAndTheSwatchWhite)
     EXPECT_EQ(doc->Shape1->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_FALSE(doc->cmdStrengthDetails->isEnabled());
     EXPECT_FALSE(doc->cmdFinalVolDetails->isEnabled());
-    EXPECT_FALSE(main->mnuToolsChangeStrength->isEnabled());
+    EXPECT_FALSE(host.ChangeStrength);
 }
 
 TEST_F(RecipeCalcGravity, AlcoholByBallingNeedsBothGravities)

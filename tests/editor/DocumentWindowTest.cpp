@@ -7,13 +7,12 @@
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/UndoStack.h"
+#include "editor/frmDocument.h"
 #include "platform/Colors.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
-#include "recipe/StyleBox.h"
-#include "recipe/frmDocument.h"
-#include "shell/frmMain.h"
+#include "recipe/StyleRangeText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,8 +184,8 @@ TEST_F(DocumentWindowTest, WaterGridHasLabelledRowsHiddenSpacerAndZeroTotals)
 
 TEST_F(DocumentWindowTest, GridColoursFollowTheProgramWideValues)
 {
-    main->GridTotalBg = RGBNumber(10, 20, 30);
-    main->GridReadOnlyBg = RGBNumber(200, 100, 50);
+    settings.GridTotalBg = RGBNumber(10, 20, 30);
+    settings.GridReadOnlyBg = RGBNumber(200, 100, 50);
     frmDocument &doc = NewDoc();
     EXPECT_EQ(doc.gridGrain->Data().CellBackColor(1, 0), QColor(10, 20, 30));
     EXPECT_EQ(doc.gridWater->Data().CellBackColor(4, 3), QColor(200, 100, 50));
@@ -283,8 +282,8 @@ TEST_F(DocumentWindowTest, SettingsChooseMethodPackagingAndVolumes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "IBUMethod " << c.ibuMethod << ", Packaging " << c.packaging);
-        main->IBUMethod = c.ibuMethod;
-        main->Packaging = c.packaging;
+        settings.IBUMethod = c.ibuMethod;
+        settings.Packaging = c.packaging;
         frmDocument &doc = NewDoc();
         for (QRadioButton *o : {doc.optTinseth, doc.optRager, doc.optGaretz})
             EXPECT_EQ(o->isChecked(), o == doc.*c.method) << o->objectName().toStdString();
@@ -300,8 +299,8 @@ TEST_F(DocumentWindowTest, SettingsChooseMethodPackagingAndVolumes)
 
 TEST_F(DocumentWindowTest, VolumeSettingsAreTakenOverWhenValid)
 {
-    main->BoilVol = QStringLiteral("6.5 gal");
-    main->TotalVol = QStringLiteral("5");
+    settings.BoilVol = QStringLiteral("6.5 gal");
+    settings.TotalVol = QStringLiteral("5");
     frmDocument &doc = NewDoc();
     EXPECT_EQ(doc.txtBoilVol->text(), QStringLiteral("6.5 gal"));
     EXPECT_DOUBLE_EQ(doc.BoilVolValue, 6.5);
@@ -327,9 +326,9 @@ TEST_F(DocumentWindowTest, UnreadableSettingsLeaveFieldsEmptyWithoutAMessage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.grain.toStdString() + " / " + c.hop.toStdString());
-        main->GrainExtraction = c.grain;
-        main->HopExtraction = c.hop;
-        main->BoilVol = c.boil;
+        settings.GrainExtraction = c.grain;
+        settings.HopExtraction = c.hop;
+        settings.BoilVol = c.boil;
         frmDocument &doc = NewDoc();
         EXPECT_EQ(doc.txtExtract->text(), QString());
         EXPECT_DOUBLE_EQ(doc.GrainExtractValue, 0.0);
@@ -343,9 +342,9 @@ TEST_F(DocumentWindowTest, UnreadableSettingsLeaveFieldsEmptyWithoutAMessage)
 
 TEST_F(DocumentWindowTest, MaximisedChildStateOpensNewWindowsMaximised)
 {
-    main->SetChildState(2);
-    main->SetChildState(1); // minimised is never remembered
-    EXPECT_EQ(main->ChildState(), 2);
+    settings.SetChildState(2);
+    settings.SetChildState(1); // minimised is never remembered
+    EXPECT_EQ(settings.ChildState(), 2);
     frmDocument &doc = NewDoc();
     EXPECT_TRUE(doc.windowState() & Qt::WindowMaximized);
 }
@@ -360,7 +359,7 @@ TEST_F(DocumentWindowTest, BeerNameKeepsBlanksWhileCaptionAndComparisonsTrim)
     EXPECT_EQ(doc.BeerName(), QStringLiteral("  Pale Ale "));
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Pale Ale"));
     EXPECT_TRUE(doc.Changed);
-    EXPECT_TRUE(main->mnuFileSave->isEnabled());
+    EXPECT_TRUE(host.Save);
     EXPECT_TRUE(SameRecipeName(doc.BeerName(), QStringLiteral("pale ale")));
     EXPECT_FALSE(SameRecipeName(doc.BeerName(), QStringLiteral("Pale Ales")));
 
@@ -371,109 +370,29 @@ TEST_F(DocumentWindowTest, BeerNameKeepsBlanksWhileCaptionAndComparisonsTrim)
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled"));
 }
 
-TEST_F(DocumentWindowTest, RecentListMergesNamesThatDifferOnlyInCaseAndBlanks)
-{
-    for (const char *name : {"A", "B", "C", "D", "E", "Stout", "Pale Ale"})
-        main->AddToMRU(QString::fromLatin1(name));
-    EXPECT_EQ(main->MRUList.size(), 6); // "A" fell off
-    EXPECT_EQ(main->MRUList.last(), QStringLiteral("B"));
-
-    main->AddToMRU(QStringLiteral(" stout  "));
-    EXPECT_EQ(main->MRUList.mid(0, 3),
-              (QStringList{QStringLiteral(" stout  "), QStringLiteral("Pale Ale"), QStringLiteral("E")}));
-    EXPECT_EQ(main->MRUList.size(), 6);
-
-    main->AddToMRU(QStringLiteral("STOUT")); // already on top: unchanged
-    EXPECT_EQ(main->MRUList.first(), QStringLiteral(" stout  "));
-}
-
 // ---- Main window collection and command state -------------------------------------------------
-
-TEST_F(DocumentWindowTest, MainWindowNumbersKeysAndForgetsItsDocuments)
-{
-    std::unique_ptr<frmDocument> first(main->NewDocumentWindow());
-    std::unique_ptr<frmDocument> second(main->NewDocumentWindow());
-    EXPECT_EQ(first->Untitled_Seq_Num, 1);
-    EXPECT_EQ(second->Untitled_Seq_Num, 2);
-    EXPECT_EQ(first->Key, QStringLiteral("0"));
-    EXPECT_EQ(second->Key, QStringLiteral("1"));
-    EXPECT_EQ(second->windowTitle(), QStringLiteral("Untitled 2"));
-    EXPECT_TRUE(main->mnuFileClose->isEnabled());
-
-    first->txtNotes->setPlainText(QStringLiteral("dry hop"));
-    EXPECT_TRUE(main->mnuFileSaveAll->isEnabled());
-    main->EnableUndo(true, QStringLiteral("Typing"));
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Typing"));
-
-    main->DeleteWindow(first.get());
-    EXPECT_EQ(main->Documents(), QList<frmDocument *>{second.get()});
-    EXPECT_TRUE(main->mnuEditUndo->isEnabled());
-    main->DeleteWindow(second.get());
-    EXPECT_TRUE(main->Documents().isEmpty());
-    for (QAction *a : {main->mnuFileClose, main->mnuFileSave, main->mnuEditUndo, main->mnuEditRedo,
-                       main->mnuEditInsert, main->mnuEditDelete, main->mnuEditCopy, main->mnuEditPaste,
-                       main->mnuToolsResizeRecipe, main->mnuToolsChangeStrength,
-                       main->mnuToolsChangeBitterness, main->mnuToolsChangeCO2})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
-
-    // A window deleted while still listed leaves the collection too.
-    {
-        std::unique_ptr<frmDocument> third(main->NewDocumentWindow());
-        EXPECT_EQ(third->Key, QStringLiteral("2"));
-    }
-    EXPECT_TRUE(main->Documents().isEmpty());
-}
 
 TEST_F(DocumentWindowTest, PackagingClicksDriveInsertDeleteAndCarbonationCommands)
 {
     frmDocument &doc = NewDoc();
     doc.SetOption(doc.optKeg);
-    EXPECT_FALSE(main->mnuEditInsert->isEnabled());
-    EXPECT_FALSE(main->mnuEditDelete->isEnabled());
+    EXPECT_FALSE(host.Insert);
+    EXPECT_FALSE(host.Delete);
     EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Selection"));
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Selection"));
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Selection"));
     EXPECT_TRUE(doc.Changed);
 
     doc.gridPriming->AddItem(QString(), 1); // a sugar row above Residual and Total
     doc.gridPriming->SetRow(1);
     doc.SetOption(doc.optBottle);
-    EXPECT_TRUE(main->mnuEditInsert->isEnabled());
-    EXPECT_TRUE(main->mnuEditDelete->isEnabled());
+    EXPECT_TRUE(host.Insert);
+    EXPECT_TRUE(host.Delete);
     EXPECT_EQ(doc.EditStack->Count(), 2);
     EXPECT_TRUE(doc.gridPriming->isVisibleTo(doc.ContainerBox[5]));
     EXPECT_FALSE(doc.gridPressure->isVisibleTo(doc.ContainerBox[5]));
 }
 
 // ---- Style box ---------------------------------------------------------------------------------
-
-TEST(StyleRangeTextTest, FormatsEachShapeOfRange)
-{
-    const QVariant none;
-    struct Case {
-        QVariant lo;
-        QVariant hi;
-        const char *format;
-        const char *lowFormat;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {4.5, 6.0, "0.0 abv", "0.0", "4.5 - 6.0 abv"},
-        {10.0, 20.0, "0 SRM", "0", "10 - 20 SRM"},
-        {none, 1.06, "0.##0", "0.##0", "<= 1.060"},
-        {1.01, none, "0.##0", "0.##0", ">= 1.010"},
-        {12.0, 12.0, "0 SRM", "0", "12 SRM"},
-        {5.0, 5.0, "0.0 abv", "0.0", "5.0 abv"},
-        {none, none, "0", "0", ""},
-        {2.25, 2.75, "0.0", "0.0", "2.3 - 2.8"},
-        {0.0, 0.0, "0", "0", "0"},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(StyleRangeText(c.lo, c.hi, QString::fromLatin1(c.format), QString::fromLatin1(c.lowFormat)),
-                  QString::fromUtf8(c.expected))
-            << c.expected;
-    }
-}
 
 TEST_F(DocumentWindowTest, StyleListComesFromTheDatabaseByName)
 {
@@ -514,7 +433,7 @@ TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
     EXPECT_EQ(step->ControlType, int(ectComboBox));
     EXPECT_EQ(step->OldValue.toInt(), 0);
     EXPECT_EQ(step->NewValue.toInt(), ale);
-    EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Selection"));
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Selection"));
 
     // The same style again changes nothing.
     doc.Changed = false;
@@ -583,7 +502,7 @@ TEST_F(DocumentWindowTest, SourceWaterProfileSettingFillsTheIonsWithoutAnUndoSte
     UseFreshDatabase();
     db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) "
                           "VALUES ('Burton', 295, 300, 25, 45, 55, NULL)"));
-    main->WaterProfile = QStringLiteral("Burton");
+    settings.WaterProfile = QStringLiteral("Burton");
     frmDocument &doc = NewDoc();
     EXPECT_EQ(doc.gridWater->TextMatrix(1, 1), QStringLiteral("Burton"));
     EXPECT_EQ(doc.gridWater->TextMatrix(1, 2), QStringLiteral("295"));
@@ -593,7 +512,7 @@ TEST_F(DocumentWindowTest, SourceWaterProfileSettingFillsTheIonsWithoutAnUndoSte
     EXPECT_FALSE(doc.Changed);
     EXPECT_FALSE(doc.EditStack->CanUndo());
 
-    main->WaterProfile = QStringLiteral("Nowhere");
+    settings.WaterProfile = QStringLiteral("Nowhere");
     frmDocument &other = NewDoc();
     EXPECT_EQ(other.gridWater->TextMatrix(1, 1), QStringLiteral("Nowhere"));
     EXPECT_EQ(other.gridWater->TextMatrix(1, 2), QString());
@@ -651,7 +570,7 @@ TEST_F(DocumentWindowTest, LeavingAVolumeFieldTakesValidTextAndQuietlyRestoresIn
     EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
     EXPECT_EQ(doc.TotalVolText, QStringLiteral("5 gal"));
     EXPECT_TRUE(doc.Changed);
-    EXPECT_TRUE(main->mnuToolsResizeRecipe->isEnabled());
+    EXPECT_TRUE(host.ResizeRecipe);
 
     doc.EditStartText = QStringLiteral("5 gal");
     doc.txtTotalVol->setText(QStringLiteral("lots"));

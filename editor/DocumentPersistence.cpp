@@ -5,22 +5,22 @@
 // refused recipe leaves the window as it was. Saving gathers the record first, then
 // replaces the stored copy in one transaction; only after the commit does anything
 // outside the database (the other windows, the recent list, the tree) hear of it.
-#include "recipe/DocumentPersistence.h"
+#include "editor/DocumentPersistence.h"
 
 #include "core/AppSettings.h"
 #include "core/MainDatabase.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
+#include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
+#include "editor/frmDocument.h"
 #include "platform/Colors.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/SystemServices.h"
-#include "recipe/RecipeCalc.h"
 #include "recipe/RecipeTables.h"
-#include "recipe/frmDocument.h"
 
 #include <QComboBox>
 #include <QLineEdit>

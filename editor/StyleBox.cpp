@@ -1,32 +1,14 @@
 // The style box of the General page: the list of styles from the database with
 // "(None)" first, and the chosen style's ranges beside the figures they judge.
-#include "recipe/StyleBox.h"
+#include "editor/frmDocument.h"
 
 #include "core/MainDatabase.h"
 #include "platform/Database.h"
-#include "platform/NumberText.h"
-#include "recipe/frmDocument.h"
+#include "recipe/StyleRangeText.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
-
-QString StyleRangeText(const QVariant &lo, const QVariant &hi, const QString &format,
-                       const QString &lowFormat)
-{
-    const bool hasLo = !lo.isNull() && lo.isValid();
-    const bool hasHi = !hi.isNull() && hi.isValid();
-    if (!hasLo && !hasHi)
-        return QString();
-    if (!hasLo)
-        return QStringLiteral("<= ") + NumberText::Format(hi.toDouble(), format);
-    if (!hasHi)
-        return QStringLiteral(">= ") + NumberText::Format(lo.toDouble(), format);
-    if (lo.toDouble() == hi.toDouble())
-        return NumberText::Format(lo.toDouble(), format);
-    return NumberText::Format(lo.toDouble(), lowFormat) + QStringLiteral(" - ")
-           + NumberText::Format(hi.toDouble(), format);
-}
 
 void frmDocument::SelectStyleIndex(int index)
 {

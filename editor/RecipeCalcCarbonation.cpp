@@ -1,9 +1,9 @@
 // CO2 of the priming rows, the residual CO2 at the beer's temperature, the keg pressure
 // equation and the shown carbonation.
-#include "recipe/RecipeCalc.h"
+#include "editor/RecipeCalc.h"
 
-#include "recipe/RecipeCalcCells.h"
-#include "recipe/frmDocument.h"
+#include "editor/RecipeCalcCells.h"
+#include "editor/frmDocument.h"
 
 #include <QRadioButton>
 

@@ -1,7 +1,7 @@
 // Changes that reach a document from outside its window: choices of the ingredient
 // chooser, a changed style list, and renames, moves and deletions in the recipe library.
 // (NotifyRecipeDeleted and DetachFromDatabase live with saving, which they guard.)
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"

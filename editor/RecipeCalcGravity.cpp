@@ -1,11 +1,11 @@
 // Gravity points, colour units, their totals, original and boil gravity, alcohol and colour.
-#include "recipe/RecipeCalc.h"
+#include "editor/RecipeCalc.h"
 
 #include "core/Scales.h"
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
-#include "recipe/RecipeCalcCells.h"
-#include "recipe/frmDocument.h"
+#include "editor/RecipeCalcCells.h"
+#include "editor/frmDocument.h"
 
 #include <QFrame>
 #include <QPalette>

@@ -5,8 +5,8 @@
 #include "DocumentFill.h"
 #include "DocumentFixture.h"
 
+#include "editor/RecipeCalc.h"
 #include "platform/FlexGrid.h"
-#include "recipe/RecipeCalc.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,20 +8,17 @@
 #include <QFile>
 
 DocumentFixture::DocumentFixture()
-    : main(std::make_unique<frmMain>())
 {
-    SetMainForm(main.get());
+    SetHost(&host);
+    SetSettings(&settings);
 }
 
 DocumentFixture::~DocumentFixture()
 {
     docs.clear();
-    // No "Unsaved Changes" question while the main window takes its documents with it.
-    for (frmDocument *doc : main->Documents())
-        doc->Changed = false;
     SetMainDatabase(nullptr);
-    SetMainForm(nullptr);
-    main.reset();
+    SetSettings(nullptr);
+    SetHost(nullptr);
 }
 
 void DocumentFixture::UseDatabaseCopy()
@@ -50,16 +47,19 @@ frmDocument &DocumentFixture::NewDoc()
 
 frmDocument &DocumentFixture::NewWindow()
 {
-    return *main->NewDocumentWindow();
+    frmDocument &doc = NewDoc();
+    host.Opened.append(&doc);
+    host.Active = &doc;
+    return doc;
 }
 
 int DocumentFixture::AddRow(frmDocument &doc, FlexGrid *grid)
 {
-    frmMain *form = MainForm();
-    const bool append = form->AppendRows;
-    form->AppendRows = true;
+    AppSettings *settings = Settings();
+    const bool append = settings->AppendRows;
+    settings->AppendRows = true;
     doc.InsertRowForGrid(grid);
-    form->AppendRows = append;
+    settings->AppendRows = append;
     const int row = grid->Rows() - 1 - doc.ClosingRows(grid);
     grid->Select(row, 0, row, 0);
     doc.Changed = false;

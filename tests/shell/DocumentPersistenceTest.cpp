@@ -2,16 +2,16 @@
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
+#include "editor/DocumentPersistence.h"
 #include "editor/EditTracker.h"
+#include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
+#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
 #include "platform/SystemServices.h"
-#include "recipe/DocumentPersistence.h"
-#include "recipe/RecipeCalc.h"
 #include "recipe/RecipeTables.h"
-#include "recipe/frmDocument.h"
 #include "shell/frmMain.h"
 
 #include <QComboBox>

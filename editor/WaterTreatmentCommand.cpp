@@ -1,0 +1,222 @@
+// The "Calculate Treatment" command and the treatment grid's AfterEdit handling.
+#include "recipe/WaterTreatment.h"
+
+#include "core/AppSettings.h"
+#include "core/FitGridColumns.h"
+#include "core/MainDatabase.h"
+#include "editor/DocumentHost.h"
+#include "editor/RecipeCalc.h"
+#include "editor/RecipeCalcCells.h"
+#include "editor/RecipeGridSupport.h"
+#include "editor/UndoStack.h"
+#include "editor/frmDocument.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int WaterNeededRow = 4;
+constexpr int FirstIonCol = 2;
+
+const QString SetupTitle = QStringLiteral("Could not setup Linear Program");
+const QString SolveTitle = QStringLiteral("Could not solve Linear Program");
+const QString SolveFailedText = QStringLiteral("Water Treatment Calculation failed");
+
+QString ErrorText(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&e))
+        return app->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// True while "Calculate Treatment" rewrites the grid.
+bool g_rewriting = false;
+
+// Restores what the rewrite switches off, also when it fails half-way.
+class RewriteScope
+{
+public:
+    RewriteScope(frmDocument &doc, AppSettings *settings)
+        : m_doc(doc)
+        , m_settings(settings)
+        , m_appendRows(settings ? settings->AppendRows : true)
+    {
+        g_rewriting = true;
+        m_opened = doc.BeginEdit(ectCalculation);
+        doc.gridTreatment->SetRedraw(false);
+        // New rows go below the last one, so the proposal keeps the SALTS order.
+        if (m_settings)
+            m_settings->AppendRows = true;
+    }
+    ~RewriteScope()
+    {
+        g_rewriting = false;
+        if (m_settings)
+            m_settings->AppendRows = m_appendRows;
+        m_doc.EditStartText.clear();
+        m_doc.gridTreatment->SetRedraw(true);
+        m_doc.EndEdit(m_opened);
+    }
+    RewriteScope(const RewriteScope &) = delete;
+    RewriteScope &operator=(const RewriteScope &) = delete;
+
+    bool Opened() const { return m_opened; }
+
+private:
+    frmDocument &m_doc;
+    AppSettings *m_settings;
+    bool m_appendRows;
+    bool m_opened = false;
+};
+
+} // namespace
+
+void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
+{
+    FlexGrid *grid = gridTreatment;
+    if (grid->TextMatrix(Row, Col) == EditStartText)
+        return;
+    RecordGridCellEdit(grid, Row, Col, EditStartText);
+    if (Col == 0) {
+        // A name that is no salt must not keep the yields of the salt it replaced.
+        IonValues yields{};
+        bool found = false;
+        const QString name = grid->TextMatrix(Row, 0).trimmed();
+        auto lookUp = [&](Database &db) {
+            Statement salt =
+                db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME = ?1"), name);
+            if (salt.next()) {
+                for (int k = 0; k < TreatmentIonCount; ++k)
+                    yields[size_t(k)] = salt.isNull(k + 1) ? 0.0 : salt.real(k + 1);
+                found = true;
+            }
+        };
+        if (!name.isEmpty()) {
+            // Inside the command's rewrite a failure raises, so the command takes the
+            // whole rewrite back; after a user's edit it is reported and counts as no
+            // salt, and nothing escapes the event.
+            if (g_rewriting && MainDatabase())
+                lookUp(*MainDatabase());
+            else
+                RunLookup(*this, lookUp);
+        }
+        for (int k = 0; k < TreatmentIonCount; ++k)
+            grid->SetCellData(Row, FirstIonCol + k, found ? QVariant(yields[size_t(k)]) : QVariant());
+    }
+    CalcTreatmentRow(*this, Row, false);
+    MarkChanged();
+}
+
+void frmDocument::cmdCalcTreatment_Click()
+{
+    DocumentHost *host = Host();
+
+    // Everything is read and solved before the grid is touched, so every refusal and
+    // failure below leaves the document as it was.
+    const bool haveVolume = !CalcFieldBlank(txtTotalVol) && std::isfinite(TotalVolValue) && TotalVolValue > 0.0;
+    if (!haveVolume) {
+        MsgBox(QStringLiteral("A total volume is needed to calculate water treatment.\r\n"
+                              "Enter the Total Volume on the General tab."),
+               vbOKOnly, SetupTitle, this);
+        return;
+    }
+
+    SaltTable salts;
+    try {
+        if (!MainDatabase())
+            throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("The database is not open."));
+        salts = ReadSaltTable(*MainDatabase());
+    } catch (const std::exception &e) {
+        MsgBox(QStringLiteral("Could not read the treatment salts:\r\n") + ErrorText(e), vbOKOnly, SetupTitle, this);
+        return;
+    }
+    if (salts.Count() == 0) {
+        MsgBox(QStringLiteral("Not enough data to calculate water treatment.\r\nCheck Salts tab of Database Setup"),
+               vbOKOnly, SetupTitle, this);
+        return;
+    }
+
+    IonValues need{};
+    for (int k = 0; k < TreatmentIonCount; ++k)
+        need[size_t(k)] = gridWater->ValueMatrix(WaterNeededRow, FirstIonCol + k);
+
+    std::vector<TreatmentRowPlan> rows;
+    try {
+        const TreatmentSolution solution = SolveTreatment(salts, need, SettingsOrDefaults().LPMaxIter);
+        if (solution.Answer == TreatmentAnswer::None) {
+            MsgBox(SolveFailedText, vbOKOnly, SolveTitle, this);
+            return;
+        }
+        rows = PlanTreatmentRows(salts, solution.GramsPerGallon, TotalVolValue);
+    } catch (const std::exception &e) {
+        // Bad yields in SALTS (not finite) are refused by the solver.
+        MsgBox(SolveFailedText + QStringLiteral("\r\n") + ErrorText(e), vbOKOnly, SolveTitle, this);
+        return;
+    }
+
+    // The rewrite: one undo step.
+    const int stepsBefore = EditStack ? EditStack->Position() : 0;
+    const bool changedBefore = Changed;
+    bool failed = false;
+    QString failure;
+    bool opened = false;
+    try {
+        RewriteScope scope(*this, Settings());
+        opened = scope.Opened();
+        FlexGrid *grid = gridTreatment;
+        while (grid->Rows() > grid->FixedRows()) {
+            const int before = grid->Rows();
+            grid->SetRow(grid->FixedRows());
+            DeleteRowForGrid(grid);
+            if (grid->Rows() >= before)
+                throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("A treatment row could not be deleted."));
+        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            InsertRowForGrid(grid);
+        int r = grid->FixedRows();
+        for (const TreatmentRowPlan &plan : rows) {
+            EditStartText = grid->TextMatrix(r, 0);
+            grid->SetTextMatrix(r, 0, plan.Name);
+            gridTreatment_AfterEdit(r, 0);
+
+            EditStartText = grid->TextMatrix(r, 1);
+            grid->SetTextMatrix(r, 1, plan.AmountText);
+            grid->SetCellData(r, 1, plan.Grams);
+            gridTreatment_AfterEdit(r, 1);
+            EditStartText.clear();
+            ++r;
+        }
+        // Totals also when no row was added, so none of the deleted rows still counts.
+        RecalcAllTreatment(*this);
+        FitGridColumns(*grid);
+        if (host)
+            host->EnableDelete(grid->Rows() > grid->FixedRows());
+    } catch (const std::exception &e) {
+        failed = true;
+        failure = ErrorText(e);
+    }
+    if (failed) {
+        // Take back what the half-done rewrite recorded, so the document is as before.
+        if (opened && EditStack && EditStack->Position() == stepsBefore + 1) {
+            Undo();
+            EditStack->DiscardRedo();
+            UpdateUndoRedoMenu();
+        }
+        // The contents are back as they were, so is their unsaved state.
+        if (Changed != changedBefore) {
+            Changed = changedBefore;
+            if (host && host->ActiveChild() == this)
+                host->EnableSave(Changed);
+            else if (host)
+                host->CheckEnableSaveAll();
+        }
+        MsgBox(SolveFailedText + QStringLiteral("\r\n") + failure, vbOKOnly, SolveTitle, this);
+    }
+}
