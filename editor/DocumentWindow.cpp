@@ -1,6 +1,6 @@
-// The document window as a window: the main window's command state for it, the
-// keyboard shortcuts that mirror the Edit menu, the Edit menu as a context menu of the
-// tab pages, resizing, closing with unsaved changes, and the detail pop-ups.
+// The document window as a window: the main window's command state for it, the Edit
+// menu as a context menu of the tab pages, resizing, closing with unsaved changes, and
+// the detail pop-ups. (Its keyboard shortcuts are in DocumentShortcuts.cpp.)
 #include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
@@ -93,50 +93,11 @@ void frmDocument::SSTab1_Click(int PreviousTab)
     const int tab = SSTab1->currentIndex();
     if (tab >= 0 && tab < DocumentPageCount && PageNeedsLayout[size_t(tab)])
         ArrangeControls();
+    UpdateShortcuts();
     UpdateMenus(true);
 }
 
-// ---- Keys ----------------------------------------------------------------------------------------
-
-void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
-{
-    const auto consume = [&] {
-        KeyCode = 0;
-        Shift = 0;
-    };
-    if (Shift == flexCtrlMask) {
-        switch (KeyCode) {
-        case Qt::Key_PageDown:
-            if (SSTab1->currentIndex() < SSTab1->count() - 1) {
-                SSTab1->setCurrentIndex(SSTab1->currentIndex() + 1);
-                consume();
-            }
-            return;
-        case Qt::Key_PageUp:
-            if (SSTab1->currentIndex() >= 1) {
-                SSTab1->setCurrentIndex(SSTab1->currentIndex() - 1);
-                consume();
-            }
-            return;
-        case Qt::Key_Plus:
-        case Qt::Key_Equal:
-            if (Host() && Host()->InsertEnabled())
-                InsertRow();
-            consume();
-            return;
-        case Qt::Key_Minus:
-            if (Host() && Host()->DeleteEnabled())
-                DeleteRow();
-            consume();
-            return;
-        default:
-            return;
-        }
-    }
-    // Ctrl+Insert, Shift+Insert, Shift+Delete and Delete belong to the document's Copy,
-    // Paste, Cut and Clear, which it does not have yet: until then the focused field
-    // handles them itself, so Delete still deletes while typing.
-}
+// ---- Pop-up menu ---------------------------------------------------------------------------------
 
 void frmDocument::ContainerBox_MouseDown(int Index, int Button)
 {
@@ -215,9 +176,11 @@ void frmDocument::cmdStrengthDetails_Click()
 DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
     : QObject(doc), m_doc(doc), m_tabs(doc->SSTab1)
 {
-    // Application-wide, so that the window sees every key before its focused control;
-    // everything else is taken only from this window's own widgets.
-    qApp->installEventFilter(this);
+    doc->installEventFilter(this);
+    for (QWidget *page : doc->ContainerBox)
+        page->installEventFilter(this);
+    for (FlexGrid *grid : doc->findChildren<FlexGrid *>())
+        grid->installEventFilter(this);
     connect(doc->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = m_tab;
         m_tab = m_doc->SSTab1->currentIndex();
@@ -228,45 +191,23 @@ DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
     connect(doc->cmdStrengthDetails, &QPushButton::clicked, doc, [doc] { doc->cmdStrengthDetails_Click(); });
 }
 
-DocumentWindowEvents::~DocumentWindowEvents()
-{
-    qApp->removeEventFilter(this);
-}
-
 bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_tabs)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Once per key: for the focused control of this window only.
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!w || w != QApplication::focusWidget() || !m_doc->isAncestorOf(w))
-            break;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Menu && m_doc->ContainerBox.end()
-                != std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), w)) {
+    case QEvent::KeyPress:
+        // The context-menu key on a page that has the focus itself.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu && watched == QApplication::focusWidget()
+            && IsPage(watched)) {
             ContextMenuAtPointer();
             return true;
         }
-        int shift = 0;
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (mods & Qt::ShiftModifier)
-            shift |= flexShiftMask;
-        if (mods & Qt::ControlModifier)
-            shift |= flexCtrlMask;
-        if (mods & Qt::AltModifier)
-            shift |= flexAltMask;
-        int code = key->key();
-        m_doc->Form_KeyDown(code, shift);
-        if (code == 0)
-            return true;
         break;
-    }
     case QEvent::MouseButtonPress: {
-        const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
-        if (it == m_doc->ContainerBox.end())
+        if (!IsPage(watched))
             break;
+        const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const int button = mouse->button() == Qt::RightButton ? flexRightButton
             : mouse->button() == Qt::MiddleButton             ? flexMiddleButton
@@ -277,19 +218,24 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == m_doc) {
             m_doc->Form_Resize();
-        } else if (auto *grid = qobject_cast<FlexGrid *>(watched); grid && m_doc->isAncestorOf(grid)) {
+        } else if (auto *grid = qobject_cast<FlexGrid *>(watched)) {
             FitGridColumns(*grid);
         }
         break;
     case QEvent::Show:
         // A grid resized while hidden (the pressure grid) gets its size only now.
-        if (auto *grid = qobject_cast<FlexGrid *>(watched); grid && m_doc->isAncestorOf(grid))
+        if (auto *grid = qobject_cast<FlexGrid *>(watched))
             FitGridColumns(*grid);
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool DocumentWindowEvents::IsPage(const QObject *watched) const
+{
+    return std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched) != m_doc->ContainerBox.end();
 }
 
 void DocumentWindowEvents::ContextMenuAtPointer()

@@ -1,8 +1,8 @@
 #pragma once
-// Routes a document window's own events to its handlers: every key of the window
-// before its focused control (Form_KeyDown), resizes (Form_Resize), mouse presses and
-// the context-menu key on the tab pages, tab changes and the details buttons. Grids
-// refit their columns whenever their width changes.
+// Routes events of a document window's own widgets to its handlers: resizes of the
+// window (Form_Resize), mouse presses and the context-menu key on the tab pages, tab
+// changes and the details buttons. Grids refit their columns whenever their width
+// changes. (Keys go through the window's shortcut actions, DocumentShortcuts.cpp.)
 #include <QObject>
 #include <QPointer>
 #include <QTabWidget>
@@ -14,12 +14,12 @@ class DocumentWindowEvents : public QObject
     Q_OBJECT
 public:
     explicit DocumentWindowEvents(frmDocument *doc);
-    ~DocumentWindowEvents() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool IsPage(const QObject *watched) const;
     void ContextMenuAtPointer();
     frmDocument *m_doc;
     // Cleared once the window's controls go, so that nothing reaches them while it closes.

@@ -433,8 +433,9 @@ void frmDocument::BuildPages()
     optTinseth->setChecked(true);
     optBottle->setChecked(true);
 
-    // The window's own events: keys, resizing, the tab pages, the details buttons.
+    // The window's own events: resizing, the tab pages, the details buttons; its keys.
     new DocumentWindowEvents(this);
+    CreateShortcuts();
 }
 
 QSize frmDocument::sizeHint() const

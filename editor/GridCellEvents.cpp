@@ -36,9 +36,8 @@ void frmDocument::ConnectGridEvents()
     for (FlexGrid *grid : Grids()) {
         connect(grid, &FlexGrid::GotFocus, this, [this] { UpdateCopyPasteMenu(); });
         connect(grid, &FlexGrid::LostFocus, this, [this] { DisableCopyPasteMenu(); });
-        // The context-menu and Delete keys and the right-button pop-up menu hook in here,
-        // ahead of the window's shortcuts.
-        connect(grid, &FlexGrid::KeyDown, this, [this](int &KeyCode, int &Shift) { Form_KeyDown(KeyCode, Shift); });
+        // The context-menu and Delete keys and the right-button pop-up menu hook in at
+        // KeyDown and MouseDown; the window's shortcuts come before the grid's keys.
     }
 
     // The grain, extract, hop and adjunct grids: their own handlers throughout.

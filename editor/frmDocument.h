@@ -470,7 +470,9 @@ public:
     bool Form_QueryUnload();
     void Form_Unload();
     void Form_Resize();
-    // Consumes a key by setting KeyCode and Shift to 0 (Qt key codes, FlexShift bits).
+    // The window's shortcut for a key (Qt key code, FlexShift bits), as its action would
+    // run it; a key it takes is consumed by setting KeyCode and Shift to 0
+    // (editor/DocumentShortcuts.cpp).
     void Form_KeyDown(int &KeyCode, int &Shift);
     void UpdateMenus(bool TabOnly);
     void ArrangeControls();
@@ -487,6 +489,10 @@ protected:
 
 private:
     void BuildPages();
+    // The keyboard shortcuts as actions of the window; which of them a key may reach
+    // follows the current tab.
+    void CreateShortcuts();
+    void UpdateShortcuts();
     void SetUpGrids();
     void ConnectEvents();
     // The grids' events to the shared cell-event handling (editor/GridCellEvents.cpp).

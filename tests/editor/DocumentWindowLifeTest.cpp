@@ -151,6 +151,31 @@ TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
     doc.hide();
 }
 
+TEST_F(DocumentWindowLifeTest, AKeyReachesItsCommandOnceAlsoFromAGrid)
+{
+    frmDocument doc;
+    doc.show();
+    doc.activateWindow();
+    QApplication::setActiveWindow(&doc);
+    doc.SSTab1->setCurrentIndex(1);
+    ASSERT_TRUE(host.Insert);
+    doc.gridGrain->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != doc.gridGrain)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+
+    const int rows = doc.gridGrain->Rows();
+    QTest::keyClick(doc.gridGrain, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(doc.gridGrain->Rows(), rows + 1);
+    QTest::keyClick(doc.gridGrain, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(doc.gridGrain->Rows(), rows + 2);
+
+    doc.gridGrain->setFocus();
+    QTest::keyClick(doc.gridGrain, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(doc.SSTab1->currentIndex(), 2);
+    doc.hide();
+}
+
 // ---- Layout ----------------------------------------------------------------------------------------
 
 // The controls of a page, each once (not the parts inside another control).
