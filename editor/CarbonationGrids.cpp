@@ -1,9 +1,9 @@
 // The priming-sugar grid (bottling) and the keg-pressure grid (kegging): their cell
-// validators, after-edit processing and the priming grid's row changes.
+// validators and the follow-up of an accepted change.
 #include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
-#include "editor/DocumentHost.h"
+#include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -22,7 +22,7 @@ constexpr int ColSugarAmount = 2;
 constexpr int ColKegPressure = 0;
 } // namespace
 
-bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, const QString &)
 {
     double value = 0.0;
     bool ok = true;
@@ -35,16 +35,13 @@ bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, boo
     return ok;
 }
 
-void frmDocument::gridPriming_AfterEdit(int Row, int Col)
+FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *grid = gridPriming;
-    if (grid->TextMatrix(Row, Col) == EditStartText)
-        return;
-    EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
+    FlexGrid *grid = doc.gridPriming;
     if (Col == ColSugar) {
         // The middle of a known sugar's fermentable range; a null one blanks the percentage.
         std::optional<QVariant> middle;
-        RunLookup(*this, [&](Database &db) {
+        RunLookup(doc, [&](Database &db) {
             Statement sugar = db.query(
                 QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME = ?1"),
                 grid->TextMatrix(Row, ColSugar));
@@ -58,30 +55,18 @@ void frmDocument::gridPriming_AfterEdit(int Row, int Col)
                                 middle->isNull() ? QString() : NumberText::Shortest(middle->toDouble()));
             if (grid->TextMatrix(Row, ColFermentable) != kept) {
                 // The percentage undoes together with the name.
-                const JoinCompound join(*this, edit);
-                RecordGridCellEdit(grid, Row, ColFermentable, kept);
+                const JoinCompound join(doc, change.Edit);
+                doc.RecordGridCellEdit(grid, Row, ColFermentable, kept);
             }
-            CalcPrimingRowCO2(*this, Row, false);
+            CalcPrimingRowCO2(doc, Row, false);
         }
     } else if (Col == ColFermentable || Col == ColSugarAmount) {
-        CalcPrimingRowCO2(*this, Row, false);
+        CalcPrimingRowCO2(doc, Row, false);
     }
-    MarkChanged();
-    if (Host())
-        Host()->EnableChangeCarbonation(CanEnableCO2());
+    return FollowUpResult::MarkChanged;
 }
 
-void frmDocument::gridPriming_RowColChange()
-{
-    // While kegging Delete Row stays as the packaging option left it.
-    if (!optBottle->isChecked() || !Host())
-        return;
-    const FlexGrid *grid = gridPriming;
-    const int rows = grid->Rows();
-    Host()->EnableDelete(grid->Row() < rows - 2 && rows > grid->FixedRows() + 2);
-}
-
-bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, const QString &)
 {
     double psi = 0.0;
     bool ok = true;
@@ -100,16 +85,11 @@ bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bo
     return ok;
 }
 
-void frmDocument::gridPressure_AfterEdit(int Row, int Col)
+FollowUpResult PressureFollowUp(frmDocument &doc, int, int Col, const CellChange &)
 {
-    FlexGrid *grid = gridPressure;
-    // An unchanged text records nothing.
-    RecordGridCellEdit(grid, Row, Col, EditStartText);
-    if (grid->TextMatrix(Row, Col) == EditStartText)
-        return;
     if (Col == ColKegPressure) {
-        CalcKegVolumes(*this, false, 0.0);
-        ShowCarbonation(*this);
+        CalcKegVolumes(doc, false, 0.0);
+        ShowCarbonation(doc);
     }
-    MarkChanged();
+    return FollowUpResult::MarkChanged;
 }

@@ -1,6 +1,5 @@
 // Events of the document's seventeen text boxes: display-only results, free text and the
-// eight quantity fields with their validators; also the option buttons' click handling
-// and the source water profile lookup.
+// eight quantity fields with their validators; also the option buttons' click handling.
 //
 // A quantity field is validated when the focus leaves it and on Enter. Qt cannot refuse a
 // focus move, so a refused text gives the focus back to the field afterwards (see
@@ -11,6 +10,7 @@
 #include "core/QuantityParsers.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
+#include "editor/GridDescription.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
@@ -519,8 +519,7 @@ void frmDocument::optBottle_Click()
     if (Host()) {
         Host()->EnableChangeCarbonation(CanEnableCO2());
         Host()->EnableInsert(true);
-        const int rows = gridPriming->Rows();
-        Host()->EnableDelete(gridPriming->Row() < rows - 2 && rows > gridPriming->FixedRows() + 2);
+        Host()->EnableDelete(DeleteAllowedAt(gridPriming, gridPriming->Row(), ClosingRows(gridPriming)));
     }
 }
 
@@ -538,42 +537,4 @@ void frmDocument::optKeg_Click()
         Host()->EnableInsert(false);
         Host()->EnableDelete(false);
     }
-}
-
-// ---- Water grid ---------------------------------------------------------------------------
-
-void frmDocument::gridWater_AfterEdit(int Row, int Col)
-{
-    if (gridWater->TextMatrix(Row, Col) == EditStartText)
-        return;
-    EditTracker *edit = RecordGridCellEdit(gridWater, Row, Col, EditStartText);
-    if (Col != 1) {
-        CalcWaterNeeded(*this);
-    } else {
-        // Everything is read before a cell changes, so a failed look-up changes nothing.
-        bool found = false;
-        std::array<QString, 6> ions;
-        RunLookup(*this, [&](Database &db) {
-            Statement profile = db.query(
-                QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME = ?1"),
-                gridWater->TextMatrix(Row, 1));
-            if (profile.next()) {
-                found = true;
-                for (int i = 0; i < 6; ++i)
-                    ions[size_t(i)] = profile.isNull(i + 1) ? QString() : NumberText::Shortest(profile.real(i + 1));
-            }
-        });
-        if (found) {
-            // The profile's ions undo together with its name.
-            const JoinCompound join(*this, edit);
-            for (int c = 2; c <= 7; ++c) {
-                const QString kept = gridWater->TextMatrix(Row, c);
-                gridWater->SetTextMatrix(Row, c, ions[size_t(c - 2)]);
-                if (ions[size_t(c - 2)] != kept)
-                    RecordGridCellEdit(gridWater, Row, c, kept);
-            }
-            CalcWaterNeeded(*this);
-        }
-    }
-    MarkChanged();
 }

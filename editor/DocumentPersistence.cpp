@@ -7,14 +7,12 @@
 // outside the database (the other windows, the recent list, the tree) hear of it.
 #include "editor/DocumentPersistence.h"
 
-#include "core/AppSettings.h"
 #include "core/MainDatabase.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
 #include "editor/frmDocument.h"
-#include "platform/Colors.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -250,45 +248,6 @@ RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, cons
 }
 
 // ---------------------------------------------------------------- record -> window
-
-void CopyFormatting(GridData &d, int from, int to)
-{
-    for (int c = 0; c < d.Cols(); ++c) {
-        d.SetCellBackColor(to, c, d.CellBackColor(from, c));
-        d.SetCellForeColor(to, c, d.CellForeColor(from, c));
-        d.SetCellFontBold(to, c, d.CellFontBold(from, c));
-        d.SetCellFontItalic(to, c, d.CellFontItalic(from, c));
-        d.SetCellAlignment(to, c, d.CellAlignment(from, c));
-        d.SetCellPictureAlignment(to, c, to, c, d.CellPictureAlignment(from, c));
-    }
-}
-
-// Row insertion for the grids with closing rows, as row insertion will do it.
-void InsertAboveClosingRows(frmDocument &doc, FlexGrid *grid)
-{
-    const AppSettings &s = SettingsOrDefaults();
-    GridData &d = grid->Data();
-    const int at = d.Rows() - doc.ClosingRows(grid);
-    d.InsertRow(at);
-    // Looks stay with positions: the closing rows' looks move down with their contents.
-    for (int r = d.Rows() - 1; r > at; --r)
-        CopyFormatting(d, r - 1, r);
-    d.ClearFormatting(at, 0, at, d.Cols() - 1);
-    for (int c = 0; c < d.Cols(); ++c) {
-        if (d.ColData(c).toString() == ReadOnlyMarker) {
-            d.SetCellBackColor(at, c, ColorFromNumber(s.GridReadOnlyBg));
-            d.SetCellForeColor(at, c, ColorFromNumber(s.GridReadOnlyFg));
-        }
-    }
-    if (grid == doc.gridHops) {
-        const int form = s.HopFormCode();
-        d.SetTextMatrix(at, 2, doc.HopFormNames[size_t(form)]);
-        d.SetCellData(at, 2, form);
-        d.SetCellChecked(at, 3, s.HopSocks ? flexChecked : flexUnchecked);
-        d.SetCellChecked(at, 5, flexUnchecked);
-    }
-    doc.MarkChanged();
-}
 
 QString StoredText(const QVariant &v)
 {
@@ -668,8 +627,6 @@ void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)
 {
     const int before = grid->Rows();
     doc.InsertRowForGrid(grid);
-    if (grid->Rows() == before)
-        InsertAboveClosingRows(doc, grid);
     if (grid->Rows() != before + 1)
         throw AppError(1003, QStringLiteral("frmDocument.AddBlankDataRow"),
                        QStringLiteral("A row could not be added to %1.").arg(grid->objectName()));

@@ -5,8 +5,6 @@ class FlexGrid;
 class frmDocument;
 
 // Adds one blank data row above the grid's closing rows, through the document's row
-// insertion; for a grid that the row insertion does not handle yet it inserts the row
-// itself, with the looks row insertion gives it (closing rows keep theirs, computed
-// columns get the read-only colours, a hop row the default hop form and hop sock).
-// Raises AppError when the grid does not grow by exactly one row.
+// insertion. Raises AppError when the grid does not grow by exactly one row (a grid
+// whose rows are fixed).
 void AddBlankDataRow(frmDocument &doc, FlexGrid *grid);

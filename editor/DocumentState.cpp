@@ -56,7 +56,7 @@ void frmDocument::Form_Initialize()
 
     // 5. The source water profile; an empty name changes nothing.
     gridWater->SetTextMatrix(1, 1, s.WaterProfile);
-    gridWater_AfterEdit(1, 1);
+    Grid_AfterEdit(gridWater, 1, 1);
 
     // 6.-7.
     {

@@ -7,6 +7,7 @@
 #include "core/FitGridColumns.h"
 #include "editor/DetailPopups.h"
 #include "editor/DocumentHost.h"
+#include "editor/GridDescription.h"
 #include "editor/DocumentWindowEvents.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -36,13 +37,6 @@ bool HasText(const QLineEdit *field)
     return field && !field->text().trimmed().isEmpty();
 }
 
-// Delete Row is possible on the grid's current row while it holds rows of its own
-// besides the header and `closing` closing rows; never on a closing row.
-bool CanDeleteOn(const FlexGrid *grid, int closing)
-{
-    return grid->Row() < grid->Rows() - closing && grid->Rows() > grid->FixedRows() + closing;
-}
-
 } // namespace
 
 // ---- Command state ---------------------------------------------------------------------------
@@ -61,23 +55,12 @@ void frmDocument::UpdateMenus(bool TabOnly)
         UpdateUndoRedoMenu();
         UpdateCopyPasteMenu();
     }
-    bool insert = true;
-    bool remove = false;
-    switch (SSTab1->currentIndex()) {
-    case 1: remove = CanDeleteOn(gridGrain, 1); break;
-    case 2: remove = CanDeleteOn(gridExtract, 1); break;
-    case 3: remove = CanDeleteOn(gridHops, 1); break;
-    case 4: remove = gridTreatment->Rows() > gridTreatment->FixedRows(); break;
-    case 5:
-        insert = optBottle->isChecked();
-        remove = insert && CanDeleteOn(gridPriming, 2);
-        break;
-    case 6: remove = gridAdjuncts->Rows() > gridAdjuncts->FixedRows(); break;
-    case 7: remove = gridLog->Rows() > gridLog->FixedRows(); break;
-    default: insert = false; break;
-    }
+    // The row commands work on the grid of the current tab, while its rows can be edited.
+    FlexGrid *grid = RowGridOfTab(SSTab1->currentIndex());
+    const GridDescription *g = DescriptionOf(*this, grid);
+    const bool insert = g && (!g->RowsEditable || g->RowsEditable(*this));
     host->EnableInsert(insert);
-    host->EnableDelete(remove);
+    host->EnableDelete(insert && DeleteAllowedAt(grid, grid->Row(), int(g->Closing.size())));
 }
 
 void frmDocument::Form_Activate()

@@ -1,4 +1,4 @@
-// The grain and extract grids: their cell validators and the processing of an accepted
+// The grain and extract grids: their cell validators and the follow-up of an accepted
 // change (the name's look-up in GRAINS, the row's points and colour units, the totals,
 // gravity and colour).
 #include "editor/frmDocument.h"
@@ -7,6 +7,7 @@
 #include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
 #include "editor/EditTracker.h"
+#include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -60,42 +61,23 @@ struct FermentableLookup {
 
 } // namespace
 
-bool frmDocument::ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+bool frmDocument::ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, const QString &)
 {
     return ValidateFermentableCell(gridGrain, Row, Col, Text, Quiet, Store);
 }
 
-bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, const QString &)
 {
     return ValidateFermentableCell(gridExtract, Row, Col, Text, Quiet, Store);
 }
 
-void frmDocument::gridGrain_ValidateEdit(int Row, int Col, bool &Cancel)
+// Both grids: the grain grid looks the name up among the grains, the extract grid among
+// the extracts.
+FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    Cancel = !ValidateGrainCell(Row, Col, gridGrain->EditText(), false, true);
-}
-
-void frmDocument::gridExtract_ValidateEdit(int Row, int Col, bool &Cancel)
-{
-    Cancel = !ValidateExtractCell(Row, Col, gridExtract->EditText(), false, true);
-}
-
-void frmDocument::gridGrain_AfterEdit(int Row, int Col)
-{
-    FermentableAfterEdit(*this, gridGrain, Row, Col);
-}
-
-void frmDocument::gridExtract_AfterEdit(int Row, int Col)
-{
-    FermentableAfterEdit(*this, gridExtract, Row, Col);
-}
-
-void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col)
-{
-    if (grid->TextMatrix(Row, Col) == doc.EditStartText)
-        return;
+    FlexGrid *grid = change.Grid;
     const bool isGrain = grid == doc.gridGrain;
-    EditTracker *edit = doc.RecordGridCellEdit(grid, Row, Col, doc.EditStartText);
+    EditTracker *edit = change.Edit;
     switch (Col) {
     case 0: {
         // Everything is read before a cell changes, so a failed look-up changes nothing.
@@ -139,7 +121,7 @@ void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col)
     default:
         break;
     }
-    doc.MarkChanged();
+    return FollowUpResult::MarkChanged;
 }
 
 void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const QVariant &number)

@@ -1,9 +1,10 @@
 // Writing blocks of cell texts into the document's grids (paste, clear, row deletion),
-// checking a block before it is written, and the per-grid dispatch to the cell
-// validators and the after-edit processing that typing, undo, redo and paste share.
+// checking a block before it is written, and a cell's validation and follow-up as undo,
+// redo and paste run them, by the grid's table entry (GridDescription.h).
 #include "editor/frmDocument.h"
 
 #include "core/SharedRoutines.h"
+#include "editor/GridDescription.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
 
@@ -46,77 +47,34 @@ private:
 
 } // namespace
 
-bool frmDocument::ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &dryHopText,
+bool frmDocument::ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &leftText,
                                  bool store)
 {
-    if (grid == gridExtract)
-        return ValidateExtractCell(Row, Col, text, true, store);
-    if (grid == gridGrain)
-        return ValidateGrainCell(Row, Col, text, true, store);
-    if (grid == gridHops) {
-        if (Col == 3 || Col == 5)
-            return text.isEmpty() || IsBooleanText(text);
-        if (Col == 2) {
-            const QString form = text.trimmed().toUpper();
-            if (form.isEmpty())
+    const GridDescription *g = DescriptionOf(*this, grid);
+    if (!g)
+        return false;
+    if (g->CheckColumns.contains(Col))
+        return text.isEmpty() || IsBooleanText(text);
+    const ColumnChoices *choices = ChoicesOf(*g, Col);
+    if (choices && choices->Source == ChoiceSource::HopForms) {
+        // Only an entry of the list (or nothing) may stand.
+        const QString entry = text.trimmed().toUpper();
+        if (entry.isEmpty())
+            return true;
+        for (const QString &name : HopFormNames) {
+            if (name.toUpper() == entry)
                 return true;
-            for (const QString &name : HopFormNames) {
-                if (name.toUpper() == form)
-                    return true;
-            }
-            return false;
         }
-        if (Col == 6 && !dryHopText.isEmpty())
-            return ValidateHopCell(Row, Col, text, true, store, BooleanFromText(dryHopText));
-        return ValidateHopCell(Row, Col, text, true, store);
+        return false;
     }
-    if (grid == gridPressure)
-        return ValidatePressureCell(Row, Col, text, true, store);
-    if (grid == gridPriming)
-        return ValidatePrimingCell(Row, Col, text, true, store);
-    if (grid == gridTreatment)
-        return ValidateTreatmentCell(Row, Col, text, true, store);
-    // The water grid's validator hooks in here; until then it takes any text.
-    return grid == gridWater || grid == gridLog || grid == gridAdjuncts;
+    return !g->Validate || (this->*g->Validate)(Row, Col, text, true, store, leftText);
 }
 
 void frmDocument::RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVariant &oldText)
 {
     if (oldText.isValid())
         EditStartText = oldText.toString();
-    if (grid == gridAdjuncts) {
-        gridAdjuncts_AfterEdit(Row, Col);
-    } else if (grid == gridExtract) {
-        gridExtract_AfterEdit(Row, Col);
-    } else if (grid == gridGrain) {
-        gridGrain_AfterEdit(Row, Col);
-    } else if (grid == gridHops) {
-        if (Col == 2) {
-            // The hop form as the list spells it.
-            const QString typed = grid->TextMatrix(Row, Col).trimmed().toUpper();
-            int formIndex = -1;
-            for (int i = 0; i < int(HopFormNames.size()); ++i) {
-                if (HopFormNames[size_t(i)].trimmed().toUpper() == typed) {
-                    grid->SetTextMatrix(Row, Col, HopFormNames[size_t(i)]);
-                    formIndex = i;
-                    break;
-                }
-            }
-            HopCellChanged(Row, Col, true, formIndex, false);
-        } else {
-            HopCellChanged(Row, Col, true, std::nullopt, false);
-        }
-    } else if (grid == gridLog) {
-        gridLog_AfterEdit(Row, Col);
-    } else if (grid == gridPressure) {
-        gridPressure_AfterEdit(Row, Col);
-    } else if (grid == gridPriming) {
-        gridPriming_AfterEdit(Row, Col);
-    } else if (grid == gridTreatment) {
-        gridTreatment_AfterEdit(Row, Col);
-    } else if (grid == gridWater) {
-        gridWater_AfterEdit(Row, Col);
-    }
+    CellChanged(grid, Row, Col, true);
 }
 
 void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
@@ -125,10 +83,10 @@ void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int 
     const CompoundEditScope paste(*this, ectPaste);
     {
         RedrawOff off(grid);
-        QString dryHopText;
+        QString leftText;
         for (int i = 0; i < nRows; ++i) {
             const int r = row + i;
-            dryHopText.clear();
+            leftText.clear();
             for (int j = 0; j < nCols; ++j) {
                 const int c = col + j;
                 if (r >= grid->Rows() || c >= grid->Cols() || !IsWritable(grid, r, c))
@@ -152,7 +110,7 @@ void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int 
                 }
                 if (write) {
                     // A cell whose validator refuses the text keeps its old text and value.
-                    if (ApplyCellValue(grid, r, c, text, dryHopText, true)) {
+                    if (ApplyCellValue(grid, r, c, text, leftText, true)) {
                         RerunAfterEdit(grid, r, c);
                     } else {
                         grid->SetTextMatrix(r, c, keptText);
@@ -160,7 +118,7 @@ void frmDocument::SetCellRange(FlexGrid *grid, int row, int col, int nRows, int 
                         grid->SetCellChecked(r, c, check);
                     }
                 }
-                dryHopText = c == 5 ? text : QString();
+                leftText = text;
             }
         }
     }
@@ -171,15 +129,15 @@ bool frmDocument::ValidateCellRange(FlexGrid *grid, int row, int col, int nRows,
 {
     for (int i = 0; i < nRows; ++i) {
         const int r = row + i;
-        QString dryHopText;
+        QString leftText;
         for (int j = 0; j < nCols; ++j) {
             const int c = col + j;
             if (r >= grid->Rows() || c >= grid->Cols() || !IsWritable(grid, r, c))
                 continue;
             const QString &text = BlockText(values, i, j);
-            if (!ApplyCellValue(grid, r, c, text, dryHopText, false))
+            if (!ApplyCellValue(grid, r, c, text, leftText, false))
                 return false;
-            dryHopText = c == 5 ? text : QString();
+            leftText = text;
         }
     }
     return true;

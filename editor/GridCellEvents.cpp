@@ -1,113 +1,206 @@
 // The grid cell event pattern: every grid of the document window hands its events to one
-// shared handling (Copy/Paste state on focus, keys to the window, the cell's text kept
-// before an edit, sorting by a header click) and to the grid's own handler where it has one.
+// shared set of handlers, which read what differs from the grid's table entry
+// (GridDescription.h): the Copy/Paste state on focus, the cell's text kept before an edit,
+// the refusal of computed cells and closing rows, the choice lists, validation, recording
+// and follow-up of an accepted change, sorting by a header click, the chooser on a
+// double-click and Delete Row as the current row moves.
 #include "editor/frmDocument.h"
 
+#include "editor/DocumentHost.h"
+#include "editor/GridDescription.h"
 #include "editor/RecipeGridSupport.h"
+#include "platform/Database.h"
 #include "platform/FlexGrid.h"
 
 namespace {
 
-// BeforeEdit of a grid without its own handler: keep the text, refuse computed cells and
-// reserved rows, offer a plain editor.
-void PlainBeforeEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col, bool &Cancel)
+// "|name|name..." from a query's first column; empty when it has no rows or fails.
+QString NameList(frmDocument &doc, const QString &sql)
 {
-    doc.EditStartText = grid->TextMatrix(Row, Col);
-    if (grid->Data().IsReadOnlyMarked(Row, Col)) {
-        Cancel = true;
-        return;
-    }
-    grid->SetComboList(QString());
+    QString list;
+    const bool ok = RunLookup(doc, [&](Database &db) {
+        Statement s = db.query(sql);
+        while (s.next())
+            list += QLatin1Char('|') + s.text(0);
+    });
+    return ok ? list : QString();
 }
 
-// Columns from..to, both included.
-QList<int> ColumnRange(int from, int to)
+// The list a column's editor offers ("" for a plain editor).
+QString ChoiceList(frmDocument &doc, const GridDescription &g, int Col)
 {
-    QList<int> cols;
-    for (int c = from; c <= to; ++c)
-        cols << c;
-    return cols;
+    const ColumnChoices *choices = ChoicesOf(g, Col);
+    if (!choices)
+        return QString();
+    switch (choices->Source) {
+    case ChoiceSource::Query:
+        return NameList(doc, choices->Text);
+    case ChoiceSource::Fixed:
+        return choices->Text;
+    case ChoiceSource::HopForms: {
+        // A fixed list: each entry carries its form index.
+        QStringList forms;
+        for (int i = 0; i < int(doc.HopFormNames.size()); ++i)
+            forms << QStringLiteral("#%1;%2").arg(i).arg(doc.HopFormNames[size_t(i)]);
+        return forms.join(QLatin1Char('|'));
+    }
+    }
+    return QString();
 }
 
 } // namespace
 
 void frmDocument::ConnectGridEvents()
 {
-    for (FlexGrid *grid : Grids()) {
+    for (const GridDescription &g : GridDescriptions()) {
+        FlexGrid *grid = this->*g.Grid;
         connect(grid, &FlexGrid::GotFocus, this, [this] { UpdateCopyPasteMenu(); });
         connect(grid, &FlexGrid::LostFocus, this, [this] { DisableCopyPasteMenu(); });
         // The context-menu and Delete keys and the right-button pop-up menu hook in at
         // KeyDown and MouseDown; the window's shortcuts come before the grid's keys.
-    }
-
-    // The grain, extract, hop and adjunct grids: their own handlers throughout.
-    struct Family {
-        FlexGrid *grid;
-        void (frmDocument::*beforeEdit)(int, int, bool &);
-        void (frmDocument::*validateEdit)(int, int, bool &);
-        void (frmDocument::*afterEdit)(int, int);
-        void (frmDocument::*click)();
-        void (frmDocument::*dblClick)();
-        void (frmDocument::*rowColChange)();
-    };
-    const Family families[] = {
-        {gridGrain, &frmDocument::gridGrain_BeforeEdit, &frmDocument::gridGrain_ValidateEdit,
-         &frmDocument::gridGrain_AfterEdit, &frmDocument::gridGrain_Click, &frmDocument::gridGrain_DblClick,
-         &frmDocument::gridGrain_RowColChange},
-        {gridExtract, &frmDocument::gridExtract_BeforeEdit, &frmDocument::gridExtract_ValidateEdit,
-         &frmDocument::gridExtract_AfterEdit, &frmDocument::gridExtract_Click, &frmDocument::gridExtract_DblClick,
-         &frmDocument::gridExtract_RowColChange},
-        {gridHops, &frmDocument::gridHops_BeforeEdit, &frmDocument::gridHops_ValidateEdit,
-         &frmDocument::gridHops_AfterEdit, &frmDocument::gridHops_Click, &frmDocument::gridHops_DblClick,
-         &frmDocument::gridHops_RowColChange},
-        // Free text: no validation, no chooser, no row-dependent commands.
-        {gridAdjuncts, &frmDocument::gridAdjuncts_BeforeEdit, nullptr, &frmDocument::gridAdjuncts_AfterEdit,
-         &frmDocument::gridAdjuncts_Click, nullptr, nullptr},
-    };
-    for (const Family &f : families) {
-        connect(f.grid, &FlexGrid::BeforeEdit, this,
-                [this, h = f.beforeEdit](int Row, int Col, bool &Cancel) { (this->*h)(Row, Col, Cancel); });
-        if (f.validateEdit)
-            connect(f.grid, &FlexGrid::ValidateEdit, this,
-                    [this, h = f.validateEdit](int Row, int Col, bool &Cancel) { (this->*h)(Row, Col, Cancel); });
-        connect(f.grid, &FlexGrid::AfterEdit, this, [this, h = f.afterEdit](int Row, int Col) { (this->*h)(Row, Col); });
-        connect(f.grid, &FlexGrid::Click, this, [this, h = f.click] { (this->*h)(); });
-        if (f.dblClick)
-            connect(f.grid, &FlexGrid::DblClick, this, [this, h = f.dblClick] { (this->*h)(); });
-        if (f.rowColChange)
-            connect(f.grid, &FlexGrid::RowColChange, this, [this, h = f.rowColChange] { (this->*h)(); });
-    }
-
-    // The grids of the other pages: a plain editor that refuses the computed cells.
-    for (FlexGrid *grid : {gridLog, gridPriming, gridPressure, gridWater, gridTreatment})
         connect(grid, &FlexGrid::BeforeEdit, this,
-                [this, grid](int Row, int Col, bool &Cancel) { PlainBeforeEdit(*this, grid, Row, Col, Cancel); });
+                [this, grid](int Row, int Col, bool &Cancel) { Grid_BeforeEdit(grid, Row, Col, Cancel); });
+        connect(grid, &FlexGrid::ValidateEdit, this,
+                [this, grid](int Row, int Col, bool &Cancel) { Grid_ValidateEdit(grid, Row, Col, Cancel); });
+        connect(grid, &FlexGrid::AfterEdit, this, [this, grid](int Row, int Col) { Grid_AfterEdit(grid, Row, Col); });
+        connect(grid, &FlexGrid::Click, this, [this, grid] { Grid_Click(grid); });
+        connect(grid, &FlexGrid::DblClick, this, [this, grid] { Grid_DblClick(grid); });
+        connect(grid, &FlexGrid::RowColChange, this, [this, grid] { Grid_RowColChange(grid); });
+    }
+}
 
-    // Validators with messages, storing the parsed value; the water grid's validator hooks in here.
-    connect(gridPriming, &FlexGrid::ValidateEdit, this, [this](int Row, int Col, bool &Cancel) {
-        Cancel = !ValidatePrimingCell(Row, Col, gridPriming->EditText(), false, true);
-    });
-    connect(gridPressure, &FlexGrid::ValidateEdit, this, [this](int Row, int Col, bool &Cancel) {
-        Cancel = !ValidatePressureCell(Row, Col, gridPressure->EditText(), false, true);
-    });
-    connect(gridTreatment, &FlexGrid::ValidateEdit, this, [this](int Row, int Col, bool &Cancel) {
-        Cancel = !ValidateTreatmentCell(Row, Col, gridTreatment->EditText(), false, true);
-    });
+void frmDocument::Grid_BeforeEdit(FlexGrid *grid, int Row, int Col, bool &Cancel)
+{
+    const GridDescription *g = DescriptionOf(*this, grid);
+    if (!g)
+        return;
+    // A check box keeps its state in the record the after-edit makes.
+    if (grid->CellChecked(Row, Col) == flexNoCheckbox)
+        EditStartText = grid->TextMatrix(Row, Col);
+    if (Row >= grid->Rows() - int(g->Closing.size()) || grid->Data().IsReadOnlyMarked(Row, Col)) {
+        Cancel = true;
+        return;
+    }
+    grid->SetComboList(ChoiceList(*this, *g, Col));
+}
 
-    connect(gridLog, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridLog_AfterEdit(Row, Col); });
-    connect(gridPriming, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridPriming_AfterEdit(Row, Col); });
-    connect(gridPressure, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridPressure_AfterEdit(Row, Col); });
-    connect(gridWater, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { gridWater_AfterEdit(Row, Col); });
-    connect(gridTreatment, &FlexGrid::AfterEdit, this,
-            [this](int Row, int Col) { gridTreatment_AfterEdit(Row, Col); });
+void frmDocument::Grid_ValidateEdit(FlexGrid *grid, int Row, int Col, bool &Cancel)
+{
+    const GridDescription *g = DescriptionOf(*this, grid);
+    // A check box's new state needs no checking.
+    if (!g || !g->Validate || grid->CellChecked(Row, Col) != flexNoCheckbox)
+        return;
+    Cancel = !(this->*g->Validate)(Row, Col, grid->EditText(), false, true, QString());
+}
 
-    // Header clicks sort; the closing Residual and Total rows of the priming grid stay.
-    connect(gridLog, &FlexGrid::Click, this, [this] { HeaderClickSort(*this, gridLog, 0, {}, {}); });
-    connect(gridPriming, &FlexGrid::Click, this, [this] { HeaderClickSort(*this, gridPriming, 2, {1, 2}, {3}); });
-    connect(gridTreatment, &FlexGrid::Click, this, [this] {
-        HeaderClickSort(*this, gridTreatment, 0, {1}, ColumnRange(2, gridTreatment->Cols() - 1));
-    });
+void frmDocument::Grid_AfterEdit(FlexGrid *grid, int Row, int Col)
+{
+    CellChanged(grid, Row, Col, false);
+}
 
-    connect(gridPriming, &FlexGrid::RowColChange, this, [this] { gridPriming_RowColChange(); });
-    // The choosers of the log, priming, water and treatment grids hook in at DblClick.
+void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed)
+{
+    const GridDescription *g = DescriptionOf(*this, grid);
+    if (!g)
+        return;
+    int choice = -1;
+    const ColumnChoices *choices = ChoicesOf(*g, Col);
+    if (choices && choices->Source == ChoiceSource::HopForms) {
+        if (!Replayed) {
+            choice = grid->ComboData();
+        } else {
+            // The entry as the list spells it.
+            const QString typed = grid->TextMatrix(Row, Col).trimmed().toUpper();
+            for (int i = 0; i < int(HopFormNames.size()); ++i) {
+                if (HopFormNames[size_t(i)].trimmed().toUpper() == typed) {
+                    grid->SetTextMatrix(Row, Col, HopFormNames[size_t(i)]);
+                    choice = i;
+                    break;
+                }
+            }
+        }
+    }
+    // 1. An unchanged cell is no change.
+    const int checkState = grid->CellChecked(Row, Col);
+    if (checkState == flexNoCheckbox) {
+        if (grid->TextMatrix(Row, Col) == EditStartText)
+            return;
+    } else if (!Replayed) {
+        // The user has just switched the box: its state before was the other one.
+        EditStartText = checkState == flexChecked ? QStringLiteral("2") : QStringLiteral("1");
+    } else if (QString::number(checkState) == EditStartText) {
+        return;
+    }
+    // 2.-4.
+    EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
+    if (g->FollowUp && g->FollowUp(*this, Row, Col, CellChange{grid, edit, Replayed, choice}) == FollowUpResult::Done)
+        return;
+    // 5.
+    MarkChanged();
+    if (g->DrivesCarbonation && Host())
+        Host()->EnableChangeCarbonation(CanEnableCO2());
+}
+
+void frmDocument::Grid_Click(FlexGrid *grid)
+{
+    const GridDescription *g = DescriptionOf(*this, grid);
+    if (!g || !g->Sorts)
+        return;
+    // A click on a header cell sorts by its column: a new column ascending, the same one
+    // again in the other direction. The closing rows stay.
+    const int r = grid->MouseRow();
+    const int c = grid->MouseCol();
+    if (r < 0 || r >= grid->FixedRows() || c < 0 || c >= grid->Cols())
+        return;
+    GridSortState &state = SortState[grid->objectName()];
+    if (c != state.SortColumn) {
+        state.SortColumn = c;
+        state.SortDescending = false;
+    } else {
+        state.SortDescending = !state.SortDescending;
+    }
+    SortGridRows(grid, int(g->Closing.size()), c, state.SortDescending, g->SortByData.contains(c),
+                 g->SortByValue.contains(c));
+}
+
+void frmDocument::Grid_DblClick(FlexGrid *grid)
+{
+    const GridDescription *g = DescriptionOf(*this, grid);
+    if (!g || g->ChooserCol < 0)
+        return;
+    // Only on the current cell of a data row, in the column that has a chooser.
+    const int row = grid->Row();
+    if (row < grid->FixedRows() || row >= grid->Rows() - int(g->Closing.size()))
+        return;
+    if (grid->MouseRow() != row || grid->MouseCol() != grid->Col() || grid->Col() != g->ChooserCol)
+        return;
+    ShowIngredientChooser(grid, g->ChooserKind);
+}
+
+void frmDocument::Grid_RowColChange(FlexGrid *grid)
+{
+    const GridDescription *g = DescriptionOf(*this, grid);
+    if (!g || !Host())
+        return;
+    switch (g->RowChange) {
+    case DeleteRowFollows::Nothing:
+        break;
+    case DeleteRowFollows::AnyButLastRow:
+        Host()->EnableDelete(grid->Row() != grid->Rows() - 1);
+        break;
+    case DeleteRowFollows::DeletableRow:
+        // While the rows cannot be edited Delete Row stays as it was left.
+        if (!g->RowsEditable || g->RowsEditable(*this))
+            Host()->EnableDelete(DeleteAllowedAt(grid, grid->Row(), int(g->Closing.size())));
+        break;
+    }
+}
+
+void frmDocument::ShowIngredientChooser(FlexGrid *grid, int ViewType)
+{
+    // The ingredient chooser is not part of the program yet. When it is: a modal chooser
+    // of kind ViewType, preselecting grid's current text, whose confirmed choice reaches
+    // the Change member of that kind (ChangeGrain, ChangeExtract, ChangeHop, ...).
+    Q_UNUSED(grid)
+    Q_UNUSED(ViewType)
 }

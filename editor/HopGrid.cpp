@@ -1,11 +1,13 @@
 // The hop grid: its cell validator (alpha acid, amount as a weight, AAU or IBU, boil
-// time) and the processing of an accepted change (alpha acid taken from another row of
+// time) and the follow-up of an accepted change (alpha acid taken from another row of
 // the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
 #include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
 #include "core/UnitWords.h"
+#include "core/SharedRoutines.h"
 #include "editor/EditTracker.h"
+#include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -42,7 +44,7 @@ void RecalcHopRow(frmDocument &doc, int Row)
 } // namespace
 
 bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
-                                  std::optional<bool> DryHopped)
+                                  const QString &LeftText)
 {
     FlexGrid *grid = gridHops;
     bool result = true;
@@ -73,7 +75,9 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
         Refuse(Quiet, "Please enter a valid hopping unit (weight, AAUs, or IBUs)");
         return false;
     case HopTimeCol: {
-        const bool dry = DryHopped.has_value() ? *DryHopped : grid->CellChecked(Row, HopDryCol) == flexChecked;
+        // A block that also writes "Dry Hopped?" decides with its text, else the row's box.
+        const bool dry = !LeftText.isEmpty() ? BooleanFromText(LeftText)
+                                             : grid->CellChecked(Row, HopDryCol) == flexChecked;
         if (!dry)
             result = ParseTime(Text, value, Quiet);
         break;
@@ -86,34 +90,11 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
     return result;
 }
 
-void frmDocument::gridHops_ValidateEdit(int Row, int Col, bool &Cancel)
+FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    // A check box's new state needs no checking.
-    if (gridHops->CellChecked(Row, Col) != flexNoCheckbox)
-        return;
-    Cancel = !ValidateHopCell(Row, Col, gridHops->EditText(), false, true, std::optional<bool>());
-}
-
-void frmDocument::gridHops_AfterEdit(int Row, int Col)
-{
-    HopCellChanged(Row, Col, false);
-}
-
-void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int> FormIndex, bool Toggled)
-{
-    FlexGrid *grid = gridHops;
-    const int checkState = grid->CellChecked(Row, Col);
-    if (checkState == flexNoCheckbox) {
-        if (grid->TextMatrix(Row, Col) == EditStartText)
-            return;
-    } else if (Toggled) {
-        EditStartText = checkState == flexChecked ? QStringLiteral("2") : QStringLiteral("1");
-    } else if (QString::number(checkState) == EditStartText) {
-        return;
-    }
-
-    EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
-
+    FlexGrid *grid = doc.gridHops;
+    const bool Quiet = change.Replayed;
+    EditTracker *edit = change.Edit;
     switch (Col) {
     case HopNameCol: {
         const QString name = HopKey(grid->TextMatrix(Row, HopNameCol));
@@ -137,11 +118,11 @@ void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int
         if (match >= 0 && !grid->TextMatrix(match, HopAACol).isEmpty()) {
             grid->SetTextMatrix(Row, HopAACol, grid->TextMatrix(match, HopAACol));
             grid->SetCellData(Row, HopAACol, grid->CellData(match, HopAACol));
-            RecalcHopRow(*this, Row);
+            RecalcHopRow(doc, Row);
         } else {
             bool found = false;
             QVariant aa;
-            const bool ok = RunLookup(*this, [&](Database &db) {
+            const bool ok = RunLookup(doc, [&](Database &db) {
                 Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME = ?1"),
                                        grid->TextMatrix(Row, HopNameCol));
                 if (s.next()) {
@@ -152,13 +133,13 @@ void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int
             if (ok && found) {
                 grid->SetTextMatrix(Row, HopAACol, aa.isNull() ? QString() : NumberText::Shortest(aa.toDouble()));
                 grid->SetCellData(Row, HopAACol, aa.isNull() ? 0.0 : aa.toDouble());
-                RecalcHopRow(*this, Row);
+                RecalcHopRow(doc, Row);
             }
         }
         if (grid->TextMatrix(Row, HopAACol) != oldAA) {
             // The alpha acid undoes together with the name.
-            const JoinCompound join(*this, edit);
-            RecordGridCellEdit(grid, Row, HopAACol, oldAA);
+            const JoinCompound join(doc, edit);
+            doc.RecordGridCellEdit(grid, Row, HopAACol, oldAA);
         }
         break;
     }
@@ -170,41 +151,42 @@ void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int
             } else if (!Quiet) {
                 // A boil time is needed again: straight into its editor.
                 grid->SetCol(HopTimeCol);
-                MarkChanged();
+                doc.MarkChanged();
                 grid->EditCell();
-                return;
+                return FollowUpResult::Done;
             }
         }
-        RecalcHopRow(*this, Row);
+        RecalcHopRow(doc, Row);
         break;
     case HopFormCol: {
-        const int index = FormIndex.has_value() ? *FormIndex : grid->ComboData();
+        const int index = change.Choice;
         bool isNumber = false;
         const int typed = grid->TextMatrix(Row, HopFormCol).trimmed().toInt(&isNumber);
-        if (isNumber && typed >= 0 && typed < int(HopFormNames.size()))
-            grid->SetTextMatrix(Row, HopFormCol, HopFormNames[size_t(typed)]);
+        if (isNumber && typed >= 0 && typed < int(doc.HopFormNames.size()))
+            grid->SetTextMatrix(Row, HopFormCol, doc.HopFormNames[size_t(typed)]);
         if (index > -1) {
             grid->SetCellData(Row, HopFormCol, index);
-            RecalcHopRow(*this, Row);
+            RecalcHopRow(doc, Row);
         } else {
-            grid->SetTextMatrix(Row, HopFormCol, EditStartText);
-            for (int i = 0; i < int(HopFormNames.size()); ++i) {
-                if (HopFormNames[size_t(i)] == EditStartText) {
+            // No form of the list: the former one comes back.
+            grid->SetTextMatrix(Row, HopFormCol, doc.EditStartText);
+            for (int i = 0; i < int(doc.HopFormNames.size()); ++i) {
+                if (doc.HopFormNames[size_t(i)] == doc.EditStartText) {
                     grid->SetCellData(Row, HopFormCol, i);
                     break;
                 }
             }
-            return;
+            return FollowUpResult::Done;
         }
         break;
     }
     case HopAmountCol:
-        UpdateAmountTotal(*this, grid);
-        RecalcHopRow(*this, Row);
+        UpdateAmountTotal(doc, grid);
+        RecalcHopRow(doc, Row);
         break;
     default:
-        RecalcHopRow(*this, Row);
+        RecalcHopRow(doc, Row);
         break;
     }
-    MarkChanged();
+    return FollowUpResult::MarkChanged;
 }

@@ -1,8 +1,9 @@
-// The brew-log grid's after-edit processing: the undo record and, for a pitched yeast, the
-// finished gravity from the yeast's attenuation.
+// The brew-log grid's follow-up of an accepted change: for a pitched yeast, the finished
+// gravity from the yeast's attenuation.
 #include "editor/frmDocument.h"
 
 #include "core/Scales.h"
+#include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -23,12 +24,9 @@ bool IsPitchedYeastRow(const FlexGrid *grid, int Row)
 }
 } // namespace
 
-void frmDocument::gridLog_AfterEdit(int Row, int Col)
+FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *grid = gridLog;
-    if (grid->TextMatrix(Row, Col) == EditStartText)
-        return;
-    EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
+    FlexGrid *grid = doc.gridLog;
     if (Col == ColNotes && IsPitchedYeastRow(grid, Row)) {
         // The notes hold "name - description"; the name alone is looked up.
         QString name = grid->TextMatrix(Row, ColNotes).trimmed();
@@ -36,26 +34,26 @@ void frmDocument::gridLog_AfterEdit(int Row, int Col)
         if (dash >= 0)
             name.truncate(dash);
         std::optional<double> attenuation;
-        RunLookup(*this, [&](Database &db) {
+        RunLookup(doc, [&](Database &db) {
             Statement yeast =
                 db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM YEAST WHERE NAME = ?1"), name);
             if (yeast.next() && !yeast.isNull(1))
                 attenuation = yeast.real(1);
         });
-        if (attenuation && !txtOG->text().isEmpty()) {
-            const double plato = SGToPlato(OGValue);
-            FGValue = PlatoToSG(plato - (*attenuation / 100.0) * plato);
-            const QString kept = txtFG->text();
-            txtFG->setText(NumberText::Format(FGValue, u"0.##0"));
+        if (attenuation && !doc.txtOG->text().isEmpty()) {
+            const double plato = SGToPlato(doc.OGValue);
+            doc.FGValue = PlatoToSG(plato - (*attenuation / 100.0) * plato);
+            const QString kept = doc.txtFG->text();
+            doc.txtFG->setText(NumberText::Format(doc.FGValue, u"0.##0"));
             // The field's accepted text follows, so leaving the field later changes nothing.
-            FGText = txtFG->text();
-            CalcAlcohol(*this);
-            if (txtFG->text() != kept) {
+            doc.FGText = doc.txtFG->text();
+            CalcAlcohol(doc);
+            if (doc.txtFG->text() != kept) {
                 // The finished gravity undoes together with the yeast.
-                const JoinCompound join(*this, edit);
-                RecordEdit(txtFG->objectName(), kept, txtFG->text(), ectTextBox, ectTyping);
+                const JoinCompound join(doc, change.Edit);
+                doc.RecordEdit(doc.txtFG->objectName(), kept, doc.txtFG->text(), ectTextBox, ectTyping);
             }
         }
     }
-    MarkChanged();
+    return FollowUpResult::MarkChanged;
 }

@@ -3,7 +3,7 @@
 // (NotifyRecipeDeleted and DetachFromDatabase live with saving, which they guard.)
 #include "editor/frmDocument.h"
 
-#include "editor/UndoStack.h"
+#include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
 
 #include <QComboBox>
@@ -25,65 +25,50 @@ bool CanTakeChoice(const frmDocument &doc, const FlexGrid *grid, int row, int co
 } // namespace
 
 // Puts a chosen name into the grid's current row and runs the grid's AfterEdit handling,
-// all as one "Selection" step. `afterEdit` null: the grid's AfterEdit event is raised,
-// which runs the handling the editor connected to it; when nothing handled it, the name
-// is still recorded and the document marked changed, so the choice is never a silent,
-// unrecorded change.
-static void PutChoice(frmDocument &doc, FlexGrid *grid, int col, const QString &name,
-                      void (frmDocument::*afterEdit)(int, int))
+// all as one "Selection" step.
+static void PutChoice(frmDocument &doc, FlexGrid *grid, int col, const QString &name)
 {
     const int row = grid->Row();
     if (!CanTakeChoice(doc, grid, row, col))
         return;
-    const bool opened = doc.BeginEdit(ectSelection);
-    const int stepsBefore = doc.EditStack ? doc.EditStack->Position() : 0;
+    const CompoundEditScope choice(doc, ectSelection);
     grid->SetTextMatrix(row, col, name);
-    if (afterEdit) {
-        (doc.*afterEdit)(row, col);
-    } else {
-        emit grid->AfterEdit(row, col);
-        const bool recorded = doc.EditStack && doc.EditStack->Position() != stepsBefore;
-        if (opened && !recorded && grid->TextMatrix(row, col) != doc.EditStartText) {
-            doc.RecordGridCellEdit(grid, row, col, doc.EditStartText);
-            doc.MarkChanged();
-        }
-    }
-    doc.EndEdit(opened);
+    doc.Grid_AfterEdit(grid, row, col);
 }
 
 void frmDocument::ChangeGrain(const QString &Grain)
 {
-    PutChoice(*this, gridGrain, 0, Grain, &frmDocument::gridGrain_AfterEdit);
+    PutChoice(*this, gridGrain, 0, Grain);
 }
 
 void frmDocument::ChangeExtract(const QString &Extract)
 {
-    PutChoice(*this, gridExtract, 0, Extract, &frmDocument::gridExtract_AfterEdit);
+    PutChoice(*this, gridExtract, 0, Extract);
 }
 
 void frmDocument::ChangeHop(const QString &Hop)
 {
-    PutChoice(*this, gridHops, 0, Hop, &frmDocument::gridHops_AfterEdit);
+    PutChoice(*this, gridHops, 0, Hop);
 }
 
 void frmDocument::ChangeYeast(const QString &Yeast)
 {
-    PutChoice(*this, gridLog, 2, Yeast, nullptr);
+    PutChoice(*this, gridLog, 2, Yeast);
 }
 
 void frmDocument::ChangeWater(const QString &Water)
 {
-    PutChoice(*this, gridWater, 1, Water, &frmDocument::gridWater_AfterEdit);
+    PutChoice(*this, gridWater, 1, Water);
 }
 
 void frmDocument::ChangeSalt(const QString &Salt)
 {
-    PutChoice(*this, gridTreatment, 0, Salt, &frmDocument::gridTreatment_AfterEdit);
+    PutChoice(*this, gridTreatment, 0, Salt);
 }
 
 void frmDocument::ChangeSugar(const QString &Sugar)
 {
-    PutChoice(*this, gridPriming, 0, Sugar, nullptr);
+    PutChoice(*this, gridPriming, 0, Sugar);
 }
 
 void frmDocument::ChangeStyle(const QString &Style)

@@ -21,11 +21,6 @@ inline QString InvalidEntryTitle()
 bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work);
 // Puts a looked-up number (null: empty text, data 0) into a cell, recording the change.
 void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const QVariant &number);
-// The after-edit processing shared by the grain and extract grids.
-void FermentableAfterEdit(frmDocument &doc, FlexGrid *grid, int Row, int Col);
-// A click on a header cell sorts by its column: a new column ascending, the same one again
-// in the other direction. The last Skip rows stay; byData and byValue choose the kind of key.
-void HeaderClickSort(frmDocument &doc, FlexGrid *grid, int Skip, const QList<int> &byData, const QList<int> &byValue);
 
 // While it lives, `head` (the record of the edited cell) is the open compound edit, so the
 // cells a look-up fills undo together with it; nothing changes when a compound edit is open

@@ -1,4 +1,4 @@
-// The treatment grid's cell validator; its AfterEdit and the "Calculate Treatment" command
+// The treatment grid's cell validator; its follow-up and the "Calculate Treatment" command
 // are in WaterTreatmentCommand.cpp.
 #include "editor/frmDocument.h"
 
@@ -9,7 +9,8 @@ namespace {
 constexpr int ColAmount = 1;
 }
 
-bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store)
+bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                                        const QString &)
 {
     double grams = 0.0;
     const bool ok = Col == ColAmount ? ParseWeightGrams(Text, grams, Quiet) : true;

@@ -1,19 +1,21 @@
-// The "Calculate Treatment" command and the treatment grid's AfterEdit handling.
-#include "recipe/WaterTreatment.h"
+// The "Calculate Treatment" command and the treatment grid's follow-up of an accepted
+// change (a salt's yields from SALTS, the row and the totals).
+#include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
 #include "core/FitGridColumns.h"
 #include "core/MainDatabase.h"
 #include "editor/DocumentHost.h"
+#include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeCalcCells.h"
 #include "editor/RecipeGridSupport.h"
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
+#include "recipe/WaterTreatment.h"
 
 #include <QLineEdit>
 
@@ -78,12 +80,9 @@ private:
 
 } // namespace
 
-void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
+FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellChange &)
 {
-    FlexGrid *grid = gridTreatment;
-    if (grid->TextMatrix(Row, Col) == EditStartText)
-        return;
-    RecordGridCellEdit(grid, Row, Col, EditStartText);
+    FlexGrid *grid = doc.gridTreatment;
     if (Col == 0) {
         // A name that is no salt must not keep the yields of the salt it replaced.
         IonValues yields{};
@@ -105,13 +104,13 @@ void frmDocument::gridTreatment_AfterEdit(int Row, int Col)
             if (g_rewriting && MainDatabase())
                 lookUp(*MainDatabase());
             else
-                RunLookup(*this, lookUp);
+                RunLookup(doc, lookUp);
         }
         for (int k = 0; k < TreatmentIonCount; ++k)
             grid->SetCellData(Row, FirstIonCol + k, found ? QVariant(yields[size_t(k)]) : QVariant());
     }
-    CalcTreatmentRow(*this, Row, false);
-    MarkChanged();
+    CalcTreatmentRow(doc, Row, false);
+    return FollowUpResult::MarkChanged;
 }
 
 void frmDocument::cmdCalcTreatment_Click()
@@ -184,12 +183,12 @@ void frmDocument::cmdCalcTreatment_Click()
         for (const TreatmentRowPlan &plan : rows) {
             EditStartText = grid->TextMatrix(r, 0);
             grid->SetTextMatrix(r, 0, plan.Name);
-            gridTreatment_AfterEdit(r, 0);
+            Grid_AfterEdit(grid, r, 0);
 
             EditStartText = grid->TextMatrix(r, 1);
             grid->SetTextMatrix(r, 1, plan.AmountText);
             grid->SetCellData(r, 1, plan.Grams);
-            gridTreatment_AfterEdit(r, 1);
+            Grid_AfterEdit(grid, r, 1);
             EditStartText.clear();
             ++r;
         }

@@ -4,9 +4,12 @@
 // of the program read the controls and the state by name, so every control and every
 // state value is public and keeps its name (object names equal member names).
 //
-// The class is spread over several files: the layout of the pages and grids
-// (DocumentGridLayout.cpp), the state and defaults (DocumentState.cpp), the style box
-// (StyleBox.cpp), the field and option events and the edit recording (editor/).
+// The class is spread over the files of editor/ by concern: the pages
+// (DocumentWindowLayout.cpp) and grids (DocumentGridLayout.cpp, from the grids' table in
+// GridDescriptions.cpp), the state and defaults (DocumentState.cpp), the style box
+// (StyleBox.cpp), the calculations (RecipeCalc*.cpp), loading and saving
+// (DocumentPersistence.cpp), outside changes (OutsideChanges.cpp), the field, grid and
+// option events, the edit recording and undo.
 #include "recipe/RecipeNames.h"
 
 #include <QDateTime>
@@ -18,7 +21,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-#include <optional>
 
 class EditTracker;
 class FancyLabel;
@@ -282,7 +284,7 @@ public:
     void RegisterControls();
     // The registered control or option group under key, or nullptr.
     QObject *GetControlObject(const QString &key) const;
-    // All nine grids, in page order.
+    // All nine grids, in page order (their table, GridDescription.h).
     std::array<FlexGrid *, 9> Grids() const;
 
     // ---- Style box -------------------------------------------------------------------
@@ -301,7 +303,7 @@ public:
     bool ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bool Quiet);
     bool ValidateHopExtraction(bool &Cancel, bool RestoreOnFailure, bool Quiet);
     // The other quantity fields and the events shared by the seventeen text boxes
-    // (editor/DocumentFieldEvents.cpp).
+    // (DocumentFieldEvents.cpp).
     bool ValidateFinalVol(bool &Cancel, bool RestoreOnFailure, bool Quiet);
     bool ValidateDilutions(bool &Cancel, bool RestoreOnFailure, bool Quiet);
     bool ValidateFG(bool &Cancel, bool RestoreOnFailure, bool Quiet);
@@ -323,26 +325,9 @@ public:
     void TextField_KeyUp(QWidget *field);
     void TextField_Validate(QWidget *field, bool &Cancel);
     void TextField_LostFocus(QWidget *field);
-    void gridWater_AfterEdit(int Row, int Col);
-    // Treatment grid: records the cell, takes a salt's yields from SALTS, recomputes the
-    // row and the totals (WaterTreatmentCommand.cpp).
-    void gridTreatment_AfterEdit(int Row, int Col);
     // "Calculate Treatment": replaces the treatment rows with the proposed salts as one
     // undo step (WaterTreatmentCommand.cpp).
     void cmdCalcTreatment_Click();
-    // Treatment amount: True when Text is a weight; with Store its grams become the cell's
-    // data (editor/TreatmentGrid.cpp).
-    bool ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    // Priming-sugar and keg-pressure grids (editor/CarbonationGrids.cpp); the validators
-    // answer as ValidateTreatmentCell does.
-    bool ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    void gridPriming_AfterEdit(int Row, int Col);
-    void gridPriming_RowColChange();
-    bool ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    void gridPressure_AfterEdit(int Row, int Col);
-    // Brew log: records the cell; a pitched yeast's attenuation sets the finished gravity
-    // (editor/LogGrid.cpp).
-    void gridLog_AfterEdit(int Row, int Col);
     void optTinseth_Click();
     void optRager_Click();
     void optGaretz_Click();
@@ -394,11 +379,45 @@ public:
     void Undo();
     void Redo();
 
-    // ---- Grid operations that undo and redo replay ------------------------------------------
-    // The grid's cell validator for one cell (quiet); with store the parsed value is kept.
-    bool ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &dryHopText,
+    // ---- Grid events (GridCellEvents.cpp), for every grid by its table entry ------------------
+    // BeforeEdit keeps the cell's text and refuses computed cells and closing rows;
+    // ValidateEdit runs the cell validator with messages; AfterEdit records an accepted
+    // change, runs the grid's follow-up and marks the document changed. Click sorts by a
+    // header, DblClick opens the chooser, RowColChange drives Delete Row.
+    void Grid_BeforeEdit(FlexGrid *grid, int Row, int Col, bool &Cancel);
+    void Grid_ValidateEdit(FlexGrid *grid, int Row, int Col, bool &Cancel);
+    void Grid_AfterEdit(FlexGrid *grid, int Row, int Col);
+    void Grid_Click(FlexGrid *grid);
+    void Grid_DblClick(FlexGrid *grid);
+    void Grid_RowColChange(FlexGrid *grid);
+    // The one place a double-click opens the ingredient chooser (record kind ViewType)
+    // for the current cell.
+    void ShowIngredientChooser(FlexGrid *grid, int ViewType);
+
+    // Cell validators: True when Text is acceptable for (Row, Col); unless Quiet a refusal
+    // shows its "Invalid Entry" box; with Store the parsed value becomes the cell's data.
+    // LeftText: the text a block being written puts into the cell to the left (the hop
+    // grid's boil time takes the block's "Dry Hopped?" from it instead of the row's box).
+    // (GrainGrids.cpp, HopGrid.cpp, CarbonationGrids.cpp, TreatmentGrid.cpp)
+    bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                           const QString &LeftText = QString());
+    bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                             const QString &LeftText = QString());
+    bool ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                         const QString &LeftText = QString());
+    bool ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                             const QString &LeftText = QString());
+    bool ValidatePressureCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                              const QString &LeftText = QString());
+    bool ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                               const QString &LeftText = QString());
+
+    // ---- Grid operations that undo, redo and paste replay (GridBlockWriter.cpp) -------------
+    // The cell's check as a block writes it (quiet); with store the parsed value is kept.
+    bool ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &leftText,
                         bool store);
-    // The grid's after-edit processing of one cell; a non-null oldText becomes EditStartText.
+    // The AfterEdit processing of a cell set from outside; a non-null oldText becomes
+    // EditStartText.
     void RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVariant &oldText = QVariant());
     // Row FixedRows + i takes the contents of row rowOrder[i] (absolute indexes) for the
     // rows above the last Skip; recorded as one "Sort" step. An order that moves nothing
@@ -406,65 +425,27 @@ public:
     void OrderGrid(FlexGrid *grid, const QList<int> &rowOrder, int Col, int Skip);
     void InsertRowForGrid(FlexGrid *grid);
     void DeleteRowForGrid(FlexGrid *grid);
-    // Insert Row and Delete Row on the grid of the current tab (editor/GridRows.cpp).
+    // Insert Row and Delete Row on the grid of the current tab (GridRows.cpp).
     void InsertRow();
     void DeleteRow();
-    // The grid of the row commands for a tab (tabs 1 to 7), else nullptr.
+    // The grid of the row commands for a tab, else nullptr.
     FlexGrid *RowGridOfTab(int tab) const;
     // Number of closing rows (Total, Residual) below the data rows of a grid.
     int ClosingRows(const FlexGrid *grid) const;
-    // Sorting (editor/GridSorting.cpp): the data rows above the last skip rows by col;
+    // Sorting (GridSorting.cpp): the data rows above the last skip rows by col;
     // keys: the data values (byData), the numbers shown (byValue) or the texts.
     void SortGridRows(FlexGrid *grid, int skip, int col, bool descending, bool byData, bool byValue);
     // inverse[order[i] - offset] = i + offset.
     static QList<int> InvertOrder(const QList<int> &order, int offset);
-    // Block writes (editor/GridBlockWriter.cpp): values repeat over nRows x nCols cells from
+    // Block writes (GridBlockWriter.cpp): values repeat over nRows x nCols cells from
     // (row, col); "READONLY" rows and columns are never written.
     void SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
                       const std::vector<QStringList> &values, bool toggleEmpty);
     bool ValidateCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
                            const std::vector<QStringList> &values);
 
-    // Grain, extract, hop and adjunct grid handlers (editor/GrainGrids.cpp, HopGrid.cpp,
-    // AdjunctGrid.cpp, RecipeGridEvents.cpp). Row and Col are grid indexes.
-    void gridGrain_BeforeEdit(int Row, int Col, bool &Cancel);
-    void gridGrain_ValidateEdit(int Row, int Col, bool &Cancel);
-    void gridGrain_AfterEdit(int Row, int Col);
-    void gridGrain_Click();
-    void gridGrain_DblClick();
-    void gridGrain_RowColChange();
-    void gridExtract_BeforeEdit(int Row, int Col, bool &Cancel);
-    void gridExtract_ValidateEdit(int Row, int Col, bool &Cancel);
-    void gridExtract_AfterEdit(int Row, int Col);
-    void gridExtract_Click();
-    void gridExtract_DblClick();
-    void gridExtract_RowColChange();
-    void gridHops_BeforeEdit(int Row, int Col, bool &Cancel);
-    void gridHops_ValidateEdit(int Row, int Col, bool &Cancel);
-    void gridHops_AfterEdit(int Row, int Col);
-    void gridHops_Click();
-    void gridHops_DblClick();
-    void gridHops_RowColChange();
-    void gridAdjuncts_BeforeEdit(int Row, int Col, bool &Cancel);
-    void gridAdjuncts_AfterEdit(int Row, int Col);
-    void gridAdjuncts_Click();
-    // Cell validators: True when Text is acceptable for (Row, Col); unless Quiet a refusal
-    // shows its "Invalid Entry" box; with Store the parsed value becomes the cell's data.
-    bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store);
-    // DryHopped omitted: the row's "Dry Hopped?" box decides.
-    bool ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
-                         std::optional<bool> DryHopped = std::nullopt);
-    // After-edit processing of a hop cell. FormIndex omitted: the entry chosen in the
-    // grid's editor; Toggled: a check box has just been switched by the user.
-    void HopCellChanged(int Row, int Col, bool Quiet, std::optional<int> FormIndex = std::nullopt,
-                        bool Toggled = true);
-    // The one place a double-click opens the ingredient chooser (kind 1 grain, 2 extract,
-    // 3 hop) for the current cell.
-    void ShowIngredientChooser(FlexGrid *grid, int ViewType);
-
-    // Window life cycle, command state and layout (editor/DocumentWindow.cpp,
-    // editor/DocumentWindowLayout.cpp).
+    // Window life cycle, command state and layout (DocumentWindow.cpp,
+    // DocumentWindowLayout.cpp).
     void Form_Activate();
     // True: the window may close (asked "Unsaved Changes" when changed).
     bool Form_QueryUnload();
@@ -472,7 +453,7 @@ public:
     void Form_Resize();
     // The window's shortcut for a key (Qt key code, FlexShift bits), as its action would
     // run it; a key it takes is consumed by setting KeyCode and Shift to 0
-    // (editor/DocumentShortcuts.cpp).
+    // (DocumentShortcuts.cpp).
     void Form_KeyDown(int &KeyCode, int &Shift);
     void UpdateMenus(bool TabOnly);
     void ArrangeControls();
@@ -484,7 +465,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The designed size, wide enough for every tab (editor/DocumentWindowLayout.cpp).
+    // The designed size, wide enough for every tab (DocumentWindowLayout.cpp).
     QSize sizeHint() const override;
 
 private:
@@ -495,7 +476,10 @@ private:
     void UpdateShortcuts();
     void SetUpGrids();
     void ConnectEvents();
-    // The grids' events to the shared cell-event handling (editor/GridCellEvents.cpp).
+    // Every grid's events to the shared handlers.
     void ConnectGridEvents();
+    // The AfterEdit processing of a cell: typed (a check box just switched by the user) or
+    // replayed by undo, redo and paste (quietly; a hop form as the list spells it).
+    void CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed);
 };
 

@@ -328,7 +328,7 @@ public:
         if (!m_doc.ValidateGrainCell(row, col, text, true, true))
             return;
         grid->SetTextMatrix(row, col, text);
-        m_doc.gridGrain_AfterEdit(row, col);
+        m_doc.Grid_AfterEdit(m_doc.gridGrain, row, col);
     }
 
     // A hop cell written as a paste writes it: validator, form spelling, ticks, dry hopping.

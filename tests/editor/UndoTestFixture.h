@@ -67,7 +67,7 @@ public:
         grid->Select(row, col, row, col);
         doc.EditStartText = grid->TextMatrix(row, col);
         grid->SetTextMatrix(row, col, text);
-        doc.gridWater_AfterEdit(row, col);
+        doc.Grid_AfterEdit(doc.gridWater, row, col);
     }
 
     // A typed cell of a free-text grid (brew log, adjuncts), as their after-edit handlers record it.

@@ -37,7 +37,7 @@ protected:
     {
         doc->EditStartText = doc->gridWater->TextMatrix(row, col);
         doc->gridWater->SetTextMatrix(row, col, text);
-        doc->gridWater_AfterEdit(row, col);
+        doc->Grid_AfterEdit(doc->gridWater, row, col);
     }
     // A treatment row as the user makes it: insert, choose the salt, type the amount.
     void AddSaltRow(const QString &salt, const QString &amountText, double grams)
@@ -51,7 +51,7 @@ protected:
         doc->EditStartText = g->TextMatrix(r, 1);
         g->SetTextMatrix(r, 1, amountText);
         g->SetCellData(r, 1, grams);
-        doc->gridTreatment_AfterEdit(r, 1);
+        doc->Grid_AfterEdit(doc->gridTreatment, r, 1);
     }
     QStringList TreatmentRows() const
     {
@@ -188,7 +188,7 @@ TEST_F(CalcTreatmentTest, FailedSaltLookUpIsReportedAndClearsTheYields)
                                QStringLiteral("Database Error"));
         doc->EditStartText = g->TextMatrix(1, 0);
         g->SetTextMatrix(1, 0, QStringLiteral("Epsom Salt"));
-        EXPECT_NO_THROW(doc->gridTreatment_AfterEdit(1, 0));
+        EXPECT_NO_THROW(doc->Grid_AfterEdit(doc->gridTreatment, 1, 0));
     }
     for (int c = 2; c <= 7; ++c)
         EXPECT_FALSE(g->CellData(1, c).isValid()) << c;

@@ -1,0 +1,82 @@
+#include "editor/GridRowLooks.h"
+
+#include "editor/frmDocument.h"
+#include "platform/FlexGrid.h"
+
+namespace {
+
+void PaintRow(GridData &d, int r, const QColor &back, const QColor &fore)
+{
+    d.SetCellBackColor(r, 0, r, d.Cols() - 1, back);
+    d.SetCellForeColor(r, 0, r, d.Cols() - 1, fore);
+}
+
+// Column 0 left and the others right, or all left in a grid of free text.
+void AlignRow(GridData &d, int r, const GridDescription &grid)
+{
+    if (!grid.NumbersRight) {
+        d.SetCellAlignment(r, 0, r, d.Cols() - 1, flexAlignLeftTop);
+        return;
+    }
+    d.SetCellAlignment(r, 0, flexAlignLeftTop);
+    d.SetCellAlignment(r, 1, r, d.Cols() - 1, flexAlignRightTop);
+}
+
+void SetItalicColumns(GridData &d, int r, const QList<int> &italic)
+{
+    d.SetCellFontItalic(r, 0, r, d.Cols() - 1, false);
+    for (int c : italic)
+        d.SetCellFontItalic(r, c, true);
+}
+
+int FirstClosingRow(const GridData &d, const GridDescription &grid)
+{
+    return d.Rows() - int(grid.Closing.size());
+}
+
+// Colours, marker and bold: what makes position r the closing row it is.
+void MarkClosingRow(GridData &d, int r, const ClosingRow &closing, const GridPalette &p)
+{
+    PaintRow(d, r, closing.Total ? p.TotalBg : p.ReadOnlyBg, closing.Total ? p.TotalFg : p.ReadOnlyFg);
+    d.SetRowData(r, ReadOnlyMarker);
+    d.SetCellFontBold(r, 0, r, d.Cols() - 1, true);
+}
+
+} // namespace
+
+void DataRowLook(GridData &d, int r, const GridDescription &grid, const GridPalette &p)
+{
+    PaintRow(d, r, QColor(), QColor());
+    for (int c : grid.Computed) {
+        d.SetCellBackColor(r, c, p.ReadOnlyBg);
+        d.SetCellForeColor(r, c, p.ReadOnlyFg);
+    }
+    d.SetRowData(r, QVariant());
+    d.SetCellFontBold(r, 0, r, d.Cols() - 1, false);
+    SetItalicColumns(d, r, grid.Computed);
+    AlignRow(d, r, grid);
+    for (int c : grid.CheckColumns)
+        d.SetCellPictureAlignment(r, c, flexAlignCenterCenter);
+}
+
+void ClosingRowLooks(GridData &d, const GridDescription &grid, const GridPalette &p)
+{
+    int r = FirstClosingRow(d, grid);
+    for (const ClosingRow &closing : grid.Closing) {
+        MarkClosingRow(d, r, closing, p);
+        SetItalicColumns(d, r, grid.ClosingItalic);
+        AlignRow(d, r, grid);
+        ++r;
+    }
+}
+
+void MarkClosingRows(GridData &d, const GridDescription &grid, const GridPalette &p)
+{
+    int r = FirstClosingRow(d, grid);
+    for (const ClosingRow &closing : grid.Closing) {
+        MarkClosingRow(d, r, closing, p);
+        for (int c : grid.CheckColumns)
+            d.SetCellChecked(r, c, flexNoCheckbox);
+        ++r;
+    }
+}
