@@ -16,11 +16,8 @@ public:
     virtual void ShowStrengthDetails(QWidget *parent, double OG, double FG) = 0;
 };
 
-// The registered pop-ups; nullptr before start-up (the buttons then show nothing).
-inline DetailPopups *DetailWindows()
-{
-    return ProgramWide<DetailPopups>::Get();
-}
+// The registered pop-ups; before start-up pop-ups that show nothing.
+DetailPopups &DetailWindows();
 inline void SetDetailWindows(DetailPopups *popups)
 {
     ProgramWide<DetailPopups>::Set(popups);

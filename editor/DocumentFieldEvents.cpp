@@ -324,10 +324,8 @@ bool frmDocument::ValidateTotalVol(bool &Cancel, bool RestoreOnFailure, bool Qui
                                         });
     if (ok) {
         const bool hasVolume = !txtTotalVol->text().trimmed().isEmpty();
-        if (Host()) {
-            Host()->EnableChangeCarbonation(CanEnableCO2());
-            Host()->EnableResizeRecipe(hasVolume);
-        }
+        Host().EnableChangeCarbonation(CanEnableCO2());
+        Host().EnableResizeRecipe(hasVolume);
         cmdCalcTreatment->setEnabled(hasVolume);
     }
     return ok;
@@ -342,8 +340,8 @@ bool frmDocument::ValidateFinalVol(bool &Cancel, bool RestoreOnFailure, bool Qui
                                             FinalVolText = text;
                                             RecalcAllPriming(*this);
                                         });
-    if (ok && Host())
-        Host()->EnableChangeCarbonation(CanEnableCO2());
+    if (ok)
+        Host().EnableChangeCarbonation(CanEnableCO2());
     return ok;
 }
 
@@ -441,8 +439,7 @@ bool frmDocument::ValidateTemp(bool &Cancel, bool RestoreOnFailure, bool Quiet)
     }
     TempText = text;
     MarkChanged();
-    if (Host())
-        Host()->EnableChangeCarbonation(CanEnableCO2());
+    Host().EnableChangeCarbonation(CanEnableCO2());
     return true;
 }
 
@@ -516,11 +513,9 @@ void frmDocument::optBottle_Click()
     ShowCarbonation(*this);
     if (changed)
         MarkChanged();
-    if (Host()) {
-        Host()->EnableChangeCarbonation(CanEnableCO2());
-        Host()->EnableInsert(true);
-        Host()->EnableDelete(DeleteAllowedAt(gridPriming, gridPriming->Row(), ClosingRows(gridPriming)));
-    }
+    Host().EnableChangeCarbonation(CanEnableCO2());
+    Host().EnableInsert(true);
+    Host().EnableDelete(DeleteAllowedAt(gridPriming, gridPriming->Row(), ClosingRows(gridPriming)));
 }
 
 void frmDocument::optKeg_Click()
@@ -532,9 +527,7 @@ void frmDocument::optKeg_Click()
     ShowCarbonation(*this);
     if (changed)
         MarkChanged();
-    if (Host()) {
-        Host()->EnableChangeCarbonation(CanEnableCO2());
-        Host()->EnableInsert(false);
-        Host()->EnableDelete(false);
-    }
+    Host().EnableChangeCarbonation(CanEnableCO2());
+    Host().EnableInsert(false);
+    Host().EnableDelete(false);
 }

@@ -74,8 +74,7 @@ void frmDocument::Form_Load()
     // 4. Pages are laid out when first shown; the new window is unchanged.
     PageNeedsLayout.fill(false);
     Changed = false;
-    if (Host())
-        Host()->EnableSave(false);
+    Host().EnableSave(false);
 
     // 5.-11. Grids.
     SetUpGrids();

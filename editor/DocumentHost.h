@@ -3,7 +3,9 @@
 // collection of open documents, saving through the main window, the recent list, the
 // Edit menu as its pop-up menu and the recipe library's notices. The main window
 // implements it and registers itself; documents and the windows that work on the
-// active document reach it through Host().
+// active document reach it through Host(). Without a main window Host() is a host that
+// does nothing: a document on its own drives no commands, is in no collection and is
+// saved nowhere.
 #include "core/ProgramWide.h"
 #include "editor/CommandState.h"
 #include "editor/RecipeLibraryLink.h"
@@ -32,11 +34,8 @@ public:
     virtual void PopUpEditMenu() = 0;
 };
 
-// The main window while it exists; nullptr otherwise (a document then drives nothing).
-inline DocumentHost *Host()
-{
-    return ProgramWide<DocumentHost>::Get();
-}
+// The main window while it exists; the host that does nothing otherwise.
+DocumentHost &Host();
 inline void SetHost(DocumentHost *host)
 {
     ProgramWide<DocumentHost>::Set(host);

@@ -501,10 +501,8 @@ bool frmDocument::OpenRecipe(const QString &Name)
 
         // 7.
         Changed = false;
-        if (Host()) {
-            Host()->EnableSave(false);
-            Host()->AddToMRU(RecipeNameKey(txtName->text()));
-        }
+        Host().EnableSave(false);
+        Host().AddToMRU(RecipeNameKey(txtName->text()));
         cmdStrengthDetails->setEnabled(!txtOG->text().isEmpty() && !txtFG->text().isEmpty());
         cmdFinalVolDetails->setEnabled(!txtABV->text().isEmpty());
         cmdIBUDetails->setEnabled(!txtIBU->text().isEmpty());
@@ -549,12 +547,12 @@ bool frmDocument::Save(bool Copy, bool ForceIt)
     }
 
     // The database holds the new copy; now tell the rest of the program.
-    DocumentHost *host = Host();
-    if (deletedOther && host)
-        host->AnnounceRecipeDeleted(*deletedOther);
-    if (deletedOwn && host) {
+    DocumentHost &host = Host();
+    if (deletedOther)
+        host.AnnounceRecipeDeleted(*deletedOther);
+    if (deletedOwn) {
         const FlagGuard saving(IsSaving, true);
-        host->AnnounceRecipeDeleted(*deletedOwn);
+        host.AnnounceRecipeDeleted(*deletedOwn);
     }
 
     // 9.
@@ -563,15 +561,11 @@ bool frmDocument::Save(bool Copy, bool ForceIt)
     Changed = false;
     if (EditStack)
         EditStack->Clear();
-    if (host) {
-        host->EnableSave(false);
-        host->CheckEnableDelete();
-    }
+    host.EnableSave(false);
+    host.CheckEnableDelete();
     UpdateUndoRedoMenu();
-    if (host) {
-        host->AddToMRU(name);
-        host->AddRecipeNodesByName(name, FolderID, StyleID);
-    }
+    host.AddToMRU(name);
+    host.AddRecipeNodesByName(name, FolderID, StyleID);
     return true;
 }
 
@@ -587,8 +581,8 @@ bool frmDocument::SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceI
         FolderID = oldFolder;
         CreatedWhen = oldCreated;
         Changed = oldChanged;
-        if (Host() && Host()->ActiveChild() == this)
-            Host()->EnableSave(Changed);
+        if (Host().ActiveChild() == this)
+            Host().EnableSave(Changed);
     };
 
     txtName->setText(Name);
@@ -619,8 +613,8 @@ void frmDocument::DetachFromDatabase()
     FolderID = -1;
     StoredName.clear();
     Changed = true;
-    if (Host() && Host()->ActiveChild() == this)
-        Host()->EnableSave(true);
+    if (Host().ActiveChild() == this)
+        Host().EnableSave(true);
 }
 
 void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)

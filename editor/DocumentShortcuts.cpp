@@ -44,13 +44,13 @@ bool HasPreviousTab(const frmDocument &doc)
 
 void InsertRowKey(frmDocument &doc)
 {
-    if (Host() && Host()->InsertEnabled())
+    if (Host().InsertEnabled())
         doc.InsertRow();
 }
 
 void DeleteRowKey(frmDocument &doc)
 {
-    if (Host() && Host()->DeleteEnabled())
+    if (Host().DeleteEnabled())
         doc.DeleteRow();
 }
 

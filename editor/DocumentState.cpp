@@ -23,8 +23,8 @@ frmDocument::frmDocument(QWidget *parent)
 frmDocument::~frmDocument()
 {
     // A window deleted without its unload still leaves the main window's collection.
-    if (Host() && Host()->Documents().contains(this))
-        Host()->DeleteWindow(this);
+    if (Host().Documents().contains(this))
+        Host().DeleteWindow(this);
     CompoundEdit = nullptr;
     ControlRegistry.clear();
 }
@@ -141,8 +141,7 @@ bool frmDocument::CanEnableCO2() const
 void frmDocument::MarkChanged()
 {
     Changed = true;
-    if (Host())
-        Host()->EnableSave(true);
+    Host().EnableSave(true);
 }
 
 void frmDocument::UpdateCaption()

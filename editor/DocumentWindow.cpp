@@ -43,15 +43,13 @@ bool HasText(const QLineEdit *field)
 
 void frmDocument::UpdateMenus(bool TabOnly)
 {
-    DocumentHost *host = Host();
-    if (!host)
-        return;
+    DocumentHost &host = Host();
     if (!TabOnly) {
-        host->EnableSave(Changed);
-        host->EnableResizeRecipe(HasText(txtTotalVol));
-        host->EnableChangeStrength(HasText(txtOG));
-        host->EnableChangeBitterness(HasText(txtIBU));
-        host->EnableChangeCarbonation(CanEnableCO2());
+        host.EnableSave(Changed);
+        host.EnableResizeRecipe(HasText(txtTotalVol));
+        host.EnableChangeStrength(HasText(txtOG));
+        host.EnableChangeBitterness(HasText(txtIBU));
+        host.EnableChangeCarbonation(CanEnableCO2());
         UpdateUndoRedoMenu();
         UpdateCopyPasteMenu();
     }
@@ -59,14 +57,13 @@ void frmDocument::UpdateMenus(bool TabOnly)
     FlexGrid *grid = RowGridOfTab(SSTab1->currentIndex());
     const GridDescription *g = DescriptionOf(*this, grid);
     const bool insert = g && (!g->RowsEditable || g->RowsEditable(*this));
-    host->EnableInsert(insert);
-    host->EnableDelete(insert && DeleteAllowedAt(grid, grid->Row(), int(g->Closing.size())));
+    host.EnableInsert(insert);
+    host.EnableDelete(insert && DeleteAllowedAt(grid, grid->Row(), int(g->Closing.size())));
 }
 
 void frmDocument::Form_Activate()
 {
-    if (Host())
-        Host()->SetActiveChild(this);
+    Host().SetActiveChild(this);
     UpdateMenus(false);
 }
 
@@ -85,8 +82,8 @@ void frmDocument::SSTab1_Click(int PreviousTab)
 void frmDocument::ContainerBox_MouseDown(int Index, int Button)
 {
     Q_UNUSED(Index)
-    if (Button == flexRightButton && Host())
-        Host()->PopUpEditMenu();
+    if (Button == flexRightButton)
+        Host().PopUpEditMenu();
 }
 
 // ---- Closing -------------------------------------------------------------------------------------
@@ -114,14 +111,13 @@ bool frmDocument::Form_QueryUnload()
     if (answer == vbCancel)
         return false;
     if (answer == vbYes)
-        return Host() && Host()->SaveRecipe(this, false);
+        return Host().SaveRecipe(this, false);
     return true;
 }
 
 void frmDocument::Form_Unload()
 {
-    if (Host())
-        Host()->DeleteWindow(this);
+    Host().DeleteWindow(this);
     ControlRegistry.clear();
 }
 
@@ -137,21 +133,18 @@ void frmDocument::Form_Resize()
 
 void frmDocument::cmdFinalVolDetails_Click()
 {
-    if (DetailPopups *popups = DetailWindows())
-        popups->ShowFinalVolDetails(this, TotalVolValue, DilutionsText.isEmpty() ? 0.0 : DilutionsValue,
-                                    FinalVolText.isEmpty() ? TotalVolValue : FinalVolValue, OGValue, FGValue);
+    DetailWindows().ShowFinalVolDetails(this, TotalVolValue, DilutionsText.isEmpty() ? 0.0 : DilutionsValue,
+                                        FinalVolText.isEmpty() ? TotalVolValue : FinalVolValue, OGValue, FGValue);
 }
 
 void frmDocument::cmdIBUDetails_Click()
 {
-    if (DetailPopups *popups = DetailWindows())
-        popups->ShowHopDetails(this, OGValue, IBUValue);
+    DetailWindows().ShowHopDetails(this, OGValue, IBUValue);
 }
 
 void frmDocument::cmdStrengthDetails_Click()
 {
-    if (DetailPopups *popups = DetailWindows())
-        popups->ShowStrengthDetails(this, OGValue, FGValue);
+    DetailWindows().ShowStrengthDetails(this, OGValue, FGValue);
 }
 
 // ---- Wiring --------------------------------------------------------------------------------------
@@ -223,6 +216,5 @@ bool DocumentWindowEvents::IsPage(const QObject *watched) const
 
 void DocumentWindowEvents::ContextMenuAtPointer()
 {
-    if (Host())
-        Host()->PopUpEditMenu();
+    Host().PopUpEditMenu();
 }

@@ -273,24 +273,21 @@ void frmDocument::RestoreFieldText(QLineEdit *textBox, const QString &acceptedTe
 
 void frmDocument::UpdateUndoRedoMenu()
 {
-    if (!Host() || !EditStack)
+    if (!EditStack)
         return;
-    Host()->EnableUndo(EditStack->CanUndo(), EditStack->UndoType());
-    Host()->EnableRedo(EditStack->CanRedo(), EditStack->RedoType());
+    Host().EnableUndo(EditStack->CanUndo(), EditStack->UndoType());
+    Host().EnableRedo(EditStack->CanRedo(), EditStack->RedoType());
 }
 
 void frmDocument::UpdateCopyPasteMenu()
 {
-    if (!Host())
-        return;
     const QWidget *active = ActiveControlOf(*this);
-    Host()->EnableCopyPaste(IsEditableControl(active), CanEditControl(active));
+    Host().EnableCopyPaste(IsEditableControl(active), CanEditControl(active));
 }
 
 void frmDocument::DisableCopyPasteMenu()
 {
-    if (Host())
-        Host()->EnableCopyPaste(false, false);
+    Host().EnableCopyPaste(false, false);
 }
 
 // ---- Committing and replaying -------------------------------------------------------------

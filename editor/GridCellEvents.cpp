@@ -137,8 +137,8 @@ void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed)
         return;
     // 5.
     MarkChanged();
-    if (g->DrivesCarbonation && Host())
-        Host()->EnableChangeCarbonation(CanEnableCO2());
+    if (g->DrivesCarbonation)
+        Host().EnableChangeCarbonation(CanEnableCO2());
 }
 
 void frmDocument::Grid_Click(FlexGrid *grid)
@@ -180,18 +180,18 @@ void frmDocument::Grid_DblClick(FlexGrid *grid)
 void frmDocument::Grid_RowColChange(FlexGrid *grid)
 {
     const GridDescription *g = DescriptionOf(*this, grid);
-    if (!g || !Host())
+    if (!g)
         return;
     switch (g->RowChange) {
     case DeleteRowFollows::Nothing:
         break;
     case DeleteRowFollows::AnyButLastRow:
-        Host()->EnableDelete(grid->Row() != grid->Rows() - 1);
+        Host().EnableDelete(grid->Row() != grid->Rows() - 1);
         break;
     case DeleteRowFollows::DeletableRow:
         // While the rows cannot be edited Delete Row stays as it was left.
         if (!g->RowsEditable || g->RowsEditable(*this))
-            Host()->EnableDelete(DeleteAllowedAt(grid, grid->Row(), int(g->Closing.size())));
+            Host().EnableDelete(DeleteAllowedAt(grid, grid->Row(), int(g->Closing.size())));
         break;
     }
 }

@@ -112,8 +112,7 @@ void frmDocument::InsertRowForGrid(FlexGrid *grid)
         g->NewRowDefaults(*this, d, at);
     // 10.-11.
     grid->SetCol(0);
-    if (Host())
-        Host()->EnableDelete(true);
+    Host().EnableDelete(true);
     MarkChanged();
 }
 
@@ -143,8 +142,8 @@ void frmDocument::DeleteRowForGrid(FlexGrid *grid)
     grid->SetRows(grid->Rows() - 1);
     MarkClosingRows(grid->Data(), *g, CurrentGridPalette());
 
-    if (!DeleteAllowedAt(grid, row, closing) && Host())
-        Host()->EnableDelete(false);
+    if (!DeleteAllowedAt(grid, row, closing))
+        Host().EnableDelete(false);
     if (g->RecalcAfterDelete)
         g->RecalcAfterDelete(*this, grid);
     MarkChanged();

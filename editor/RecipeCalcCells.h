@@ -49,6 +49,26 @@ inline void CalcClearCell(FlexGrid *grid, int row, int col)
     grid->SetTextMatrix(row, col, QString());
 }
 
+// Sum of a column's filled cells into the Total row (the last); empty when no cell is filled.
+inline void CalcSumColumn(FlexGrid *grid, int col)
+{
+    const int totalRow = grid->Rows() - 1;
+    if (totalRow < grid->FixedRows())
+        return;
+    double sum = 0.0;
+    bool found = false;
+    for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
+        if (!grid->TextMatrix(r, col).isEmpty()) {
+            sum += grid->ValueMatrix(r, col);
+            found = true;
+        }
+    }
+    if (found)
+        CalcSetNumberCell(grid, totalRow, col, sum);
+    else
+        CalcClearCell(grid, totalRow, col);
+}
+
 inline void CalcSetField(QLineEdit *field, const QString &text)
 {
     if (field != nullptr && field->text() != text)

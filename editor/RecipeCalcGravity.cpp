@@ -17,7 +17,6 @@ static constexpr int ColPoints = 3;
 static constexpr int ColLovibond = 4;
 static constexpr int ColHCU = 5;
 static constexpr int ColHopAmount = 4;
-static constexpr int ColIBU = 7;
 
 // Property of Shape1 that keeps the swatch's colour number for readers such as the sheet.
 static const char *const SwatchProperty = "FillColor";
@@ -67,39 +66,14 @@ void CalcRowHCU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
         SumHCUColumn(doc, grid);
 }
 
-// Sum of a column's filled cells into the Total row; empty when no cell is filled.
-static void SumColumn(FlexGrid *grid, int col)
-{
-    const int totalRow = grid->Rows() - 1;
-    if (totalRow < grid->FixedRows())
-        return;
-    double sum = 0.0;
-    bool found = false;
-    for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
-        if (!grid->TextMatrix(r, col).isEmpty()) {
-            sum += grid->ValueMatrix(r, col);
-            found = true;
-        }
-    }
-    if (found)
-        CalcSetNumberCell(grid, totalRow, col, sum);
-    else
-        CalcClearCell(grid, totalRow, col);
-}
-
 void SumPointsColumn(frmDocument &, FlexGrid *grid)
 {
-    SumColumn(grid, ColPoints);
+    CalcSumColumn(grid, ColPoints);
 }
 
 void SumHCUColumn(frmDocument &, FlexGrid *grid)
 {
-    SumColumn(grid, ColHCU);
-}
-
-void SumIBUColumn(frmDocument &, FlexGrid *grid)
-{
-    SumColumn(grid, ColIBU);
+    CalcSumColumn(grid, ColHCU);
 }
 
 void RecalcAllPoints(frmDocument &doc, FlexGrid *grid, bool IsGrain)
@@ -136,8 +110,7 @@ void CalcOriginalGravity(frmDocument &doc)
                                         + TotalValue(doc.gridExtract, ColPoints));
         CalcSetField(doc.txtOG, NumberText::Format(doc.OGValue, u"0.##0"));
     }
-    if (DocumentHost *host = Host())
-        host->EnableChangeStrength(!doc.txtOG->text().isEmpty());
+    Host().EnableChangeStrength(!doc.txtOG->text().isEmpty());
     CalcBoilGravity(doc);
     CalcAlcohol(doc);
     RecalcAllHops(doc);

@@ -95,6 +95,11 @@ void CalcHopRowIBU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
         SumIBUColumn(doc, grid);
 }
 
+void SumIBUColumn(frmDocument &, FlexGrid *grid)
+{
+    CalcSumColumn(grid, ColIBU);
+}
+
 void RecalcAllHops(frmDocument &doc)
 {
     FlexGrid *grid = doc.gridHops;
@@ -116,6 +121,5 @@ void UpdateIBUTotal(frmDocument &doc)
         doc.IBUValue = grid->ValueMatrix(totalRow, ColIBU);
         CalcSetField(doc.txtIBU, NumberText::Format(doc.IBUValue, u"0"));
     }
-    if (DocumentHost *host = Host())
-        host->EnableChangeBitterness(!doc.txtIBU->text().isEmpty());
+    Host().EnableChangeBitterness(!doc.txtIBU->text().isEmpty());
 }

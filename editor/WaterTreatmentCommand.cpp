@@ -115,7 +115,7 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
 
 void frmDocument::cmdCalcTreatment_Click()
 {
-    DocumentHost *host = Host();
+    DocumentHost &host = Host();
 
     // Everything is read and solved before the grid is touched, so every refusal and
     // failure below leaves the document as it was.
@@ -195,8 +195,7 @@ void frmDocument::cmdCalcTreatment_Click()
         // Totals also when no row was added, so none of the deleted rows still counts.
         RecalcAllTreatment(*this);
         FitGridColumns(*grid);
-        if (host)
-            host->EnableDelete(grid->Rows() > grid->FixedRows());
+        host.EnableDelete(grid->Rows() > grid->FixedRows());
     } catch (const std::exception &e) {
         failed = true;
         failure = ErrorText(e);
@@ -211,10 +210,10 @@ void frmDocument::cmdCalcTreatment_Click()
         // The contents are back as they were, so is their unsaved state.
         if (Changed != changedBefore) {
             Changed = changedBefore;
-            if (host && host->ActiveChild() == this)
-                host->EnableSave(Changed);
-            else if (host)
-                host->CheckEnableSaveAll();
+            if (host.ActiveChild() == this)
+                host.EnableSave(Changed);
+            else
+                host.CheckEnableSaveAll();
         }
         MsgBox(SolveFailedText + QStringLiteral("\r\n") + failure, vbOKOnly, SolveTitle, this);
     }
