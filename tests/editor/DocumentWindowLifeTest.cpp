@@ -176,6 +176,28 @@ TEST_F(DocumentWindowLifeTest, AKeyReachesItsCommandOnceAlsoFromAGrid)
     doc.hide();
 }
 
+TEST_F(DocumentWindowLifeTest, WithoutAMainWindowADocumentEditsButDrivesAndSavesNothing)
+{
+    SetHost(nullptr);
+    frmDocument doc;
+    doc.SSTab1->setCurrentIndex(1);
+    doc.InsertRowForGrid(doc.gridGrain);
+    doc.txtNotes->setPlainText(QStringLiteral("no frame"));
+    doc.Form_Activate();
+    ASSERT_TRUE(doc.Changed);
+    EXPECT_EQ(doc.gridGrain->Rows(), 3);
+    {
+        // Yes: there is no main window to save through, so the window stays open.
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbYes, QStringLiteral("Unsaved Changes"));
+        EXPECT_FALSE(doc.Form_QueryUnload());
+    }
+    EXPECT_TRUE(host.Opened.isEmpty());
+    EXPECT_FALSE(host.Insert);
+    EXPECT_TRUE(host.SaveRequests.isEmpty());
+    SetHost(&host);
+}
+
 // ---- Layout ----------------------------------------------------------------------------------------
 
 // The controls of a page, each once (not the parts inside another control).
