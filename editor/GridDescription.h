@@ -3,8 +3,9 @@
 // its layout at creation (columns, computed columns, closing rows), the choice lists its
 // cell editors offer, its cell validator and what follows an accepted change, its row
 // commands and row looks, its sort keys and its chooser. One shared set of handlers reads
-// the table (GridCellEvents.cpp, GridBlockWriter.cpp, GridRows.cpp, DocumentGridLayout.cpp);
-// a grid gets a behaviour by filling its entry.
+// the table (GridCellEvents.cpp, GridBlockWriter.cpp, GridRows.cpp, GridRowLooks.cpp,
+// DocumentGridLayout.cpp and the tab's command state); a grid gets a behaviour by filling
+// its entry.
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -112,8 +113,10 @@ struct GridDescription {
 const std::vector<GridDescription> &GridDescriptions();
 // The entry of one of doc's grids; nullptr for any other grid.
 const GridDescription *DescriptionOf(const frmDocument &doc, const FlexGrid *grid);
-// The choice list of the column, as its editor offers it ("" for a plain editor).
+// The choices of a column's editor; nullptr for a plain editor.
 const ColumnChoices *ChoicesOf(const GridDescription &grid, int col);
-// Whether Delete Row may remove row from a grid with `closing` closing rows.
+// Whether Delete Row may remove `row` of a grid with `closing` closing rows: a grid
+// without closing rows while it has a data row at all, otherwise a data row above them.
 bool DeleteAllowedAt(const FlexGrid *grid, int row, int closing);
+// The grid colours of the settings in force.
 GridPalette CurrentGridPalette();
