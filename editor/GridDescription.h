@@ -68,18 +68,18 @@ struct GridDescription {
     int Rows = 1;
     int Cols = 1;
     int FixedCols = 0;
-    QStringList Headers;
-    QList<int> Computed;       // columns marked READONLY, never typed into
-    QString ComputedFormat;    // their number format ("" none)
+    QStringList Headers{};
+    QList<int> Computed{};      // columns marked READONLY, never typed into
+    QString ComputedFormat{};   // their number format ("" none)
     bool NumbersRight = true;  // column 0 left, the others right; otherwise all left
-    std::vector<ClosingRow> Closing;
-    QList<int> ClosingItalic;  // italic columns of the closing rows
+    std::vector<ClosingRow> Closing{};
+    QList<int> ClosingItalic{}; // italic columns of the closing rows
     // Rows and settings beyond the closing rows (the water grid's fixed rows, ...).
     void (*SetUpSpecialRows)(FlexGrid &grid, const GridPalette &palette) = nullptr;
 
     // ---- Editing a cell
-    std::vector<ColumnChoices> Choices;
-    QList<int> CheckColumns;
+    std::vector<ColumnChoices> Choices{};
+    QList<int> CheckColumns{};
     // The cell validator: True when Text is acceptable for (Row, Col); unless Quiet a
     // refusal shows its message; with Store the parsed value becomes the cell's data.
     // LeftText is the text a block being written puts into the cell to the left ("" when
@@ -103,8 +103,8 @@ struct GridDescription {
 
     // ---- Sorting by a header click and the chooser on a double-click
     bool Sorts = false;
-    QList<int> SortByData;  // columns sorted by their data values
-    QList<int> SortByValue; // columns sorted by the numbers they show; others by text
+    QList<int> SortByData{};  // columns sorted by their data values
+    QList<int> SortByValue{}; // columns sorted by the numbers they show; the others by text
     int ChooserCol = -1;    // column whose double-click opens the chooser, -1 none
     int ChooserKind = 0;    // its record kind
 };
