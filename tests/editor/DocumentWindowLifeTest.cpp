@@ -1,5 +1,5 @@
-// The document window as a window: the main window's command state per tab, the Edit
-// shortcuts, closing with unsaved changes, the detail pop-ups, and the caption label.
+// The document window as a window: the command state it drives per tab, the Edit
+// shortcuts, the window on its own, the layout of its pages, and the caption label.
 #include "DocumentWindowTestFixture.h"
 
 #include "core/FancyLabel.h"

@@ -1,6 +1,6 @@
-// A new document window as the main window's settings make it: grids, closing rows,
-// markers and colours; defaults and their fall-backs; the style box; the main window's
-// collection and command state; the edit recording hooks.
+// A new document window as the program's settings make it: grids, closing rows,
+// markers and colours; defaults and their fall-backs; the style box; the command state
+// it drives; the edit recording hooks.
 #include "DocumentFixture.h"
 
 #include "core/FancyLabel.h"
@@ -12,9 +12,7 @@
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
-#include "recipe/StyleRangeText.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
