@@ -46,7 +46,7 @@ void frmDocument::gridPriming_AfterEdit(int Row, int Col)
         std::optional<QVariant> middle;
         RunLookup(*this, [&](Database &db) {
             Statement sugar = db.query(
-                QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME = ?1"),
+                QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME_KEY = NAMEKEY(?1)"),
                 grid->TextMatrix(Row, ColSugar));
             if (sugar.next())
                 middle = sugar.isNull(1) ? QVariant() : QVariant(sugar.real(1));

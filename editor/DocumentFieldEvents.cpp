@@ -555,7 +555,7 @@ void frmDocument::gridWater_AfterEdit(int Row, int Col)
         std::array<QString, 6> ions;
         RunLookup(*this, [&](Database &db) {
             Statement profile = db.query(
-                QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME = ?1"),
+                QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME_KEY = NAMEKEY(?1)"),
                 gridWater->TextMatrix(Row, 1));
             if (profile.next()) {
                 found = true;

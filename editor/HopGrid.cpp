@@ -142,7 +142,7 @@ void frmDocument::HopCellChanged(int Row, int Col, bool Quiet, std::optional<int
             bool found = false;
             QVariant aa;
             const bool ok = RunLookup(*this, [&](Database &db) {
-                Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME = ?1"),
+                Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME_KEY = NAMEKEY(?1)"),
                                        grid->TextMatrix(Row, HopNameCol));
                 if (s.next()) {
                     found = true;
