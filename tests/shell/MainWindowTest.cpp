@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -558,6 +559,44 @@ TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
     EXPECT_TRUE(main->Documents().isEmpty());
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
     EXPECT_FALSE(main->mnuFileClose->isEnabled());
+}
+
+// Every recipe File > Open lists opens when picked: also one stored with blanks around
+// its name or with no name at all (by another program, or an import).
+TEST_F(MainWindowTest, EveryListedRecipeOpensFromFileOpen)
+{
+    Start();
+    for (const QString &stored : {QStringLiteral("  Spaced Stout "), QString(QLatin1String("")), QStringLiteral("Plain Porter")})
+        AddRecipe(stored);
+    main->CheckEnableDelete(); // stored recipes: File > Open is available
+    ASSERT_TRUE(main->mnuFileOpen->isEnabled());
+    QStringList listed;
+    for (const QString &stored : {QStringLiteral("  Spaced Stout "), QString(QLatin1String(""))}) {
+        SCOPED_TRACE(stored.toStdString());
+        openSave = [&](frmOpenSave &d) {
+            listed.clear();
+            for (int i = 0; i < d.lvNames->count(); ++i)
+                listed << d.lvNames->item(i)->text();
+            emit d.lvNames->itemDoubleClicked(d.lvNames->item(int(listed.indexOf(stored))));
+            return d.result();
+        };
+        main->mnuFileOpen->trigger();
+        EXPECT_EQ(listed.size(), 3);
+        ASSERT_EQ(main->Documents().size(), 1);
+        EXPECT_EQ(main->Documents().first()->txtName->text(), stored);
+        main->mnuFileCloseAll->trigger();
+    }
+    // Nothing typed and nothing stored without a name: the dialog stays open.
+    main->DB->run(QStringLiteral("DELETE FROM RECIPES WHERE NAME_KEY = ''"));
+    openSave = [&](frmOpenSave &d) {
+        d.txtName->clear();
+        d.cmdOK_Click();
+        EXPECT_EQ(d.result(), 0);
+        d.cmdCancel_Click();
+        return d.result();
+    };
+    main->mnuFileOpen->trigger();
+    EXPECT_TRUE(main->Documents().isEmpty());
 }
 
 TEST_F(MainWindowTest, SaveAllSendsEachUntitledDocumentThroughTheDialog)
