@@ -400,8 +400,8 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     LoadQuantity(doc.txtExtract, doc.GrainExtractText, doc.GrainExtractValue, rec[rcGRAIN_EXTRACT],
                  rec[rcGRAIN_EXTRACT_DATA]);
 
-    // 3.14-3.17 (BOTTLED was checked on reading; an IBU_METHOD outside 0 to 2 selects
-    // no method at all)
+    // The options. BOTTLED was checked on reading; an IBU_METHOD outside 0 to 2 selects
+    // no method at all.
     if (!rec[rcIBU_METHOD].isNull()) {
         QRadioButton *const methods[3] = {doc.optTinseth, doc.optRager, doc.optGaretz};
         const qint64 method = rec[rcIBU_METHOD].toLongLong();
