@@ -8,15 +8,12 @@
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
-#include "platform/Schema.h"
 #include "recipe/RecipeTables.h"
 #include "shell/frmMain.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 namespace {
 
@@ -52,33 +49,17 @@ RecipeRecord FillerRecipe(int n)
 }
 
 // One database file of 5,000 recipes and a main window using it, made once.
-struct Fixture {
-    QTemporaryDir dir;
-    Database db;
-    std::unique_ptr<frmMain> main;
-
+struct Fixture : RecipeDatabaseFixture {
     Fixture()
+        : RecipeDatabaseFixture([](Database &db) {
+              for (int n = 0; n < StoredRecipes; ++n)
+                  InsertRecipe(db, FillerRecipe(n));
+          })
     {
-        db = CreateDatabaseFromSchema(dir.filePath(QStringLiteral("Maltwright.db")));
-        Transaction tx(db);
-        for (int n = 0; n < StoredRecipes; ++n)
-            InsertRecipe(db, FillerRecipe(n));
-        tx.commit();
-        main = std::make_unique<frmMain>();
-        SetMainForm(main.get());
-        SetMainDatabase(&db);
     }
 };
 
-Fixture &Shared()
-{
-    static Fixture *fixture = [] {
-        auto *f = new Fixture;
-        AtBenchmarkEnd([f] { delete f; });
-        return f;
-    }();
-    return *fixture;
-}
+Fixture &Shared() { return SharedFixture<Fixture>(); }
 
 void Row(frmDocument &doc, FlexGrid *grid, int row, std::initializer_list<std::pair<int, QVariant>> cells)
 {

@@ -59,6 +59,8 @@ void StartToIdle(benchmark::State &state, int splashMs)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), f.dir.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), f.dir.filePath(QStringLiteral("home")));
+    // The user's database (copied from the template at the first start) stays in the folder too.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), f.dir.filePath(QStringLiteral("data")));
     // Offscreen unless MW_STARTUP_QPA names another platform (xcb under xvfb-run).
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                qEnvironmentVariable("MW_STARTUP_QPA", QStringLiteral("offscreen")));

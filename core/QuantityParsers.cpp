@@ -29,8 +29,6 @@ bool isBlank(const QString &text)
 
 bool inRange(double v, Range range)
 {
-    if (!std::isfinite(v))
-        return false; // a converted value too large for a double is never accepted
     switch (range) {
     case Range::Positive: return v > 0;
     case Range::NonNegative: return v >= 0;
@@ -46,6 +44,23 @@ void tell(const char *message, bool quiet)
         MsgBox(QString::fromLatin1(message), vbOKOnly, QStringLiteral("Invalid Entry"));
 }
 
+// The first recogniser that takes the text gives the value, converted. A number whose
+// conversion leaves the double range is no quantity: false then, value untouched.
+template <typename Ways> bool readWith(const QString &text, double &value, const Ways &ways)
+{
+    for (const Way &w : ways) {
+        double v = 0;
+        if (w.recognise(text, v)) {
+            v = w.convert(v);
+            if (!std::isfinite(v))
+                return false;
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool validate(const QString &text, double &value, bool quiet, std::initializer_list<Way> ways,
               const char *notRecognised, Range range, const char *outOfRange)
 {
@@ -53,16 +68,7 @@ bool validate(const QString &text, double &value, bool quiet, std::initializer_l
         value = 0;
         return true;
     }
-    bool found = false;
-    for (const Way &w : ways) {
-        double v = 0;
-        if (w.recognise(text, v)) {
-            value = w.convert(v);
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
+    if (!readWith(text, value, ways)) {
         tell(notRecognised, quiet);
         return false;
     }
@@ -74,6 +80,13 @@ bool validate(const QString &text, double &value, bool quiet, std::initializer_l
 }
 
 double asRead(double v) { return v; }
+
+const Way kOunceWays[] = {
+    {IsOunces, asRead},
+    {IsPounds, [](double v) { return v * 16; }},
+    {IsGrams, [](double v) { return v / 28.35; }},
+    {IsKilograms, [](double v) { return v * 35.274; }},
+};
 
 } // namespace
 
@@ -130,24 +143,7 @@ bool ParseWeightOunces(QString text, double &value)
         value = 0;
         return true;
     }
-    double v = 0;
-    if (IsOunces(text, v)) {
-        value = v;
-        return true;
-    }
-    if (IsPounds(text, v)) {
-        value = v * 16;
-        return true;
-    }
-    if (IsGrams(text, v)) {
-        value = v / 28.35;
-        return true;
-    }
-    if (IsKilograms(text, v)) {
-        value = v * 35.274;
-        return true;
-    }
-    return false;
+    return readWith(text, value, kOunceWays);
 }
 
 bool ValidateWeightOunces(QString text, double &value, bool quiet)

@@ -1,19 +1,11 @@
 #include "core/QuantityTokens.h"
 
+#include "core/SharedRoutines.h"
 #include "platform/NumberText.h"
 
-namespace {
+#include <cmath>
 
-// Removes blanks (U+0020 only) from both ends.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
+namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -24,10 +16,10 @@ QString NextToken(QString &text)
     if (text.isEmpty())
         return QString();
     if (text[0] == u'~')
-        text = trimBlanks(text.mid(1));
+        text = TrimBlanks(text.mid(1));
     const qsizetype paren = text.indexOf(u'(');
     if (paren >= 0)
-        text = trimBlanks(text.left(paren));
+        text = TrimBlanks(text.left(paren));
     if (text.isEmpty())
         return QString();
 
@@ -115,7 +107,7 @@ bool ParseNumber(const QString &token, QString &rest, double &value)
             value += fraction;
             rest = copy;
         }
-        return true;
+        return std::isfinite(value); // a huge whole number and a huge fraction overflow
     }
     if (TryParseDouble(token, value))
         return true;

@@ -8,6 +8,16 @@
 #include <QTextEdit>
 #include <cmath>
 
+QString TrimBlanks(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+}
+
 QString RoundValue(double &value, int digits)
 {
     if (!std::isfinite(value))

@@ -1,10 +1,13 @@
 #pragma once
-// Small routines several windows share: rounding a computed value together with its
-// display text, reading a Boolean from pasted text, and telling whether a control is
+// Small routines several windows share: trimming blanks, rounding a computed value
+// together with its display text, reading a Boolean from pasted text, and telling whether a control is
 // one the Edit commands work on.
 #include <QString>
 
 class QObject;
+
+// The text without blanks (U+0020 only) at either end; tabs and line breaks stay.
+QString TrimBlanks(const QString &text);
 
 // Rounds value in place to `digits` decimals (two when digits < 1), halves away from
 // zero, and returns its shortest text ("2.35", "7", "-0.13"). A non-finite value is

@@ -1,22 +1,16 @@
 #include "core/UnitWords.h"
 
 #include "core/QuantityTokens.h"
+#include "core/SharedRoutines.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace {
 
 using Words = std::initializer_list<const char16_t *>;
 
-QString trimUpper(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b).toUpper();
-}
+QString trimUpper(const QString &text) { return TrimBlanks(text).toUpper(); }
 
 bool oneOf(const QString &s, Words words)
 {
@@ -154,7 +148,7 @@ bool IsPounds(QString text, double &value)
     if (!IsOunces(s, ounces))
         return false;
     value += ounces / 16;
-    return true;
+    return std::isfinite(value); // two huge parts may add up to more than a double holds
 }
 
 bool IsOunces(QString text, double &value)
@@ -211,7 +205,7 @@ bool IsMinutes(QString text, double &value)
             return false;
         value += seconds / 60;
     }
-    return unitMatches(s, kNone, true,
+    return std::isfinite(value) && unitMatches(s, kNone, true,
                        {u"M", u"M.", u"MIN", u"MIN.", u"MS", u"MS.", u"MINS", u"MINS.", u"MINUTE",
                         u"MINUTES"});
 }
@@ -233,7 +227,7 @@ bool IsHours(QString text, double &value)
             value += seconds / 3600;
         }
     }
-    return unitMatches(s, kNone, false,
+    return std::isfinite(value) && unitMatches(s, kNone, false,
                        {u"H", u"H.", u"HR", u"HR.", u"HRS", u"HRS.", u"HS", u"HS.", u"HOUR",
                         u"HOURS"});
 }

@@ -3,13 +3,14 @@
 -- difference: RECIPES names its style by STYLE_NAME (text, '' for none) in place of
 -- STYLE_ID, so the file does not depend on the IDs of the database that wrote it.
 -- The file has no other tables; its RECIPES numbers its own rows.
--- Conventions as in schema.sql (REAL numbers, 0/1 Booleans, ISO time stamps, NOCASE_U).
+-- Conventions as in schema.sql (REAL numbers, 0/1 Booleans, ISO time stamps, NOCASE
+-- names with a NAME_KEY kept by the program's triggers).
 
 -- One row per exported recipe.
 CREATE TABLE RECIPES (
     ID                 INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAME               TEXT    NOT NULL UNIQUE COLLATE NOCASE_U,
-    STYLE_NAME         TEXT    DEFAULT '' COLLATE NOCASE_U,
+    NAME               TEXT    NOT NULL COLLATE NOCASE,
+    STYLE_NAME         TEXT    DEFAULT '' COLLATE NOCASE,
     FOLDER_ID          INTEGER,
     CREATED_WHEN       TEXT,
     MODIFIED_WHEN      TEXT,
@@ -44,21 +45,23 @@ CREATE TABLE RECIPES (
     TEMPERATURE        TEXT,
     TEMPERATURE_DATA   REAL,
     CO2_VOLS           TEXT,
-    SRC_PROFILE_NAME   TEXT COLLATE NOCASE_U,
+    SRC_PROFILE_NAME   TEXT COLLATE NOCASE,
     SRC_CA             REAL,
     SRC_CO3            REAL,
     SRC_CL             REAL,
     SRC_MG             REAL,
     SRC_NA             REAL,
     SRC_SO4            REAL,
-    TRG_PROFILE_NAME   TEXT COLLATE NOCASE_U,
+    TRG_PROFILE_NAME   TEXT COLLATE NOCASE,
     TRG_CA             REAL,
     TRG_CO3            REAL,
     TRG_CL             REAL,
     TRG_MG             REAL,
     TRG_NA             REAL,
-    TRG_SO4            REAL
+    TRG_SO4            REAL,
+    NAME_KEY           TEXT
 );
+CREATE UNIQUE INDEX RECIPES_NAME ON RECIPES (NAME_KEY);
 CREATE INDEX RECIPES_FOLDER ON RECIPES (FOLDER_ID);
 CREATE INDEX RECIPES_STYLE ON RECIPES (STYLE_NAME);
 
@@ -69,7 +72,7 @@ CREATE TABLE RECIPE_GRAINS (
     GRAIN       INTEGER NOT NULL DEFAULT 1,
     RECIPE_ID   INTEGER NOT NULL,
     ROW_ID      INTEGER NOT NULL,
-    NAME        TEXT COLLATE NOCASE_U,
+    NAME        TEXT COLLATE NOCASE,
     AMOUNT      TEXT,
     AMOUNT_DATA REAL,
     PPG         TEXT,
@@ -84,7 +87,7 @@ CREATE INDEX RECIPE_GRAINS_RECIPE ON RECIPE_GRAINS (RECIPE_ID, GRAIN, ROW_ID);
 CREATE TABLE RECIPE_HOPS (
     RECIPE_ID     INTEGER NOT NULL,
     ROW_ID        INTEGER NOT NULL,
-    NAME          TEXT COLLATE NOCASE_U,
+    NAME          TEXT COLLATE NOCASE,
     HOP_FORM      INTEGER,
     HOP_SOCK      INTEGER,
     AMOUNT        TEXT,
@@ -102,7 +105,7 @@ CREATE INDEX RECIPE_HOPS_RECIPE ON RECIPE_HOPS (RECIPE_ID, ROW_ID);
 CREATE TABLE RECIPE_SALTS (
     RECIPE_ID   INTEGER NOT NULL,
     ROW_ID      INTEGER NOT NULL,
-    NAME        TEXT COLLATE NOCASE_U,
+    NAME        TEXT COLLATE NOCASE,
     AMOUNT      TEXT,
     AMOUNT_DATA REAL,
     CA          REAL,
@@ -118,7 +121,7 @@ CREATE INDEX RECIPE_SALTS_RECIPE ON RECIPE_SALTS (RECIPE_ID, ROW_ID);
 CREATE TABLE RECIPE_SUGARS (
     RECIPE_ID    INTEGER NOT NULL,
     ROW_ID       INTEGER NOT NULL,
-    NAME         TEXT COLLATE NOCASE_U,
+    NAME         TEXT COLLATE NOCASE,
     FERMENT      TEXT,
     FERMENT_DATA REAL,
     AMOUNT       TEXT,
@@ -130,7 +133,7 @@ CREATE INDEX RECIPE_SUGARS_RECIPE ON RECIPE_SUGARS (RECIPE_ID, ROW_ID);
 CREATE TABLE RECIPE_ADJUNCTS (
     RECIPE_ID INTEGER NOT NULL,
     ROW_ID    INTEGER NOT NULL,
-    NAME      TEXT COLLATE NOCASE_U,
+    NAME      TEXT COLLATE NOCASE,
     AMOUNT    TEXT,
     DURATION  TEXT,
     "WHEN"    TEXT

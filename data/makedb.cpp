@@ -2,9 +2,11 @@
 //   mw_makedb OUTPUT SCHEMA.sql [REFERENCE.sql ...]
 // The files are applied in the order given, in one transaction, to OUTPUT.tmp, which
 // replaces OUTPUT only when everything succeeded: a failed build leaves no half database.
-// It links the platform library so the NOCASE_U collation exists while the indexes
-// are built.
+// It links the platform library for the program's NAMEKEY function (the triggers that
+// fill NAME_KEY call it) and to give the schema its triggers and version as the program does.
+// OUTPUT is the template that the program copies for a new user; no user's file is touched.
 #include "platform/Database.h"
+#include "platform/Schema.h"
 
 #include <QFile>
 #include <QString>
@@ -39,7 +41,9 @@ int main(int argc, char **argv)
         Database db = Database::openOrCreate(temp);
         {
             Transaction tx(db);
-            for (int i = 2; i < argc; ++i) {
+            current = QString::fromLocal8Bit(argv[2]);
+            ApplyMainSchema(db, readFile(current));
+            for (int i = 3; i < argc; ++i) {
                 current = QString::fromLocal8Bit(argv[i]);
                 db.exec(readFile(current));
             }

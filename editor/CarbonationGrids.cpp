@@ -43,7 +43,7 @@ FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellCha
         std::optional<QVariant> middle;
         RunLookup(doc, [&](Database &db) {
             Statement sugar = db.query(
-                QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME = ?1"),
+                QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME_KEY = NAMEKEY(?1)"),
                 grid->TextMatrix(Row, ColSugar));
             if (sugar.next())
                 middle = sugar.isNull(1) ? QVariant() : QVariant(sugar.real(1));

@@ -9,6 +9,8 @@
 
 #include "core/MainDatabase.h"
 #include "editor/DocumentHost.h"
+#include "core/SharedRoutines.h"
+#include "platform/NumberText.h"
 #include "editor/EditTracker.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,9 +65,10 @@ private:
 
 // ---------------------------------------------------------------- window -> record
 
+// Blanks only: tabs and line breaks at the ends of the notes are the brewer's.
 QVariant Text(const QString &text)
 {
-    return text.trimmed();
+    return TrimBlanks(text);
 }
 
 // A cell's data value as a number; 0 when it holds none.
@@ -287,20 +291,29 @@ void SetCellNumber(FlexGrid *grid, int row, int col, const QVariant &v)
     grid->SetCellData(row, col, v.toDouble());
 }
 
-// Rows of one grid, in the order read (highest ROW_ID first, so the grid reaches its
-// size with the first row and later rows are written in place).
+// Rows of one grid, placed one after another from the first data row in the order of
+// their ROW_IDs: a gap in the numbers leaves no blank row behind. New rows go in at the
+// bottom (above the closing rows), so the load is linear in the rows stored.
 template <typename Fill>
 void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRow *> &rows, int rowIdColumn, Fill fill)
 {
-    const int k = 1 + doc.ClosingRows(grid);
-    for (const RecipeRow *row : rows) {
-        const int r = grid->FixedRows() + int((*row)[size_t(rowIdColumn)].toLongLong());
-        while (grid->Rows() < r + k)
-            AddBlankDataRow(doc, grid);
-        fill(r, *row);
+    std::vector<const RecipeRow *> ordered = rows;
+    std::stable_sort(ordered.begin(), ordered.end(), [rowIdColumn](const RecipeRow *a, const RecipeRow *b) {
+        return (*a)[size_t(rowIdColumn)].toLongLong() < (*b)[size_t(rowIdColumn)].toLongLong();
+    });
+    const int first = grid->FixedRows();
+    const int missing = int(ordered.size()) - (grid->Rows() - first - doc.ClosingRows(grid));
+    if (missing > 0) {
+        // One row as row insertion makes it (looks, defaults), then copies of it.
+        grid->SetRow(grid->Rows() - 1);
+        AddBlankDataRow(doc, grid);
+        grid->Data().DuplicateRow(grid->Row(), missing - 1);
     }
-    if (grid->Rows() > grid->FixedRows())
-        grid->Select(grid->FixedRows(), 0, grid->FixedRows(), 0);
+    int r = first;
+    for (const RecipeRow *row : ordered)
+        fill(r++, *row);
+    if (grid->Rows() > first)
+        grid->Select(first, 0, first, 0);
 }
 
 std::vector<const RecipeRow *> RowsOf(const RecipeRecord &rec, RecipeChildTable table)
@@ -347,10 +360,21 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     LoadQuantity(doc.txtExtract, doc.GrainExtractText, doc.GrainExtractValue, rec[rcGRAIN_EXTRACT],
                  rec[rcGRAIN_EXTRACT_DATA]);
 
-    // 3.14-3.17 (codes were checked on reading)
+    // The options. BOTTLED was checked on reading; an IBU_METHOD outside 0 to 2 selects
+    // no method at all.
     if (!rec[rcIBU_METHOD].isNull()) {
         QRadioButton *const methods[3] = {doc.optTinseth, doc.optRager, doc.optGaretz};
-        doc.SetOption(methods[rec[rcIBU_METHOD].toLongLong()]);
+        const qint64 method = rec[rcIBU_METHOD].toLongLong();
+        if (method >= 0 && method <= 2) {
+            doc.SetOption(methods[method]);
+        } else {
+            for (QRadioButton *option : methods) {
+                const QSignalBlocker quiet(option);
+                option->setAutoExclusive(false);
+                option->setChecked(false);
+                option->setAutoExclusive(true);
+            }
+        }
     }
     LoadQuantity(doc.txtHopExtraction, doc.HopExtractText, doc.HopExtractValue, rec[rcHOP_EXTRACT],
                  rec[rcHOP_EXTRACT_DATA]);

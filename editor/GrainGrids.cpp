@@ -84,7 +84,7 @@ FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const Cel
         FermentableLookup ref;
         const bool ok = RunLookup(doc, [&](Database &db) {
             Statement s = db.query(QStringLiteral("SELECT NAME, (PPG_LO+PPG_HI)/2, (COLOR_LO+COLOR_HI)/2 "
-                                                  "FROM GRAINS WHERE NAME = ?1 AND ")
+                                                  "FROM GRAINS WHERE NAME_KEY = NAMEKEY(?1) AND ")
                                        + (isGrain ? QStringLiteral("GRAIN") : QStringLiteral("NOT GRAIN")),
                                    grid->TextMatrix(Row, 0));
             if (s.next()) {

@@ -123,7 +123,7 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
             bool found = false;
             QVariant aa;
             const bool ok = RunLookup(doc, [&](Database &db) {
-                Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME = ?1"),
+                Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME_KEY = NAMEKEY(?1)"),
                                        grid->TextMatrix(Row, HopNameCol));
                 if (s.next()) {
                     found = true;

@@ -36,7 +36,7 @@ FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
         std::optional<double> attenuation;
         RunLookup(doc, [&](Database &db) {
             Statement yeast =
-                db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM YEAST WHERE NAME = ?1"), name);
+                db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM YEAST WHERE NAME_KEY = NAMEKEY(?1)"), name);
             if (yeast.next() && !yeast.isNull(1))
                 attenuation = yeast.real(1);
         });

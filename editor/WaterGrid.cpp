@@ -23,7 +23,7 @@ FollowUpResult WaterFollowUp(frmDocument &doc, int Row, int Col, const CellChang
     std::array<QString, 6> ions;
     RunLookup(doc, [&](Database &db) {
         Statement profile =
-            db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME = ?1"),
+            db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME_KEY = NAMEKEY(?1)"),
                      water->TextMatrix(Row, 1));
         if (profile.next()) {
             found = true;

@@ -90,7 +90,7 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
         const QString name = grid->TextMatrix(Row, 0).trimmed();
         auto lookUp = [&](Database &db) {
             Statement salt =
-                db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME = ?1"), name);
+                db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME_KEY = NAMEKEY(?1)"), name);
             if (salt.next()) {
                 for (int k = 0; k < TreatmentIonCount; ++k)
                     yields[size_t(k)] = salt.isNull(k + 1) ? 0.0 : salt.real(k + 1);

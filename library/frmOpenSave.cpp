@@ -18,7 +18,7 @@ namespace {
 bool RecipeExists(const QString &name)
 {
     Database *db = MainDatabase();
-    return db && db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME = ?1"), name).isValid();
+    return db && db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name).isValid();
 }
 
 } // namespace
@@ -145,9 +145,10 @@ void frmOpenSave::lvNames_ItemClick(QListWidgetItem *item)
 void frmOpenSave::cmdOK_Click()
 {
     const QString name = txtName->text().trimmed();
-    if (name.isEmpty())
-        return;
     try {
+        // A recipe stored without a name is listed and opens (or goes) like any other.
+        if (name.isEmpty() && (m_style == 1 || !RecipeExists(name)))
+            return;
         if (m_style == 0 || m_style == 2) {
             if (!RecipeExists(name)) {
                 MsgBox(QStringLiteral("No recipe named '") + name + QStringLiteral("' exists."), vbOKOnly,

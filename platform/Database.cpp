@@ -54,7 +54,8 @@ int compareNoCaseUnicode(void *, int n1, const void *p1, int n2, const void *p2)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-void ucaseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+// A one-argument text function: NULL stays NULL, any other value goes through `map` as text.
+template <QString (*map)(const QString &)> void textFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -62,11 +63,19 @@ void ucaseFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    const QByteArray upper = QString::fromUtf8(p, n).toUpper().toUtf8();
-    sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+    const QByteArray result = map(QString::fromUtf8(p, n)).toUtf8();
+    sqlite3_result_text(ctx, result.constData(), int(result.size()), SQLITE_TRANSIENT);
 }
 
+QString upperCase(const QString &text) { return text.toUpper(); }
+
 } // namespace
+
+QString NameKey(const QString &name)
+{
+    const QString key = name.trimmed().toCaseFolded();
+    return key.isNull() ? QStringLiteral("") : key; // a key, never SQL NULL
+}
 
 QString DbTimeStamp(const QDateTime &when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -438,10 +447,20 @@ void Database::configure()
     int rc = sqlite3_create_collation_v2(m_db, "NOCASE_U", SQLITE_UTF8, nullptr, compareNoCaseUnicode, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, "open");
-    rc = sqlite3_create_function_v2(m_db, "UCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ucaseFunction,
-                                    nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(m_db, "UCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                    textFunction<upperCase>, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, "open");
+    // Innocuous: the schema's triggers call it, also where the schema is not trusted.
+    rc = sqlite3_create_function_v2(m_db, "NAMEKEY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                    nullptr, textFunction<NameKey>, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, "open");
+    for (const int option : {SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL}) {
+        rc = sqlite3_db_config(m_db, option, 0, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, "open");
+    }
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));

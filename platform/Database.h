@@ -6,9 +6,15 @@
 // command that started the work reports it.
 //
 // Every connection gets:
-//   * the collation NOCASE_U: Unicode-aware, case-insensitive ('Märzen' = 'MÄRZEN'),
-//     used by the NAME columns of the schema;
+//   * the SQL function NAMEKEY(text): NameKey below (NULL stays NULL). The schema keeps
+//     it in the NAME_KEY columns, so names match without regard to case, Unicode
+//     letters included ('Märzen' = 'MÄRZEN'), while the columns themselves use only
+//     SQLite's own collations and any SQLite tool can read and query the file;
+//   * the collation NOCASE_U (Unicode-aware, case-insensitive), which the NAME columns
+//     of older files name, so those can still be read and brought up to date;
 //   * the SQL function UCASE(text): Unicode upper case (NULL stays NULL);
+//   * no double-quoted string literals: "X" is always a name, so a missing column is
+//     an error and never reads back as the text 'X';
 //   * a busy timeout, journal_mode=DELETE and synchronous=FULL. The rollback journal
 //     keeps each database one self-contained file (exchange files are handed around,
 //     the main database sits beside the program) and FULL syncs the journal and the
@@ -38,6 +44,10 @@ public:
     int sqliteCode() const { return number(); }
     int primaryCode() const { return number() & 0xFF; }
 };
+
+// The key under which a name is compared and kept unique: its Unicode case fold, without
+// the white space at its ends ("  Märzen " and "MÄRZEN" give "märzen").
+QString NameKey(const QString &name);
 
 // Time stamps are stored as text "YYYY-MM-DD HH:MM:SS" (local time), which sorts by time.
 QString DbTimeStamp(const QDateTime &when);

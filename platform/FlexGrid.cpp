@@ -194,6 +194,7 @@ public:
     {
         const int fixed = m_data.FixedRows();
         m_resetting = at < fixed;
+        m_layoutFrom = m_resetting ? 0 : at;
         if (m_resetting)
             beginResetModel();
         else
@@ -205,7 +206,9 @@ public:
             endResetModel();
         else
             endInsertRows();
-        m_grid->StructureChanged();
+        // The rows above the new ones keep their layout, so growing a grid at its
+        // bottom row by row stays linear.
+        m_grid->StructureChanged(m_layoutFrom);
     }
     void GridRowsAboutToBeRemoved(int at, int count) override
     {
@@ -222,7 +225,8 @@ public:
             endResetModel();
         else
             endRemoveRows();
-        m_grid->StructureChanged();
+        // Removed from the bottom: the rows left keep their layout.
+        m_grid->StructureChanged(m_resetting ? 0 : m_data.Rows());
     }
     void GridAboutToReset() override { beginResetModel(); }
     void GridReset() override
@@ -237,6 +241,7 @@ private:
     FlexGrid *m_grid;
     GridData &m_data;
     bool m_resetting = false;
+    int m_layoutFrom = 0;
 };
 
 // ---- Construction -----------------------------------------------------------------
@@ -337,10 +342,10 @@ void FlexGrid::EditedCellChanged(int r1, int c1, int r2, int c2)
         CancelEdit();
 }
 
-void FlexGrid::StructureChanged()
+void FlexGrid::StructureChanged(int fromRow)
 {
     horizontalHeader()->setVisible(FixedRows() > 0);
-    SyncLayout();
+    SyncLayout(fromRow);
     if (m_editing && (m_editRow >= Rows() || m_editCol >= Cols()))
         CancelEdit();
     else if (m_editing)
@@ -357,9 +362,9 @@ void FlexGrid::StructureChanged()
     DataChanged();
 }
 
-void FlexGrid::SyncLayout()
+void FlexGrid::SyncLayout(int fromRow)
 {
-    for (int r = 0; r < Rows(); ++r)
+    for (int r = std::max(0, fromRow); r < Rows(); ++r)
         ApplyRowLayout(r);
     for (int c = 0; c < Cols(); ++c)
         ApplyColLayout(c);

@@ -228,7 +228,8 @@ private:
     friend class FlexGridModel;
     void SetCurrent(int row, int col, int rowSel, int colSel);
     void SyncSelection();
-    void SyncLayout();
+    // Row layout (hidden, height) from row `fromRow` on, and every column's layout.
+    void SyncLayout(int fromRow = 0);
     void ApplyRowLayout(int row);
     void ApplyColLayout(int col);
     void DataChanged();
@@ -242,7 +243,8 @@ private:
     void OpenEditorWidget();
     void ReadEditorWidget();
     void HeaderMouse(QEvent *event);
-    void StructureChanged();
+    // After rows or columns changed; rows above `fromRow` kept their layout.
+    void StructureChanged(int fromRow = 0);
     void EditedCellChanged(int r1, int c1, int r2, int c2);
 
     GridData m_data;

@@ -501,6 +501,33 @@ void GridData::RemoveItem(int row)
         NotifyCells(row, 0, m_rows - 1, m_cols - 1);
 }
 
+void GridData::DuplicateRow(int row, int count)
+{
+    if (row < 0 || row >= m_rows || count <= 0)
+        return;
+    const int at = row + 1;
+    if (m_listener)
+        m_listener->GridRowsAboutToBeInserted(at, count);
+    // The copies go in as one block, so the rows below move once.
+    const auto insertBlock = [&](auto &cells) {
+        const auto first = cells.begin() + Index(row, 0);
+        std::remove_reference_t<decltype(cells)> block;
+        block.reserve(size_t(count) * m_cols);
+        for (int i = 0; i < count; ++i)
+            block.insert(block.end(), first, first + m_cols);
+        cells.insert(cells.begin() + Index(at, 0), block.begin(), block.end());
+    };
+    insertBlock(m_content);
+    insertBlock(m_format);
+    const QVariant rowData = m_rowData[size_t(row)];
+    const RowInfo rowInfo = m_rowInfo[size_t(row)];
+    m_rowData.insert(m_rowData.begin() + at, size_t(count), rowData);
+    m_rowInfo.insert(m_rowInfo.begin() + at, size_t(count), rowInfo);
+    m_rows += count;
+    if (m_listener)
+        m_listener->GridRowsInserted();
+}
+
 void GridData::CopyRowContents(int from, int to)
 {
     if (from < 0 || to < 0 || from >= m_rows || to >= m_rows || from == to)

@@ -175,6 +175,10 @@ public:
     // Removes a row: the contents below move up one row; the formatting of the last
     // position is dropped.
     void RemoveItem(int row);
+    // Inserts `count` copies of row `row` right below it: contents, row data, formatting,
+    // height and hidden flag. The rows below move down whole, formatting included, so a
+    // grid grows by many like rows in one step (one insertion notice).
+    void DuplicateRow(int row, int count);
     // Copies text, data and check state of every cell of row `from` to row `to`
     // (row data and formatting stay).
     void CopyRowContents(int from, int to);

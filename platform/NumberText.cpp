@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -32,6 +33,15 @@ Digits15 decompose(double value)
     int e = 0;
     std::from_chars(*p == '+' ? p + 1 : p, res.ptr, e);
     r.exp10 = e;
+    // Rounded to 15 digits, the largest doubles lie above the double range, and their
+    // text would never read back: those are cut to 15 digits instead.
+    double back = 0;
+    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range && r.exp10 > 0) {
+        int i = 14;
+        while (r.d[i] == '0')
+            r.d[i--] = '9';
+        --r.d[i];
+    }
     return r;
 }
 
@@ -136,7 +146,7 @@ Pattern parsePattern(QStringView pattern)
                 p.minDec = decPos;
         }
     }
-    p.minInt = minInt;
+    p.minInt = std::max(minInt, 1); // ".5" reads badly and is easily misread as 5
     p.maxDec = decPos;
     return p;
 }

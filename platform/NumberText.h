@@ -8,7 +8,7 @@
 // characters before or after the digit run are literal text ("0.0% abv", "0 SRM").
 // Decimals shown: at most the count of placeholders after ".", at least up to the last
 // '0' after "." (so "0.##0" shows 3, "0.0#" shows 1 or 2). Integer digits: at least the
-// count of '0' before "." ("#.0" shows 0.5 as ".5", "0.0" as "0.5").
+// count of '0' before ".", and never none ("#.0" shows 0.5 as "0.5", "00.0" as "00.5").
 // Rounding works on the value's 15-significant-digit decimal form. A result
 // that rounds to zero never carries a "-" sign. Non-finite values give an empty text,
 // literal text of the pattern included.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -30,21 +31,38 @@ QStringList tablesOf(const QString &sql)
     return tables;
 }
 
-void apply(Database &db, const QString &sql)
+void apply(Database &db, const QString &sql, int version = -1)
 {
     Transaction tx(db);
     db.exec(sql);
+    AddNameKeyTriggers(db);
+    if (version >= 0)
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
     tx.commit();
 }
 
-Database createFile(const QString &path, const QString &sql, const char *member)
+// Every table's columns of the main schema, read once from a database made from it.
+const QHash<QString, QStringList> &mainColumns()
+{
+    static const QHash<QString, QStringList> columns = [] {
+        QHash<QString, QStringList> c;
+        Database db = Database::openMemory();
+        ApplyMainSchema(db);
+        for (const QString &table : MainSchemaTables())
+            c.insert(table, db.columnNames(table));
+        return c;
+    }();
+    return columns;
+}
+
+Database createFile(const QString &path, const QString &sql, const char *member, int version = -1)
 {
     if (QFileInfo::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Schema.") + QLatin1String(member),
                       QStringLiteral("file exists already: ") + path);
     Database db = Database::openOrCreate(path);
     try {
-        apply(db, sql);
+        apply(db, sql, version);
     } catch (...) {
         db.close();
         QFile::remove(path);
@@ -63,10 +81,52 @@ QStringList ExchangeSchemaTables() { return tablesOf(ExchangeSchemaSql()); }
 
 Database CreateDatabaseFromSchema(const QString &path)
 {
-    return createFile(path, MainSchemaSql(), "CreateDatabaseFromSchema");
+    return createFile(path, MainSchemaSql(), "CreateDatabaseFromSchema", MainSchemaVersion);
 }
 
 Database CreateExchangeFile(const QString &path) { return createFile(path, ExchangeSchemaSql(), "CreateExchangeFile"); }
 
-void ApplyMainSchema(Database &db) { apply(db, MainSchemaSql()); }
+void ApplyMainSchema(Database &db) { apply(db, MainSchemaSql(), MainSchemaVersion); }
+void ApplyMainSchema(Database &db, const QString &sql) { apply(db, sql, MainSchemaVersion); }
 void ApplyExchangeSchema(Database &db) { apply(db, ExchangeSchemaSql()); }
+
+void AddNameKeyTriggers(Database &db)
+{
+    QStringList keyed;
+    Statement tables = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (tables.next()) {
+        const QString table = tables.text(0);
+        if (db.columnNames(table).contains(QStringLiteral("NAME_KEY")))
+            keyed << table;
+    }
+    tables = Statement();
+    // Table names come from the file's own schema and are quoted as identifiers.
+    static const char *const kTriggers[][2] = {
+        {"INSERT", "AFTER INSERT ON"},
+        {"UPDATE", "AFTER UPDATE OF NAME ON"},
+    };
+    for (const QString &table : keyed) {
+        for (const auto &trigger : kTriggers) {
+            db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"%1_NAME_KEY_%2\" %3 \"%1\" BEGIN "
+                                   "UPDATE \"%1\" SET NAME_KEY = NAMEKEY(NEW.NAME) WHERE rowid = NEW.rowid; END")
+                        .arg(table, QLatin1String(trigger[0]), QLatin1String(trigger[1])));
+        }
+    }
+}
+
+QStringList MainSchemaColumns(const QString &table) { return mainColumns().value(table); }
+
+void CheckMainSchema(Database &db, const QStringList &notYetAdded)
+{
+    for (const QString &table : MainSchemaTables()) {
+        const QStringList present = db.columnNames(table);
+        if (present.isEmpty())
+            throw AppError(2, QStringLiteral("CheckMainSchema"),
+                           QStringLiteral("It is not a Maltwright database (it has no table %1).").arg(table));
+        for (const QString &column : MainSchemaColumns(table)) {
+            if (!present.contains(column, Qt::CaseInsensitive) && !notYetAdded.contains(column))
+                throw AppError(2, QStringLiteral("CheckMainSchema"),
+                               QStringLiteral("The database is damaged: table %1 has no column %2.").arg(table, column));
+        }
+    }
+}

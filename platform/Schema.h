@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+// The version of the main schema, kept in PRAGMA user_version. It counts the upgrade
+// steps of SchemaUpgrade.cpp: a file of an older version is brought up to date at start-up.
+constexpr int MainSchemaVersion = 1;
+
 // The SQL text of the main database's schema (every table) and of a recipe exchange
 // file's schema (the recipe tables, the style given by STYLE_NAME).
 QString MainSchemaSql();
@@ -22,6 +26,22 @@ Database CreateDatabaseFromSchema(const QString &path);
 // The same for a recipe exchange file.
 Database CreateExchangeFile(const QString &path);
 
-// Applies a schema to an open, empty database (an in-memory one in tests) in one transaction.
+// Applies a schema to an open, empty database (an in-memory one in tests) in one
+// transaction: its tables and indexes, the NAME_KEY triggers and, for the main schema,
+// its version. The text overload is the build's (it reads the schema file it is given).
 void ApplyMainSchema(Database &db);
+void ApplyMainSchema(Database &db, const QString &sql);
 void ApplyExchangeSchema(Database &db);
+
+// Gives every table that has a NAME_KEY column the two triggers that keep it NAMEKEY(NAME)
+// on every insert and on every change of NAME (those already there are kept).
+void AddNameKeyTriggers(Database &db);
+
+// The columns of each table of the main schema, in table order.
+QStringList MainSchemaColumns(const QString &table);
+
+// Raises AppError naming the first table of the main schema that is missing from db, or
+// the first column missing from one of its tables: such a file is damaged, and reading it
+// would fail (or, worse, read wrong values) command by command. Columns named in
+// `notYetAdded` may be missing (a file of an older version, before its upgrade).
+void CheckMainSchema(Database &db, const QStringList &notYetAdded = {});

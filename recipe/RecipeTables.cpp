@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -326,7 +328,7 @@ QString ChildTableName(RecipeChildTable table)
 
 std::optional<qint64> FindRecipeId(Database &db, const QString &name)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME = ?1"), name);
+    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = ?1"), NameKey(name));
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
@@ -351,12 +353,15 @@ void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store)
                    QStringLiteral("has %1 in %2, which is not %3.")
                        .arg(Shown(record.Header[c]), QLatin1String(columns[c].Name), KindWord(columns[c].Kind)));
     }
-    CheckRange(record, QStringLiteral("RECIPES"), "IBU_METHOD", record[rcIBU_METHOD], 0, 2);
+    // IBU_METHOD may hold any whole number: one outside 0 to 2 selects no method.
 
     for (int t = 0; t < ctChildTableCount; ++t) {
         const auto table = RecipeChildTable(t);
         const std::vector<RecipeColumn> &childColumns = ChildColumns(table);
         const int rowIdColumn = table == ctGrains ? int(gcROW_ID) : 0;
+        // Each grid numbers its rows once (grain and extract rows apart): a second row
+        // with the same number would be lost on loading.
+        std::set<std::pair<bool, qint64>> rowIds;
         int index = 0;
         for (RecipeRow &row : record.Rows[size_t(t)]) {
             ++index;
@@ -375,6 +380,9 @@ void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store)
             CheckRange(record, where, "ROW_ID", row[size_t(rowIdColumn)], 0, RecipeMaxRowId);
             if (table == ctGrains && row[gcGRAIN].isNull())
                 Refuse(record, where, QStringLiteral("has no GRAIN flag."));
+            const qint64 rowId = row[size_t(rowIdColumn)].toLongLong();
+            if (!rowIds.insert({table == ctGrains && row[gcGRAIN].toBool(), rowId}).second)
+                Refuse(record, where, QStringLiteral("has ROW_ID %1, as an earlier row has.").arg(rowId));
             if (table == ctHops)
                 CheckRange(record, where, "HOP_FORM", row[hcHOP_FORM], 0, 2);
         }
@@ -463,7 +471,7 @@ void DeleteRecipeById(Database &db, qint64 id)
 std::optional<QString> DeleteRecipeRecords(Database &db, const QString &name)
 {
     Transaction tx(db);
-    Statement s = db.query(QStringLiteral("SELECT ID, NAME FROM RECIPES WHERE NAME = ?1"), name);
+    Statement s = db.query(QStringLiteral("SELECT ID, NAME FROM RECIPES WHERE NAME_KEY = ?1"), NameKey(name));
     if (!s.next())
         return std::nullopt;
     const qint64 id = s.integer(0);

@@ -8,7 +8,8 @@
 // qint64, Booleans as bool, time stamps as QDateTime; a null QVariant is SQL NULL.
 //
 // Reading validates what it reads (numbers that are numbers, codes in their ranges,
-// row numbers within RecipeMaxRowId) and raises RecipeDataError naming the table, row
+// row numbers within RecipeMaxRowId and not twice in one grid) and raises
+// RecipeDataError naming the table, row
 // and column; writing refuses the same values, so the writer never stores a recipe
 // the reader would refuse. None of these functions opens a transaction of its own
 // except the two deleting ones; the caller wraps a save in one.
@@ -152,8 +153,8 @@ const std::vector<RecipeColumn> &RecipesColumns(RecipeStore store = RecipeStore:
 const std::vector<RecipeColumn> &ChildColumns(RecipeChildTable table);
 QString ChildTableName(RecipeChildTable table);
 
-// The ID of the recipe stored under name (compared as the NAME column does: without
-// regard to case; the name is used as given), or none.
+// The ID of the recipe stored under name (compared by NAME_KEY: without regard to case,
+// Unicode letters included, or to white space at either end), or none.
 std::optional<qint64> FindRecipeId(Database &db, const QString &name);
 // The name as stored for an ID, or none.
 std::optional<QString> StoredRecipeName(Database &db, qint64 id);

@@ -3,6 +3,7 @@
 
 #include "core/SharedRoutines.h"
 #include "platform/Database.h"
+#include "platform/NumberText.h"
 #include "recipe/LPsimplex.h"
 
 #include <cmath>
@@ -136,8 +137,10 @@ std::vector<TreatmentRowPlan> PlanTreatmentRows(const SaltTable &salts, const st
         TreatmentRowPlan row;
         row.Salt = s;
         row.Name = salts.Names.value(s);
+        // The data rounds halves to even, the text (RoundValue) halves away from zero:
+        // 1.0625 g shows "1.063 grams" and keeps 1.062.
+        row.Grams = NumberText::ParseOr(NumberText::FixedHalfEven(amount, 3), amount);
         row.AmountText = RoundValue(amount, 3) + QStringLiteral(" grams");
-        row.Grams = amount; // rounded in place, so the data matches the text
         rows.push_back(row);
     }
     return rows;

@@ -60,7 +60,8 @@ struct TreatmentSolution {
 TreatmentSolution SolveTreatment(const SaltTable &salts, IonValues need, std::int32_t maxIter);
 
 // One proposed treatment row: the salt and its amount for the whole volume, in grams
-// rounded to three decimals, with the row's text ("1.25 grams").
+// rounded to three decimals with halves to even, and the row's text, rounded as
+// RoundValue rounds ("1.25 grams").
 struct TreatmentRowPlan {
     int Salt = 0;
     QString Name;

@@ -3,8 +3,10 @@
 # New, fill a field and a grain row (name and amount, so OG appears), File > Save As with
 # a name, Exit; start again, open the recipe through File > Open and through the recent
 # list, and check that its figures (OG included) came back. Screenshots go to the build folder.
-# The program reports what it shows to MALTWRIGHT_STATE_FILE; settings live in a
-# temporary HOME, and the program runs from a temporary copy with its own database.
+# Between the runs the database beside the program (the template) is replaced, as a
+# rebuild does: the recipe lives in the user's own database and must survive that.
+# The program reports what it shows to MALTWRIGHT_STATE_FILE; settings and the user's
+# database live in a temporary HOME, and the program runs from a temporary copy.
 # Every step waits for the program to report its effect, each wait bounded by
 # E2E_WAIT seconds (default 30, room for a slow, loaded machine).
 set -euo pipefail
@@ -96,7 +98,8 @@ find_main() {
 
 start_app() {
   rm -f "$state"
-  QT_QPA_PLATFORM=xcb HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE=$state \
+  QT_QPA_PLATFORM=xcb HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home XDG_DATA_HOME=$tmp/data \
+    MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE=$state \
     "$tmp/app/Maltwright" >"$tmp/app.log" 2>&1 &
   app_pid=$!
   wait_for started 1
@@ -210,6 +213,20 @@ focus_main
 import -window root "$shots/4-saved.png"
 quit_app
 grep -q "^File0=$name\$" "$tmp/home/Quellmoor/Maltwright.ini" || fail "recent list not stored at exit"
+
+# The recipe went into the user's database; the template beside the program is untouched.
+userdb=$tmp/data/Quellmoor/Maltwright/Maltwright.db
+[ -f "$userdb" ] || fail "no user database at $userdb"
+cmp -s "$build/bin/Maltwright.db" "$tmp/app/Maltwright.db" || fail "the template beside the program was changed"
+# The standard shell reads and queries it, when it is installed.
+if command -v sqlite3 >/dev/null; then
+  out=$(sqlite3 "$userdb" "SELECT count(*) FROM YEAST; SELECT NAME FROM STYLES ORDER BY NAME LIMIT 3; SELECT NAME FROM RECIPES") \
+    || fail "the sqlite3 shell cannot query the user database"
+  grep -qx "$name" <<<"$out" || fail "the sqlite3 shell does not list the saved recipe"
+fi
+# A rebuild replaces the template.
+rm -f "$tmp/app/Maltwright.db"
+cp "$build/bin/Maltwright.db" "$tmp/app/"
 
 # ---- Second run: File > Open, then the recent list -----------------------------------------------
 start_app

@@ -113,7 +113,8 @@ public:
 
     // ---- Frame, start-up and shut-down (shell/frmMainStartup.cpp) --------------------------
     QMdiArea *mdiArea = nullptr;
-    // The folder holding Maltwright.db; the program's folder unless a test sets another.
+    // The folder holding the template Maltwright.db; the program's folder unless a test
+    // sets another.
     QString ProgramFolder;
     // Whether the start-up sequence has begun (it runs once).
     bool Started() const { return m_started; }
@@ -127,9 +128,9 @@ public:
     // Writes the settings and the recent list. Unless `all`, only the values that differ
     // from what was last read or written.
     void WriteSettings(bool all);
-    // Opens Maltwright.db in ProgramFolder exclusively (never creating it) and registers
-    // it as the main database. On failure shows the fatal box and shuts down; returns
-    // whether it is open.
+    // Opens the user's database exclusively, first copying the template from ProgramFolder
+    // when the user has none (OpenUserDatabase), and registers it as the main database. On
+    // failure shows the fatal box and shuts down; returns whether it is open.
     bool OpenMainDatabase();
     void CloseMainDatabase();
     // Closes every document window in collection order; True when one refused, which

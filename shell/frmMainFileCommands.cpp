@@ -131,7 +131,7 @@ void frmMain::mnuFileMRU_Click(int Index)
         if (!db)
             throw AppError(1002, QStringLiteral("mnuFileMRU"), QStringLiteral("The recipe database is not open."));
         // The name is bound, never pasted into the statement.
-        if (!db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME = ?1"), name.trimmed()).isValid()) {
+        if (!db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name.trimmed()).isValid()) {
             MsgBox(QStringLiteral("Recipe '") + name.trimmed() + QStringLiteral("' no longer exists!"), vbOKOnly,
                    QStringLiteral("Could not find recipe"));
             return;

@@ -9,7 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "platform/Schema.h"
+#include "platform/UserDatabase.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "shell/frmSplash.h"
@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -218,20 +217,10 @@ void frmMain::WriteSettings(bool all)
 bool frmMain::OpenMainDatabase()
 {
     QString folder = ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
+    // The database beside the program is the template of the user's own one.
     const QString path = QDir(folder).filePath(QStringLiteral("Maltwright.db"));
     try {
-        if (!QFileInfo::exists(path))
-            throw AppError(2, QStringLiteral("OpenMainDatabase"),
-                           QStringLiteral("The file '%1' does not exist.").arg(QDir::toNativeSeparators(path)));
-        auto db = std::make_unique<Database>(Database::openExclusive(path));
-        // SQLite reads an empty or foreign file as an empty database: without the
-        // program's tables it is not the main database, and every command would fail.
-        for (const QString &table : MainSchemaTables()) {
-            if (!db->tableExists(table))
-                throw AppError(2, QStringLiteral("OpenMainDatabase"),
-                               QStringLiteral("The file '%1' is not a Maltwright database (it has no table %2).")
-                                   .arg(QDir::toNativeSeparators(path), table));
-        }
+        auto db = std::make_unique<Database>(OpenUserDatabase(path, UserDatabasePath()));
         CloseMainDatabase();
         m_db = std::move(db);
         SetMainDatabase(m_db.get());

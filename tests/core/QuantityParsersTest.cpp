@@ -158,4 +158,40 @@ TEST(QuantityParsers, HugeNumbersNeverInfinite)
     EXPECT_FALSE(ParseVolume(QStringLiteral("1") + QString(400, u'0'), v, false));
 }
 
+// A number that reads as a double may still leave the double range once converted or
+// added to its other part: no parser returns such a value, every one refuses the text.
+TEST(QuantityParsers, ConversionsBeyondTheDoubleRangeAreRefused)
+{
+    const QString big = QStringLiteral("1") + QString(308, u'7'); // 1.78e308, just a double
+    const struct {
+        Parser parse;
+        QString text;
+        const char *message;
+    } cases[] = {
+        {ParseWeightPounds, big + QStringLiteral(" kg"), "Please enter a valid weight"},
+        {ParseWeightPounds, big + QStringLiteral(" lb ") + big + QStringLiteral(" oz"), "Please enter a valid weight"},
+        {ParseWeightGrams, big + QStringLiteral(" lb"), "Please enter a valid weight"},
+        {ValidateWeightOunces, big + QStringLiteral(" kg"), "Please enter a valid weight"},
+        {ParseTime, big + QStringLiteral(" h"), "Please enter a valid length of time"},
+        {ParseTime, big + QLatin1Char(':') + big, "Please enter a valid length of time"},
+        {ParseTime, big + QLatin1Char(':') + big + QStringLiteral(" h"), "Please enter a valid length of time"},
+        {ParseTemperature, big + QStringLiteral(" C"), "Please enter a valid temperature"},
+        {ParsePressure, big + QStringLiteral(" atm"), "Please enter a valid pressure"},
+        {ParseVolume, big + QLatin1Char(' ') + big + QStringLiteral("/1"), "Please enter a valid volume"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.right(12).toStdString());
+        ScriptedMessages boxes;
+        boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Invalid Entry"));
+        double v = 42;
+        EXPECT_FALSE(c.parse(c.text, v, false));
+        EXPECT_EQ(v, 42); // never infinity, not even on refusal
+    }
+    for (const QString &unit : {QStringLiteral(" kg"), QStringLiteral(" lb"), QStringLiteral(" lb ") + big}) {
+        double v = 42;
+        EXPECT_FALSE(ParseWeightOunces(big + unit, v)) << unit.toStdString();
+        EXPECT_EQ(v, 42);
+    }
+}
+
 } // namespace

@@ -263,6 +263,34 @@ TEST(DatabaseFunctions, UcaseIsUnicodeUpperCase)
     EXPECT_EQ(db.scalar("SELECT UCASE(TRIM(?)) = ?", QString("  Kölsch "), QString("KÖLSCH")).toInt(), 1);
 }
 
+TEST(DatabaseFunctions, NameKeyFoldsCaseAndDropsWhiteSpaceAtTheEnds)
+{
+    Database db = Database::openMemory();
+    const struct {
+        const char *name;
+        const char *key;
+    } cases[] = {{"Märzen", "märzen"}, {"  MÄRZEN\t", "märzen"}, {"ÉCLAIR Ale", "éclair ale"},
+                 {"Kölsch  Blend", "kölsch  blend"}, {"", ""}, {"   ", ""}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(NameKey(QString::fromUtf8(c.name)), QString::fromUtf8(c.key)) << c.name;
+        EXPECT_EQ(db.scalar("SELECT NAMEKEY(?)", QString::fromUtf8(c.name)).toString(), QString::fromUtf8(c.key))
+            << c.name;
+    }
+    EXPECT_TRUE(db.scalar("SELECT NAMEKEY(NULL)").isNull());
+}
+
+// A double-quoted word is a name, never a text: a column that is not there is an error
+// instead of reading back as its own name.
+TEST(DatabaseFunctions, DoubleQuotedWordsAreNeverTexts)
+{
+    Database db = Database::openMemory();
+    db.exec("CREATE TABLE T (A TEXT, \"WHEN\" TEXT); INSERT INTO T VALUES ('a', 'w')");
+    EXPECT_EQ(db.scalar("SELECT \"WHEN\" FROM T").toString(), "w");
+    EXPECT_THROW(db.scalar("SELECT \"NOTES\" FROM T"), DbError);
+    EXPECT_THROW(db.run("INSERT INTO T (A) VALUES (\"text\")"), DbError);
+    EXPECT_THROW(db.exec("CREATE INDEX I ON T (A) WHERE A <> \"nothing\""), DbError);
+}
+
 // ------------------------------------------------------------------ opening
 
 class DatabaseFiles : public ::testing::Test {

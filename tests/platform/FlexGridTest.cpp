@@ -399,6 +399,17 @@ TEST_F(FlexGridEvents, HiddenRowsAndHeaderTexts)
     EXPECT_EQ(grid.TextMatrix(1, 0), "a");
 }
 
+// The view's hidden rows follow the grid's rows when rows go in below or in the middle.
+TEST_F(FlexGridEvents, HiddenRowsStayWithTheirRowsWhenTheGridGrows)
+{
+    grid.SetRowHidden(2, true);
+    grid.Data().DuplicateRow(1, 3); // grid row 2 is now row 5, view row 4
+    grid.SetRows(grid.Rows() + 2);
+    ASSERT_EQ(grid.model()->rowCount(), grid.Rows() - 1);
+    for (int v = 0; v < grid.model()->rowCount(); ++v)
+        EXPECT_EQ(grid.isRowHidden(v), v == 4) << v;
+}
+
 namespace {
 class PaintCounter : public QObject
 {

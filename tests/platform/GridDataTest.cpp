@@ -209,7 +209,7 @@ TEST(GridData, ColumnFormatChangesOnlyTheDisplay)
         const char *text;
         const char *shown;
     } cases[] = {
-        {"12.3456", "12.3"}, {"0.25", ".3"}, {"0.04", ".0"}, {"-0.04", ".0"}, {"2.05", "2.1"},
+        {"12.3456", "12.3"}, {"0.25", "0.3"}, {"0.04", "0.0"}, {"-0.04", "0.0"}, {"2.05", "2.1"},
         {"-1.25", "-1.3"},   {"99.96", "100.0"}, {"abc", "abc"}, {"", ""},   {"7", "7.0"},
     };
     for (const auto &c : cases) {
@@ -229,7 +229,7 @@ TEST(GridData, FormatNumberPatterns)
         const char *text;
     } cases[] = {
         {1.005, "#.00", "1.01"},   {0.125, "0.00", "0.13"},  {2.5, "0", "3"},        {1.2, "0.##0", "1.200"},
-        {0.5, "#.0", ".5"},        {3.14159, "0.0% abv", "3.1% abv"}, {12345.678, "#.00", "12345.68"},
+        {0.5, "#.0", "0.5"},        {3.14159, "0.0% abv", "3.1% abv"}, {12345.678, "#.00", "12345.68"},
         {-0.001, "0.00", "0.00"},
     };
     for (const auto &c : cases)
@@ -250,6 +250,50 @@ struct CountingListener : GridListener {
     void GridColLayoutChanged(int) override {}
 };
 } // namespace
+
+// Growing by copies of one row moves the rows below whole (a closing row keeps its look
+// with its text) and tells the listener once.
+TEST(GridData, DuplicateRowCopiesOneRowAndMovesTheRestDownWhole)
+{
+    GridData g(4, 3);
+    g.SetTextMatrix(1, 0, "blank row");
+    g.SetCellData(1, 2, 5);
+    g.SetCellChecked(1, 1, flexUnchecked);
+    g.SetCellBackColor(1, 2, Qt::yellow);
+    g.SetTextMatrix(2, 0, "Residual");
+    g.SetCellFontItalic(2, 0, true);
+    g.SetTextMatrix(3, 0, "Total");
+    g.SetRowData(3, "READONLY");
+    g.SetCellFontBold(3, 0, 3, 2, true);
+    g.SetRowHidden(3, true);
+    struct InsertListener : CountingListener {
+        std::vector<std::pair<int, int>> inserts;
+        void GridRowsAboutToBeInserted(int at, int count) override { inserts.emplace_back(at, count); }
+    } listener;
+    g.SetListener(&listener);
+
+    g.DuplicateRow(1, 3);
+    ASSERT_EQ(g.Rows(), 7);
+    EXPECT_EQ(listener.inserts, (std::vector<std::pair<int, int>>{{2, 3}}));
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(g.TextMatrix(r, 0), "blank row") << r;
+        EXPECT_EQ(g.CellData(r, 2).toInt(), 5) << r;
+        EXPECT_EQ(g.CellChecked(r, 1), flexUnchecked) << r;
+        EXPECT_EQ(g.CellBackColor(r, 2), QColor(Qt::yellow)) << r;
+    }
+    EXPECT_EQ(g.TextMatrix(5, 0), "Residual");
+    EXPECT_TRUE(g.CellFontItalic(5, 0));
+    EXPECT_EQ(g.TextMatrix(6, 0), "Total");
+    EXPECT_EQ(g.RowData(6).toString(), "READONLY");
+    EXPECT_TRUE(g.CellFontBold(6, 2));
+    EXPECT_TRUE(g.RowHidden(6));
+    EXPECT_FALSE(g.RowHidden(4));
+    EXPECT_FALSE(g.CellFontBold(4, 2));
+    g.DuplicateRow(1, 0);
+    g.DuplicateRow(9, 2);
+    EXPECT_EQ(g.Rows(), 7);
+    g.SetListener(nullptr);
+}
 
 TEST(GridData, UpdateBlockSendsOneNotice)
 {

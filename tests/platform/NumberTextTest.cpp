@@ -5,8 +5,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -32,9 +35,11 @@ const FormatCase kFormatCases[] = {
     {1.15, "0.0", "1.2", "1.2"},
     {9.995, "0.00", "10.00", "10.00"},
     {99.95, "0.0", "100.0", "100.0"},
-    {0.5, "#.0", ".5", ".5"},
+    {0.5, "#.0", "0.5", "0.5"},
+    {0.834655, "#.00", "0.83", "0.83"},
+    {-0.25, "#.0", "-0.3", "-0.2"},
     {12.34, "#.0", "12.3", "12.3"},
-    {0, "#.00", ".00", ".00"},
+    {0, "#.00", "0.00", "0.00"},
     {1.2, "#.00", "1.20", "1.20"},
     {1.0485, "0.##0", "1.049", "1.048"},
     {1.05, "0.##0", "1.050", "1.050"},
@@ -149,13 +154,40 @@ TEST(NumberText, ParseNeverInfinity)
     EXPECT_EQ(v, 0.1);
 }
 
-TEST(NumberText, RoundTrip)
+// Every number text the program writes must read back: a stored figure that does not
+// would make every later save of the recipe fail.
+TEST(NumberText, EveryWrittenNumberReadsBack)
 {
-    for (double x : {1.2, 0.1, 1.048, 19 / 3.785, -1234.5678, 1e-7, 98765.4321}) {
-        double back = 0;
-        ASSERT_TRUE(NumberText::TryParse(NumberText::Shortest(x), back));
-        EXPECT_NEAR(back, x, std::fabs(x) * 1e-14);
+    using L = std::numeric_limits<double>;
+    std::vector<double> values = {1.2, 0.1, 1.048, 19 / 3.785, -1234.5678, 1e-7, 98765.4321, 0.0, -0.0,
+                                  L::max(), -L::max(), std::nextafter(L::max(), 0.0), 1.7976931348623e308,
+                                  9.99999999999999e307, L::min(), -L::min(), L::denorm_min(), 1e-320,
+                                  1e15 - 0.5, 999999999999999.9, 1e308, 0.5e-300};
+    std::mt19937_64 random(20240501);
+    while (values.size() < 20000) {
+        const auto bits = random();
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x))
+            values.push_back(x);
     }
+    for (double x : values) {
+        const QString texts[] = {NumberText::Shortest(x), NumberText::Fixed(x, 2), NumberText::FixedHalfEven(x, 3),
+                                 NumberText::Format(x, u"0.##0"), NumberText::Format(x, u"#.0")};
+        for (const QString &text : texts) {
+            double back = 0;
+            ASSERT_TRUE(NumberText::TryParse(text, back)) << x << " wrote " << text.toStdString();
+            ASSERT_TRUE(std::isfinite(back)) << text.toStdString();
+        }
+        // Above the denormals 15 digits survive the trip: the text reads back to itself.
+        double back = 0;
+        NumberText::TryParse(texts[0], back);
+        if (std::fabs(x) >= L::min()) {
+            ASSERT_EQ(NumberText::Shortest(back), texts[0]) << x;
+            ASSERT_LE(std::fabs(back - x), std::fabs(x) * 1e-14) << x;
+        }
+    }
+    EXPECT_EQ(NumberText::Shortest(L::max()), QStringLiteral("179769313486231") + QString(294, u'0'));
 }
 
 TEST(NumberText, IgnoresTheProcessLocale)
@@ -198,7 +230,7 @@ TEST(NumberText, CarryAndNegatives)
     EXPECT_EQ(NumberText::Format(0.999, u"0"), "1");
     EXPECT_EQ(NumberText::Format(-0.5, u"0"), "-1");
     EXPECT_EQ(NumberText::FormatHalfEven(-0.5, u"0"), "0");
-    EXPECT_EQ(NumberText::Format(0.05, u"#.0"), ".1");
+    EXPECT_EQ(NumberText::Format(0.05, u"#.0"), "0.1");
     EXPECT_EQ(NumberText::Format(3, u"00.0"), "03.0");
     EXPECT_EQ(NumberText::Format(1.5, u""), "1.5");        // no pattern: shortest text
     EXPECT_EQ(NumberText::Format(1.5, u"SRM"), "SRM");     // no placeholder: literal only

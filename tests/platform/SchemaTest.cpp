@@ -69,13 +69,13 @@ TEST(Schema, RecipeRowsTakeEveryColumnTheSaveWrites)
     for (const char *c : {"ID", "NAME", "STYLE_ID", "FOLDER_ID", "CREATED_WHEN", "MODIFIED_WHEN", "BV_DATA", "NOTES",
                           "NUMBATCHES", "IBU_METHOD", "BOTTLED", "KEG_VOLS", "CO2_VOLS", "SRC_PROFILE_NAME", "TRG_SO4"})
         EXPECT_TRUE(recipes.contains(c)) << c;
-    EXPECT_EQ(recipes.size(), 51);
+    EXPECT_EQ(recipes.size(), 52);
     EXPECT_EQ(db.columnNames("RECIPE_ADJUNCTS"), (QStringList{"RECIPE_ID", "ROW_ID", "NAME", "AMOUNT", "DURATION", "WHEN"}));
     EXPECT_EQ(db.columnNames("RECIPE_LOG"), (QStringList{"RECIPE_ID", "ROW_ID", "LOGDATE", "ACTION", "NOTES"}));
     EXPECT_EQ(db.columnNames("GRAINS"),
-              (QStringList{"GRAIN", "NAME", "GRAIN_TYPE", "DESCR", "PPG_LO", "PPG_HI", "COLOR_LO", "COLOR_HI"}));
+              (QStringList{"GRAIN", "NAME", "GRAIN_TYPE", "DESCR", "PPG_LO", "PPG_HI", "COLOR_LO", "COLOR_HI", "NAME_KEY"}));
     EXPECT_EQ(db.columnNames("FOLDERS"),
-              (QStringList{"ID", "PARENT_ID", "NAME", "STYLE", "CREATED_WHEN", "MODIFIED_WHEN"}));
+              (QStringList{"ID", "PARENT_ID", "NAME", "STYLE", "CREATED_WHEN", "MODIFIED_WHEN", "NAME_KEY"}));
 
     db.run("INSERT INTO RECIPE_ADJUNCTS (RECIPE_ID, ROW_ID, NAME, AMOUNT, DURATION, \"WHEN\") VALUES (?, ?, ?, ?, ?, ?)",
            1, 0, QString("Irish Moss"), QString("1 tsp"), QString("15 min"), QString("Boil"));

@@ -119,7 +119,9 @@ TEST_F(RecipeTablesTest, UnusableStoredValuesAreRefusedNamingTheRecipe)
         {"INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID) VALUES (?1, -1)", "ROW_ID"},
         {"INSERT INTO RECIPE_SALTS (RECIPE_ID, ROW_ID) VALUES (?1, 10001)", "ROW_ID"},
         {"INSERT INTO RECIPE_SUGARS (RECIPE_ID, ROW_ID, AMOUNT_DATA) VALUES (?1, 0, 'lots')", "AMOUNT_DATA"},
-        {"UPDATE RECIPES SET IBU_METHOD = 7 WHERE ID = ?1", "IBU_METHOD"},
+        // Two rows of one grid under one number: the later would overwrite the earlier.
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Second hop')", "RECIPE_HOPS row 2 has ROW_ID 0"},
+        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID) VALUES (0, ?1, 0)", "RECIPE_GRAINS row 5 has ROW_ID 0"},
         {"UPDATE RECIPES SET BV_DATA = 'five' WHERE ID = ?1", "BV_DATA"},
         {"UPDATE RECIPES SET CREATED_WHEN = 'yesterday' WHERE ID = ?1", "CREATED_WHEN"},
     };

@@ -166,6 +166,27 @@ TEST(TreatmentPrograms, RowsStartAtOneMilligram)
     EXPECT_TRUE(PlanTreatmentRows(salts, {0.5, 0.5, 0.5, 0.5}, 0.0).empty());
 }
 
+// The amount's data keeps three decimals with halves to even; its text rounds halves away
+// from zero as every shown figure does.
+TEST(TreatmentPrograms, AmountDataRoundsHalvesToEven)
+{
+    const SaltTable salts = Salts({{"A", {}}});
+    const struct {
+        double grams;
+        const char *text;
+        double data;
+    } cases[] = {
+        {1.0625, "1.063 grams", 1.062}, {1.0635, "1.064 grams", 1.064}, {0.0015, "0.002 grams", 0.002},
+        {2.0005, "2.001 grams", 2.0},   {2.68249, "2.682 grams", 2.682}, {7, "7 grams", 7.0},
+    };
+    for (const auto &c : cases) {
+        const auto rows = PlanTreatmentRows(salts, {c.grams}, 1.0);
+        ASSERT_EQ(rows.size(), 1u) << c.grams;
+        EXPECT_EQ(rows[0].AmountText, QString::fromLatin1(c.text)) << c.grams;
+        EXPECT_DOUBLE_EQ(rows[0].Grams, c.data) << c.grams;
+    }
+}
+
 TEST(TreatmentPrograms, SaltTableReadsNullYieldsAsZero)
 {
     Database db = Database::openMemory();

@@ -482,16 +482,107 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
         EXPECT_FALSE(doc->OpenRecipe(QStringLiteral("Ghost Gose")));
     }
 
-    // Repaired, it opens; a gap in the ROW_IDs leaves blank rows.
+    // Repaired, it opens; a gap in the ROW_IDs leaves no blank row.
     db.run(QStringLiteral("UPDATE RECIPE_HOPS SET ROW_ID = 2"));
     EXPECT_TRUE(doc->OpenRecipe(QStringLiteral("broken bock")));
-    EXPECT_EQ(doc->gridHops->Rows(), 5);
-    EXPECT_EQ(doc->gridHops->TextMatrix(3, 0), QStringLiteral("Saaz"));
-    EXPECT_EQ(doc->gridHops->TextMatrix(3, 2), QStringLiteral("Plug"));
-    EXPECT_EQ(doc->gridHops->TextMatrix(1, 0), QString());
-    EXPECT_EQ(doc->gridHops->TextMatrix(4, 0), QStringLiteral("Total"));
+    EXPECT_EQ(doc->gridHops->Rows(), 3);
+    EXPECT_EQ(doc->gridHops->TextMatrix(1, 0), QStringLiteral("Saaz"));
+    EXPECT_EQ(doc->gridHops->TextMatrix(1, 2), QStringLiteral("Plug"));
+    EXPECT_EQ(doc->gridHops->TextMatrix(2, 0), QStringLiteral("Total"));
     EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("9 gal"));
     EXPECT_EQ(doc->OrigName(), QStringLiteral("Broken Bock"));
+}
+
+// Rows stored with gaps in their numbers (by another program, or damage) close up in
+// the grid and are saved back numbered from 0; two rows under one number are refused by
+// table and row instead of one of them silently overwriting the other.
+TEST_F(DocumentPersistenceTest, StoredRowNumbersCloseUpAndDuplicatesAreRefused)
+{
+    db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID) VALUES ('Gappy Gose', 0)"));
+    const qint64 id = db.lastInsertId();
+    db.run(QStringLiteral("INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID, NAME, AMOUNT, AMOUNT_DATA) VALUES "
+                          "(1, ?1, 10000, 'Wheat Malt', '4 lb', 4), (1, ?1, 3, 'Pilsner Malt', '5 lb', 5)"),
+           id);
+    db.run(QStringLiteral("INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID, ACTION) VALUES (?1, 7, 'Brewed')"), id);
+
+    frmDocument *doc = NewDoc();
+    ASSERT_TRUE(doc->OpenRecipe(QStringLiteral("Gappy Gose")));
+    const FlexGrid *grain = doc->gridGrain;
+    ASSERT_EQ(grain->Rows(), 4);
+    EXPECT_EQ(grain->TextMatrix(1, 0), QStringLiteral("Pilsner Malt"));
+    EXPECT_EQ(grain->TextMatrix(2, 0), QStringLiteral("Wheat Malt"));
+    EXPECT_EQ(grain->TextMatrix(3, 0), QStringLiteral("Total"));
+    EXPECT_EQ(grain->TextMatrix(3, 1), QStringLiteral("9 lbs."));
+    ASSERT_EQ(doc->gridLog->Rows(), 2);
+    EXPECT_EQ(doc->gridLog->TextMatrix(1, 1), QStringLiteral("Brewed"));
+
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    const qint64 saved = *FindRecipeId(db, QStringLiteral("Gappy Gose"));
+    const auto numbers = [&](const char *table) {
+        return db.scalar(QStringLiteral("SELECT group_concat(ROW_ID) FROM (SELECT ROW_ID FROM %1 WHERE RECIPE_ID = ?1 "
+                                        "ORDER BY ROW_ID)")
+                             .arg(QLatin1String(table)),
+                         saved)
+            .toString();
+    };
+    EXPECT_EQ(numbers("RECIPE_GRAINS"), QStringLiteral("0,1"));
+    EXPECT_EQ(numbers("RECIPE_LOG"), QStringLiteral("0"));
+
+    db.run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Saaz'), (?1, 0, 'Hallertau')"),
+           saved);
+    frmDocument *other = NewDoc();
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("RECIPE_HOPS row 2 has ROW_ID 0"), vbOK,
+                               QStringLiteral("Could not open recipe"));
+        EXPECT_FALSE(other->OpenRecipe(QStringLiteral("Gappy Gose")));
+    }
+    EXPECT_EQ(other->gridHops->Rows(), 2);
+    EXPECT_EQ(other->gridGrain->Rows(), 2);
+}
+
+// Values the program would not write itself still open: a bitterness method outside
+// 0 to 2 selects no method, and a name stored with blanks around it, or none at all, is
+// found by the name as the recipe list passes it (trimmed).
+TEST_F(DocumentPersistenceTest, OddStoredRecipesStillOpen)
+{
+    db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, IBU_METHOD) VALUES (?1, 0, 7), ('', 0, 1)"),
+           QStringLiteral("  Spaced Stout "));
+
+    frmDocument *doc = NewDoc();
+    ASSERT_TRUE(doc->OpenRecipe(QStringLiteral("Spaced Stout")));
+    EXPECT_EQ(doc->txtName->text(), QStringLiteral("  Spaced Stout "));
+    EXPECT_FALSE(doc->optTinseth->isChecked());
+    EXPECT_FALSE(doc->optRager->isChecked());
+    EXPECT_FALSE(doc->optGaretz->isChecked());
+    EXPECT_FALSE(doc->Changed);
+    // Saved again it replaces itself: still one recipe of that name.
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+    EXPECT_EQ(Column("NAME", QStringLiteral("spaced stout")), QStringLiteral("Spaced Stout"));
+
+    frmDocument *unnamed = NewDoc();
+    ASSERT_TRUE(unnamed->OpenRecipe(QString()));
+    EXPECT_TRUE(unnamed->optRager->isChecked());
+    EXPECT_EQ(unnamed->txtName->text(), QString());
+}
+
+// Only blanks are trimmed from stored texts: line breaks and tabs at the ends of the
+// notes are part of them.
+TEST_F(DocumentPersistenceTest, NotesKeepTheirLineBreaksAndTabsAtBothEnds)
+{
+    frmDocument *doc = NewDoc();
+    doc->txtName->setText(QStringLiteral("Noted Nut Brown"));
+    doc->FolderID = 0;
+    doc->txtNotes->setPlainText(QStringLiteral("  \n\tMash at 152 F\n\n  then sparge\n\t\n "));
+    const QString kept = QStringLiteral("\n\tMash at 152 F\n\n  then sparge\n\t\n");
+    ASSERT_TRUE(main->SaveRecipe(doc, false));
+    EXPECT_EQ(Column("NOTES", QStringLiteral("Noted Nut Brown")), kept);
+    ASSERT_TRUE(main->SaveRecipe(doc, false)); // and again: nothing more goes
+    Close(doc);
+    frmDocument *reopened = NewDoc();
+    ASSERT_TRUE(reopened->OpenRecipe(QStringLiteral("Noted Nut Brown")));
+    EXPECT_EQ(reopened->txtNotes->toPlainText(), kept);
 }
 
 TEST_F(DocumentPersistenceTest, WaterCellThatIsNoNumberRefusesTheSave)

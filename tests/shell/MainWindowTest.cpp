@@ -10,8 +10,10 @@
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
+#include "platform/UserDatabase.h"
 #include "shell/DocumentCommands.h"
 #include "shell/GuardedApplication.h"
 #include "shell/StateReport.h"
@@ -22,7 +24,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -45,6 +49,12 @@ QString Stored(const QString &section, const QString &name)
     return ReadSetting(section, name, kAbsent);
 }
 
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -59,6 +69,9 @@ protected:
                                 dir.filePath(QStringLiteral("Maltwright.db"))));
         QFile::setPermissions(dir.filePath(QStringLiteral("Maltwright.db")),
                               QFile::ReadOwner | QFile::WriteOwner);
+        // The user's database of this test: a folder of its own.
+        previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         previousEnd = SetEndProcessHandler([this](int code) { endCodes.append(code); });
         previousModal = SetModalHandler([this](QDialog &d) { return OnModal(d); });
         main = std::make_unique<frmMain>();
@@ -71,6 +84,7 @@ protected:
         SetMainForm(nullptr);
         SetEndProcessHandler(previousEnd);
         SetModalHandler(previousModal);
+        qputenv("XDG_DATA_HOME", previousDataHome);
     }
 
     int OnModal(QDialog &d)
@@ -107,6 +121,27 @@ protected:
 
     QMdiSubWindow *FrameOf(frmDocument *doc) { return qobject_cast<QMdiSubWindow *>(doc->parentWidget()); }
 
+    // A new main window's start-up that must end in the fatal database box: returns the
+    // box's text after checking that the program ended without a database.
+    QString FatalStart()
+    {
+        main = std::make_unique<frmMain>();
+        main->ProgramFolder = dir.path();
+        endCodes.clear();
+        QString shown;
+        {
+            ScriptedMessages boxes;
+            boxes.expectContaining(QStringLiteral("Could not open Maltwright database!\r\n"), vbOK,
+                                   QStringLiteral("Fatal Error"));
+            main->RunStartup();
+            EXPECT_EQ(boxes.shown().size(), 1);
+            shown = boxes.shown().value(0).text;
+        }
+        EXPECT_EQ(MainDatabase(), nullptr);
+        EXPECT_EQ(endCodes, QList<int>{1});
+        return shown;
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<frmMain> main;
     QList<int> endCodes;
@@ -115,6 +150,7 @@ protected:
     int splashShown = 0;
     std::function<void(int)> previousEnd;
     std::function<int(QDialog &)> previousModal;
+    QByteArray previousDataHome;
 };
 
 // ---- Start-up and shut-down ------------------------------------------------------------------
@@ -186,6 +222,7 @@ TEST_F(MainWindowTest, MissingDatabaseIsFatalAndCreatesNoFile)
     EXPECT_EQ(MainDatabase(), nullptr);
     EXPECT_EQ(endCodes, QList<int>{1});
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(UserDatabasePath()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     // The settings read so far are written on this path too.
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), QStringLiteral("True"));
@@ -193,7 +230,9 @@ TEST_F(MainWindowTest, MissingDatabaseIsFatalAndCreatesNoFile)
 
 TEST_F(MainWindowTest, DatabaseHeldElsewhereIsFatal)
 {
-    Database other = Database::openExclusive(dir.filePath(QStringLiteral("Maltwright.db")));
+    ASSERT_TRUE(QDir().mkpath(UserDataFolder()));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("Maltwright.db")), UserDatabasePath()));
+    Database other = Database::openExclusive(UserDatabasePath());
     const int previous = Database::SetDefaultBusyTimeout(50);
     {
         ScriptedMessages boxes;
@@ -214,6 +253,7 @@ TEST_F(MainWindowTest, EmptyOrForeignFileInPlaceOfTheDatabaseIsFatalAndLeftAsItW
         std::function<void()> make;
         QString detail;
     };
+    // As the template, while the user has no database yet: nothing is copied.
     const std::vector<Case> cases = {
         {"empty file", [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); },
          QStringLiteral("not a database")},
@@ -228,24 +268,84 @@ TEST_F(MainWindowTest, EmptyOrForeignFileInPlaceOfTheDatabaseIsFatalAndLeftAsItW
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QFile::remove(path));
         c.make();
-        const QByteArray before = [&] { QFile f(path); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+        const QByteArray before = FileBytes(path);
+        const QString shown = FatalStart();
+        EXPECT_TRUE(shown.contains(c.detail)) << shown.toStdString();
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(QDir(UserDataFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList())
+            << "no copy, whole or half, is left for the user";
+    }
+}
+
+// The user's own file damaged: refused at start-up, never changed. A table that lacks a
+// column counts as damaged, and so does a file from a newer program.
+TEST_F(MainWindowTest, DamagedUserDatabaseIsFatalAndLeftAsItWas)
+{
+    const QString user = UserDatabasePath();
+    struct Case {
+        const char *name;
+        const char *damage;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"recipes without notes", "ALTER TABLE RECIPES DROP COLUMN NOTES", QStringLiteral("table RECIPES has no column NOTES")},
+        {"hops without a key",
+         "DROP TRIGGER HOPS_NAME_KEY_INSERT; DROP TRIGGER HOPS_NAME_KEY_UPDATE; DROP INDEX HOPS_NAME; "
+         "ALTER TABLE HOPS DROP COLUMN NAME_KEY",
+         QStringLiteral("table HOPS has no column NAME_KEY")},
+        {"no yeast", "DROP TABLE YEAST", QStringLiteral("has no table YEAST")},
+        {"newer program", "PRAGMA user_version = 99", QStringLiteral("newer version of Maltwright")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(user);
+        ASSERT_TRUE(QDir().mkpath(UserDataFolder()));
+        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("Maltwright.db")), user));
+        QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner);
+        Database::openExisting(user).exec(QString::fromLatin1(c.damage));
+        const QByteArray before = FileBytes(user);
+        const QString shown = FatalStart();
+        EXPECT_TRUE(shown.contains(c.detail)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(user))) << shown.toStdString();
+        EXPECT_EQ(FileBytes(user), before);
+    }
+}
+
+// The database beside the program is a template: the first start copies it for the
+// user, and later starts use the user's copy whatever became of the template (a build
+// or an update replaces it), so saved recipes stay.
+TEST_F(MainWindowTest, RecipesLiveInTheUsersDatabaseNotInTheTemplate)
+{
+    const QString templ = dir.filePath(QStringLiteral("Maltwright.db"));
+    const QByteArray shipped = FileBytes(templ);
+    Start();
+    EXPECT_EQ(QFileInfo(MainDatabase()->path()).canonicalFilePath(), QFileInfo(UserDatabasePath()).canonicalFilePath());
+    AddRecipe(QStringLiteral("Kept Kölsch"));
+    main->MDIForm_Unload();
+    EXPECT_EQ(FileBytes(templ), shipped) << "the template is never written";
+
+    // A rebuild puts a new template in place; then none at all.
+    ASSERT_TRUE(QFile::remove(templ));
+    {
+        Database rebuilt = CreateDatabaseFromSchema(templ);
+        rebuilt.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Brand New Style')"));
+    }
+    for (bool withTemplate : {true, false}) {
+        SCOPED_TRACE(withTemplate ? "new template" : "no template");
+        if (!withTemplate) {
+            ASSERT_TRUE(QFile::remove(templ));
+        }
         main = std::make_unique<frmMain>();
         main->ProgramFolder = dir.path();
-        endCodes.clear();
-        {
-            ScriptedMessages boxes;
-            boxes.expectContaining(QStringLiteral("Could not open Maltwright database!\r\n"), vbOK,
-                                   QStringLiteral("Fatal Error"));
-            main->RunStartup();
-            ASSERT_EQ(boxes.shown().size(), 1);
-            EXPECT_TRUE(boxes.shown().at(0).text.contains(c.detail)) << boxes.shown().at(0).text.toStdString();
-        }
-        EXPECT_EQ(MainDatabase(), nullptr);
-        EXPECT_EQ(endCodes, QList<int>{1});
-        QFile after(path);
-        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-        EXPECT_EQ(after.readAll(), before);
+        Start();
+        EXPECT_TRUE(MainDatabase()->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"),
+                                     QStringLiteral("KEPT KÖLSCH"))
+                        .isValid());
+        EXPECT_FALSE(MainDatabase()->scalar(QStringLiteral("SELECT 1 FROM STYLES WHERE NAME = 'Brand New Style'")).isValid());
+        main->MDIForm_Unload();
     }
+    EXPECT_EQ(QDir(UserDataFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Maltwright.db")});
 }
 
 TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
@@ -461,6 +561,44 @@ TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
     EXPECT_TRUE(main->Documents().isEmpty());
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
     EXPECT_FALSE(main->mnuFileClose->isEnabled());
+}
+
+// Every recipe File > Open lists opens when picked: also one stored with blanks around
+// its name or with no name at all (by another program, or an import).
+TEST_F(MainWindowTest, EveryListedRecipeOpensFromFileOpen)
+{
+    Start();
+    for (const QString &stored : {QStringLiteral("  Spaced Stout "), QString(QLatin1String("")), QStringLiteral("Plain Porter")})
+        AddRecipe(stored);
+    main->CheckEnableDelete(); // stored recipes: File > Open is available
+    ASSERT_TRUE(main->mnuFileOpen->isEnabled());
+    QStringList listed;
+    for (const QString &stored : {QStringLiteral("  Spaced Stout "), QString(QLatin1String(""))}) {
+        SCOPED_TRACE(stored.toStdString());
+        openSave = [&](frmOpenSave &d) {
+            listed.clear();
+            for (int i = 0; i < d.lvNames->count(); ++i)
+                listed << d.lvNames->item(i)->text();
+            emit d.lvNames->itemDoubleClicked(d.lvNames->item(int(listed.indexOf(stored))));
+            return d.result();
+        };
+        main->mnuFileOpen->trigger();
+        EXPECT_EQ(listed.size(), 3);
+        ASSERT_EQ(main->Documents().size(), 1);
+        EXPECT_EQ(main->Documents().first()->txtName->text(), stored);
+        main->mnuFileCloseAll->trigger();
+    }
+    // Nothing typed and nothing stored without a name: the dialog stays open.
+    MainDatabase()->run(QStringLiteral("DELETE FROM RECIPES WHERE NAME_KEY = ''"));
+    openSave = [&](frmOpenSave &d) {
+        d.txtName->clear();
+        d.cmdOK_Click();
+        EXPECT_EQ(d.result(), 0);
+        d.cmdCancel_Click();
+        return d.result();
+    };
+    main->mnuFileOpen->trigger();
+    EXPECT_TRUE(main->Documents().isEmpty());
 }
 
 TEST_F(MainWindowTest, SaveAllSendsEachUntitledDocumentThroughTheDialog)

@@ -1,8 +1,9 @@
-// Shared main of every test program: an offscreen application, settings kept in
-// a temporary folder, and seams that fail the test on any unscripted box.
+// Shared main of every test program: an offscreen application, settings and the user's
+// database kept in a temporary folder, and seams that fail the test on any unscripted box.
 #include "ScriptedMessages.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path() + "/user");
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path() + "/system");
+    // The user's database goes there too: no test touches the real data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settingsDir.path() + "/data"));
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
