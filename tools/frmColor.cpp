@@ -5,9 +5,11 @@
 #include "tools/ToolWindow.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <cmath>
 
 namespace {
@@ -70,6 +72,24 @@ frmColor::frmColor(QWidget *parent)
     }
     optScale[0]->setChecked(true);
     optScale_Click(0);
+}
+
+void frmColor::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        optScale[0]->setChecked(true);
+        optScale_Click(0);
+    }
+    QDialog::showEvent(event);
+}
+
+void frmColor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmColor::optScale_Click(int index)

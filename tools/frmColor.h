@@ -20,4 +20,10 @@ public:
 
     // Shows the scale of that code (0 SRM, 1 HCU, 2 both), every label placed anew.
     void optScale_Click(int index);
+
+protected:
+    // Every opening starts on the SRM scale.
+    void showEvent(QShowEvent *event) override;
+    // Only the title-bar button closes the window: Esc does nothing.
+    void keyPressEvent(QKeyEvent *event) override;
 };

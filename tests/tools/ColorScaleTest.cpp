@@ -111,6 +111,18 @@ TEST_F(ColorWindow, EveryScalePlacesAllItsLabelsAfresh)
     }
 }
 
+TEST_F(ColorWindow, EscapeDoesNotCloseAndReopeningStartsOnSRM)
+{
+    window.optScale[ScaleHCU]->click();
+    QTest::keyClick(window.optScale[ScaleHCU], Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    window.close();
+    ShowActive(window);
+    EXPECT_TRUE(window.optScale[ScaleSRM]->isChecked());
+    EXPECT_EQ(window.Label1[0]->text(), QStringLiteral("SRM"));
+    EXPECT_TRUE(window.Image1[ScaleSRM]->isVisible());
+}
+
 TEST_F(ColorWindow, BothScalesPutHCUAboveAndSRMBelow)
 {
     window.optScale[ScaleBoth]->click();
