@@ -4,7 +4,7 @@
 #include "core/ProgramWide.h"
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
-#include "tools/DetailDialogs.h"
+#include "tools/DetailWindows.h"
 
 #include <QAction>
 

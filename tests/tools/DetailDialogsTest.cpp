@@ -2,7 +2,7 @@
 #include "DocumentFixture.h"
 #include "ScriptedDialogs.h"
 
-#include "tools/DetailDialogs.h"
+#include "tools/DetailWindows.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 // figure without a value.
 #include "ToolWindowTest.h"
 
-#include "tools/DetailPopups.h"
+#include "tools/DetailWindows.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 
-using namespace DetailPopups;
 
 namespace {
 

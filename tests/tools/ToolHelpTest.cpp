@@ -2,7 +2,7 @@
 // without a hook it does nothing.
 #include "ToolWindowTest.h"
 
-#include "tools/DetailPopups.h"
+#include "tools/DetailWindows.h"
 #include "tools/NewValueDialogs.h"
 #include "tools/ToolHelp.h"
 #include "tools/frmColor.h"
@@ -42,9 +42,9 @@ TEST_F(ToolHelp, F1AsksForTheWindowAndItsContext)
         [] { return std::make_unique<frmChangeOG>(); },
         [] { return std::make_unique<frmChangeIBU>(); },
         [] { return std::make_unique<frmChangeCO2>(); },
-        [] { return std::make_unique<DetailPopups::frmStrengthDetails>(); },
-        [] { return std::make_unique<DetailPopups::frmHopDetails>(); },
-        [] { return std::make_unique<DetailPopups::frmFinalVolDetails>(); },
+        [] { return std::make_unique<frmStrengthDetails>(); },
+        [] { return std::make_unique<frmHopDetails>(); },
+        [] { return std::make_unique<frmFinalVolDetails>(); },
         [] { return std::make_unique<frmHydrometer>(); },
         [] { return std::make_unique<frmColor>(); },
         [] { return std::make_unique<frmHopUtil>(); },

@@ -3,9 +3,8 @@
 // explaining the strength, the bitterness and the final volume of a recipe. The caller
 // sets the inputs, then shows the window; the figures are computed as it opens. A figure
 // without a value (a quotient by zero) shows as a dash.
-//
-// The namespace keeps these apart from the plain windows of DetailDialogs.h, which they
-// replace once the document's buttons open them.
+#include "editor/DetailPopups.h"
+
 #include <QDialog>
 
 class FancyLabel;
@@ -13,8 +12,6 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
-
-namespace DetailPopups {
 
 // Shared frame: rows of captions and figures above a "Close" button (also Esc).
 class DetailWindow : public QDialog
@@ -78,4 +75,6 @@ public:
     void Calculate() override;
 };
 
-} // namespace DetailPopups
+// The three pop-ups as the document window's "More Info" buttons show them; the shell
+// registers this with SetDetailWindows at start-up.
+DetailPopups &DetailDialogPopups();

@@ -1,8 +1,9 @@
-#include "tools/DetailPopups.h"
+#include "tools/DetailWindows.h"
 
 #include "core/FancyLabel.h"
 #include "core/Scales.h"
 #include "platform/NumberText.h"
+#include "platform/SystemServices.h"
 #include "tools/ToolFormulas.h"
 #include "tools/ToolWindow.h"
 
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace DetailPopups {
 
 namespace {
 
@@ -198,4 +198,44 @@ void frmFinalVolDetails::Calculate()
     lblCalories->setText(Calories(f.caloriesDiluted));
 }
 
-} // namespace DetailPopups
+namespace {
+
+class DetailDialogWindows final : public DetailPopups
+{
+public:
+    void ShowFinalVolDetails(QWidget *parent, double TotalVolume, double Dilutions, double FinalVolume, double OG,
+                             double FG) override
+    {
+        frmFinalVolDetails dialog(parent);
+        dialog.TotalVolume = TotalVolume;
+        dialog.Dilutions = Dilutions;
+        dialog.FinalVolume = FinalVolume;
+        dialog.OG = OG;
+        dialog.FG = FG;
+        RunModal(dialog);
+    }
+
+    void ShowHopDetails(QWidget *parent, double OG, double bu) override
+    {
+        frmHopDetails dialog(parent);
+        dialog.OG = OG;
+        dialog.bu = bu;
+        RunModal(dialog);
+    }
+
+    void ShowStrengthDetails(QWidget *parent, double OG, double FG) override
+    {
+        frmStrengthDetails dialog(parent);
+        dialog.OG = OG;
+        dialog.FG = FG;
+        RunModal(dialog);
+    }
+};
+
+} // namespace
+
+DetailPopups &DetailDialogPopups()
+{
+    static DetailDialogWindows windows;
+    return windows;
+}
