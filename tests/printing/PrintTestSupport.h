@@ -1,6 +1,8 @@
 #pragma once
 // PDF printers in a temporary folder and the text of what they printed, read back with
 // pdftotext (the text checks are skipped where the tool is not installed).
+#include "QStringPrinter.h"
+
 #include <QList>
 #include <QPrinter>
 #include <QSizeF>
