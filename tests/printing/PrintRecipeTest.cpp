@@ -60,6 +60,8 @@ TEST_F(PrintRecipeTest, TheNextDialogOpensWithTheChoicesOfTheLastOne)
     EXPECT_TRUE(QFile::remove(path));
 
     answer = [&](QPrintDialog &d) {
+        d.show();
+        d.accept(); // the dialog takes its settings over from its controls, as after a click on Print
         const QPrinter *p = d.printer();
         EXPECT_EQ(p->outputFileName(), path);
         EXPECT_EQ(p->pageLayout().orientation(), QPageLayout::Landscape);
