@@ -9,12 +9,12 @@ struct FaceStandIn {
     const char *StandIn;
 };
 
-// Liberation Sans, Serif and Mono share the advance widths of the faces they stand for,
-// so measured layouts come out as they would with the named faces.
+// Liberation Sans and Serif share the advance widths of Arial and Times New Roman, so
+// measured layouts come out as they would with the named faces. The old bitmap face of
+// the report styles has no such twin; the plain sans face is closest in look.
 constexpr FaceStandIn StandIns[] = {
     {"Arial", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
     {"MS Sans Serif", "Liberation Sans"},
 };
 

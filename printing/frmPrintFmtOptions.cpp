@@ -75,7 +75,7 @@ frmPrintFmtOptions::frmPrintFmtOptions(QWidget *parent)
         lblHTML[size_t(i)] = Named(RowLabel(QLatin1String(htmlRows[i]), Frame1), "lblHTML");
     for (int i = 0; i < int(lblRTF.size()); ++i)
         lblRTF[size_t(i)] = Named(RowLabel(QLatin1String(rtfRows[i]), Frame1), "lblRTF");
-    // The designed label column fits the captions in the original system font; where this
+    // The designed label column fits the captions in a small 8-point face; where this
     // platform's font is wider, everything right of the labels moves over.
     int widest = 0;
     const auto measure = [&widest](const auto &labels) {

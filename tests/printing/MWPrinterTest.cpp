@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,23 @@ TEST_F(MWPrinterTest, AFontIsMadeOnceAtTheNextTextOperationAfterARealChange)
     printer.FontFamily("times new roman"); // another letter case is another face name
     printer.GetTextSize("x");
     EXPECT_EQ(printer.FontsMade(), 3);
+    printer.FinishDoc();
+}
+
+TEST_F(MWPrinterTest, TheNamedFacesDrawWithTheirStandIns)
+{
+    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Serif")))
+        GTEST_SKIP() << "fonts-liberation is not installed";
+    auto pdf = PdfPrinter(File("faces.pdf"));
+    printer.BeginDoc(*pdf, "Faces", width, height);
+    const std::pair<const char *, const char *> faces[] = {{"Arial", "Liberation Sans"},
+                                                           {"Times New Roman", "Liberation Serif"}};
+    for (const auto &[face, standIn] : faces) {
+        printer.FontFamily(QLatin1String(face));
+        printer.GetTextSize("x");
+        EXPECT_EQ(printer.RealizedFont().family(), QLatin1String(face));
+        EXPECT_EQ(QFontInfo(printer.RealizedFont()).family(), QLatin1String(standIn)) << face;
+    }
     printer.FinishDoc();
 }
 
