@@ -1,0 +1,60 @@
+// Printing a full recipe sheet to PDF, and writing an HTML report of 100 stored recipes.
+#include "platform/Database.h"
+#include "platform/Schema.h"
+#include "printing/RecipeSheet.h"
+#include "printing/ReportFile.h"
+#include "recipe/frmDocument.h"
+#include "shell/frmMain.h"
+#include "tests/printing/SheetRecipeFill.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+static void BM_PrintFullRecipeToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto main = std::make_unique<frmMain>();
+    SetMainForm(main.get());
+    auto doc = std::make_unique<frmDocument>();
+    FillSheetRecipe(*doc, 12);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+    for (auto _ : state) {
+        if (!PrintRecipeSheet(doc.get(), printer))
+            state.SkipWithError("the sheet did not print");
+    }
+    doc.reset();
+    SetMainForm(nullptr);
+    main.reset();
+}
+BENCHMARK(BM_PrintFullRecipeToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_HtmlReportOf100Recipes(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database db = Database::openMemory();
+    ApplyMainSchema(db);
+    db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('American Pale Ale')"));
+    QStringList names;
+    for (int i = 1; i <= 100; ++i) {
+        names << QStringLiteral("Recipe %1").arg(i);
+        db.run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, OG_DATA, FG_DATA, BG_DATA, ABV, COLOR, IBU, "
+                              "CO2_VOLS, BV, BV_DATA, TV, TV_DATA, NOTES) VALUES (?1, 1, 1.052, 1.012, 1.044, "
+                              "'5.2% abv', '8 SRM (20 HCU)', '38', '2.45 volumes', '6.5 gal', 6.5, '5 gal', 5.0, ?2)"),
+               names.last(), QStringLiteral("Mash at 152 F for an hour.\r\nFerment cool & steady <2 weeks>."));
+    }
+    const QString path = dir.filePath(QStringLiteral("report.htm"));
+    for (auto _ : state) {
+        if (!WriteReportFile(db, path, 1, names, ReportUnits()))
+            state.SkipWithError("the report was not written");
+    }
+}
+BENCHMARK(BM_HtmlReportOf100Recipes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

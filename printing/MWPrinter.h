@@ -1,0 +1,110 @@
+#pragma once
+// Draws one print job on a QPrinter. Callers place everything in inches from the
+// top-left corner of the printable area; the class turns inches into device dots,
+// keeps the job's font and colour, makes a new font only when an attribute really
+// changed, and turns every failure Qt reports into the printer error
+// "Printer Error Occurred (<call>)" (an AppError from "MWPrinter").
+//
+// PDF output is written to a hidden file beside the named one, which takes the
+// name only when the job finishes: a failed or abandoned job leaves no partial file,
+// and an earlier file of that name stays as it was.
+#include "platform/Colors.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QSizeF>
+#include <QString>
+
+class QPrinter;
+
+// The number every printer error carries.
+constexpr int PrinterErrorNumber = 482;
+
+// Face, size in points and style of the job's text.
+struct PrinterFont {
+    QString Family = QStringLiteral("Times New Roman");
+    int Size = 12;
+    bool Bold = false;
+    bool Italic = false;
+    bool operator==(const PrinterFont &) const = default;
+};
+
+class MWPrinter
+{
+public:
+    MWPrinter();
+    // Ends an unfinished job as an abandoned one (its partial PDF is removed).
+    ~MWPrinter();
+    MWPrinter(const MWPrinter &) = delete;
+    MWPrinter &operator=(const MWPrinter &) = delete;
+
+    // Starts the document named docName and its first page on printer (which must stay
+    // alive until the job ends) and returns the printable width and height in inches.
+    // Resets the font to 12-point Times New Roman and the colour to black.
+    void BeginDoc(QPrinter &printer, const QString &docName, double &pageWidth, double &pageHeight);
+    // Ends the last page and the document.
+    void FinishDoc();
+    // Abandons the document: nothing of it is printed or kept.
+    void KillDoc();
+    // Ends the page and starts the next one; the current position goes to (0, 0).
+    void NewPage();
+
+    // Font setters only mark the font; it is made at the next measuring or drawing call.
+    void FontSize(int sz);
+    void FontBold(bool b);
+    void FontItalic(bool i);
+    // The face name as given, letter case included (another case is another font).
+    void FontFamily(const QString &f);
+    PrinterFont Font() const { return m_font; }
+    void SetFont(const PrinterFont &font);
+    // Colour of text, lines and fills.
+    void Color(ColorNumber c);
+    ColorNumber CurrentColor() const { return m_color; }
+
+    // Width and height, in inches, of text in the current font.
+    QSizeF GetTextSize(const QString &text);
+    void MoveTo(double x, double y);
+    // A line from the current position in the current colour, one device dot thick.
+    void LineTo(double x, double y);
+    // A rectangle filled and outlined in color; the current colour stays as it was.
+    void Box(double left, double top, double right, double bottom, ColorNumber color);
+    // Draws caption with the top-left corner of its first character cell at (x, y).
+    void TextOut(const QString &caption, double x, double y);
+
+    int ResolutionX() const { return m_dpiX; }
+    int ResolutionY() const { return m_dpiY; }
+    // The font made last, and how many fonts the job has made.
+    const QFont &RealizedFont() const { return m_realized; }
+    int FontsMade() const { return m_fontsMade; }
+
+    // Inches as device dots: the nearest whole number, halves to even.
+    static int DeviceUnits(double inches, int resolution);
+    // Pixel height of a font of `points` at `resolution` dots per inch.
+    static int FontPixelHeight(int points, int resolution);
+
+private:
+    void RealizeFont();
+    void MarkFont(bool changed);
+    // Raises the printer error for `call` unless the job's painter is active.
+    void RequireActive(const char *call) const;
+    [[noreturn]] static void Raise(const char *call);
+    QPoint Device(double x, double y) const;
+    void ApplyColor(ColorNumber c);
+    // Ends the painter of an unfinished job and drops its partial file; never raises.
+    void Abandon();
+    void DropPartialFile();
+
+    QPrinter *m_printer = nullptr;
+    QPainter m_painter;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
+    PrinterFont m_font;
+    bool m_fontChanged = true;
+    QFont m_realized;
+    int m_fontsMade = 0;
+    ColorNumber m_color = 0;
+    QPoint m_position;
+    QString m_target;  // the PDF file the job is for
+    QString m_partial; // where it is written until it is finished
+};

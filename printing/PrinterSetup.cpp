@@ -1,0 +1,75 @@
+#include "printing/PrinterSetup.h"
+
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+#include "printing/RecipeSheet.h"
+
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+PrinterSetup::PrinterSetup()
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+}
+
+PrinterSetup::~PrinterSetup() = default;
+
+void PrinterSetup::ResetToDefault()
+{
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
+bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOnly, PrinterSetup &setup,
+                       QPrinter *&device, int &errorCode)
+{
+    errorCode = 0;
+    if (defaultPrinterOnly) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            errorCode = PrinterErrorNoDefaultPrinter;
+            return false;
+        }
+        setup.ResetToDefault();
+        device = &setup.Printer();
+        return true;
+    }
+    if (!useSavedSetup)
+        setup.ResetToDefault();
+    QPrintDialog dialog(&setup.Printer(), owner);
+    // Whole recipes only: no selection, no page range.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                      | QAbstractPrintDialog::PrintCollateCopies);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return false;
+    if (!setup.Printer().isValid()) {
+        errorCode = PrinterErrorPrinterNotFound;
+        return false;
+    }
+    device = &setup.Printer();
+    return true;
+}
+
+PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidget *owner)
+{
+    struct TimerOff {
+        PrinterSetup &setup;
+        explicit TimerOff(PrinterSetup &s) : setup(s) { Switch(false); }
+        ~TimerOff() { Switch(true); }
+        void Switch(bool on) const
+        {
+            if (setup.DdeTimerSwitch)
+                setup.DdeTimerSwitch(on);
+        }
+    } timerOff(setup);
+
+    QPrinter *device = nullptr;
+    int errorCode = 0;
+    if (ShowPrinterDialog(owner, setup.Obtained, quick, setup, device, errorCode)) {
+        setup.Obtained = true;
+        return PrintRecipeSheet(doc, *device) ? PrintResult::Printed : PrintResult::Failed;
+    }
+    if (errorCode == 0)
+        return PrintResult::Cancelled;
+    MsgBox(QStringLiteral("An error occurred while gathering printer configuration!\r\nUnknown Error(%1)").arg(errorCode),
+           vbOKOnly, QStringLiteral("Print Error"), owner);
+    return PrintResult::Failed;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Creates a report file of stored recipes. The report wizard hands over the file's path,
+// its type, the recipe names in report order and the units; the look comes from the
+// saved options of the type (text reports may append to an existing file there).
+#include "printing/ReportText.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class QWidget;
+
+// True when the whole report was written. When the file cannot be created the box
+// "Could not create report file "<name>"" is shown; when writing fails, "Could not write
+// report file "<name>"" with the reason. After a failure a replaced file keeps its earlier
+// contents and an appended one loses only what this report added.
+bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names,
+                     const ReportUnits &units, QWidget *parent = nullptr);

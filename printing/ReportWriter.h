@@ -1,0 +1,48 @@
+#pragma once
+// Writes a report of stored recipes as text, HTML or rich text: a header, each recipe's
+// name, style, general values, section headings, carbonation and notes, a separator
+// between recipes, and a footer. Lines end in CR LF; text and HTML are UTF-8 (the HTML
+// says so), rich text is plain ASCII with \uN escapes.
+//
+// Text reports are word-wrapped to the column count of the text options; a count below 1
+// writes every line unwrapped.
+#include "printing/ReportFormat.h"
+#include "printing/ReportText.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class QIODevice;
+class Statement;
+
+class ReportWriter
+{
+public:
+    ReportWriter(QIODevice &out, int type, const ReportFormat &format, const ReportUnits &units);
+
+    // The whole report of the recipes named (each looked up by its name as given). A
+    // failed write or database read raises an AppError and stops the report.
+    void WriteRecipeReports(Database &db, const QStringList &names);
+
+private:
+    void WriteReportHeader();
+    void WriteReportFooter();
+    void WriteRecipeSeparator();
+    void WriteRecipe(const Statement &row);
+    // One piece in a style; prefix and suffix wrap it in HTML and rich text.
+    void WriteStyledText(int style, const QString &text, QString prefix = QString(), const QString &suffix = QString());
+    void WriteCentered(int style, const QString &text);
+    void EndReportLine();
+    void WriteWrappedText(const QString &text, bool centred);
+    void WriteTextPiece(const QString &piece, bool centred, int width, bool final);
+    // Writes text followed by a line end unless told otherwise.
+    void Write(const QString &text, bool lineEnd = true);
+
+    QIODevice &m_out;
+    int m_type;
+    ReportFormat m_format;
+    ReportUnits m_units;
+    // Room taken on the current line of a text report.
+    int CurrentColumn = 0;
+};

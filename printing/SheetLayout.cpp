@@ -1,0 +1,282 @@
+#include "printing/SheetLayout.h"
+
+#include "printing/MWPrinter.h"
+
+#include <algorithm>
+
+namespace {
+
+// Widths are sums of device dots divided by the resolution; an exact fit must fit.
+constexpr double Tolerance = 1e-9;
+
+// The probe of a line without text: tall capitals, descenders and accents.
+const QString BlankLineProbe = QStringLiteral("ABCMfgpy|`'\"_");
+
+QString TrimmedRight(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool IsBlankText(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+SheetLayout::SheetLayout(MWPrinter &printer)
+    : Printer(printer)
+{
+}
+
+QSizeF SheetLayout::Size(const QString &text)
+{
+    return Printer.GetTextSize(text);
+}
+
+void SheetLayout::StartPrintJob(QPrinter &device, const QString &docName)
+{
+    PageNumber = 1;
+    Printer.BeginDoc(device, docName, PageWidth, PageHeight);
+    RightLimit = PageWidth - Margin;
+    BottomLimit = PageHeight - Margin;
+    SetBodyFont();
+    ResetPrintPosition();
+    EndRow();
+}
+
+void SheetLayout::EndPrintJob()
+{
+    PrintPageFooter();
+    Printer.FinishDoc();
+}
+
+void SheetLayout::AbortPrintJob()
+{
+    Printer.KillDoc();
+}
+
+void SheetLayout::PrintNewPage()
+{
+    PrintPageFooter();
+    Printer.NewPage();
+    ResetPrintPosition();
+    ++PageNumber;
+}
+
+void SheetLayout::ResetPrintPosition()
+{
+    CurX = Margin;
+    CurY = Margin;
+    m_rowTop = m_rowBottom = Margin;
+}
+
+void SheetLayout::SetBodyFont()
+{
+    Printer.FontFamily(BodyFace);
+    Printer.FontBold(false);
+    Printer.FontItalic(false);
+    Printer.FontSize(BodySize);
+}
+
+void SheetLayout::PrintPageFooter()
+{
+    const PrinterFont kept = Printer.Font();
+    Printer.SetFont(PrinterFont{BodyFace, SmallSize, false, true});
+    const QString page = QStringLiteral(" - Page ") + QString::number(PageNumber);
+    QString title = PageTitle;
+    QString footer = title + page;
+    QSizeF size = Size(footer);
+    while (size.width() > TextWidth() + Tolerance && !title.isEmpty()) {
+        title.chop(1);
+        footer = TrimmedRight(title) + QStringLiteral("...") + page;
+        size = Size(footer);
+    }
+    Printer.TextOut(footer, RightLimit - size.width(), PageHeight - size.height());
+    Printer.SetFont(kept);
+}
+
+int SheetLayout::FittingLength(const QString &text, double room, bool lineEmpty)
+{
+    int n = int(text.size());
+    QString piece = text;
+    while (Size(piece).width() > room + Tolerance) {
+        // The last blank before the piece's last character ends the next try.
+        const int blank = n >= 2 ? int(text.lastIndexOf(QLatin1Char(' '), n - 2)) : -1;
+        if (blank < 0) {
+            if (!lineEmpty)
+                return 0;
+            int m = int(piece.size());
+            while (m > 1 && Size(text.left(m)).width() > room + Tolerance)
+                --m;
+            return m;
+        }
+        n = blank + 1;
+        piece = text.left(n);
+    }
+    return n;
+}
+
+void SheetLayout::DrawPiece(const QString &piece, const QSizeF &size)
+{
+    if (CurY + size.height() > BottomLimit + Tolerance)
+        BreakPage();
+    Printer.TextOut(piece, CurX, CurY);
+    CurX += size.width();
+}
+
+void SheetLayout::WrapLine(double height)
+{
+    CurX = m_columnLeft;
+    CurY += LineSpacing * height;
+}
+
+void SheetLayout::BreakPage()
+{
+    const double x = CurX;
+    PrintNewPage();
+    CurX = x;
+}
+
+void SheetLayout::EndRow()
+{
+    m_columnLeft = Margin;
+    m_columnRight = RightLimit;
+    m_rowTop = m_rowBottom = CurY;
+}
+
+void SheetLayout::PrintText(const QString &text)
+{
+    QString rest = text;
+    for (;;) {
+        const QSizeF size = Size(rest);
+        if (CurX + size.width() <= m_columnRight + Tolerance) {
+            DrawPiece(rest, size);
+            return;
+        }
+        const int n = FittingLength(rest, m_columnRight - CurX, CurX <= m_columnLeft + Tolerance);
+        if (n > 0) {
+            const QString piece = rest.left(n);
+            DrawPiece(piece, Size(piece));
+            rest = rest.mid(n);
+            if (IsBlankText(rest))
+                return;
+        }
+        WrapLine(size.height());
+    }
+}
+
+void SheetLayout::PrintLine(const QString &text)
+{
+    PrintText(text);
+    PrintNewLine(text);
+}
+
+void SheetLayout::PrintNewLine(const QString &text)
+{
+    const double height = Size(text.isEmpty() ? BlankLineProbe : text).height();
+    CurX = Margin;
+    CurY = std::max(CurY, m_rowBottom) + LineSpacing * height;
+    EndRow();
+}
+
+void SheetLayout::PrintTitle(const QString &text, int size)
+{
+    Printer.FontFamily(TitleFace);
+    Printer.FontBold(true);
+    Printer.FontSize(size);
+    QString rest = text;
+    do {
+        const int n = FittingLength(rest, TextWidth(), true);
+        const QString piece = rest.size() > n ? TrimmedRight(rest.left(n)) : rest;
+        rest = rest.mid(n);
+        CurX = Margin + (TextWidth() - Size(piece).width()) / 2;
+        PrintLine(piece);
+    } while (!IsBlankText(rest));
+    SetBodyFont();
+}
+
+void SheetLayout::PrintSectionHeading(const QString &text)
+{
+    Printer.FontItalic(true);
+    Printer.FontBold(true);
+    Printer.FontSize(HeadingSize);
+    PrintLine(text);
+    CurY += 0.25 * Size(text).height();
+    EndRow();
+    SetBodyFont();
+}
+
+void SheetLayout::PrintBoldText(const QString &text)
+{
+    Printer.FontBold(true);
+    PrintText(text);
+    SetBodyFont();
+}
+
+void SheetLayout::PrintSubscript(const QString &text)
+{
+    Printer.FontBold(true);
+    const double drop = 0.3 * Size(QStringLiteral("CO")).height();
+    Printer.FontSize(SmallSize);
+    if (CurY + drop + Size(text).height() > BottomLimit + Tolerance)
+        BreakPage();
+    CurY += drop;
+    PrintText(text);
+    SetBodyFont();
+    CurY -= drop;
+}
+
+void SheetLayout::PrintRule()
+{
+    const double height = Size(QStringLiteral("A")).height();
+    if (CurY + height > BottomLimit + Tolerance)
+        PrintNewPage();
+    const double y = CurY + 0.8 * height;
+    Printer.MoveTo(Margin, y);
+    Printer.LineTo(RightLimit, y);
+    PrintNewLine(QStringLiteral("A"));
+}
+
+void SheetLayout::StartTwoColumnRow()
+{
+    m_columnRight = SecondColumn() - Gutter;
+}
+
+void SheetLayout::TabToSecondColumn()
+{
+    m_rowBottom = std::max(m_rowBottom, CurY);
+    CurX = m_columnLeft = SecondColumn();
+    CurY = m_rowTop;
+    m_columnRight = RightLimit;
+}
+
+void SheetLayout::PrintColorBox(ColorNumber color)
+{
+    const QSizeF size = Size(QStringLiteral("ABC"));
+    if (CurX + size.width() > m_columnRight + Tolerance && CurX > m_columnLeft + Tolerance)
+        WrapLine(size.height());
+    if (CurY + size.height() > BottomLimit + Tolerance)
+        BreakPage();
+    Printer.Box(CurX, CurY, CurX + size.width(), CurY + size.height(), color);
+}
+
+void SheetLayout::PrintWrappedLine(const QString &text)
+{
+    if (IsBlankText(text))
+        PrintNewLine();
+    else
+        PrintLine(text);
+}
+
+void SheetLayout::PrintParagraph(const QString &text)
+{
+    if (IsBlankText(text))
+        return;
+    QString lines = text;
+    lines.remove(QLatin1Char('\r'));
+    for (const QString &line : lines.split(QLatin1Char('\n')))
+        PrintWrappedLine(line);
+}
