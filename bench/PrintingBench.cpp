@@ -3,7 +3,7 @@
 #include "platform/Schema.h"
 #include "printing/RecipeSheet.h"
 #include "printing/ReportFile.h"
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 #include "shell/frmMain.h"
 #include "tests/printing/SheetRecipeFill.h"
 

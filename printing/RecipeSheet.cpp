@@ -5,8 +5,8 @@
 #include "platform/MessageBox.h"
 #include "printing/MWPrinter.h"
 #include "printing/SheetLayout.h"
-#include "recipe/RecipeCalc.h"
-#include "recipe/frmDocument.h"
+#include "editor/RecipeCalc.h"
+#include "editor/frmDocument.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #pragma once
 // A document window filled for printing: every section of the sheet has something to
 // show. Nothing of the test framework, so the benchmarks print the same recipe.
-#include "tests/support/DocumentFill.h"
+#include "DocumentFill.h"
 
 #include "platform/FlexGrid.h"
-#include "recipe/frmDocument.h"
+#include "editor/frmDocument.h"
 
 #include <QComboBox>
 #include <QLineEdit>
