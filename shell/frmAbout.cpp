@@ -20,7 +20,7 @@ constexpr TwipsPlace kMaker{1900, 1500, 2228, 260};
 constexpr TwipsPlace kCopyright{1900, 1770, 2228, 230};
 constexpr TwipsPlace kReserved{1900, 2000, 2228, 230};
 constexpr TwipsPlace kRule{60, 2300, 4045, 15};
-constexpr TwipsPlace kOK{3030, 2430, 1100, 380};
+constexpr TwipsPlace kOK{2828, 2430, 1300, 380};
 constexpr int kClientWidth = 4215;
 constexpr int kClientHeight = 2920;
 

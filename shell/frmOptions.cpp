@@ -375,7 +375,6 @@ void frmOptions::Form_Load()
     SetSwatchColor(picSumForeground, s.GridTotalFg);
     SetSwatchColor(picSumBackground, s.GridTotalBg);
     chkAutoSave_Click();
-    txtSaveInc_Change();
 
     for (QLineEdit *box : {txtExtract, txtHopExtraction, txtBoilVol, txtTotalVol, txtSaveInc})
         box->installEventFilter(this);
