@@ -296,6 +296,13 @@ TEST_F(OptionsDialogTest, SwatchesTakeChosenColoursAndReset)
     EXPECT_EQ(d.SwatchColor(d.picSumForeground), RGBNumber(0x10, 0x20, 0x30));
     SetModalHandler(previous);
 
+    // The Reset menu comes from the context-menu key on the Appearance tab only.
+    QTest::keyClick(&d, Qt::Key_Menu);
+    EXPECT_FALSE(d.mnuPopup->isVisible());
+    d.SSTab1->setCurrentIndex(2);
+    QTest::keyClick(&d, Qt::Key_Menu);
+    EXPECT_TRUE(d.mnuPopup->isVisible());
+    d.mnuPopup->hide();
     d.mnuResetColors->trigger();
     EXPECT_EQ(d.SwatchColor(d.picCalcBackground), 65535u);
     EXPECT_EQ(d.SwatchColor(d.picCalcForeground), 1u);
