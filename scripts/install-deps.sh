@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Maltwright needs to build, run and test, when missing.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+pkgs=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
       libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
       fonts-liberation poppler-utils libxml2-utils unrtf)
 missing=()

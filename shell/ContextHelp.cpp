@@ -1,0 +1,175 @@
+#include "shell/ContextHelp.h"
+
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QString g_programFolder;
+QString g_userFolder;
+
+const QString kPagesFolder = QStringLiteral("OnlineHelp");
+const QString kGeneratedPage = QStringLiteral("temp_index.html");
+
+QString HtmlAttribute(const QString &text)
+{
+    return text.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
+}
+
+// A page may go where it can be written: over a writable file, or new in a writable folder.
+bool CanWrite(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isFile() && file.isWritable();
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+void ReportFileFailure(const QFile &file)
+{
+    MsgBox(QStringLiteral("Error Browsing to Help Page: ") + file.errorString() + QStringLiteral(" (")
+               + QString::number(int(file.error())) + QStringLiteral(")"),
+           vbOKOnly, QStringLiteral("Error Showing Help"));
+}
+
+// Hands a page to the browser; a page that cannot be opened is reported, never dropped.
+void OpenHelpDocument(const QString &target)
+{
+    const QFileInfo file(target);
+    QString reason;
+    if (!file.isFile())
+        reason = QStringLiteral("File or Path Not Found");
+    else if (!file.isReadable())
+        reason = QStringLiteral("Access Denied");
+    else if (!OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        reason = QStringLiteral("No Program is Associated with this File Extension");
+    if (!reason.isEmpty())
+        MsgBox(QStringLiteral("An error occurred opening the help document ") + QDir::toNativeSeparators(target)
+                   + QStringLiteral("\r\n") + reason,
+               vbOKOnly, QStringLiteral("Error Showing Help"));
+}
+
+} // namespace
+
+QString HelpProgramFolder()
+{
+    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+}
+
+void SetHelpProgramFolder(const QString &folder) { g_programFolder = folder; }
+
+QString HelpUserFolder()
+{
+    if (!g_userFolder.isEmpty())
+        return g_userFolder;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("help"));
+}
+
+void SetHelpUserFolder(const QString &folder) { g_userFolder = folder; }
+
+Database OpenHelpDatabase()
+{
+    Database db = Database::openExisting(QDir(HelpProgramFolder()).filePath(QStringLiteral("help.db")));
+    // Help is only ever read: the connection refuses any write.
+    db.exec(QStringLiteral("PRAGMA query_only = ON"));
+    return db;
+}
+
+void ShowContextHelp(const QString &formName, const QString &context)
+{
+    if (formName.isEmpty()) {
+        ShowHelpPage(QString());
+        return;
+    }
+    const QString title = QStringLiteral("Error Loading Help Topic");
+    QString page;
+    try {
+        Database db = OpenHelpDatabase();
+        Statement row = db.query(
+            QStringLiteral("SELECT HELP_URL FROM CONTEXT_HELP WHERE FORM_NAME = ?1 AND FORM_CONTEXT = ?2"), formName,
+            context);
+        if (!row.next()) {
+            MsgBox(QStringLiteral("Error: Topic Not Found"), vbOKOnly, title);
+            return;
+        }
+        page = row.text(0);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("Error: ") + e.description() + QStringLiteral(" (") + QString::number(e.number())
+                   + QStringLiteral(")"),
+               vbOKOnly, title);
+        return;
+    }
+    ShowHelpPage(page);
+}
+
+void ShowHelpPage(const QString &page)
+{
+    const QDir program(HelpProgramFolder());
+    const QString pages = program.filePath(kPagesFolder);
+    const QString trimmed = page.trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(QLatin1String("home.html"), Qt::CaseInsensitive) == 0) {
+        OpenHelpDocument(QDir(pages).filePath(QStringLiteral("index.html")));
+        return;
+    }
+    QString output = QDir(pages).filePath(kGeneratedPage);
+    QString base;
+    if (!CanWrite(output) && QFileInfo(pages).isDir()) {
+        // An installed program's folder is not the user's to write: the page goes to the
+        // user's own folder and links back to the program's pages.
+        QDir().mkpath(HelpUserFolder());
+        output = QDir(HelpUserFolder()).filePath(kGeneratedPage);
+        base = QUrl::fromLocalFile(pages + QStringLiteral("/")).toString(QUrl::FullyEncoded);
+    }
+    if (WriteHelpIndex(output, page, program.filePath(QStringLiteral("index_template.dat")), base))
+        OpenHelpDocument(output);
+}
+
+bool WriteHelpIndex(const QString &outputPath, const QString &startPage, const QString &templatePath,
+                    const QString &baseHref)
+{
+    QFile in(templatePath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ReportFileFailure(in);
+        return false;
+    }
+    QString html = QString::fromUtf8(in.readAll());
+    if (in.error() != QFileDevice::NoError) {
+        ReportFileFailure(in);
+        return false;
+    }
+    html.replace(QStringLiteral("$START_PAGE"), HtmlAttribute(startPage));
+    if (!baseHref.isEmpty()) {
+        const QString link = QStringLiteral("<base href=\"") + HtmlAttribute(baseHref) + QStringLiteral("\">");
+        const QRegularExpressionMatch head =
+            QRegularExpression(QStringLiteral("<head[^>]*>"), QRegularExpression::CaseInsensitiveOption).match(html);
+        html.insert(head.hasMatch() ? head.capturedEnd() : 0, link);
+    }
+    QFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ReportFileFailure(out);
+        return false;
+    }
+    const QByteArray bytes = html.toUtf8();
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        ReportFileFailure(out);
+        return false;
+    }
+    return true;
+}
+
+bool IsContextHelpKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_F1
+           && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A program folder of the test's own for the help routines: help.db with the rows a
+// test adds, OnlineHelp with a start page, the template of the generated page, and a
+// record of every page handed to the browser.
+#include "platform/Database.h"
+#include "platform/SystemServices.h"
+#include "shell/ContextHelp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+class HelpTestFolder {
+public:
+    static constexpr const char *kTemplate =
+        "<html><head><title>Help</title></head><body><iframe src=\"$START_PAGE\"></iframe></body></html>";
+
+    HelpTestFolder()
+    {
+        EXPECT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath(QStringLiteral("OnlineHelp"));
+        Write(QStringLiteral("OnlineHelp/index.html"), "<html>start</html>");
+        Write(QStringLiteral("index_template.dat"), kTemplate);
+        Database db = Database::openOrCreate(Path(QStringLiteral("help.db")));
+        db.exec(QStringLiteral("CREATE TABLE CONTEXT_HELP (FORM_NAME TEXT, FORM_CONTEXT TEXT, HELP_URL TEXT);"
+                               "CREATE TABLE HELP_CONTENTS (TOPIC_ID INTEGER, TOPIC_NAME TEXT, "
+                               "TOPIC_HELP_URL TEXT, PARENT_TOPIC_ID INTEGER);"));
+        SetHelpProgramFolder(m_dir.path());
+        SetHelpUserFolder(Path(QStringLiteral("user")));
+        m_previousOpen = SetOpenUrlHandler([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return openSucceeds;
+        });
+    }
+
+    ~HelpTestFolder()
+    {
+        SetOpenUrlHandler(m_previousOpen);
+        SetHelpProgramFolder(QString());
+        SetHelpUserFolder(QString());
+    }
+
+    QString Path(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+
+    void Write(const QString &relative, const QByteArray &text) const
+    {
+        QFile file(Path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    QByteArray Read(const QString &relative) const
+    {
+        QFile file(Path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void AddContext(const QString &form, const QString &context, const QVariant &url) const
+    {
+        Database db = Database::openExisting(Path(QStringLiteral("help.db")));
+        db.run(QStringLiteral("INSERT INTO CONTEXT_HELP VALUES (?1, ?2, ?3)"), form, context, url);
+    }
+
+    void AddTopic(int id, int parent, const QString &name, const QVariant &url = QVariant()) const
+    {
+        Database db = Database::openExisting(Path(QStringLiteral("help.db")));
+        db.run(QStringLiteral("INSERT INTO HELP_CONTENTS VALUES (?1, ?2, ?3, ?4)"), id, name, url, parent);
+    }
+
+    QString StartPage() const { return Path(QStringLiteral("OnlineHelp/index.html")); }
+    QString GeneratedPage() const { return Path(QStringLiteral("OnlineHelp/temp_index.html")); }
+    // The generated page as the template makes it for a page name.
+    static QByteArray PageFor(const QByteArray &name)
+    {
+        return QByteArray(kTemplate).replace("$START_PAGE", name);
+    }
+
+    QStringList opened;
+    bool openSucceeds = true;
+
+private:
+    QTemporaryDir m_dir;
+    std::function<bool(const QUrl &)> m_previousOpen;
+};
