@@ -1,6 +1,5 @@
 #include "ingredients/DisplayPatterns.h"
 
-#include "core/SharedRoutines.h"
 #include "platform/NumberText.h"
 
 QString PatternText(double value, DisplayPattern pattern)
@@ -19,7 +18,8 @@ QString PatternText(double value, DisplayPattern pattern)
         return text.size() - point - 1 < 3 ? text + QLatin1Char('0') : text;
     }
     case DisplayPattern::Rounded1:
-        return RoundValue(value, 1);
+        // What RoundValue(value, 1) gives, in one step.
+        return NumberText::Format(value, u"0.#");
     }
     return QString();
 }

@@ -57,11 +57,8 @@ void IngredientList::BeginFill(const std::vector<Column> &columns, bool sorted)
     header()->setSortIndicatorShown(sorted);
 }
 
-void IngredientList::AddRow(const QString &text, const QStringList &cells, const QString &key, bool bold)
+void IngredientList::AddRow(const QStringList &texts, const QString &key, bool bold)
 {
-    QStringList texts;
-    texts.reserve(cells.size() + 1);
-    texts << text << cells;
     auto *item = new ListRow(texts);
     if (!key.isEmpty())
         item->setData(0, KeyRole, key);

@@ -27,9 +27,9 @@ public:
     // Removes every row and column, then adds the columns. sorted: rows are shown in the
     // order of the first column (after FinishFill); otherwise in the order added.
     void BeginFill(const std::vector<Column> &columns, bool sorted);
-    // A row: its text (the first column), one text per further column, a key (header rows
-    // only) and the bold flag.
-    void AddRow(const QString &text, const QStringList &cells, const QString &key = QString(), bool bold = false);
+    // A row: its texts (the first column's, then one per further column), a key (header
+    // rows only) and the bold flag.
+    void AddRow(const QStringList &texts, const QString &key = QString(), bool bold = false);
     // Shows the rows added since BeginFill, sorted when the list is, and selects the first row.
     void FinishFill();
 

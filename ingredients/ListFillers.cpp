@@ -92,11 +92,12 @@ QString SelectList(const std::vector<ColumnSpec> &spec)
     return columns.join(QStringLiteral(", "));
 }
 
-// The texts of the columns after the name; the record's own columns start at `first`.
+// The texts of a row: the name, then the further columns read from `first` on.
 QStringList Cells(const Statement &s, const std::vector<ColumnSpec> &spec, int first)
 {
     QStringList cells;
-    cells.reserve(qsizetype(spec.size()) - 1);
+    cells.reserve(qsizetype(spec.size()));
+    cells << s.text(0);
     int col = first;
     for (size_t i = 1; i < spec.size(); ++i) {
         switch (spec[i].cell) {
@@ -142,7 +143,7 @@ void FillSorted(IngredientList &list, const std::vector<ColumnSpec> &spec, const
     if (!where.isEmpty())
         s.bind(1, whereValue);
     while (s.next())
-        list.AddRow(s.text(0), Cells(s, spec, 1));
+        list.AddRow(Cells(s, spec, 1));
 }
 
 std::vector<ColumnSpec> IonColumns(const QString &nameCaption, int nameWidth)
@@ -201,9 +202,9 @@ void FillGrainList(IngredientList &list, bool grains)
         if (type != group) {
             group = type;
             if (!type.isEmpty())
-                list.AddRow(type, emptyCells, type, true);
+                list.AddRow({type, MissingValue, MissingValue}, type, true);
         }
-        list.AddRow(s.text(0), Cells(s, spec, 2));
+        list.AddRow(Cells(s, spec, 2));
     }
 }
 

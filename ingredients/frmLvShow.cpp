@@ -119,8 +119,13 @@ void frmLvShow::Form_Load()
             ReportFailure(e, QStringLiteral("Error!"));
             folder = 0;
         }
-        if (QTreeWidgetItem *node = FindNode(*treeFolders, QStringLiteral("G:%1").arg(folder)))
-            treeFolders->setCurrentItem(node);
+        // A folder the pane does not show: all styles, so the list matches the pane.
+        QTreeWidgetItem *node = FindNode(*treeFolders, QStringLiteral("G:%1").arg(folder));
+        if (!node) {
+            folder = -1;
+            node = FindNode(*treeFolders, QStringLiteral("G:-1"));
+        }
+        treeFolders->setCurrentItem(node);
         ShowFolderPane();
     }
     Fill(folder);

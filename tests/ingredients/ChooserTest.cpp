@@ -151,25 +151,34 @@ TEST_F(ChooserTest, StylesOpenOnTheFolderOfTheActiveStyle)
 {
     chooser = std::make_unique<frmLvShow>();
     chooser->ViewType = rkStyle;
-    chooser->ActiveStyle = QStringLiteral("mild");
-    chooser->DefaultValue = QStringLiteral("Mild");
+    chooser->ActiveStyle = QStringLiteral("lager");
+    chooser->DefaultValue = QStringLiteral("Lager");
     const int narrow = chooser->width();
     chooser->show();
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Select Style"));
     EXPECT_TRUE(chooser->treeFolders->isVisible());
     EXPECT_GT(chooser->width(), narrow) << "widened by the folder pane";
-    EXPECT_EQ(Rows(), QStringList({"Bitter", "Mild"}));
-    EXPECT_EQ(Selected(), QStringLiteral("Mild"));
+    EXPECT_EQ(chooser->treeFolders->currentItem(), FindNode(*chooser->treeFolders, QStringLiteral("G:0")));
+    EXPECT_EQ(Rows(), QStringList({"Lager"}));
 
     chooser->treeFolders_NodeClick(FindNode(*chooser->treeFolders, QStringLiteral("G:-1")));
     EXPECT_EQ(Rows(), QStringList({"Bitter", "Lager", "Mild"}));
-    chooser->treeFolders_NodeClick(FindNode(*chooser->treeFolders, QStringLiteral("G:0")));
-    EXPECT_EQ(Rows(), QStringList({"Lager"}));
-    EXPECT_TRUE(chooser->cmdOK->isEnabled());
+    EXPECT_EQ(chooser->lvItems->SelectedRow(), 0) << "no name is sought after a folder click";
 
     db.exec(QStringLiteral("DELETE FROM STYLES WHERE FOLDER_ID = 0"));
     chooser->treeFolders_NodeClick(FindNode(*chooser->treeFolders, QStringLiteral("G:0")));
+    EXPECT_EQ(chooser->lvItems->RowCount(), 0);
     EXPECT_FALSE(chooser->cmdOK->isEnabled() || chooser->cmdView->isEnabled());
+
+    // A folder the pane does not show opens on all styles, that node selected.
+    chooser = std::make_unique<frmLvShow>();
+    chooser->ViewType = rkStyle;
+    chooser->ActiveStyle = QStringLiteral("Mild");
+    chooser->DefaultValue = QStringLiteral("Mild");
+    chooser->show();
+    EXPECT_EQ(chooser->treeFolders->currentItem(), FindNode(*chooser->treeFolders, QStringLiteral("G:-1")));
+    EXPECT_EQ(Rows(), QStringList({"Bitter", "Mild"}));
+    EXPECT_EQ(Selected(), QStringLiteral("Mild"));
 
     Open(rkHop);
     EXPECT_FALSE(chooser->treeFolders->isVisible());

@@ -16,7 +16,7 @@ void Fill(IngredientList &list, std::initializer_list<ListRow> rows)
 {
     list.BeginFill({{QStringLiteral("Name"), 2000}}, false);
     for (const ListRow &r : rows)
-        list.AddRow(QString::fromLatin1(r.text), {}, QString::fromLatin1(r.key), *r.key != 0);
+        list.AddRow({QString::fromLatin1(r.text)}, QString::fromLatin1(r.key), *r.key != 0);
     list.FinishFill();
 }
 
