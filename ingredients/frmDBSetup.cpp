@@ -7,6 +7,7 @@
 #include "ingredients/ShowIngredientForm.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
 #include "platform/Twips.h"
 
@@ -231,4 +232,10 @@ bool frmDBSetup::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void ShowDatabaseSetup()
+{
+    frmDBSetup setup;
+    RunModal(setup);
 }

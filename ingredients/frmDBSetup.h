@@ -42,3 +42,6 @@ private:
     static void DeleteRecord(Database &db, int kind, const QString &name);
     bool IsGrainCategory() const;
 };
+
+// Opens the set-up window modally; returns when it has closed.
+void ShowDatabaseSetup();

@@ -7,6 +7,7 @@
 #include "ingredients/ShowIngredientForm.h"
 #include "ingredients/StyleFolderTree.h"
 #include "platform/AppError.h"
+#include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
 #include "platform/Twips.h"
 #include "recipe/frmDocument.h"
@@ -226,4 +227,14 @@ void frmLvShow::treeFolders_NodeClick(QTreeWidgetItem *node)
         lvItems->clear();
         EnableChoice(false);
     }
+}
+
+void ShowIngredientChooser(int kind, const QString &defaultValue, frmDocument *parentForm, const QString &activeStyle)
+{
+    frmLvShow chooser;
+    chooser.ViewType = kind;
+    chooser.DefaultValue = defaultValue;
+    chooser.ParentForm = parentForm;
+    chooser.ActiveStyle = activeStyle;
+    RunModal(chooser);
 }

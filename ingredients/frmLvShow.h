@@ -55,3 +55,9 @@ private:
 
     bool m_loaded = false;
 };
+
+// Opens the chooser for a kind modally: defaultValue is preselected, the choice goes to
+// parentForm (null: nowhere), activeStyle is the style of the main window's active
+// recipe window (styles only).
+void ShowIngredientChooser(int kind, const QString &defaultValue, frmDocument *parentForm,
+                           const QString &activeStyle = QString());

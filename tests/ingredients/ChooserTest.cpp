@@ -96,9 +96,12 @@ TEST_F(ChooserTest, OkHandsTheChoiceToTheRecipeWindow)
         const char *reaches;
     };
     for (const Case &c : {Case{"Clean Ale", "Clean Ale - Neutral strain"}, Case{"Bare", "Bare"}, Case{"Empty", "Empty"}}) {
-        Open(rkYeast, QString::fromLatin1(c.yeast), &doc);
-        QTest::keyClick(chooser->lvItems, Qt::Key_Return); // OK is the default button
-        EXPECT_FALSE(chooser->isVisible());
+        ModalDriver driver([](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Select Yeast"));
+            QTest::keyClick(static_cast<frmLvShow &>(d).lvItems, Qt::Key_Return); // OK is the default button
+        });
+        ShowIngredientChooser(rkYeast, QString::fromLatin1(c.yeast), &doc);
+        EXPECT_EQ(driver.Shown(), 1);
         EXPECT_EQ(doc.gridLog->TextMatrix(logRow, 2), QString::fromLatin1(c.reaches));
     }
 

@@ -84,6 +84,17 @@ TEST_F(DBSetupTest, OpensOnTheStylesAndOffersTheEightCategories)
     EXPECT_TRUE(setup->cmdNew->isEnabled());
 }
 
+TEST_F(DBSetupTest, RunsModallyUntilEscCloses)
+{
+    ModalDriver driver([](QDialog &d) {
+        auto &window = static_cast<frmDBSetup &>(d);
+        EXPECT_EQ(window.lvItems->RowCount(), 3);
+        QTest::keyClick(window.lvItems, Qt::Key_Escape);
+    });
+    ShowDatabaseSetup();
+    EXPECT_EQ(driver.Shown(), 1);
+}
+
 TEST_F(DBSetupTest, GrainHeaderRowsDisableEditAndDelete)
 {
     Open();
