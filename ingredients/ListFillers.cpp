@@ -20,7 +20,7 @@ enum class Cell {
     Range,    // column_LO and column_HI by the pattern
 };
 
-struct ColumnSpec {
+struct ColumnRule {
     QString caption;
     int widthTwips;
     Cell cell;
@@ -80,27 +80,27 @@ QString RangeText(const Statement &s, int loCol, DisplayPattern pattern)
 }
 
 // The select list for the columns after the name, in column order.
-QString SelectList(const std::vector<ColumnSpec> &spec)
+QString SelectList(const std::vector<ColumnRule> &rules)
 {
     QStringList columns;
-    for (size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i].cell == Cell::Range)
-            columns << spec[i].column + QStringLiteral("_LO") << spec[i].column + QStringLiteral("_HI");
+    for (size_t i = 1; i < rules.size(); ++i) {
+        if (rules[i].cell == Cell::Range)
+            columns << rules[i].column + QStringLiteral("_LO") << rules[i].column + QStringLiteral("_HI");
         else
-            columns << spec[i].column;
+            columns << rules[i].column;
     }
     return columns.join(QStringLiteral(", "));
 }
 
 // The texts of a row: the name, then the further columns read from `first` on.
-QStringList Cells(const Statement &s, const std::vector<ColumnSpec> &spec, int first)
+QStringList Cells(const Statement &s, const std::vector<ColumnRule> &rules, int first)
 {
     QStringList cells;
-    cells.reserve(qsizetype(spec.size()));
+    cells.reserve(qsizetype(rules.size()));
     cells << s.text(0);
     int col = first;
-    for (size_t i = 1; i < spec.size(); ++i) {
-        switch (spec[i].cell) {
+    for (size_t i = 1; i < rules.size(); ++i) {
+        switch (rules[i].cell) {
         case Cell::Text:
             cells << (s.isNull(col) ? MissingValue : s.text(col));
             ++col;
@@ -114,7 +114,7 @@ QStringList Cells(const Statement &s, const std::vector<ColumnSpec> &spec, int f
             ++col;
             break;
         case Cell::Range:
-            cells << RangeText(s, col, spec[i].pattern);
+            cells << RangeText(s, col, rules[i].pattern);
             col += 2;
             break;
         }
@@ -122,31 +122,31 @@ QStringList Cells(const Statement &s, const std::vector<ColumnSpec> &spec, int f
     return cells;
 }
 
-std::vector<IngredientList::Column> Columns(const std::vector<ColumnSpec> &spec)
+std::vector<IngredientList::Column> Columns(const std::vector<ColumnRule> &rules)
 {
     std::vector<IngredientList::Column> columns;
-    for (const ColumnSpec &c : spec)
+    for (const ColumnRule &c : rules)
         columns.push_back({c.caption, c.widthTwips});
     return columns;
 }
 
 // One sorted row per record of `table` (NAME first), optionally filtered by `where` with
 // one bound value.
-void FillSorted(IngredientList &list, const std::vector<ColumnSpec> &spec, const QString &table,
+void FillSorted(IngredientList &list, const std::vector<ColumnRule> &rules, const QString &table,
                 const QString &where = QString(), const QVariant &whereValue = QVariant())
 {
-    const Filling filling(list, Columns(spec), true);
-    QString sql = QStringLiteral("SELECT NAME, ") + SelectList(spec) + QStringLiteral(" FROM ") + table;
+    const Filling filling(list, Columns(rules), true);
+    QString sql = QStringLiteral("SELECT NAME, ") + SelectList(rules) + QStringLiteral(" FROM ") + table;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     Statement s = IngredientDb().prepare(sql);
     if (!where.isEmpty())
         s.bind(1, whereValue);
     while (s.next())
-        list.AddRow(Cells(s, spec, 1));
+        list.AddRow(Cells(s, rules, 1));
 }
 
-std::vector<ColumnSpec> IonColumns(const QString &nameCaption, int nameWidth)
+std::vector<ColumnRule> IonColumns(const QString &nameCaption, int nameWidth)
 {
     return {
         {nameCaption, nameWidth, Cell::Text, QStringLiteral("NAME")},
@@ -163,7 +163,7 @@ std::vector<ColumnSpec> IonColumns(const QString &nameCaption, int nameWidth)
 
 void FillStyleList(IngredientList &list, int folderId)
 {
-    static const std::vector<ColumnSpec> spec = {
+    static const std::vector<ColumnRule> rules = {
         {QStringLiteral("Style Name"), 2100, Cell::Text, QStringLiteral("NAME")},
         {QStringLiteral("Type"), 1000, Cell::TypeWord, QStringLiteral("TYPE")},
         {QStringLiteral("OG"), 1400, Cell::Range, QStringLiteral("OG"), DisplayPattern::Gravity},
@@ -175,19 +175,19 @@ void FillStyleList(IngredientList &list, int folderId)
         {QStringLiteral("Water Profile"), 1600, Cell::Text, QStringLiteral("WATER_PROFILE")},
     };
     if (folderId < 0)
-        FillSorted(list, spec, QStringLiteral("STYLES"));
+        FillSorted(list, rules, QStringLiteral("STYLES"));
     else
-        FillSorted(list, spec, QStringLiteral("STYLES"), QStringLiteral("FOLDER_ID = ?1"), folderId);
+        FillSorted(list, rules, QStringLiteral("STYLES"), QStringLiteral("FOLDER_ID = ?1"), folderId);
 }
 
 void FillGrainList(IngredientList &list, bool grains)
 {
-    const std::vector<ColumnSpec> spec = {
+    const std::vector<ColumnRule> rules = {
         {grains ? QStringLiteral("Grain Name") : QStringLiteral("Extract Name"), 2800, Cell::Text, QString()},
         {QStringLiteral("PPG"), 1000, Cell::Range, QStringLiteral("PPG"), DisplayPattern::Rounded1},
         {QStringLiteral("Color"), 1000, Cell::Range, QStringLiteral("COLOR"), DisplayPattern::Rounded1},
     };
-    const Filling filling(list, Columns(spec), false);
+    const Filling filling(list, Columns(rules), false);
     // Only records whose type exists are listed, in groups by type ID, by name within.
     Statement s = IngredientDb().query(
         QStringLiteral("SELECT GRAINS.NAME, GRAIN_TYPES.NAME, GRAINS.PPG_LO, GRAINS.PPG_HI, "
@@ -204,23 +204,23 @@ void FillGrainList(IngredientList &list, bool grains)
             if (!type.isEmpty())
                 list.AddRow({type, MissingValue, MissingValue}, type, true);
         }
-        list.AddRow(Cells(s, spec, 2));
+        list.AddRow(Cells(s, rules, 2));
     }
 }
 
 void FillHopList(IngredientList &list)
 {
-    static const std::vector<ColumnSpec> spec = {
+    static const std::vector<ColumnRule> rules = {
         {QStringLiteral("Hop Variety Name"), 2800, Cell::Text, QStringLiteral("NAME")},
         {QStringLiteral("Alpha Acids %"), 1800, Cell::Range, QStringLiteral("AA"), DisplayPattern::Rounded1},
         {QStringLiteral("Usage"), 36000, Cell::Text, QStringLiteral("USAGE")},
     };
-    FillSorted(list, spec, QStringLiteral("HOPS"));
+    FillSorted(list, rules, QStringLiteral("HOPS"));
 }
 
 void FillYeastList(IngredientList &list)
 {
-    static const std::vector<ColumnSpec> spec = {
+    static const std::vector<ColumnRule> rules = {
         {QStringLiteral("Yeast Name"), 2000, Cell::Text, QStringLiteral("NAME")},
         {QStringLiteral("Description"), 2800, Cell::Text, QStringLiteral("DESCR")},
         {QStringLiteral("Type"), 1000, Cell::TypeWord, QStringLiteral("TYPE")},
@@ -228,7 +228,7 @@ void FillYeastList(IngredientList &list)
         {QStringLiteral("Attenuation"), 1000, Cell::Range, QStringLiteral("AA"), DisplayPattern::Whole},
         {QStringLiteral("Temperature"), 1200, Cell::Range, QStringLiteral("TEMP"), DisplayPattern::Whole},
     };
-    FillSorted(list, spec, QStringLiteral("YEAST"));
+    FillSorted(list, rules, QStringLiteral("YEAST"));
 }
 
 void FillWaterProfileList(IngredientList &list)
@@ -243,11 +243,11 @@ void FillSaltList(IngredientList &list)
 
 void FillSugarList(IngredientList &list)
 {
-    static const std::vector<ColumnSpec> spec = {
+    static const std::vector<ColumnRule> rules = {
         {QStringLiteral("Priming Sugar Name"), 2800, Cell::Text, QStringLiteral("NAME")},
         {QStringLiteral("Fermentable %"), 1800, Cell::Range, QStringLiteral("FERMENT"), DisplayPattern::Whole},
     };
-    FillSorted(list, spec, QStringLiteral("SUGARS"));
+    FillSorted(list, rules, QStringLiteral("SUGARS"));
 }
 
 bool FillListForKind(IngredientList &list, int kind, int styleFolderId)

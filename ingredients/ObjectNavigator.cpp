@@ -72,14 +72,14 @@ ObjectNavigatorView::ObjectNavigatorView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("objNavView"));
-    struct ButtonSpec {
+    struct ButtonPlan {
         QToolButton *ObjectNavigatorView::*member;
         const char *name;
         const char *tip;
         QStyle::StandardPixmap icon;
         QString (ObjectNavigator::*step)();
     };
-    static const ButtonSpec buttons[] = {
+    static const ButtonPlan buttons[] = {
         {&ObjectNavigatorView::cmdFirst, "cmdFirst", "Back to First Item", QStyle::SP_MediaSkipBackward,
          &ObjectNavigator::GetFirst},
         {&ObjectNavigatorView::cmdPrev, "cmdPrev", "Back to Previous Item", QStyle::SP_MediaSeekBackward,
@@ -92,7 +92,7 @@ ObjectNavigatorView::ObjectNavigatorView(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(TwipsToPixelsX(80));
-    for (const ButtonSpec &b : buttons) {
+    for (const ButtonPlan &b : buttons) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromLatin1(b.tip));
