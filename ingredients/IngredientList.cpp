@@ -1,0 +1,147 @@
+#include "ingredients/IngredientList.h"
+
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole + 1;
+
+// Rows compare by the text of the sort column without regard to case.
+class ListRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return QString::compare(text(column), other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+IngredientList::IngredientList(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("lvItems"));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setSectionsClickable(true);
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &IngredientList::ColumnClick);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
+}
+
+void IngredientList::BeginFill(const std::vector<Column> &columns, bool sorted)
+{
+    qDeleteAll(m_pending);
+    m_pending.clear();
+    clear();
+    QStringList captions;
+    for (const Column &c : columns)
+        captions << c.caption;
+    setColumnCount(int(captions.size()));
+    setHeaderLabels(captions);
+    for (int i = 0; i < int(columns.size()); ++i)
+        header()->resizeSection(i, TwipsToPixelsX(columns[size_t(i)].widthTwips));
+    m_sorted = sorted;
+    m_sortColumn = 0;
+    header()->setSortIndicatorShown(sorted);
+}
+
+void IngredientList::AddRow(const QStringList &texts, const QString &key, bool bold)
+{
+    auto *item = new ListRow(texts);
+    if (!key.isEmpty())
+        item->setData(0, KeyRole, key);
+    if (bold) {
+        QFont font = item->font(0);
+        font.setBold(true);
+        for (int c = 0; c < texts.size(); ++c)
+            item->setFont(c, font);
+    }
+    m_pending.append(item);
+}
+
+void IngredientList::FinishFill()
+{
+    addTopLevelItems(m_pending);
+    m_pending.clear();
+    if (m_sorted)
+        Sort();
+    if (RowCount() > 0) {
+        setCurrentItem(topLevelItem(0));
+        topLevelItem(0)->setSelected(true);
+    }
+}
+
+QString IngredientList::RowText(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->text(0) : QString();
+}
+
+QString IngredientList::RowKey(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, KeyRole).toString() : QString();
+}
+
+bool IngredientList::RowBold(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item && item->font(0).bold();
+}
+
+QString IngredientList::CellText(int row, int col) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->text(col) : QString();
+}
+
+int IngredientList::SelectedRow() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+}
+
+void IngredientList::SelectRow(int row, bool scroll)
+{
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item)
+        return;
+    setCurrentItem(item);
+    item->setSelected(true);
+    if (scroll)
+        scrollToItem(item);
+}
+
+void IngredientList::ColumnClick(int column)
+{
+    if (!m_headerSorting) {
+        // The header may have moved its indicator itself; put it back.
+        header()->setSortIndicator(m_sortColumn, m_sortOrder);
+        return;
+    }
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortColumn = column;
+    m_sorted = true;
+    header()->setSortIndicatorShown(true);
+    Sort();
+}
+
+void IngredientList::Sort()
+{
+    sortItems(m_sortColumn, m_sortOrder);
+    header()->setSortIndicator(m_sortColumn, m_sortOrder);
+}

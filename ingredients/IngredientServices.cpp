@@ -1,0 +1,47 @@
+#include "ingredients/IngredientServices.h"
+
+#include "core/MainDatabase.h"
+#include "platform/AppError.h"
+#include "platform/MessageBox.h"
+
+#include <utility>
+
+namespace {
+HelpHook g_help;
+StyleDeletedHook g_styleDeleted;
+} // namespace
+
+Database &IngredientDb()
+{
+    Database *db = MainDatabase();
+    if (!db)
+        throw AppError(-1, QStringLiteral("Ingredients"), QStringLiteral("The database is not open."));
+    return *db;
+}
+
+void ReportFailure(const AppError &error, const QString &title)
+{
+    MsgBox(error.description(), vbOKOnly, title);
+}
+
+HelpHook SetIngredientHelpHook(HelpHook hook)
+{
+    return std::exchange(g_help, std::move(hook));
+}
+
+void ShowIngredientHelp(const QString &windowName, const QString &context)
+{
+    if (g_help)
+        g_help(windowName, context);
+}
+
+StyleDeletedHook SetStyleDeletedHook(StyleDeletedHook hook)
+{
+    return std::exchange(g_styleDeleted, std::move(hook));
+}
+
+void AnnounceStyleDeleted(int styleId)
+{
+    if (g_styleDeleted)
+        g_styleDeleted(styleId);
+}
