@@ -16,6 +16,7 @@ frmMain *MainForm()
 void SetMainForm(frmMain *form)
 {
     g_mainForm = form;
+    SetBroadcasts(form);
 }
 
 frmMain::frmMain(QWidget *parent)
@@ -47,6 +48,8 @@ frmMain::~frmMain()
 {
     if (g_mainForm == this)
         g_mainForm = nullptr;
+    if (Broadcasts() == this)
+        SetBroadcasts(nullptr);
     CloseMainDatabase();
 }
 

@@ -3,6 +3,8 @@
 // settings with their defaults, the open database, the collection of open documents
 // and the command state the documents drive. The command state lives in the actions
 // of the menus and toolbar still to come; their enabled state is what tests read.
+#include "library/LibraryBroadcasts.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -44,7 +46,7 @@ struct AppSettings {
     int HopFormCode() const { return qBound(0, HopForm, 2); }
 };
 
-class frmMain : public QMainWindow, public AppSettings
+class frmMain : public QMainWindow, public AppSettings, public LibraryBroadcasts
 {
     Q_OBJECT
 public:
@@ -93,8 +95,16 @@ public:
     // Enables the commands that need a stored recipe exactly when one exists.
     void CheckEnableDelete();
     bool StoredRecipesExist = false;
-    // A stored recipe was deleted: drops it from the recent list and tells every document.
-    void NotifyRecipeDeleted(const QString &name);
+    // The recipe library's changes: each goes to every open document; a deleted or renamed
+    // recipe also leaves or changes the recent list, and a deleted folder that the
+    // open/save dialog showed last sends the dialog back to "My Recipe Folders".
+    void NotifyRecipeDeleted(const QString &name) override;
+    void NotifyRecipeMoved(const QString &Name, int NewFolderID) override;
+    void NotifyRecipeNewStyle(const QString &Name, int NewStyleID) override;
+    void NotifyRecipeRenamed(const QString &oldName, const QString &newName) override;
+    void NotifyStyleRenamed(int ID, const QString &newName) override;
+    void NotifyRecipeFolderDeleted(int ID) override;
+    void NotifyStyleDeleted(int ID) override;
 
     // ---- Command state --------------------------------------------------------------------
     void EnableSave(bool enable);

@@ -38,6 +38,9 @@ void frmMain::ReportSaveError(const QString &description, int number)
 
 void frmMain::DeleteRecipe(const QString &name)
 {
+    // Without the database a delete is reported, never taken for done.
+    if (DB == nullptr)
+        throw AppError(1002, QStringLiteral("DeleteRecipe"), QStringLiteral("The recipe database is not open."));
     DeleteRecipeByName(RecipeNameKey(name));
 }
 
@@ -56,4 +59,43 @@ void frmMain::NotifyRecipeDeleted(const QString &name)
     RemoveFromMRU(name);
     for (frmDocument *doc : Documents())
         doc->NotifyRecipeDeleted(name);
+}
+
+void frmMain::NotifyRecipeMoved(const QString &Name, int NewFolderID)
+{
+    for (frmDocument *doc : Documents())
+        doc->NotifyRecipeMoved(Name, NewFolderID);
+}
+
+void frmMain::NotifyRecipeNewStyle(const QString &Name, int NewStyleID)
+{
+    for (frmDocument *doc : Documents())
+        doc->NotifyRecipeNewStyle(Name, NewStyleID);
+}
+
+void frmMain::NotifyRecipeRenamed(const QString &oldName, const QString &newName)
+{
+    RenameInMRU(oldName, newName);
+    for (frmDocument *doc : Documents())
+        doc->NotifyRecipeRenamed(oldName, newName);
+}
+
+void frmMain::NotifyStyleRenamed(int ID, const QString &newName)
+{
+    for (frmDocument *doc : Documents())
+        doc->NotifyStyleRenamed(ID, newName);
+}
+
+void frmMain::NotifyRecipeFolderDeleted(int ID)
+{
+    if (OpenSaveNodeKey == QStringLiteral("F:%1").arg(ID))
+        OpenSaveNodeKey = QStringLiteral("F:0");
+    for (frmDocument *doc : Documents())
+        doc->NotifyRecipeFolderDeleted(ID);
+}
+
+void frmMain::NotifyStyleDeleted(int ID)
+{
+    for (frmDocument *doc : Documents())
+        doc->NotifyStyleDeleted(ID);
 }

@@ -2,6 +2,7 @@
 // settings read at start-up and written back, the main database, and the shut-down.
 #include "shell/frmMain.h"
 
+#include "core/MainDatabase.h"
 #include "core/Scales.h"
 #include "core/SettingsStore.h"
 #include "platform/AppError.h"
@@ -11,6 +12,7 @@
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "recipe/frmDocument.h"
+#include "library/MWTree.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>
@@ -215,6 +217,7 @@ void frmMain::PerformSplashScreenInit()
     if (!OpenMainDatabase())
         return;
     try {
+        CreateRecipeTree();
         CheckEnableDelete();
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Could not read the recipes:\r\n") + e.description(), vbOKOnly + vbExclamation,
@@ -346,6 +349,7 @@ bool frmMain::OpenMainDatabase()
         CloseMainDatabase();
         m_ownedDb = db.release();
         DB = m_ownedDb;
+        SetMainDatabase(DB);
         return true;
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Could not open Maltwright database!\r\n") + e.description(), vbOKOnly + vbCritical,
@@ -358,6 +362,10 @@ bool frmMain::OpenMainDatabase()
 
 void frmMain::CloseMainDatabase()
 {
+    if (m_ownedDb && MainDatabase() == m_ownedDb) {
+        DestroyRecipeTree();
+        SetMainDatabase(nullptr);
+    }
     if (m_ownedDb) {
         if (DB == m_ownedDb)
             DB = nullptr;

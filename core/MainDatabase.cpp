@@ -1,0 +1,15 @@
+#include "core/MainDatabase.h"
+
+namespace {
+Database *g_mainDatabase = nullptr;
+}
+
+Database *MainDatabase()
+{
+    return g_mainDatabase;
+}
+
+void SetMainDatabase(Database *db)
+{
+    g_mainDatabase = db;
+}
