@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStyledItemDelegate>
@@ -30,8 +31,16 @@ public:
     std::function<void(QContextMenuEvent *)> contextMenu;
     std::function<void()> focusEntered;
     std::function<void(QWidget *next)> focusLeft;
+    // A key pressed in the view; true when the window took it.
+    std::function<bool(QKeyEvent *)> keyPressed;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (keyPressed && keyPressed(e))
+            return;
+        View::keyPressEvent(e);
+    }
     void startDrag(Qt::DropActions) override
     {
         const QString text = dragText ? dragText() : QString();

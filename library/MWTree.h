@@ -92,6 +92,7 @@ void CreateRecipeTree();
 void DestroyRecipeTree();
 
 // Tree views made by PopulateTreeView carry the node key in each item.
+QTreeWidgetItem *MakeTreeItem(const MWNode &node);
 QString ItemKey(const QTreeWidgetItem *item);
 QTreeWidgetItem *FindTreeItem(QTreeWidget *tv, const QString &key);
 // Gives a tree-view item its node's open image (expanded) or closed image (collapsed).

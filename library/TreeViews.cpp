@@ -11,15 +11,6 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
-QTreeWidgetItem *MakeItem(const MWNode &node)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, node.Name());
-    item->setData(0, KeyRole, node.Key());
-    item->setIcon(0, NodeIcon(node.IconClosed(), node.IconOpen()));
-    return item;
-}
-
 struct Filter {
     bool includeStyles;
     bool includeRecipes;
@@ -44,7 +35,7 @@ QList<QTreeWidgetItem *> ChildItems(MWNode &node, const Filter &filter)
     for (const MWNodePtr &child : node.Children()) {
         if (!filter.Shows(*child))
             continue;
-        QTreeWidgetItem *item = MakeItem(*child);
+        QTreeWidgetItem *item = MakeTreeItem(*child);
         item->addChildren(ChildItems(*child, filter));
         items.append(item);
     }
@@ -88,12 +79,21 @@ void MWTree::PopulateTreeView(QTreeWidget *tv, int tType, bool showRoot, bool in
     // a tree of thousands of recipes.
     const QList<QTreeWidgetItem *> children = ChildItems(*node, filter);
     if (showRoot) {
-        QTreeWidgetItem *top = MakeItem(*node);
+        QTreeWidgetItem *top = MakeTreeItem(*node);
         top->addChildren(children);
         tv->addTopLevelItem(top);
     } else {
         tv->addTopLevelItems(children);
     }
+}
+
+QTreeWidgetItem *MakeTreeItem(const MWNode &node)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, node.Name());
+    item->setData(0, KeyRole, node.Key());
+    item->setIcon(0, NodeIcon(node.IconClosed(), node.IconOpen()));
+    return item;
 }
 
 QString ItemKey(const QTreeWidgetItem *item)
@@ -106,8 +106,8 @@ QTreeWidgetItem *FindTreeItem(QTreeWidget *tv, const QString &key)
     QList<QTreeWidgetItem *> pending;
     for (int i = 0; i < tv->topLevelItemCount(); ++i)
         pending.append(tv->topLevelItem(i));
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem *item = pending.takeFirst();
+    for (qsizetype next = 0; next < pending.size(); ++next) {
+        QTreeWidgetItem *item = pending.at(next);
         if (ItemKey(item) == key)
             return item;
         for (int i = 0; i < item->childCount(); ++i)
