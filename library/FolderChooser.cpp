@@ -11,18 +11,6 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-namespace {
-
-QStringList DraggedKeys(const QString &text)
-{
-    QStringList keys = text.split(u'\n', Qt::SkipEmptyParts);
-    for (QString &key : keys)
-        key = key.trimmed();
-    return keys;
-}
-
-} // namespace
-
 FolderChooser::FolderChooser(QWidget *parent)
     : QWidget(parent)
 {
@@ -38,10 +26,7 @@ FolderChooser::FolderChooser(QWidget *parent)
     treeFolders->setObjectName(QStringLiteral("treeFolders"));
     treeFolders->setHeaderHidden(true);
     treeFolders->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeFolders->setDragEnabled(true);
-    treeFolders->setAcceptDrops(true);
-    treeFolders->setDropIndicatorShown(false);
-    treeFolders->setDragDropMode(QAbstractItemView::DragDrop);
+    treeFolders->EnableHookedDragAndDrop();
     auto *names = new RenameDelegate(treeFolders);
     names->accept = [this](const QModelIndex &index, const QString &text) {
         const bool renamed = RenameObject(index.data(Qt::UserRole).toString(), text, false);
@@ -220,26 +205,20 @@ Qt::DropAction FolderChooser::DragOver(const QString &draggedText, QTreeWidgetIt
         return Qt::IgnoreAction;
     }
     SetDropItem(target);
-    const QStringList keys = DraggedKeys(draggedText);
-    if (!target || keys.isEmpty())
-        return Qt::IgnoreAction;
-    for (const QString &key : keys) {
-        if (!CanDrop(key, ItemKey(target)))
-            return Qt::IgnoreAction;
-    }
-    return Qt::MoveAction;
+    return target && CanDropAll(DraggedKeys(draggedText), ItemKey(target)) ? Qt::MoveAction : Qt::IgnoreAction;
 }
 
 void FolderChooser::Drop(const QString &draggedText, QTreeWidgetItem *target)
 {
-    if (!m_dragFromTree || !target)
-        return;
     const QString targetKey = ItemKey(target);
     const QStringList keys = DraggedKeys(draggedText);
+    // Checked again at the drop: drag data can come from anywhere.
+    if (!m_dragFromTree || !target || !CanDropAll(keys, targetKey))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool moved = false;
     for (const QString &key : keys)
-        moved = (CanDrop(key, targetKey) && MoveObject(key, targetKey, false)) || moved;
+        moved = MoveObject(key, targetKey, false) || moved;
     if (moved) {
         // The tree is shown afresh; the chosen folder stays the chosen one.
         PopulateFolders();

@@ -3,6 +3,7 @@
 // holds them, and an item delegate whose finished in-place edits that window can refuse.
 // The library's lists and trees carry node keys; a drag carries them as plain text, one
 // per line.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -17,6 +18,17 @@
 template <class View> class HookedView : public View {
 public:
     using View::View;
+
+    // Drags start here and drops land here (on the viewport, where the rows are); the
+    // hooks below decide what they do.
+    void EnableHookedDragAndDrop()
+    {
+        this->setDragEnabled(true);
+        this->setAcceptDrops(true);
+        this->viewport()->setAcceptDrops(true);
+        this->setDropIndicatorShown(false);
+        this->setDragDropMode(QAbstractItemView::DragDrop);
+    }
 
     // A drag starts here: the text it carries (nothing is dragged when it is empty), and
     // the calls before and after it.

@@ -4,6 +4,8 @@
 #include "library/NodeKey.h"
 #include "library/RecipeLibraryOps.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsUserFolder(const NodeKey &k)
@@ -56,6 +58,21 @@ bool CanDrop(const QString &draggedKey, const QString &targetKey)
     default:
         return false;
     }
+}
+
+bool CanDropAll(const QStringList &draggedKeys, const QString &targetKey)
+{
+    return !draggedKeys.isEmpty()
+           && std::all_of(draggedKeys.begin(), draggedKeys.end(),
+                          [&](const QString &key) { return CanDrop(key, targetKey); });
+}
+
+QStringList DraggedKeys(const QString &dragText)
+{
+    QStringList keys = dragText.split(u'\n', Qt::SkipEmptyParts);
+    for (QString &key : keys)
+        key = key.trimmed();
+    return keys;
 }
 
 bool IsAncestor(const MWNode &A, const MWNode &B)

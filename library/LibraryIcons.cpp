@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -60,4 +61,13 @@ QIcon LibraryPicture(int index)
     if (index < 0 || index >= int(std::size(pictures)))
         return QIcon();
     return Standard(pictures[index]);
+}
+
+QToolButton *PictureButton(QWidget *parent, const char *name, const char *toolTip, int picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(toolTip));
+    button->setIcon(LibraryPicture(picture));
+    return button;
 }

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QString>
 
+class QToolButton;
+class QWidget;
+
 // "database", "sysfolder open", "sysfolder closed", "folder open", "folder closed",
 // "style open", "style closed", "document"; an unknown key gives an empty icon.
 QIcon LibraryImage(const QString &imageKey);
@@ -14,3 +17,5 @@ QIcon NodeIcon(const QString &closedKey, const QString &openKey);
 // Button pictures: 0 to 5 the recipe chooser's Add, Remove, Top, Up, Down, Bottom;
 // 6 to 10 the open/save dialog's Back, Up One Level, Create New Folder, List, Details.
 QIcon LibraryPicture(int index);
+// A picture button with its object name and tool tip.
+QToolButton *PictureButton(QWidget *parent, const char *name, const char *toolTip, int picture);

@@ -171,10 +171,6 @@ LibraryListView::LibraryListView(QWidget *parent)
     : QWidget(parent)
 {
     m_model = new LibraryListModel(this);
-    m_delegate = new RenameDelegate(this);
-    m_delegate->accept = [this](const QModelIndex &index, const QString &text) {
-        return !labelEdited || labelEdited(index.row(), text);
-    };
     m_iconView = new HookedView<QListView>(this);
     m_iconView->setObjectName(QStringLiteral("lvIcons"));
     m_iconView->setModel(m_model);
@@ -216,11 +212,13 @@ template <class V> void LibraryListView::Hook(HookedView<V> *view)
 {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setDragEnabled(true);
-    view->setAcceptDrops(true);
-    view->setDropIndicatorShown(false);
-    view->setDragDropMode(QAbstractItemView::DragDrop);
-    view->setItemDelegate(m_delegate);
+    view->EnableHookedDragAndDrop();
+    // Each view its own delegate: a delegate's signals reach every view that uses it.
+    auto *names = new RenameDelegate(view);
+    names->accept = [this](const QModelIndex &index, const QString &text) {
+        return !labelEdited || labelEdited(index.row(), text);
+    };
+    view->setItemDelegate(names);
     view->dragText = [this] {
         const int row = SelectedRow();
         return row < 0 ? QString() : Key(row);
@@ -353,6 +351,7 @@ void LibraryListView::SetView(int view)
         m_iconView->setFlow(view == ListView ? QListView::TopToBottom : QListView::LeftToRight);
         m_iconView->setWrapping(true);
         m_iconView->setMovement(QListView::Static);
+        m_iconView->viewport()->setAcceptDrops(true); // a static list refuses drops otherwise
         m_iconView->setIconSize(view == LargeIcons ? QSize(32, 32) : QSize(16, 16));
         m_iconView->setGridSize(view == LargeIcons ? QSize(96, 64) : QSize());
         m_iconView->setWordWrap(view == LargeIcons);

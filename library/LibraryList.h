@@ -108,7 +108,6 @@ private:
     LibraryListModel *m_model = nullptr;
     HookedView<QListView> *m_iconView = nullptr;
     HookedView<QTreeView> *m_detailView = nullptr;
-    RenameDelegate *m_delegate = nullptr;
     int m_view = ListView;
     int m_sortColumn = 0;
     int m_sortOrder = 0;

@@ -14,19 +14,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-namespace {
-
-// Drag data holds one key per line; every one of them must be a key.
-QStringList DraggedKeys(const QString &text)
-{
-    QStringList keys = text.split(u'\n', Qt::SkipEmptyParts);
-    for (QString &key : keys)
-        key = key.trimmed();
-    return keys;
-}
-
-} // namespace
-
 void frmOpenSave::BuildMenu()
 {
     mnuPopup = new QMenu(this);
@@ -137,26 +124,19 @@ Qt::DropAction frmOpenSave::lvNames_OLEDragOver(const QString &draggedText, int 
         return Qt::IgnoreAction;
     }
     lvNames->SetDropRow(row);
-    const QStringList keys = DraggedKeys(draggedText);
-    if (row < 0 || keys.isEmpty())
-        return Qt::IgnoreAction;
-    const QString target = lvNames->Key(row);
-    for (const QString &key : keys) {
-        if (!CanDrop(key, target))
-            return Qt::IgnoreAction;
-    }
-    return Qt::MoveAction;
+    return row >= 0 && CanDropAll(DraggedKeys(draggedText), lvNames->Key(row)) ? Qt::MoveAction : Qt::IgnoreAction;
 }
 
 void frmOpenSave::lvNames_OLEDragDrop(const QString &draggedText, int row)
 {
-    if (!m_dragFromList || row < 0)
-        return;
     const QString target = lvNames->Key(row);
+    const QStringList keys = DraggedKeys(draggedText);
+    // Checked again at the drop: drag data can come from anywhere.
+    if (!m_dragFromList || row < 0 || !CanDropAll(keys, target))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const QString &key : DraggedKeys(draggedText)) {
-        // Each key is checked again: drag data can come from anywhere.
-        if (CanDrop(key, target) && MoveObject(key, target, false))
+    for (const QString &key : keys) {
+        if (MoveObject(key, target, false))
             lvNames->RemoveRow(lvNames->RowOfKey(key));
     }
     QApplication::restoreOverrideCursor();

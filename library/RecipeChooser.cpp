@@ -22,36 +22,25 @@ QRect TwipsRect(int left, int top, int width, int height)
     return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
-// The design (twips); the control's design area is 6330 x 3270.
-const QRect &DesignTree()
+// The design (pixels from twips); the control's design area is 6330 x 3270.
+struct Design {
+    QRect label1 = TwipsRect(48, 36, 1824, 192);
+    QRect label2 = TwipsRect(3276, 36, 1164, 192);
+    QRect tree = TwipsRect(48, 300, 2652, 2928);
+    QRect add = TwipsRect(2715, 1275, 535, 375);
+    QRect del = TwipsRect(2715, 1776, 535, 375);
+    QRect list = TwipsRect(3276, 300, 2652, 2790);
+    QRect top = TwipsRect(5976, 828, 315, 360);
+    QRect up = TwipsRect(5976, 1308, 315, 360);
+    QRect down = TwipsRect(5976, 1776, 315, 360);
+    QRect bottom = TwipsRect(5976, 2256, 315, 360);
+    QSize area = QSize(TwipsToPixelsX(6330), TwipsToPixelsY(3270));
+};
+
+const Design &DesignLayout()
 {
-    static const QRect r = TwipsRect(48, 300, 2652, 2928);
-    return r;
-}
-const QRect &DesignList()
-{
-    static const QRect r = TwipsRect(3276, 300, 2652, 2790);
-    return r;
-}
-const QRect &DesignAdd()
-{
-    static const QRect r = TwipsRect(2715, 1275, 535, 375);
-    return r;
-}
-const QRect &DesignDel()
-{
-    static const QRect r = TwipsRect(2715, 1776, 535, 375);
-    return r;
-}
-const QRect &DesignTop()
-{
-    static const QRect r = TwipsRect(5976, 828, 315, 360);
-    return r;
-}
-const QRect &DesignUp()
-{
-    static const QRect r = TwipsRect(5976, 1308, 315, 360);
-    return r;
+    static const Design design;
+    return design;
 }
 
 // The gaps and margins of the design, kept while the control changes size.
@@ -62,18 +51,18 @@ struct Measures {
 const Measures &DesignMeasures()
 {
     static const Measures m = [] {
-        const QSize area(TwipsToPixelsX(6330), TwipsToPixelsY(3270));
+        const Design &d = DesignLayout();
         Measures r{};
-        r.bottomMargin = area.height() - (DesignTree().top() + DesignTree().height());
-        r.treeGap = DesignAdd().left() - (DesignTree().left() + DesignTree().width());
-        r.buttonGap = DesignDel().top() - (DesignAdd().top() + DesignAdd().height());
-        r.listGap = DesignList().left() - (DesignAdd().left() + DesignAdd().width());
-        r.reorderGap = DesignTop().left() - (DesignList().left() + DesignList().width());
-        r.reorderSpacing = DesignUp().top() - (DesignTop().top() + DesignTop().height());
-        r.rightMargin = area.width() - (DesignTop().left() + DesignTop().width());
-        r.columnWidth = int(std::lround((area.width() - DesignTree().left() - r.treeGap - DesignAdd().width() - r.listGap
-                                         - r.reorderGap - DesignTop().width() - r.rightMargin)
-                                        / 2.0));
+        r.bottomMargin = d.area.height() - (d.tree.top() + d.tree.height());
+        r.treeGap = d.add.left() - (d.tree.left() + d.tree.width());
+        r.buttonGap = d.del.top() - (d.add.top() + d.add.height());
+        r.listGap = d.list.left() - (d.add.left() + d.add.width());
+        r.reorderGap = d.top.left() - (d.list.left() + d.list.width());
+        r.reorderSpacing = d.up.top() - (d.top.top() + d.top.height());
+        r.rightMargin = d.area.width() - (d.top.left() + d.top.width());
+        r.columnWidth = int(std::lround(
+            (d.area.width() - d.tree.left() - r.treeGap - d.add.width() - r.listGap - r.reorderGap - d.top.width() - r.rightMargin)
+            / 2.0));
         return r;
     }();
     return m;
@@ -95,40 +84,24 @@ RecipeChooser::RecipeChooser(QWidget *parent)
     lstRecipes = new HookedView<QListWidget>(this);
     lstRecipes->setObjectName(QStringLiteral("lstRecipes"));
     lstRecipes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(treeRecipes), static_cast<QAbstractItemView *>(lstRecipes)}) {
-        view->setDragEnabled(true);
-        view->setAcceptDrops(true);
-        view->setDropIndicatorShown(false);
-        view->setDragDropMode(QAbstractItemView::DragDrop);
-    }
-    auto button = [this](const char *name, const char *tip, int picture) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setIcon(LibraryPicture(picture));
-        return b;
-    };
-    cmdAdd = button("cmdAdd", "Add Selected Recipe(s)", 0);
-    cmdDel = button("cmdDel", "Remove Selected Recipe(s)", 1);
-    cmdTop = button("cmdTop", "Move Recipe To Top", 2);
-    cmdUp = button("cmdUp", "Move Recipe Up", 3);
-    cmdDown = button("cmdDown", "Move Recipe Down", 4);
-    cmdBottom = button("cmdBottom", "Move Recipe To Bottom", 5);
+    treeRecipes->EnableHookedDragAndDrop();
+    lstRecipes->EnableHookedDragAndDrop();
+    cmdAdd = PictureButton(this, "cmdAdd", "Add Selected Recipe(s)", 0);
+    cmdDel = PictureButton(this, "cmdDel", "Remove Selected Recipe(s)", 1);
+    cmdTop = PictureButton(this, "cmdTop", "Move Recipe To Top", 2);
+    cmdUp = PictureButton(this, "cmdUp", "Move Recipe Up", 3);
+    cmdDown = PictureButton(this, "cmdDown", "Move Recipe Down", 4);
+    cmdBottom = PictureButton(this, "cmdBottom", "Move Recipe To Bottom", 5);
     mnuPopup = new QMenu(QStringLiteral("Popup"), this);
     mnuPopupSortAsc = mnuPopup->addAction(QStringLiteral("Sort &Ascending"));
     mnuPopupSortDesc = mnuPopup->addAction(QStringLiteral("Sort &Descending"));
 
-    Label1->setGeometry(TwipsRect(48, 36, 1824, 192));
-    Label2->setGeometry(TwipsRect(3276, 36, 1164, 192));
-    treeRecipes->setGeometry(DesignTree());
-    lstRecipes->setGeometry(DesignList());
-    cmdAdd->setGeometry(DesignAdd());
-    cmdDel->setGeometry(DesignDel());
-    cmdTop->setGeometry(DesignTop());
-    cmdUp->setGeometry(DesignUp());
-    cmdDown->setGeometry(TwipsRect(5976, 1776, 315, 360));
-    cmdBottom->setGeometry(TwipsRect(5976, 2256, 315, 360));
-    resize(TwipsToPixelsX(6330), TwipsToPixelsY(3270));
+    const Design &d = DesignLayout();
+    for (auto [control, place] : {std::pair<QWidget *, QRect>(Label1, d.label1), {Label2, d.label2}, {treeRecipes, d.tree},
+                                   {lstRecipes, d.list}, {cmdAdd, d.add}, {cmdDel, d.del}, {cmdTop, d.top},
+                                   {cmdUp, d.up}, {cmdDown, d.down}, {cmdBottom, d.bottom}})
+        control->setGeometry(place);
+    resize(d.area);
 
     connect(cmdAdd, &QToolButton::clicked, this, &RecipeChooser::cmdAdd_Click);
     connect(cmdDel, &QToolButton::clicked, this, &RecipeChooser::cmdDel_Click);
@@ -417,8 +390,8 @@ void RecipeChooser::resizeEvent(QResizeEvent *event)
     const Measures &m = DesignMeasures();
     const int H = height();
     const int W = width();
-    const QRect tree = DesignTree();
-    const QRect list = DesignList();
+    const QRect tree = DesignLayout().tree;
+    const QRect list = DesignLayout().list;
     const int treeHeight = std::max(1, H - tree.top() - m.bottomMargin);
     const int listHeight = std::max(1, H - list.top() - m.bottomMargin);
     const int addHeight = cmdAdd->height();

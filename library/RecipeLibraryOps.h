@@ -9,6 +9,7 @@
 // and errors in a message box unless quiet, and in their result; the deletions report
 // nothing themselves and raise AppError to the window that started them.
 #include <QString>
+#include <QStringList>
 
 class MWNode;
 
@@ -20,6 +21,10 @@ bool CanDeleteKey(const QString &key);
 bool CanHoldFolders(const QString &key);
 // Whether the dragged key may be dropped on the target key.
 bool CanDrop(const QString &draggedKey, const QString &targetKey);
+// Drag data carries one key per line: true when it carries at least one and every one
+// may be dropped on the target (drag data can come from anywhere).
+bool CanDropAll(const QStringList &draggedKeys, const QString &targetKey);
+QStringList DraggedKeys(const QString &dragText);
 // Whether node B is node A or one of A's ancestors.
 bool IsAncestor(const MWNode &A, const MWNode &B);
 // The same for two keys of gTree; raises when either is not in the tree.

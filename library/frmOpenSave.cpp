@@ -73,19 +73,13 @@ void frmOpenSave::BuildControls()
     icmbFolder->setObjectName(QStringLiteral("icmbFolder"));
     icmbFolder->setItemDelegate(new IndentDelegate(icmbFolder));
     Label1->setBuddy(icmbFolder);
-    auto button = [this](const char *name, const char *tip, int picture) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setIcon(LibraryPicture(picture));
+    cmdBack = PictureButton(this, "cmdBack", "Back", 6);
+    cmdUp = PictureButton(this, "cmdUp", "Up One Level", 7);
+    cmdNewFolder = PictureButton(this, "cmdNewFolder", "Create New Folder", 8);
+    cmdList = PictureButton(this, "cmdList", "List", 9);
+    cmdDetails = PictureButton(this, "cmdDetails", "Details", 10);
+    for (QToolButton *b : {cmdBack, cmdUp, cmdNewFolder, cmdList, cmdDetails})
         b->setAutoRaise(true);
-        return b;
-    };
-    cmdBack = button("cmdBack", "Back", 6);
-    cmdUp = button("cmdUp", "Up One Level", 7);
-    cmdNewFolder = button("cmdNewFolder", "Create New Folder", 8);
-    cmdList = button("cmdList", "List", 9);
-    cmdDetails = button("cmdDetails", "Details", 10);
     cmdBack->setEnabled(false);
     lvNames = new LibraryListView(this);
     lvNames->setObjectName(QStringLiteral("lvNames"));

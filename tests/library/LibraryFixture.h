@@ -10,8 +10,60 @@
 #include "platform/Database.h"
 #include "platform/Schema.h"
 
+#include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <QMimeData>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+// Drags text over a point of a widget (entering it first) and drops it there when `drop`;
+// returns the effect the widget offered for the move, or for the drop.
+inline Qt::DropAction SendDrag(QWidget *target, const QPoint &at, const QString &text, bool drop)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    if (drop) {
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    }
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &move);
+    QDragLeaveEvent leave;
+    const Qt::DropAction offered = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+    if (offered == Qt::IgnoreAction)
+        QCoreApplication::sendEvent(target, &leave);
+    return offered;
+}
+
+// The in-place editor open in a view's viewport (closed ones linger until deleted).
+inline QLineEdit *LabelEditorIn(QWidget *viewport)
+{
+    for (QLineEdit *editor : viewport->findChildren<QLineEdit *>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+// Types a name into the open in-place editor and presses Enter; the view takes the
+// text over once the key has been handled.
+inline void TypeLabelIn(QWidget *viewport, const QString &text)
+{
+    QLineEdit *editor = LabelEditorIn(viewport);
+    ASSERT_NE(editor, nullptr) << "no label in editing";
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class RecordingBroadcasts : public LibraryBroadcasts {
 public:
