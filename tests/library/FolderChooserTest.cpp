@@ -122,7 +122,7 @@ TEST_F(FolderChooserTest, MenuNewFolderAndRenameWorkOnTheFolderRightClicked)
 
     // The menu key with nothing selected offers nothing.
     c.treeFolders->setCurrentItem(nullptr);
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), c.treeFolders->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(c.treeFolders->viewport(), &key);
     EXPECT_FALSE(c.mnuNewFolder->isEnabled());
     EXPECT_FALSE(c.mnuRename->isEnabled());
