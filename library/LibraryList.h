@@ -132,5 +132,6 @@ void AutoSizeColumns(LibraryListView &list, const QWidget &window);
 // False (and nothing changed) for a column or order out of range.
 bool ArrangeListView(LibraryListView &list, int column, int order, const QList<QAction *> &arrangeItems,
                      bool typeSecond);
-// Dates as the lists show them: "MM/DD/YYYY  HH:MM AM".
+// Dates as the lists show them ("MM/DD/YYYY  HH:MM AM"), and the value they sort by.
 QString ListDate(const QDateTime &when);
+double ListDateValue(const QDateTime &when);

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
@@ -59,17 +58,50 @@ QString Text(const QVariant &v)
 // The number a text begins with ("10 gal", "5.2% abv", "12 SRM "), for sorting.
 QVariant LeadingNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*(-?(\\d+(\\.\\d*)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    if (end < text.size() && text.at(end) == u'-')
+        ++end;
+    bool point = false;
+    while (end < text.size() && (text.at(end).isDigit() || (text.at(end) == u'.' && !point))) {
+        point = point || text.at(end) == u'.';
+        ++end;
+    }
     double value = 0;
-    return m.hasMatch() && NumberText::TryParse(m.captured(1), value) ? QVariant(value) : QVariant();
+    return NumberText::TryParse(QStringView(text).mid(start, end - start), value) ? QVariant(value) : QVariant();
+}
+
+// A stored time stamp as its date and time, read without a time zone: a local QDateTime
+// asks the system for its zone on every value, which costs a file look-up each.
+bool ReadStamp(const QString &text, QDate &date, QTime &time)
+{
+    const QString t = text.trimmed();
+    date = QDate::fromString(t.left(10), Qt::ISODate);
+    if (t.size() == 10) {
+        time = QTime(0, 0);
+    } else if (t.size() > 11 && (t.at(10) == u' ' || t.at(10) == u'T')) {
+        const QStringView clock = QStringView(t).mid(11);
+        time = QTime::fromString(clock.toString(), clock.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+    } else {
+        time = QTime();
+    }
+    return date.isValid() && time.isValid();
+}
+
+QString DateText(QDate date, QTime time)
+{
+    const QLocale c = QLocale::c();
+    return c.toString(date, QStringLiteral("MM/dd/yyyy")) + QStringLiteral("  ") + c.toString(time, QStringLiteral("hh:mm AP"));
 }
 
 void AddDate(LibraryRow &row, const QVariant &stored)
 {
-    const QDateTime when = IsNull(stored) ? QDateTime() : ParseDbTimeStamp(stored.toString());
-    if (when.isValid())
-        row.AddCell(ListDate(when), double(when.toSecsSinceEpoch()));
+    QDate date;
+    QTime time;
+    if (!IsNull(stored) && ReadStamp(stored.toString(), date, time))
+        row.AddCell(DateText(date, time), ListDateValue(QDateTime(date, time, Qt::UTC)));
     else
         row.AddCell(kBlank);
 }
@@ -252,7 +284,12 @@ void AddRecipeRows(std::vector<LibraryRow> &rows, MWNode &parent)
 
 QString ListDate(const QDateTime &when)
 {
-    return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy  hh:mm AP"));
+    return DateText(when.date(), when.time());
+}
+
+double ListDateValue(const QDateTime &when)
+{
+    return double(when.date().toJulianDay()) * 86400.0 + when.time().msecsSinceStartOfDay() / 1000;
 }
 
 void SetupRecipeColumns(LibraryListView &list)
@@ -300,14 +337,22 @@ int CountNodeItems(MWNode &node, bool countStyles)
 void AutoSizeColumns(LibraryListView &list, const QWidget &window)
 {
     const QFontMetrics metrics(window.font());
+    // Types, sizes, dates and figures repeat from row to row: each text is measured once.
+    QHash<QString, int> measured;
+    auto advance = [&](const QString &text) {
+        auto it = measured.constFind(text);
+        if (it == measured.constEnd())
+            it = measured.insert(text, metrics.horizontalAdvance(text));
+        return *it;
+    };
     constexpr int margin = 12;
     std::vector<int> widths;
     for (int c = 0; c < list.ColumnCount(); ++c)
-        widths.push_back(metrics.horizontalAdvance(list.ColumnCaption(c)) + margin);
+        widths.push_back(advance(list.ColumnCaption(c)) + margin);
     for (int r = 0; r < list.RowCount(); ++r) {
         const LibraryRow &row = list.Row(r);
         for (int c = 0; c < int(widths.size()) && c < row.cells.size(); ++c) {
-            const int width = metrics.horizontalAdvance(row.cells.at(c)) + (c == 0 ? 2 * margin : margin);
+            const int width = advance(row.cells.at(c)) + (c == 0 ? 2 * margin : margin);
             widths[size_t(c)] = std::max(widths[size_t(c)], width);
         }
     }

@@ -80,8 +80,8 @@ void frmOpenSave::cmdNewFolder_Click()
     row.AddCell(QStringLiteral("0"), 0);
     row.AddCell(key.startsWith(u'G') ? QStringLiteral("Style Folder") : QStringLiteral("Recipe Folder"));
     const QDateTime now = Now();
-    row.AddCell(ListDate(now), double(now.toSecsSinceEpoch()));
-    row.AddCell(ListDate(now), double(now.toSecsSinceEpoch()));
+    row.AddCell(ListDate(now), ListDateValue(now));
+    row.AddCell(ListDate(now), ListDateValue(now));
     lvNames->AddRow(std::move(row));
     SetArrange(m_arrangeKey, m_arrangeOrder);
     const int at = lvNames->RowOfKey(key);
