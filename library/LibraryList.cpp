@@ -91,6 +91,15 @@ public:
     }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
 
+    void SetCell(int r, int column, const QString &text, const QVariant &sortValue)
+    {
+        LibraryRow &row = rows[size_t(r)];
+        while (row.cells.size() <= column)
+            row.AddCell(QString());
+        row.cells[column] = text;
+        row.sortValues[column] = sortValue;
+        emit dataChanged(index(r, column), index(r, column));
+    }
     void SetCaptions(const QStringList &newCaptions)
     {
         beginResetModel();
@@ -200,7 +209,8 @@ LibraryListView::LibraryListView(QWidget *parent)
 
     connect(m_iconView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (!m_selecting && current.isValid())
+                // A row the user moved to; the view's own cursor on focus selects nothing.
+                if (!m_selecting && current.isValid() && m_iconView->selectionModel()->isSelected(current))
                     emit ItemClick(current.row());
             });
     connect(m_detailView->header(), &QHeaderView::sectionClicked, this, &LibraryListView::ColumnClick);
@@ -289,6 +299,12 @@ void LibraryListView::SetRows(std::vector<LibraryRow> rows)
 void LibraryListView::AddRow(LibraryRow row)
 {
     m_model->Append(std::move(row));
+}
+
+void LibraryListView::SetCell(int row, int column, const QString &text, const QVariant &sortValue)
+{
+    if (row >= 0 && row < RowCount())
+        m_model->SetCell(row, column, text, sortValue);
 }
 
 void LibraryListView::RemoveRow(int row)

@@ -54,6 +54,7 @@ public:
 
     void SetRows(std::vector<LibraryRow> rows);
     void AddRow(LibraryRow row);
+    void SetCell(int row, int column, const QString &text, const QVariant &sortValue = QVariant());
     void RemoveRow(int row);
     int RowCount() const;
     const LibraryRow &Row(int row) const;

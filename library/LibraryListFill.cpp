@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 namespace {
 
@@ -346,13 +348,16 @@ void AutoSizeColumns(LibraryListView &list, const QWidget &window)
         return *it;
     };
     constexpr int margin = 12;
+    // Names have their icon beside them; captions the header's own padding.
+    const int icon = list.DetailView()->iconSize().isValid() ? list.DetailView()->iconSize().width() : 16;
+    const int header = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.DetailView());
     std::vector<int> widths;
     for (int c = 0; c < list.ColumnCount(); ++c)
-        widths.push_back(advance(list.ColumnCaption(c)) + margin);
+        widths.push_back(advance(list.ColumnCaption(c)) + margin + header);
     for (int r = 0; r < list.RowCount(); ++r) {
         const LibraryRow &row = list.Row(r);
         for (int c = 0; c < int(widths.size()) && c < row.cells.size(); ++c) {
-            const int width = advance(row.cells.at(c)) + (c == 0 ? 2 * margin : margin);
+            const int width = advance(row.cells.at(c)) + (c == 0 ? 2 * margin + icon : margin);
             widths[size_t(c)] = std::max(widths[size_t(c)], width);
         }
     }

@@ -139,6 +139,12 @@ void frmOpenSave::lvNames_OLEDragDrop(const QString &draggedText, int row)
         if (MoveObject(key, target, false))
             lvNames->RemoveRow(lvNames->RowOfKey(key));
     }
+    // A folder that took recipes shows its new count.
+    MWNode *node = gTree ? gTree->Nodes(target) : nullptr;
+    if (node && node->IsFolder()) {
+        const int count = CountNodeItems(*node, false);
+        lvNames->SetCell(lvNames->RowOfKey(target), 1, QString::number(count), count);
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -164,15 +164,23 @@ TEST_F(LibraryListTest, AFillCostsOneQueryPerKindOfRowNotOnePerRow)
 TEST_F(LibraryListTest, AutoSizeFitsCaptionsAndCellsAndShowsTheList)
 {
     QWidget window;
+    QFont big = window.font();
+    big.setPointSize(big.pointSize() * 2);
+    window.setFont(big); // the window measures, not the list
     list.hide();
     AutoSizeColumns(list, window);
     EXPECT_FALSE(list.isHidden());
-    const QFontMetrics metrics(window.font());
-    EXPECT_EQ(list.ColumnWidth(13), metrics.horizontalAdvance("Water Profile") + 12);
+    const QFontMetrics metrics(big);
+    for (int c = 0; c < list.ColumnCount(); ++c)
+        EXPECT_GE(list.ColumnWidth(c), metrics.horizontalAdvance(list.ColumnCaption(c)) + 12) << c;
+    const int emptyName = list.ColumnWidth(0);
 
-    Recipe("A recipe with a rather long name for its column");
+    const QString name = QStringLiteral("A recipe with a rather long name for its column");
+    Recipe(name);
     LoadTree();
     FillFolderView(list, "F:0", ListRecipes);
     AutoSizeColumns(list, window);
-    EXPECT_EQ(list.ColumnWidth(0), metrics.horizontalAdvance("A recipe with a rather long name for its column") + 24);
+    // The name beside its icon, with a margin on either side.
+    EXPECT_EQ(list.ColumnWidth(0), metrics.horizontalAdvance(name) + 24 + 16);
+    EXPECT_GT(list.ColumnWidth(0), emptyName);
 }

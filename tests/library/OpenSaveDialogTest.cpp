@@ -26,7 +26,7 @@ protected:
         irish = Folder("Irish", stouts);
         dry = Folder("Dry", irish);
         Folder("Sweet", irish);
-        Folder("Ales");
+        Recipe("Pilsner", Folder("Ales"));
         ipa = Recipe("IPA");
         Recipe("Bob's Stout", irish);
         ales = Folder("Ale Styles", 0, true);
@@ -255,7 +255,12 @@ TEST_F(OpenSaveDialogTest, RowsFillTheNameEnterFoldersAndOpenRecipes)
     EXPECT_FALSE(d->Cancelled());
     EXPECT_EQ(d->BeerName(), QStringLiteral("IPA"));
 
-    auto again = Open(0, FolderKey(false, irish));
+    // Entering a folder by double-click chooses none of its rows.
+    auto again = Open(0);
+    DoubleClick(*again, QStringLiteral("Ales"));
+    EXPECT_EQ(again->txtName->text(), QString());
+    EXPECT_EQ(again->lvNames->SelectedRow(), -1);
+    again->SetNodeKey(FolderKey(false, irish));
     DoubleClick(*again, QStringLiteral("Bob's Stout"));
     EXPECT_FALSE(again->Cancelled());
     EXPECT_EQ(again->BeerName(), QStringLiteral("Bob's Stout"));
@@ -384,6 +389,7 @@ TEST_F(OpenSaveDialogTest, RowsDraggedInTheListMoveOnlyWhereEveryKeyMayGo)
     d->lvNames_OLECompleteDrag();
     EXPECT_EQ(ParentKey(recipe), FolderKey(false, stouts));
     EXPECT_EQ(d->lvNames->RowCount(), 2);
+    EXPECT_EQ(d->lvNames->Text(Row(*d, QStringLiteral("Stouts")), 1), QStringLiteral("2")); // its recipes now
     EXPECT_EQ(d->lvNames->DropRow(), -1);
     EXPECT_EQ(broadcasts.heard, QStringList{QStringLiteral("moved IPA %1").arg(stouts)});
 }
