@@ -27,7 +27,15 @@ QIcon LibraryImage(const QString &imageKey)
         {QStringLiteral("document"), QStyle::SP_FileIcon},
     };
     const auto it = images.find(imageKey);
-    return it == images.end() ? QIcon() : Standard(*it);
+    if (it == images.end())
+        return QIcon();
+    const QIcon icon = Standard(*it);
+    // Not every style draws every picture: an open folder falls back to a closed one.
+    if (icon.isNull() && imageKey.endsWith(QStringLiteral(" open")))
+        return LibraryImage(imageKey.left(imageKey.size() - 5) + QStringLiteral(" closed"));
+    if (icon.isNull() && imageKey.startsWith(QStringLiteral("sysfolder")))
+        return LibraryImage(imageKey.mid(3));
+    return icon;
 }
 
 QIcon NodeIcon(const QString &closedKey, const QString &openKey)

@@ -403,6 +403,7 @@ void RecipeChooser::resizeEvent(QResizeEvent *event)
     const int listLeft = addLeft + cmdAdd->width() + m.listGap;
     const int topLeft = W - m.rightMargin - cmdTop->width();
     treeRecipes->setGeometry(tree.left(), tree.top(), std::max(1, treeWidth), treeHeight);
+    Label1->resize(std::max(Label1->sizeHint().width(), treeWidth), Label1->height());
     cmdAdd->move(addLeft, addTop);
     cmdDel->move(addLeft, addTop + addHeight + m.buttonGap);
     lstRecipes->setGeometry(listLeft, list.top(), std::max(1, topLeft - listLeft - m.reorderGap), listHeight);
