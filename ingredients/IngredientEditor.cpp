@@ -143,7 +143,7 @@ bool IngredientEditor::LoadRecord(const QString &name)
         if (trimmed.isEmpty())
             return true;
         Statement s = IngredientDb().query(QStringLiteral("SELECT * FROM ") + words.table
-                                               + QStringLiteral(" WHERE NAME = ?1"),
+                                               + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"),
                                            trimmed);
         if (!s.next()) {
             MsgBox(QStringLiteral("No data available for ") + trimmed, vbOKOnly, windowTitle(), this);
@@ -200,7 +200,7 @@ bool IngredientEditor::SaveRecord()
     try {
         Database &db = IngredientDb();
         if (name.toUpper() != m_loadedName.toUpper()
-            && db.scalar(QStringLiteral("SELECT 1 FROM ") + words.table + QStringLiteral(" WHERE NAME = ?1"), name)
+            && db.scalar(QStringLiteral("SELECT 1 FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), name)
                    .isValid()) {
             MsgBox(QStringLiteral("A ") + words.noun + QStringLiteral(" named '") + name
                        + QStringLiteral("' already exists."),
@@ -211,7 +211,7 @@ bool IngredientEditor::SaveRecord()
             return false;
         Transaction tx(db);
         if (!m_loadedName.isEmpty())
-            db.run(QStringLiteral("DELETE FROM ") + words.table + QStringLiteral(" WHERE NAME = ?1"), m_loadedName);
+            db.run(QStringLiteral("DELETE FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), m_loadedName);
         InsertValues values;
         values.Add(QStringLiteral("NAME"), name);
         values.Add(words.descColumn, txtDesc->toPlainText());

@@ -182,7 +182,7 @@ void frmDBSetup::cmdDelete_Click()
         // Everything a deletion changes goes in one step or not at all.
         Transaction tx(db);
         if (kind == rkStyle) {
-            const QVariant found = db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = ?1"), name);
+            const QVariant found = db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"), name);
             if (!found.isValid())
                 return; // gone already: nothing to delete, the list stays
             styleId = found.toInt();
@@ -210,9 +210,9 @@ void frmDBSetup::DeleteRecord(Database &db, int kind, const QString &name)
 {
     // A grain or extract takes its type along when it was the type's last record.
     const int type = kind == rkGrain || kind == rkExtract
-                         ? db.scalar(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME = ?1"), name).toInt()
+                         ? db.scalar(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME_KEY = NAMEKEY(?1)"), name).toInt()
                          : 0;
-    db.run(QStringLiteral("DELETE FROM ") + KindInfo(kind).table + QStringLiteral(" WHERE NAME = ?1"), name);
+    db.run(QStringLiteral("DELETE FROM ") + KindInfo(kind).table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), name);
     if (type > 0 && db.scalar(QStringLiteral("SELECT COUNT(*) FROM GRAINS WHERE GRAIN_TYPE = ?1"), type).toInt() < 1)
         db.run(QStringLiteral("DELETE FROM GRAIN_TYPES WHERE ID = ?1"), type);
 }

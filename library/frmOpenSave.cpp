@@ -1,25 +1,50 @@
 #include "library/frmOpenSave.h"
 
 #include "core/MainDatabase.h"
+#include "library/LibraryHelp.h"
+#include "library/LibraryIcons.h"
+#include "library/LibraryList.h"
+#include "library/MWTree.h"
+#include "library/NodeKey.h"
+#include "library/RecipeLibraryOps.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QToolButton>
 
 namespace {
 
-bool RecipeExists(const QString &name)
+constexpr int KeyRole = Qt::UserRole;
+constexpr int IndentRole = Qt::UserRole + 1;
+
+QRect TwipsRect(int left, int top, int width, int height)
 {
-    Database *db = MainDatabase();
-    return db && db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name).isValid();
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
+
+// The combo's list shows each node one step further in than its parent.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shifted(option);
+        shifted.rect.adjust(12 * index.data(IndentRole).toInt(), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+};
 
 } // namespace
 
@@ -27,12 +52,36 @@ frmOpenSave::frmOpenSave(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenSave"));
-    setWindowTitle(QStringLiteral("Open Recipe"));
+    BuildControls();
+    BuildMenu();
+    SetStyle(0);
+    SetupRecipeColumns(*lvNames);
+    SetViewType(2);
+    // The database root first: the caller's members then navigate.
+    FillFolderCombo(Keys::Root);
+    RefreshList(true);
+    cmdUp->setEnabled(false);
+    cmdNewFolder->setEnabled(false);
+}
+
+frmOpenSave::~frmOpenSave() = default;
+
+void frmOpenSave::BuildControls()
+{
     Label1 = new QLabel(QStringLiteral("Look &In:"), this);
     icmbFolder = new QComboBox(this);
     icmbFolder->setObjectName(QStringLiteral("icmbFolder"));
+    icmbFolder->setItemDelegate(new IndentDelegate(icmbFolder));
     Label1->setBuddy(icmbFolder);
-    lvNames = new QListWidget(this);
+    cmdBack = PictureButton(this, "cmdBack", "Back", 6);
+    cmdUp = PictureButton(this, "cmdUp", "Up One Level", 7);
+    cmdNewFolder = PictureButton(this, "cmdNewFolder", "Create New Folder", 8);
+    cmdList = PictureButton(this, "cmdList", "List", 9);
+    cmdDetails = PictureButton(this, "cmdDetails", "Details", 10);
+    for (QToolButton *b : {cmdBack, cmdUp, cmdNewFolder, cmdList, cmdDetails})
+        b->setAutoRaise(true);
+    cmdBack->setEnabled(false);
+    lvNames = new LibraryListView(this);
     lvNames->setObjectName(QStringLiteral("lvNames"));
     Label2 = new QLabel(QStringLiteral("Recipe &Name:"), this);
     txtName = new QLineEdit(this);
@@ -44,51 +93,76 @@ frmOpenSave::frmOpenSave(QWidget *parent)
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(icmbFolder, 0, 1, 1, 2);
-    grid->addWidget(lvNames, 1, 0, 1, 3);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(txtName, 2, 1);
-    grid->addWidget(cmdOK, 2, 2);
-    grid->addWidget(cmdCancel, 3, 2);
-    resize(460, 300);
+    // The design (twips): left, top, width, height.
+    const struct {
+        QWidget *control;
+        int left, top, width, height;
+    } design[] = {
+        {Label1, 60, 180, 585, 195},       {icmbFolder, 750, 120, 3675, 330}, {cmdBack, 4507, 93, 385, 370},
+        {cmdUp, 4974, 93, 385, 370},       {cmdNewFolder, 5441, 93, 385, 370}, {cmdList, 5910, 93, 385, 370},
+        {cmdDetails, 6328, 93, 385, 370},  {lvNames, 68, 570, 6645, 2730},    {Label2, 60, 3509, 1020, 195},
+        {txtName, 1192, 3456, 4095, 300},  {cmdOK, 5489, 3384, 1224, 372},    {cmdCancel, 5489, 3816, 1224, 372},
+    };
+    for (const auto &d : design)
+        d.control->setGeometry(TwipsRect(d.left, d.top, d.width, d.height));
+    // A label wider in this font than in the design pushes its box right, not off the edge.
+    for (auto [label, box] : {std::pair<QLabel *, QWidget *>(Label1, icmbFolder), {Label2, txtName}}) {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        const int left = std::max(box->x(), label->geometry().right() + 6);
+        box->setGeometry(left, box->y(), box->geometry().right() + 1 - left, box->height());
+    }
+    resize(TwipsToPixelsX(6780), TwipsToPixelsY(4275));
+    // The controls follow the window by differences from here on; they stop below the
+    // design size (OK's right edge plus the list's right margin, and the list's margins).
+    m_lastSize = size();
+    const int rightMargin = width() - lvNames->geometry().right() - 1;
+    m_minSize = QSize(cmdOK->geometry().right() + 1 + rightMargin, rightMargin + height() - lvNames->height());
+
+    setTabOrder(lvNames, txtName);
     setTabOrder(txtName, cmdOK);
-    txtName->setFocus(); // typing a name is the common case
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, icmbFolder);
+    setTabOrder(icmbFolder, cmdBack);
+    setTabOrder(cmdBack, cmdUp);
+    setTabOrder(cmdUp, cmdNewFolder);
+    setTabOrder(cmdNewFolder, cmdList);
+    setTabOrder(cmdList, cmdDetails);
+    // The name is what the brewer types first, in every mode.
+    txtName->setFocus();
 
     connect(cmdOK, &QPushButton::clicked, this, &frmOpenSave::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOpenSave::cmdCancel_Click);
-    connect(lvNames, &QListWidget::itemClicked, this, &frmOpenSave::lvNames_ItemClick);
-    connect(lvNames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        lvNames_ItemClick(item);
-        cmdOK_Click();
-    });
-    connect(icmbFolder, &QComboBox::activated, this,
-            [this](int index) { SetNodeKey(icmbFolder->itemData(index).toString()); });
-    FillLists();
-}
+    connect(cmdBack, &QToolButton::clicked, this, &frmOpenSave::cmdBack_Click);
+    connect(cmdUp, &QToolButton::clicked, this, &frmOpenSave::cmdUp_Click);
+    connect(cmdNewFolder, &QToolButton::clicked, this, &frmOpenSave::cmdNewFolder_Click);
+    connect(cmdList, &QToolButton::clicked, this, [this] { SetViewType(2); });
+    connect(cmdDetails, &QToolButton::clicked, this, [this] { SetViewType(3); });
+    connect(icmbFolder, &QComboBox::activated, this, [this] { SetNodeKey(ComboKey()); });
+    icmbFolder->installEventFilter(this);
+    connect(lvNames, &LibraryListView::ItemClick, this, &frmOpenSave::lvNames_ItemClick);
+    connect(lvNames, &LibraryListView::DblClick, this, &frmOpenSave::lvNames_DblClick);
+    connect(lvNames, &LibraryListView::ColumnClick, this, &frmOpenSave::lvNames_ColumnClick);
+    lvNames->focusEntered = [this] {
+        const int row = lvNames->RowOfKey(m_rememberedKey);
+        if (!m_rememberedKey.isEmpty() && row >= 0)
+            lvNames->SelectRow(row);
+    };
+    lvNames->focusLeft = [this](QWidget *next) {
+        m_rememberedKey = lvNames->Key(lvNames->SelectedRow());
+        // A row stays chosen only on the way from the list straight to OK.
+        if (next != cmdOK)
+            lvNames->ClearSelection();
+    };
+    lvNames->labelEdited = [this](int row, const QString &text) { return lvNames_AfterLabelEdit(row, text); };
+    lvNames->dragStarting = [this] { lvNames_OLEStartDrag(); };
+    lvNames->dragEnded = [this] { lvNames_OLECompleteDrag(); };
+    lvNames->dragOver = [this](const QMimeData *data, int row) { return lvNames_OLEDragOver(data->text(), row); };
+    lvNames->dropped = [this](const QMimeData *data, int row) { lvNames_OLEDragDrop(data->text(), row); };
 
-void frmOpenSave::FillLists()
-{
-    lvNames->clear();
-    icmbFolder->clear();
-    Database *db = MainDatabase();
-    if (!db)
-        return;
-    try {
-        Statement names = db->query(QStringLiteral("SELECT NAME FROM RECIPES ORDER BY NAME"));
-        while (names.next())
-            lvNames->addItem(names.text(0));
-        icmbFolder->addItem(QStringLiteral("My Recipe Folders"), QStringLiteral("F:0"));
-        Statement folders =
-            db->query(QStringLiteral("SELECT ID, NAME FROM FOLDERS WHERE STYLE = 0 ORDER BY PARENT_ID, NAME"));
-        while (folders.next())
-            icmbFolder->addItem(QStringLiteral("  ") + folders.text(1), QStringLiteral("F:%1").arg(folders.integer(0)));
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("The recipe list could not be read:\r\n") + e.description(), vbOKOnly + vbExclamation,
-               QStringLiteral("Error"));
-    }
-    SetNodeKey(m_nodeKey);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this,
+            [this] { ShowLibraryHelp(QStringLiteral("frmOpenSave"), QStringLiteral("Style%1").arg(m_style)); });
 }
 
 void frmOpenSave::SetStyle(int style)
@@ -98,8 +172,35 @@ void frmOpenSave::SetStyle(int style)
     static const char *const caption[] = {"Open Recipe", "Save Recipe", "Delete Recipe"};
     cmdOK->setText(QString::fromLatin1(ok[m_style]));
     setWindowTitle(QString::fromLatin1(caption[m_style]));
-    if (m_style == 1 && (!m_nodeKey.startsWith(QLatin1Char('F')) || m_nodeKey == QStringLiteral("F:-1")))
-        SetNodeKey(QStringLiteral("F:0"));
+    if (m_style == 1 && !IsRecipeFolderKey(m_nodeKey))
+        SetNodeKey(Keys::MyRecipeFolders);
+}
+
+void frmOpenSave::SetNodeKey(const QString &key)
+{
+    // While saving only "My Recipe Folders" and recipe folders can be shown.
+    if (m_style == 1 && !key.isEmpty() && !IsRecipeFolderKey(key))
+        return;
+    // A remembered folder may have been deleted since.
+    const QString k = key.isEmpty() || !gTree || !gTree->NodeExists(key) ? Keys::MyRecipeFolders : key;
+    FillFolderCombo(k);
+    RefreshList(false);
+    cmdUp->setEnabled(icmbFolder->currentIndex() >= 0
+                      && icmbFolder->itemData(icmbFolder->currentIndex(), IndentRole).toInt() >= 1);
+    cmdNewFolder->setEnabled(CanHoldFolders(k));
+}
+
+int frmOpenSave::FolderID() const
+{
+    const std::optional<::NodeKey> k = ParseNodeKey(m_nodeKey);
+    return k && k->kind == u'F' ? k->id : -1;
+}
+
+void frmOpenSave::SetFolderID(int id)
+{
+    // A document without a folder (-1) keeps the folder the dialog shows.
+    if (id >= 0)
+        SetNodeKey(FolderKey(false, id));
 }
 
 void frmOpenSave::SetBeerName(const QString &name)
@@ -109,48 +210,129 @@ void frmOpenSave::SetBeerName(const QString &name)
         setWindowTitle(QStringLiteral("Save '") + name + QStringLiteral("' As..."));
 }
 
-void frmOpenSave::SetNodeKey(const QString &key)
+QString frmOpenSave::ComboKey() const
 {
-    const QString k = key.trimmed().isEmpty() ? QStringLiteral("F:0") : key.trimmed();
-    if (m_style == 1 && (!k.startsWith(QStringLiteral("F:")) || k == QStringLiteral("F:-1")))
+    const int index = icmbFolder->currentIndex();
+    return index < 0 ? QString() : icmbFolder->itemData(index, KeyRole).toString();
+}
+
+void frmOpenSave::FillFolderCombo(const QString &key)
+{
+    icmbFolder->clear();
+    MWNode *node = gTree ? gTree->Nodes(key.isEmpty() ? Keys::MyRecipeFolders : key) : nullptr;
+    if (!node)
         return;
-    const int index = icmbFolder->findData(k);
-    if (index < 0 && icmbFolder->count() > 0)
-        return; // no such folder: keep showing the current one
-    m_nodeKey = k;
-    if (index >= 0)
-        icmbFolder->setCurrentIndex(index);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AddComboPath(*node, 0);
+    QApplication::restoreOverrideCursor();
+    // The dialog's own choice of item is no navigation (only `activated` is).
+    icmbFolder->setCurrentIndex(icmbFolder->findData(node->Key(), KeyRole));
 }
 
-int frmOpenSave::FolderID() const
+void frmOpenSave::AddComboPath(MWNode &node, int depth)
 {
-    if (!m_nodeKey.startsWith(QStringLiteral("F:")))
-        return -1;
-    bool ok = false;
-    const int id = m_nodeKey.mid(2).toInt(&ok);
-    return ok ? id : -1;
+    auto insert = [this](int at, const MWNode &n, int indent) {
+        icmbFolder->insertItem(at, NodeIcon(n.IconClosed(), n.IconOpen()), n.Name(), n.Key());
+        icmbFolder->setItemData(at, indent, IndentRole);
+    };
+    const bool top = !node.Parent() || (m_style == 1 && node.Key() == Keys::MyRecipeFolders);
+    if (top)
+        insert(0, node, 0);
+    else
+        AddComboPath(*node.Parent(), depth + 1);
+    if (depth == 0 || !node.HasChildren())
+        return;
+    // An ancestor of the node shown lists its folders and styles right below itself.
+    int at = icmbFolder->findData(node.Key(), KeyRole);
+    const int indent = icmbFolder->itemData(at, IndentRole).toInt() + 1;
+    for (const MWNodePtr &child : node.Children()) {
+        if (!child->IsDocument())
+            insert(++at, *child, indent);
+    }
 }
 
-void frmOpenSave::SetFolderID(int id)
+void frmOpenSave::RefreshList(bool force)
 {
-    SetNodeKey(QStringLiteral("F:%1").arg(id));
+    const QString shown = ComboKey();
+    if (shown.isEmpty())
+        return;
+    if (!force && shown.trimmed().toUpper() == m_nodeKey.trimmed().toUpper())
+        return;
+    if (!m_nodeKey.isEmpty() && isVisible() && !m_goingBack) {
+        m_history.append(m_nodeKey);
+        cmdBack->setEnabled(true);
+    }
+    m_nodeKey = shown;
+    FillFolderView(*lvNames, m_nodeKey, ListFolders | ListStyles | ListRecipes);
+    lvNames->ClearSelection();
+    m_rememberedKey.clear();
+    AutoSizeColumns(*lvNames, *this);
+    SetArrange(m_arrangeKey, m_arrangeOrder);
 }
 
-void frmOpenSave::lvNames_ItemClick(QListWidgetItem *item)
+void frmOpenSave::cmdBack_Click()
 {
-    if (item)
-        txtName->setText(item->text());
+    if (m_history.isEmpty())
+        return;
+    m_goingBack = true;
+    SetNodeKey(m_history.takeLast());
+    cmdBack->setEnabled(!m_history.isEmpty());
+    m_goingBack = false;
+}
+
+void frmOpenSave::cmdUp_Click()
+{
+    MWNode *node = gTree ? gTree->Nodes(m_nodeKey) : nullptr;
+    if (node && node->Parent())
+        SetNodeKey(node->Parent()->Key());
+}
+
+bool frmOpenSave::IsDocumentRow(int row) const
+{
+    const MWNode *node = gTree ? gTree->Nodes(lvNames->Key(row)) : nullptr;
+    return node && node->IsDocument();
+}
+
+void frmOpenSave::lvNames_ItemClick(int row)
+{
+    if (IsDocumentRow(row))
+        txtName->setText(lvNames->Text(row));
+    m_rememberedKey = lvNames->Key(lvNames->SelectedRow());
+}
+
+void frmOpenSave::lvNames_DblClick(int row)
+{
+    if (row < 0 || lvNames->SelectedRow() != row)
+        return;
+    if (IsDocumentRow(row)) {
+        cmdOK_Click();
+        return;
+    }
+    SetNodeKey(lvNames->Key(row));
+    lvNames->setFocus();
 }
 
 void frmOpenSave::cmdOK_Click()
 {
+    // A folder or style row chosen in the list (and still chosen) is entered.
+    const int row = lvNames->SelectedRow();
+    if (!m_rememberedKey.isEmpty() && row >= 0 && lvNames->Key(row) == m_rememberedKey && !IsDocumentRow(row)) {
+        lvNames_DblClick(row);
+        return;
+    }
     const QString name = txtName->text().trimmed();
+    // A new recipe needs a name; a stored one may lack one and must still open.
+    if (name.isEmpty() && m_style == 1)
+        return;
     try {
-        // A recipe stored without a name is listed and opens (or goes) like any other.
-        if (name.isEmpty() && (m_style == 1 || !RecipeExists(name)))
-            return;
-        if (m_style == 0 || m_style == 2) {
-            if (!RecipeExists(name)) {
+        Database *db = MainDatabase();
+        if (!db)
+            throw AppError(1002, QStringLiteral("frmOpenSave"), QStringLiteral("The recipe database is not open."));
+        const bool exists = db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name).isValid();
+        if (m_style != 1) {
+            if (!exists && name.isEmpty())
+                return;
+            if (!exists) {
                 MsgBox(QStringLiteral("No recipe named '") + name + QStringLiteral("' exists."), vbOKOnly,
                        QStringLiteral("Recipe not found"));
                 txtName->setFocus();
@@ -164,13 +346,13 @@ void frmOpenSave::cmdOK_Click()
                 return;
             }
         } else {
-            if (FolderID() < 0) {
+            if (!IsRecipeFolderKey(ComboKey())) {
                 MsgBox(QStringLiteral("Please select a folder for this recipe."), vbOKOnly,
                        QStringLiteral("Select Recipe Folder"));
                 icmbFolder->setFocus();
                 return;
             }
-            if (RecipeExists(name)
+            if (exists
                 && MsgBox(QStringLiteral("A recipe named '") + name + QStringLiteral("' already exists.\r\nOverwrite it?"),
                           vbYesNo, QStringLiteral("Overwrite existing recipe?"))
                        != vbYes) {
@@ -184,13 +366,44 @@ void frmOpenSave::cmdOK_Click()
         return;
     }
     m_cancelled = false;
-    m_acceptedName = name;
+    m_beerName = name;
     accept();
 }
 
 void frmOpenSave::cmdCancel_Click()
 {
-    m_cancelled = true;
-    m_acceptedName.clear();
     reject();
+}
+
+void frmOpenSave::reject()
+{
+    // Esc, Cancel and the title bar's close button all end here.
+    m_cancelled = true;
+    m_beerName.clear();
+    QDialog::reject();
+}
+
+bool frmOpenSave::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the combo shows what it has selected; opening its own list is no leaving.
+    if (watched == icmbFolder && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            SetNodeKey(ComboKey());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOpenSave::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int w = std::max(width(), m_minSize.width());
+    const int h = std::max(height(), m_minSize.height());
+    const int dx = w - m_lastSize.width();
+    const int dy = h - m_lastSize.height();
+    m_lastSize = QSize(w, h);
+    for (QWidget *below : {static_cast<QWidget *>(Label2), static_cast<QWidget *>(txtName),
+                           static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdCancel)})
+        below->move(below->x(), below->y() + dy);
+    lvNames->resize(lvNames->width() + dx, lvNames->height() + dy);
 }

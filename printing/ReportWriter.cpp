@@ -113,7 +113,7 @@ void ReportWriter::WriteRecipeReports(Database &db, const QStringList &names)
 {
     WriteReportHeader();
     Statement lookup = db.prepare(QStringLiteral(
-        "SELECT R.*, S.NAME AS Style FROM RECIPES R LEFT JOIN STYLES S ON S.ID = R.STYLE_ID WHERE R.NAME = ?1"));
+        "SELECT R.*, S.NAME AS Style FROM RECIPES R LEFT JOIN STYLES S ON S.ID = R.STYLE_ID WHERE R.NAME_KEY = NAMEKEY(?1)"));
     for (qsizetype i = 0; i < names.size(); ++i) {
         WriteCentered(rsTitle, names[i].trimmed());
         lookup.bind(1, names[i]);

@@ -164,15 +164,15 @@ bool frmMain::SaveRecipeAs(frmDocument *doc)
 void frmMain::ApplyOpenSaveView(frmOpenSave &dialog) const
 {
     dialog.SetNodeKey(OpenSaveNodeKey);
-    dialog.ViewType = OpenSaveViewType;
-    dialog.ArrangeKey = OpenSaveArrangeKey;
-    dialog.ArrangeOrder = OpenSaveArrangeOrder;
+    dialog.SetViewType(OpenSaveViewType);
+    dialog.SetArrangeKey(OpenSaveArrangeKey);
+    dialog.SetArrangeOrder(OpenSaveArrangeOrder);
 }
 
 void frmMain::RememberOpenSaveView(const frmOpenSave &dialog)
 {
     OpenSaveNodeKey = dialog.NodeKey();
-    OpenSaveViewType = dialog.ViewType;
-    OpenSaveArrangeKey = dialog.ArrangeKey;
-    OpenSaveArrangeOrder = dialog.ArrangeOrder;
+    OpenSaveViewType = dialog.ViewType();
+    OpenSaveArrangeKey = dialog.ArrangeKey();
+    OpenSaveArrangeOrder = dialog.ArrangeOrder();
 }

@@ -12,6 +12,7 @@
 #include "platform/UserDatabase.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
+#include "library/MWTree.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>
@@ -164,6 +165,7 @@ void frmMain::PerformSplashScreenInit()
     if (!OpenMainDatabase())
         return;
     try {
+        CreateRecipeTree();
         CheckEnableDelete();
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Could not read the recipes:\r\n") + e.description(), vbOKOnly + vbExclamation,
@@ -237,8 +239,10 @@ bool frmMain::OpenMainDatabase()
 void frmMain::CloseMainDatabase()
 {
     if (m_db) {
-        if (MainDatabase() == m_db.get())
+        if (MainDatabase() == m_db.get()) {
+            DestroyRecipeTree();
             SetMainDatabase(nullptr);
+        }
         m_db.reset();
     }
 }

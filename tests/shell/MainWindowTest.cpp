@@ -7,6 +7,8 @@
 #include "core/SettingsStore.h"
 #include "editor/frmDocument.h"
 #include "library/LibraryBroadcasts.h"
+#include "library/LibraryList.h"
+#include "library/RecipeLibraryOps.h"
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -20,6 +22,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -116,7 +119,9 @@ protected:
     int AddRecipe(const QString &name)
     {
         MainDatabase()->run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, 0, 0)"), name);
-        return int(MainDatabase()->lastInsertId());
+        const int id = int(MainDatabase()->lastInsertId());
+        AddRecipeNodes(id, name, 0, 0); // the library list shows the recipe tree
+        return id;
     }
 
     QMdiSubWindow *FrameOf(frmDocument *doc) { return qobject_cast<QMdiSubWindow *>(doc->parentWidget()); }
@@ -576,10 +581,15 @@ TEST_F(MainWindowTest, EveryListedRecipeOpensFromFileOpen)
     for (const QString &stored : {QStringLiteral("  Spaced Stout "), QString(QLatin1String(""))}) {
         SCOPED_TRACE(stored.toStdString());
         openSave = [&](frmOpenSave &d) {
+            d.show();
+            QCoreApplication::processEvents();
             listed.clear();
-            for (int i = 0; i < d.lvNames->count(); ++i)
-                listed << d.lvNames->item(i)->text();
-            emit d.lvNames->itemDoubleClicked(d.lvNames->item(int(listed.indexOf(stored))));
+            for (int row = 0; row < d.lvNames->RowCount(); ++row)
+                listed << d.lvNames->Text(row);
+            QAbstractItemView *view = d.lvNames->ActiveView();
+            const QPoint at = view->visualRect(view->model()->index(int(listed.indexOf(stored)), 0)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
             return d.result();
         };
         main->mnuFileOpen->trigger();

@@ -1,0 +1,126 @@
+// Moving folders, recipes and styles.
+#include "library/LibraryBroadcasts.h"
+#include "library/LibraryOpsSupport.h"
+#include "library/MWTree.h"
+#include "library/NodeKey.h"
+#include "library/RecipeLibraryOps.h"
+#include "platform/Database.h"
+
+using namespace LibraryOps;
+
+namespace {
+
+// Puts a folder, recipe or style into another folder: the statement (?1 the folder, ?2
+// the row moved) and the touch of both folders in one transaction, then the node. A node
+// already in that folder stays, and nothing is written.
+bool MoveIntoFolder(MWNode &moving, MWNode &destination, bool styleFolders, const QString &update, int rowID)
+{
+    if (moving.Parent() == &destination)
+        return false;
+    const int folderID = FolderIdOf(destination);
+    // Nothing goes into "All Recipes" or "All Styles".
+    if (folderID < 0)
+        throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
+    Database &db = Db();
+    {
+        Transaction tx(db);
+        db.run(update, folderID, rowID);
+        Touch(db, styleFolders, FolderIdOf(*moving.Parent()));
+        Touch(db, styleFolders, folderID);
+        tx.commit();
+    }
+    Reattach(moving, destination);
+    return true;
+}
+
+bool MoveFolder(bool style, int folderID, int newParentID, bool quiet)
+{
+    const QString kind = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
+    return Trapped(QStringLiteral("Error moving ") + kind, quiet, false, [&] {
+        // The fixed folders stay where they are.
+        if (folderID <= 0)
+            throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("This folder cannot be moved."));
+        MWTree &tree = Tree();
+        MWNode &moving = tree.Node(FolderKey(style, folderID));
+        MWNode &destination = tree.Node(FolderKey(style, newParentID));
+        if (moving.Parent() == &destination)
+            return true;
+        // A folder put below itself would leave the tree and loop in the database.
+        if (IsAncestor(destination, moving)) {
+            Refuse(QStringLiteral("The destination folder is a sub-folder of the source folder"),
+                   QStringLiteral("Could not move folder"), quiet);
+            return false;
+        }
+        const bool taken = style ? StyleFolderNameExists(newParentID, moving.Name())
+                                 : RecipeFolderNameExists(newParentID, moving.Name());
+        if (taken) {
+            Refuse(QStringLiteral("The destination folder already contains a folder with that name"),
+                   QStringLiteral("Could not move ") + kind, quiet);
+            return false;
+        }
+        MoveIntoFolder(moving, destination, style,
+                       style ? QStringLiteral("UPDATE FOLDERS SET PARENT_ID = ?1 WHERE ID = ?2 AND STYLE = 1")
+                             : QStringLiteral("UPDATE FOLDERS SET PARENT_ID = ?1 WHERE ID = ?2 AND STYLE = 0"),
+                       folderID);
+        return true;
+    });
+}
+
+} // namespace
+
+bool MoveRecipeFolder(int folderID, int newParentID, bool quiet)
+{
+    return MoveFolder(false, folderID, newParentID, quiet);
+}
+
+bool MoveStyleFolder(int folderID, int newParentID, bool quiet)
+{
+    return MoveFolder(true, folderID, newParentID, quiet);
+}
+
+bool MoveRecipeToFolder(int recipeID, int folderID, bool quiet)
+{
+    return Trapped(QStringLiteral("Error moving recipe to folder"), quiet, false, [&] {
+        MWTree &tree = Tree();
+        MWNode &moving = tree.Node(RecipeKey(recipeID, 3));
+        if (MoveIntoFolder(moving, tree.Node(FolderKey(false, folderID)), false,
+                           QStringLiteral("UPDATE RECIPES SET FOLDER_ID = ?1 WHERE ID = ?2"), recipeID)) {
+            if (LibraryBroadcasts *b = Broadcasts())
+                b->NotifyRecipeMoved(moving.Name(), folderID);
+        }
+        return true;
+    });
+}
+
+bool MoveRecipeToStyle(int recipeID, int styleID, bool quiet)
+{
+    return Trapped(QStringLiteral("Error moving recipe to style"), quiet, false, [&] {
+        MWTree &tree = Tree();
+        MWNode &inAll = tree.Node(RecipeKey(recipeID, 1));
+        MWNode &inFolders = tree.Node(RecipeKey(recipeID, 2));
+        MWNode &styleInAll = tree.Node(StyleKey(styleID, 0));
+        MWNode &styleInFolders = tree.Node(StyleKey(styleID, 1));
+        Db().run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = ?1 WHERE ID = ?2"), styleID, recipeID);
+        Reattach(inAll, styleInAll);
+        Reattach(inFolders, styleInFolders);
+        if (LibraryBroadcasts *b = Broadcasts())
+            b->NotifyRecipeNewStyle(inAll.Name(), styleID);
+        return true;
+    });
+}
+
+bool MoveStyleToFolder(int styleID, int folderID, bool quiet)
+{
+    return Trapped(QStringLiteral("Error moving style"), quiet, false, [&] {
+        MWTree &tree = Tree();
+        MoveIntoFolder(tree.Node(StyleKey(styleID, 1)), tree.Node(FolderKey(true, folderID)), true,
+                       QStringLiteral("UPDATE STYLES SET FOLDER_ID = ?1 WHERE ID = ?2"), styleID);
+        return true;
+    });
+}
+
+bool MoveStyleToFolderByName(const QString &styleName, int folderID, bool quiet)
+{
+    return Trapped(QStringLiteral("Error moving style"), quiet, false,
+                   [&] { return MoveStyleToFolder(GetStyleId(styleName), folderID, quiet); });
+}

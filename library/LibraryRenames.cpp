@@ -1,0 +1,143 @@
+// Renaming folders, recipes and styles.
+#include "library/LibraryBroadcasts.h"
+#include "library/LibraryOpsSupport.h"
+#include "library/MWTree.h"
+#include "library/NodeKey.h"
+#include "library/RecipeLibraryOps.h"
+#include "platform/Database.h"
+
+#include <vector>
+
+using namespace LibraryOps;
+
+namespace {
+
+// What a rename writes and checks; the caller renames the nodes after it.
+struct RenameJob {
+    QString what;                  // "recipe folder", "style folder", "recipe", "style"
+    QString conflictText;
+    QString oldName;               // as stored
+    bool nameTaken = false;        // another row has the new name
+    QString statement;             // ?1 the trimmed name, ?2 the ID, ?3 (folders) the kind
+    int id = 0;
+    bool touchStyleFolder = false;
+    int touchFolderID = 0;
+};
+
+// Checks the name and writes it: refusals and errors end in false.
+bool Run(RenameJob &job, const QString &newName, bool quiet)
+{
+    const QString trimmed = newName.trimmed();
+    if (trimmed.isEmpty()) {
+        Refuse(QStringLiteral("You must type a name"), QStringLiteral("Could not rename ") + job.what, quiet);
+        return false;
+    }
+    // Letter case or surrounding blanks alone: the same object, never a clash.
+    if (job.oldName.trimmed().toUpper() != trimmed.toUpper() && job.nameTaken) {
+        Refuse(job.conflictText, QStringLiteral("Could not rename ") + job.what, quiet);
+        return false;
+    }
+    Database &db = Db();
+    Transaction tx(db);
+    Statement update = db.prepare(job.statement);
+    update.bind(1, trimmed).bind(2, job.id);
+    if (update.parameterCount() == 3)
+        update.bind(3, job.touchStyleFolder);
+    update.run();
+    Touch(db, job.touchStyleFolder, job.touchFolderID);
+    tx.commit();
+    return true;
+}
+
+bool RenameFolder(bool style, int folderID, const QString &newName, bool quiet)
+{
+    const QString what = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
+    return Trapped(QStringLiteral("Error renaming ") + what, quiet, false, [&] {
+        if (folderID <= 0)
+            throw AppError(5, QStringLiteral("RenameFolder"), QStringLiteral("The fixed folders keep their names."));
+        MWNode &node = Tree().Node(FolderKey(style, folderID));
+        const int parentID = FolderIdOf(*node.Parent());
+        RenameJob job{what, QStringLiteral("A folder with that name already exists"), node.Name(),
+                      style ? StyleFolderNameExists(parentID, newName) : RecipeFolderNameExists(parentID, newName),
+                      QStringLiteral("UPDATE FOLDERS SET NAME = ?1 WHERE ID = ?2 AND STYLE = ?3"),
+                      folderID, style, parentID};
+        if (!Run(job, newName, quiet))
+            return false;
+        node.SetName(newName);
+        return true;
+    });
+}
+
+// The style's two nodes, after the style folder that holds it was touched.
+void ShowStyleName(MWNode &inAll, MWNode &inFolder, int styleID, const QString &newName)
+{
+    inAll.SetName(newName);
+    inFolder.SetName(newName);
+    if (LibraryBroadcasts *b = Broadcasts())
+        b->NotifyStyleRenamed(styleID, newName);
+}
+
+} // namespace
+
+bool RenameRecipeFolder(int folderID, const QString &newName, bool quiet)
+{
+    return RenameFolder(false, folderID, newName, quiet);
+}
+
+bool RenameStyleFolder(int folderID, const QString &newName, bool quiet)
+{
+    return RenameFolder(true, folderID, newName, quiet);
+}
+
+bool RenameRecipe(int recipeID, const QString &newName, bool quiet)
+{
+    return Trapped(QStringLiteral("Error renaming recipe"), quiet, false, [&] {
+        MWTree &tree = Tree();
+        std::vector<MWNode *> nodes;
+        for (int view = 0; view <= 3; ++view)
+            nodes.push_back(&tree.Node(RecipeKey(recipeID, view)));
+        RenameJob job{QStringLiteral("recipe"), QStringLiteral("A recipe with that name already exists"),
+                      GetRecipeName(recipeID), RecipeNameExists(newName),
+                      QStringLiteral("UPDATE RECIPES SET NAME = ?1 WHERE ID = ?2"), recipeID, false,
+                      FolderIdOf(*nodes[3]->Parent())};
+        if (!Run(job, newName, quiet))
+            return false;
+        const QString oldName = nodes[0]->Name();
+        for (MWNode *node : nodes)
+            node->SetName(newName);
+        if (LibraryBroadcasts *b = Broadcasts())
+            b->NotifyRecipeRenamed(oldName, newName);
+        return true;
+    });
+}
+
+bool RenameStyle(int styleID, const QString &newName, bool quiet)
+{
+    return Trapped(QStringLiteral("Error renaming style"), quiet, false, [&] {
+        MWTree &tree = Tree();
+        MWNode &inAll = tree.Node(StyleKey(styleID, 0));
+        MWNode &inFolder = tree.Node(StyleKey(styleID, 1));
+        RenameJob job{QStringLiteral("style"), QStringLiteral("A style with that name already exists"),
+                      GetStyleName(styleID), StyleNameExists(newName),
+                      QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), styleID, true,
+                      FolderIdOf(*inFolder.Parent())};
+        if (!Run(job, newName, quiet))
+            return false;
+        ShowStyleName(inAll, inFolder, styleID, newName);
+        return true;
+    });
+}
+
+void RenameStyleNodes(int styleID, const QString &newName)
+{
+    MWTree &tree = Tree();
+    MWNode &inAll = tree.Node(StyleKey(styleID, 0));
+    MWNode &inFolder = tree.Node(StyleKey(styleID, 1));
+    TouchStyleFolder(FolderIdOf(*inFolder.Parent()));
+    ShowStyleName(inAll, inFolder, styleID, newName);
+}
+
+void RenameStyleNodesByName(const QString &storedName, const QString &newName)
+{
+    RenameStyleNodes(GetStyleId(storedName), newName);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The nodes of the recipe tree and their child collections.
+//
+// A collection tells its owning node before a node goes in and after one came out; the
+// owner then sets the node's parent and tree and has the tree register or unregister
+// the keys of the node's whole subtree. So a subtree can be detached, moved and put back
+// with plain collection calls, and the tree's key index always lists exactly the nodes
+// below its root. While the tree is sorted a collection keeps its nodes in order
+// (folders, then styles, then recipes; each by closed image key, then by name).
+//
+// Misuse raises AppError with the numbers -1 to -6 and a source "MWNode.[PUT]Key" and
+// so on; an index outside a collection raises error 9 ("Subscript out of range").
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class MWNode;
+class MWNodes;
+class MWTree;
+using MWNodePtr = std::shared_ptr<MWNode>;
+
+class MWNodes {
+public:
+    explicit MWNodes(MWNode *owner = nullptr);
+    ~MWNodes();
+    MWNodes(const MWNodes &) = delete;
+    MWNodes &operator=(const MWNodes &) = delete;
+
+    // The node at idx (0 to Count - 1).
+    MWNode &Item(int idx) const;
+    int Count() const { return int(m_nodes.size()); }
+    // Inserts a node: at its sorted place while the tree is sorted, else at the end. A
+    // node that already has a parent or a tree, or whose subtree holds a key the tree has
+    // already, is refused and everything stays as it was.
+    void AddNode(const MWNodePtr &aNode);
+    // Takes the node out (found by identity). Unless DontClearNode its subtree is
+    // removed as well. Returns the node, so a caller can put it elsewhere.
+    MWNodePtr RemoveNode(MWNode &aNode, bool DontClearNode = false);
+    MWNode &AddItem(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
+                    bool IsDocument, bool isStyle);
+    MWNodePtr Remove(int idx, bool DontClearNode = false);
+    void RemoveAll();
+    // Orders the nodes by MWNode::Compare (equal nodes keep their order).
+    void Sort();
+    // The place of a node, or -1.
+    int IndexOf(const MWNode &aNode) const;
+
+    std::vector<MWNodePtr>::const_iterator begin() const { return m_nodes.begin(); }
+    std::vector<MWNodePtr>::const_iterator end() const { return m_nodes.end(); }
+
+private:
+    MWNode *m_owner;
+    std::vector<MWNodePtr> m_nodes;
+};
+
+class MWNode {
+public:
+    MWNode() = default;
+    ~MWNode();
+    // A new node with its six values (not yet in any collection or tree).
+    static MWNodePtr Create(const QString &Name, const QString &Key, const QString &IconOpen,
+                            const QString &IconClosed, bool IsDocument, bool isStyle);
+    MWNode(const MWNode &) = delete;
+    MWNode &operator=(const MWNode &) = delete;
+
+    const QString &Name() const { return m_name; }
+    // A new name re-sorts the node among its siblings while the tree is sorted.
+    void SetName(const QString &newName);
+    const QString &Key() const { return m_key; }
+    void SetKey(const QString &NewKey); // -1 while the node is in a tree
+    const QString &IconOpen() const { return m_iconOpen; }
+    void SetIconOpen(const QString &NewIcon) { m_iconOpen = NewIcon; }
+    const QString &IconClosed() const { return m_iconClosed; }
+    void SetIconClosed(const QString &NewIcon) { m_iconClosed = NewIcon; }
+    MWTree *Tree() const { return m_tree; }
+    // Passes the tree down to the whole subtree; -1 when the node has another tree.
+    void SetTree(MWTree *aTree);
+    bool IsDocument() const { return m_isDocument; }
+    void SetIsDocument(bool isDoc);
+    bool isStyle() const { return m_isStyle; }
+    void SetIsStyle(bool IsSt);
+    bool IsFolder() const { return !m_isDocument && !m_isStyle; }
+    // The children, created empty on first use; -2 on a recipe node.
+    MWNodes &Children();
+    bool HasChildren() const { return m_children && m_children->Count() > 0; }
+    MWNode *Parent() const { return m_parent; }
+    void SetParent(MWNode *aNode);
+    // Removes every child with its subtree.
+    void Clear();
+    // Negative, 0 or positive: the order of this node against another.
+    int Compare(const MWNode &anotherNode) const;
+    bool Sorted() const;
+
+private:
+    friend class MWNodes;
+    void ChildAdding(const MWNodePtr &aNode);
+    void ChildRemoved(MWNode &aNode);
+
+    QString m_name;
+    QString m_key;
+    QString m_iconOpen;
+    QString m_iconClosed;
+    bool m_isDocument = false;
+    bool m_isStyle = false;
+    MWNode *m_parent = nullptr;
+    MWTree *m_tree = nullptr;
+    std::unique_ptr<MWNodes> m_children;
+};

@@ -1,0 +1,138 @@
+#include "library/MWTree.h"
+
+#include "platform/AppError.h"
+
+#include <QSet>
+
+MWTree *gTree = nullptr;
+
+namespace {
+
+[[noreturn]] void DuplicateKey(const QString &key)
+{
+    throw AppError(457, QStringLiteral("MWTree.AddNode"),
+                   QStringLiteral("This key is already associated with an element of this collection: %1").arg(key));
+}
+
+void CollectKeys(const MWNode &node, QSet<QString> &keys)
+{
+    if (keys.contains(node.Key()))
+        DuplicateKey(node.Key());
+    keys.insert(node.Key());
+    if (node.HasChildren()) {
+        for (const MWNodePtr &child : const_cast<MWNode &>(node).Children())
+            CollectKeys(*child, keys);
+    }
+}
+
+} // namespace
+
+MWTree::~MWTree()
+{
+    Clear();
+}
+
+void MWTree::AddNode(const MWNodePtr &aNode)
+{
+    if (aNode->Parent() == nullptr) {
+        if (m_root)
+            throw AppError(-4, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree already has a root."));
+        CheckKeysFree(*aNode);
+        aNode->SetTree(this);
+        RegisterNode(*aNode);
+        m_root = aNode;
+        return;
+    }
+    if (!m_root)
+        throw AppError(-5, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
+    RegisterNode(*aNode);
+}
+
+void MWTree::CheckKeysFree(const MWNode &aNode) const
+{
+    if (!aNode.HasChildren()) {
+        if (m_index.contains(aNode.Key()))
+            DuplicateKey(aNode.Key());
+        return;
+    }
+    QSet<QString> keys;
+    CollectKeys(aNode, keys);
+    for (const QString &key : keys) {
+        if (m_index.contains(key))
+            DuplicateKey(key);
+    }
+}
+
+void MWTree::RegisterNode(MWNode &aNode)
+{
+    m_index.insert(aNode.Key(), &aNode);
+    if (aNode.HasChildren()) {
+        for (const MWNodePtr &child : aNode.Children())
+            RegisterNode(*child);
+    }
+}
+
+void MWTree::RemoveNode(MWNode &aNode)
+{
+    if (m_index.value(aNode.Key(), nullptr) != &aNode)
+        throw AppError(-5, QStringLiteral("MWTree.RemoveNode"), QStringLiteral("Node to remove does not exist in tree."));
+    UnregisterNode(aNode);
+    if (m_root.get() == &aNode)
+        m_root.reset();
+}
+
+void MWTree::UnregisterNode(MWNode &aNode)
+{
+    if (aNode.HasChildren()) {
+        for (const MWNodePtr &child : aNode.Children())
+            UnregisterNode(*child);
+    }
+    if (m_index.value(aNode.Key(), nullptr) == &aNode)
+        m_index.remove(aNode.Key());
+}
+
+MWNode &MWTree::AddItem(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
+                        bool IsDocument, bool isStyle)
+{
+    const MWNodePtr node = MWNode::Create(Name, Key, IconOpen, IconClosed, IsDocument, isStyle);
+    AddNode(node);
+    return *node;
+}
+
+MWNode &MWTree::Node(const QString &aKey) const
+{
+    MWNode *node = Nodes(aKey);
+    if (!node)
+        throw AppError(35601, QStringLiteral("MWTree.Nodes"),
+                       QStringLiteral("Element not found: the recipe tree has no node '%1'.").arg(aKey));
+    return *node;
+}
+
+void MWTree::Clear()
+{
+    if (m_root) {
+        const MWNodePtr root = m_root;
+        root->Clear();
+        root->SetTree(nullptr);
+        m_root.reset();
+    }
+    m_index.clear();
+}
+
+void CreateRecipeTree()
+{
+    auto tree = std::make_unique<MWTree>();
+    tree->InitFromDatabase();
+    DestroyRecipeTree();
+    gTree = tree.release();
+}
+
+void DestroyRecipeTree()
+{
+    if (!gTree)
+        return;
+    MWTree *tree = gTree;
+    gTree = nullptr;
+    tree->Clear();
+    delete tree;
+}

@@ -1,0 +1,417 @@
+#include "library/RecipeChooser.h"
+
+#include "library/LibraryIcons.h"
+#include "library/MWTree.h"
+#include "library/NodeKey.h"
+#include "platform/Database.h"
+#include "platform/Twips.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+// The design (pixels from twips); the control's design area is 6330 x 3270.
+struct Design {
+    QRect label1 = TwipsRect(48, 36, 1824, 192);
+    QRect label2 = TwipsRect(3276, 36, 1164, 192);
+    QRect tree = TwipsRect(48, 300, 2652, 2928);
+    QRect add = TwipsRect(2715, 1275, 535, 375);
+    QRect del = TwipsRect(2715, 1776, 535, 375);
+    QRect list = TwipsRect(3276, 300, 2652, 2790);
+    QRect top = TwipsRect(5976, 828, 315, 360);
+    QRect up = TwipsRect(5976, 1308, 315, 360);
+    QRect down = TwipsRect(5976, 1776, 315, 360);
+    QRect bottom = TwipsRect(5976, 2256, 315, 360);
+    QSize area = QSize(TwipsToPixelsX(6330), TwipsToPixelsY(3270));
+};
+
+const Design &DesignLayout()
+{
+    static const Design design;
+    return design;
+}
+
+// The gaps and margins of the design, kept while the control changes size.
+struct Measures {
+    int bottomMargin, treeGap, buttonGap, listGap, reorderGap, reorderSpacing, rightMargin, columnWidth;
+};
+
+const Measures &DesignMeasures()
+{
+    static const Measures m = [] {
+        const Design &d = DesignLayout();
+        Measures r{};
+        r.bottomMargin = d.area.height() - (d.tree.top() + d.tree.height());
+        r.treeGap = d.add.left() - (d.tree.left() + d.tree.width());
+        r.buttonGap = d.del.top() - (d.add.top() + d.add.height());
+        r.listGap = d.list.left() - (d.add.left() + d.add.width());
+        r.reorderGap = d.top.left() - (d.list.left() + d.list.width());
+        r.reorderSpacing = d.up.top() - (d.top.top() + d.top.height());
+        r.rightMargin = d.area.width() - (d.top.left() + d.top.width());
+        r.columnWidth = int(std::lround(
+            (d.area.width() - d.tree.left() - r.treeGap - d.add.width() - r.listGap - r.reorderGap - d.top.width() - r.rightMargin)
+            / 2.0));
+        return r;
+    }();
+    return m;
+}
+
+} // namespace
+
+RecipeChooser::RecipeChooser(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("RecipeChooser"));
+    Label1 = new QLabel(QStringLiteral("Recipes to Choose From:"), this);
+    Label2 = new QLabel(QStringLiteral("Recipes to Print:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    treeRecipes = new HookedView<QTreeWidget>(this);
+    treeRecipes->setObjectName(QStringLiteral("treeRecipes"));
+    treeRecipes->setHeaderHidden(true);
+    treeRecipes->setEditTriggers(QAbstractItemView::NoEditTriggers); // no renaming here
+    lstRecipes = new HookedView<QListWidget>(this);
+    lstRecipes->setObjectName(QStringLiteral("lstRecipes"));
+    lstRecipes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    treeRecipes->EnableHookedDragAndDrop();
+    lstRecipes->EnableHookedDragAndDrop();
+    cmdAdd = PictureButton(this, "cmdAdd", "Add Selected Recipe(s)", 0);
+    cmdDel = PictureButton(this, "cmdDel", "Remove Selected Recipe(s)", 1);
+    cmdTop = PictureButton(this, "cmdTop", "Move Recipe To Top", 2);
+    cmdUp = PictureButton(this, "cmdUp", "Move Recipe Up", 3);
+    cmdDown = PictureButton(this, "cmdDown", "Move Recipe Down", 4);
+    cmdBottom = PictureButton(this, "cmdBottom", "Move Recipe To Bottom", 5);
+    mnuPopup = new QMenu(QStringLiteral("Popup"), this);
+    mnuPopupSortAsc = mnuPopup->addAction(QStringLiteral("Sort &Ascending"));
+    mnuPopupSortDesc = mnuPopup->addAction(QStringLiteral("Sort &Descending"));
+
+    const Design &d = DesignLayout();
+    for (auto [control, place] : {std::pair<QWidget *, QRect>(Label1, d.label1), {Label2, d.label2}, {treeRecipes, d.tree},
+                                   {lstRecipes, d.list}, {cmdAdd, d.add}, {cmdDel, d.del}, {cmdTop, d.top},
+                                   {cmdUp, d.up}, {cmdDown, d.down}, {cmdBottom, d.bottom}})
+        control->setGeometry(place);
+    resize(d.area);
+
+    connect(cmdAdd, &QToolButton::clicked, this, &RecipeChooser::cmdAdd_Click);
+    connect(cmdDel, &QToolButton::clicked, this, &RecipeChooser::cmdDel_Click);
+    connect(cmdTop, &QToolButton::clicked, this, &RecipeChooser::cmdTop_Click);
+    connect(cmdUp, &QToolButton::clicked, this, &RecipeChooser::cmdUp_Click);
+    connect(cmdDown, &QToolButton::clicked, this, &RecipeChooser::cmdDown_Click);
+    connect(cmdBottom, &QToolButton::clicked, this, &RecipeChooser::cmdBottom_Click);
+    connect(mnuPopupSortAsc, &QAction::triggered, this, [this] { SortList(1); });
+    connect(mnuPopupSortDesc, &QAction::triggered, this, [this] { SortList(-1); });
+    connect(lstRecipes, &QListWidget::itemSelectionChanged, this, &RecipeChooser::lstRecipes_Click);
+    connect(treeRecipes, &QTreeWidget::itemSelectionChanged, this, &RecipeChooser::EnableButtons);
+    connect(treeRecipes, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (ItemKey(item).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
+            AddRecipe(item->text(0), false);
+    });
+    treeRecipes->keyPressed = [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+            return false;
+        QTreeWidgetItem *item = treeRecipes->currentItem();
+        if (item && ItemKey(item).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
+            AddRecipe(item->text(0), false);
+        return true; // swallowed on every node
+    };
+    connect(treeRecipes, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, true); });
+    connect(treeRecipes, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, false); });
+    lstRecipes->contextMenu = [this](QContextMenuEvent *e) {
+        ShowPopup(e->reason() == QContextMenuEvent::Keyboard ? lstRecipes->mapToGlobal(QPoint(2, 2)) : e->globalPos());
+    };
+
+    // Drags go one way or the other: a tree node onto the list adds its recipes, chosen
+    // names onto the tree leave the list.
+    treeRecipes->dragActions = Qt::CopyAction;
+    treeRecipes->dragText = [this] { return ItemKey(treeRecipes->currentItem()); };
+    treeRecipes->dragStarting = [this] { treeRecipes_OLEStartDrag(); };
+    treeRecipes->dragEnded = [this] { OLECompleteDrag(); };
+    lstRecipes->dragText = [this] { return Selection().join(u'\n'); };
+    lstRecipes->dragStarting = [this] { lstRecipes_OLEStartDrag(); };
+    lstRecipes->dragEnded = [this] { OLECompleteDrag(); };
+    lstRecipes->dragOver = [this](const QMimeData *, const QPoint &) {
+        return m_dragSource == DragSource::Tree ? Qt::CopyAction : Qt::IgnoreAction;
+    };
+    lstRecipes->dropped = [this](const QMimeData *data, const QPoint &) { AddSelectedNode(data->text().trimmed()); };
+    treeRecipes->dragOver = [this](const QMimeData *, const QPoint &) {
+        return m_dragSource == DragSource::List ? Qt::MoveAction : Qt::IgnoreAction;
+    };
+    treeRecipes->dropped = [this](const QMimeData *, const QPoint &) { cmdDel_Click(); };
+
+    EnableButtons();
+}
+
+RecipeChooser::~RecipeChooser() = default;
+
+void RecipeChooser::SetAction(const QString &word)
+{
+    m_action = word;
+    Label2->setText(QStringLiteral("Recipes to ") + word + QStringLiteral(":"));
+}
+
+void RecipeChooser::SetSorted(bool sorted)
+{
+    m_sorted = sorted;
+    for (QToolButton *b : {cmdTop, cmdUp, cmdDown, cmdBottom})
+        b->setVisible(!sorted);
+}
+
+void RecipeChooser::SetRootName(const QString &name)
+{
+    if (QTreeWidgetItem *root = FindTreeItem(treeRecipes, Keys::Root))
+        root->setText(0, name);
+}
+
+int RecipeChooser::SelectionCount() const
+{
+    return lstRecipes->count();
+}
+
+QString RecipeChooser::Item(int idx) const
+{
+    const QListWidgetItem *item = lstRecipes->item(idx);
+    return item ? item->text() : QString();
+}
+
+QStringList RecipeChooser::Selection() const
+{
+    QStringList names;
+    for (int i = 0; i < lstRecipes->count(); ++i)
+        names.append(lstRecipes->item(i)->text());
+    return names;
+}
+
+void RecipeChooser::SetSelection(const QStringList &Names)
+{
+    for (const QString &name : Names)
+        AddRecipe(name, true);
+    EnableButtons();
+}
+
+void RecipeChooser::Initialize()
+{
+    if (!m_db)
+        return;
+    if (!m_tree) {
+        m_ownTree = std::make_unique<MWTree>();
+        m_ownTree->InitFromDatabase(m_db);
+        m_tree = m_ownTree.get();
+    }
+    m_tree->PopulateTreeViewForRecipeTree(treeRecipes);
+    if (QTreeWidgetItem *root = FindTreeItem(treeRecipes, Keys::Root))
+        root->setExpanded(true);
+    const QString open = m_tree->NodeExists(Keys::MyRecipeFolders) ? Keys::MyRecipeFolders : Keys::AllRecipes;
+    if (QTreeWidgetItem *item = FindTreeItem(treeRecipes, open))
+        item->setExpanded(true);
+    EnableButtons();
+}
+
+void RecipeChooser::OpenTreeTo(const QString &RecipeName, bool SelectIt)
+{
+    if (!m_db || !m_tree)
+        return;
+    Statement s = m_db->query(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE UCASE(NAME) = ?1"), RecipeName.toUpper());
+    if (!s.next())
+        return;
+    const QString key = RecipeKey(s.int32(1), 3);
+    QTreeWidgetItem *item = m_tree->NodeExists(key) ? FindTreeItem(treeRecipes, key) : nullptr;
+    if (!item)
+        return;
+    treeRecipes->setCurrentItem(item);
+    treeRecipes->scrollToItem(item);
+    if (SelectIt)
+        AddRecipe(s.text(0), true);
+    EnableButtons();
+}
+
+void RecipeChooser::cmdAdd_Click()
+{
+    if (QTreeWidgetItem *item = treeRecipes->currentItem())
+        AddSelectedNode(ItemKey(item));
+}
+
+void RecipeChooser::AddSelectedNode(const QString &key)
+{
+    if (QTreeWidgetItem *item = FindTreeItem(treeRecipes, key))
+        AddFolderRecipes(item, false);
+}
+
+void RecipeChooser::AddFolderRecipes(QTreeWidgetItem *node, bool quiet)
+{
+    if (ItemKey(node).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
+        AddRecipe(node->text(0), true);
+    for (int i = 0; i < node->childCount(); ++i)
+        AddFolderRecipes(node->child(i), true);
+    if (!quiet)
+        emit SelectionChanged();
+}
+
+void RecipeChooser::AddRecipe(const QString &name, bool quiet)
+{
+    if (!lstRecipes->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+        return;
+    if (m_sorted)
+        InsertRecipeSorted(name, 1);
+    else
+        lstRecipes->addItem(name);
+    if (!quiet)
+        emit SelectionChanged();
+    mnuPopupSortAsc->setEnabled(true);
+    mnuPopupSortDesc->setEnabled(true);
+}
+
+void RecipeChooser::InsertRecipeSorted(const QString &name, int direction)
+{
+    const QString lower = name.toLower();
+    int at = lstRecipes->count();
+    if (direction != 0) {
+        for (int i = 0; i < lstRecipes->count(); ++i) {
+            const QString entry = lstRecipes->item(i)->text().toLower();
+            if (direction > 0 ? entry > lower : entry < lower) {
+                at = i;
+                break;
+            }
+        }
+    }
+    lstRecipes->insertItem(at, name);
+}
+
+void RecipeChooser::SortList(int direction)
+{
+    if (lstRecipes->count() == 0)
+        return;
+    const QStringList names = Selection();
+    lstRecipes->clear();
+    for (const QString &name : names)
+        InsertRecipeSorted(name, direction);
+    lstRecipes_Click();
+}
+
+void RecipeChooser::cmdDel_Click()
+{
+    if (lstRecipes->selectedItems().isEmpty())
+        return;
+    for (int i = 0; i < lstRecipes->count();) {
+        if (lstRecipes->item(i)->isSelected())
+            delete lstRecipes->takeItem(i);
+        else
+            ++i;
+    }
+    emit SelectionChanged();
+    EnableButtons();
+}
+
+void RecipeChooser::lstRecipes_Click()
+{
+    const int selected = int(lstRecipes->selectedItems().size());
+    cmdDel->setEnabled(selected >= 1);
+    for (QToolButton *b : {cmdTop, cmdUp, cmdDown, cmdBottom})
+        b->setEnabled(selected == 1);
+}
+
+void RecipeChooser::EnableButtons()
+{
+    cmdAdd->setEnabled(!treeRecipes->selectedItems().isEmpty());
+    lstRecipes_Click();
+    const bool any = lstRecipes->count() > 0;
+    mnuPopupSortAsc->setEnabled(any);
+    mnuPopupSortDesc->setEnabled(any);
+}
+
+void RecipeChooser::MoveCurrentTo(int place)
+{
+    const int from = lstRecipes->currentRow();
+    if (from < 0 || place < 0 || place >= lstRecipes->count() || place == from)
+        return;
+    QListWidgetItem *item = lstRecipes->takeItem(from);
+    lstRecipes->insertItem(place, item);
+    lstRecipes->clearSelection();
+    lstRecipes->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void RecipeChooser::cmdTop_Click()
+{
+    MoveCurrentTo(0);
+}
+
+void RecipeChooser::cmdUp_Click()
+{
+    MoveCurrentTo(lstRecipes->currentRow() - 1);
+}
+
+void RecipeChooser::cmdDown_Click()
+{
+    MoveCurrentTo(lstRecipes->currentRow() + 1);
+}
+
+void RecipeChooser::cmdBottom_Click()
+{
+    MoveCurrentTo(lstRecipes->count() - 1);
+}
+
+void RecipeChooser::ShowPopup(const QPoint &globalPos)
+{
+    // A sorted list keeps its order: no menu.
+    if (!m_sorted)
+        mnuPopup->popup(globalPos);
+}
+
+void RecipeChooser::treeRecipes_OLEStartDrag()
+{
+    m_dragSource = DragSource::Tree;
+}
+
+void RecipeChooser::lstRecipes_OLEStartDrag()
+{
+    m_dragSource = DragSource::List;
+}
+
+void RecipeChooser::OLECompleteDrag()
+{
+    m_dragSource = DragSource::None;
+}
+
+void RecipeChooser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const Measures &m = DesignMeasures();
+    const int H = height();
+    const int W = width();
+    const QRect tree = DesignLayout().tree;
+    const QRect list = DesignLayout().list;
+    const int treeHeight = std::max(1, H - tree.top() - m.bottomMargin);
+    const int listHeight = std::max(1, H - list.top() - m.bottomMargin);
+    const int addHeight = cmdAdd->height();
+    const int addTop = tree.top() + treeHeight / 2 - (addHeight + cmdDel->height() + m.buttonGap) / 2;
+    const int free = W - tree.left() - m.treeGap - cmdAdd->width() - m.listGap - m.reorderGap - cmdTop->width()
+                     - m.rightMargin;
+    const int treeWidth = free <= 2 * m.columnWidth ? free / 2 : m.columnWidth + 3 * (free - 2 * m.columnWidth) / 4;
+    const int addLeft = tree.left() + treeWidth + m.treeGap;
+    const int listLeft = addLeft + cmdAdd->width() + m.listGap;
+    const int topLeft = W - m.rightMargin - cmdTop->width();
+    treeRecipes->setGeometry(tree.left(), tree.top(), std::max(1, treeWidth), treeHeight);
+    Label1->resize(std::max(Label1->sizeHint().width(), treeWidth), Label1->height());
+    cmdAdd->move(addLeft, addTop);
+    cmdDel->move(addLeft, addTop + addHeight + m.buttonGap);
+    lstRecipes->setGeometry(listLeft, list.top(), std::max(1, topLeft - listLeft - m.reorderGap), listHeight);
+    Label2->setGeometry(listLeft, Label2->y(), std::max(1, topLeft - listLeft), Label2->height());
+    int buttonTop = list.top() + listHeight / 2
+                    - (cmdTop->height() + cmdUp->height() + cmdDown->height() + cmdBottom->height() + 3 * m.reorderSpacing) / 2;
+    for (QToolButton *b : {cmdTop, cmdUp, cmdDown, cmdBottom}) {
+        b->move(topLeft, buttonTop);
+        buttonTop += b->height() + m.reorderSpacing;
+    }
+}

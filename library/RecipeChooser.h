@@ -1,0 +1,100 @@
+#pragma once
+// Picks several recipes of one recipe database and puts them in order: the database's
+// tree on the left, the chosen names on the right, buttons to add and remove and to move
+// an entry. Hosts (the report wizard, the import/export dialog) set DB (and, for the main
+// database, Tree), call Initialize, listen to SelectionChanged and read Selection.
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "library/HookedViews.h"
+
+class Database;
+class MWTree;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class RecipeChooser : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecipeChooser(QWidget *parent = nullptr);
+    ~RecipeChooser() override;
+
+    QLabel *Label1 = nullptr; // "Recipes to Choose From:"
+    QLabel *Label2 = nullptr; // "Recipes to " + Action + ":"
+    HookedView<QTreeWidget> *treeRecipes = nullptr;
+    HookedView<QListWidget> *lstRecipes = nullptr;
+    QToolButton *cmdAdd = nullptr;
+    QToolButton *cmdDel = nullptr;
+    QToolButton *cmdTop = nullptr;
+    QToolButton *cmdUp = nullptr;
+    QToolButton *cmdDown = nullptr;
+    QToolButton *cmdBottom = nullptr;
+    QMenu *mnuPopup = nullptr;
+    QAction *mnuPopupSortAsc = nullptr;
+    QAction *mnuPopupSortDesc = nullptr;
+
+    // The tree to show (the application's, for the main database); without one,
+    // Initialize builds a private tree from DB. Both are set before Initialize.
+    void SetTree(MWTree *tree) { m_tree = tree; }
+    MWTree *Tree() const { return m_tree; }
+    void SetDB(Database *db) { m_db = db; }
+    // The word above the chosen list: "Recipes to " + word + ":".
+    QString Action() const { return m_action; }
+    void SetAction(const QString &word);
+    // True keeps the chosen list in ascending order and hides the move buttons.
+    bool Sorted() const { return m_sorted; }
+    void SetSorted(bool sorted);
+    // The text shown for the tree's root.
+    void SetRootName(const QString &name);
+
+    int SelectionCount() const;
+    QString Item(int idx) const;
+    QStringList Selection() const;
+    // Adds each name (quietly), keeping those already chosen.
+    void SetSelection(const QStringList &Names);
+    void Initialize();
+    // Selects the recipe's node in its folder and, with SelectIt, chooses it.
+    void OpenTreeTo(const QString &RecipeName, bool SelectIt);
+
+    void cmdAdd_Click();
+    void cmdDel_Click();
+    void cmdTop_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void cmdBottom_Click();
+    void SortList(int direction);
+    void ShowPopup(const QPoint &globalPos);
+    // A drag begins or ends in the tree or in the list (the drag source).
+    void treeRecipes_OLEStartDrag();
+    void lstRecipes_OLEStartDrag();
+    void OLECompleteDrag();
+
+signals:
+    void SelectionChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    enum class DragSource { None, Tree, List };
+    void AddSelectedNode(const QString &key);
+    void AddFolderRecipes(QTreeWidgetItem *node, bool quiet);
+    void AddRecipe(const QString &name, bool quiet);
+    void InsertRecipeSorted(const QString &name, int direction);
+    void EnableButtons();
+    void lstRecipes_Click();
+    void MoveCurrentTo(int place);
+
+    MWTree *m_tree = nullptr;
+    std::unique_ptr<MWTree> m_ownTree;
+    Database *m_db = nullptr;
+    QString m_action = QStringLiteral("Action");
+    bool m_sorted = false;
+    DragSource m_dragSource = DragSource::None;
+};

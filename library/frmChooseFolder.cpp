@@ -1,0 +1,58 @@
+#include "library/frmChooseFolder.h"
+
+#include "library/FolderChooser.h"
+#include "library/LibraryHelp.h"
+#include "platform/Twips.h"
+
+#include <QPushButton>
+#include <QShortcut>
+
+frmChooseFolder::frmChooseFolder(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChooseFolder"));
+    setWindowTitle(QStringLiteral("Select a Folder"));
+    FolderChooser1 = new FolderChooser(this);
+    FolderChooser1->setObjectName(QStringLiteral("FolderChooser1"));
+    FolderChooser1->SetAlignment(0);
+    FolderChooser1->setGeometry(TwipsToPixelsX(36), TwipsToPixelsY(24), TwipsToPixelsX(3096), TwipsToPixelsY(3900));
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(TwipsToPixelsX(1164), TwipsToPixelsY(3972), TwipsToPixelsX(936), TwipsToPixelsY(384));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(TwipsToPixelsX(2148), TwipsToPixelsY(3972), TwipsToPixelsX(936), TwipsToPixelsY(384));
+    setFixedSize(TwipsToPixelsX(3165), TwipsToPixelsY(4425));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmChooseFolder::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A folder picked or made in the chooser is the folder chosen.
+    connect(FolderChooser1, &FolderChooser::FolderChanged, this, [this](int id) { m_folderID = id; });
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { ShowLibraryHelp(QStringLiteral("frmChooseFolder"), QStringLiteral("?")); });
+}
+
+void frmChooseFolder::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmChooseFolder::Form_Load()
+{
+    m_cancelled = true;
+    FolderChooser1->SetStyles(m_styleFolders);
+    FolderChooser1->SetFolderID(m_folderID);
+    FolderChooser1->FillTheTree();
+    // A folder that is no longer there gave way to the top folder.
+    m_folderID = FolderChooser1->FolderID();
+}
+
+void frmChooseFolder::cmdOK_Click()
+{
+    m_cancelled = false;
+    accept();
+}

@@ -1,0 +1,140 @@
+// The tree's nodes, collections and key index.
+#include "library/MWTree.h"
+#include "platform/AppError.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+MWNode &Folder(MWNode &parent, const QString &name, const QString &key, const QString &closed = "folder closed")
+{
+    return parent.Children().AddItem(name, key, "folder open", closed, false, false);
+}
+
+QStringList Names(MWNode &node)
+{
+    QStringList names;
+    for (const MWNodePtr &child : node.Children())
+        names << child->Name();
+    return names;
+}
+
+// The error number of a call, or 0 when it raises none.
+int ErrorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const AppError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class MWTreeTest : public ::testing::Test {
+protected:
+    MWTreeTest() { root = &tree.AddItem("Recipe Database", "X:DB", "database", "database", false, false); }
+    MWTree tree;
+    MWNode *root;
+};
+
+} // namespace
+
+TEST_F(MWTreeTest, SortedTreeOrdersKindThenImageThenNameWithoutCaseAndEqualsAfterEachOther)
+{
+    MWNode &parent = Folder(*root, "F", "F:1");
+    parent.Children().AddItem("Zed recipe", "R:1:3", "document", "document", true, false);
+    parent.Children().AddItem("A style", "S:1:1", "style open", "style closed", false, true);
+    Folder(parent, "beta", "F:2");
+    Folder(parent, "Alpha", "F:3");
+    Folder(parent, "alpha", "F:4");
+    Folder(parent, "Aardvark", "F:5", "sysfolder closed");
+    EXPECT_EQ(Names(parent), (QStringList{"Alpha", "alpha", "beta", "Aardvark", "A style", "Zed recipe"}));
+
+    // A new name re-sorts the siblings; the same name changes nothing.
+    tree.Node("F:2").SetName("Aa");
+    EXPECT_EQ(Names(parent), (QStringList{"Aa", "Alpha", "alpha", "Aardvark", "A style", "Zed recipe"}));
+    tree.Node("F:3").SetName("Alpha");
+    EXPECT_EQ(Names(parent).at(1), QStringLiteral("Alpha"));
+
+    // While the tree is not sorted nodes go to the end.
+    tree.SetSorted(false);
+    Folder(parent, "0 first by name", "F:6");
+    EXPECT_EQ(Names(parent).last(), QStringLiteral("0 first by name"));
+}
+
+TEST_F(MWTreeTest, MisuseRaisesItsNumberAndChangesNothing)
+{
+    MWNode &folder = Folder(*root, "F", "F:1");
+    MWNode &recipe = folder.Children().AddItem("R", "R:1:3", "document", "document", true, false);
+    MWNode &style = folder.Children().AddItem("S", "S:1:1", "style open", "style closed", false, true);
+    MWTree other;
+    const MWNodePtr otherRoot = MWNode::Create("Other", "X:DB", "", "", false, false);
+    other.AddNode(otherRoot);
+    const MWNodePtr looseParent = MWNode::Create("Loose", "F:8", "", "", false, false);
+    MWNode &looseChild = Folder(*looseParent, "Child", "F:9");
+    const MWNodePtr clash = MWNode::Create("Clash", "F:7", "", "", false, false);
+    Folder(*clash, "Inner", "R:1:3");
+    MWTree empty;
+
+    const struct {
+        const char *what;
+        int number;
+        std::function<void()> call;
+    } cases[] = {
+        {"key of a node in a tree", -1, [&] { folder.SetKey("F:2"); }},
+        {"the root of another tree into a collection", -1, [&] { folder.Children().AddNode(otherRoot); }},
+        {"children of a recipe", -2, [&] { recipe.Children(); }},
+        {"a folder with children made a recipe", -2, [&] { folder.SetIsDocument(false); }},
+        {"a style made a recipe", -3, [&] { style.SetIsDocument(true); }},
+        {"a recipe made a style", -3, [&] { recipe.SetIsStyle(true); }},
+        {"a node that has a parent", -3, [&] { folder.Children().AddNode(*looseParent->Children().begin()); }},
+        {"a second root", -4, [&] { tree.AddItem("Second", "X:TWO", "", "", false, false); }},
+        {"a child into a tree without a root", -5, [&] { empty.AddNode(*looseParent->Children().begin()); }},
+        {"removing a node the tree does not hold", -5, [&] { tree.RemoveNode(looseChild); }},
+        {"removing a node of another collection", -6, [&] { root->Children().RemoveNode(recipe); }},
+        {"an index past the end", 9, [&] { folder.Children().Item(2); }},
+        {"a negative index", 9, [&] { folder.Children().Remove(-1); }},
+        {"a key in the subtree the tree has already", 457, [&] { root->Children().AddNode(clash); }},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorOf(c.call), c.number) << c.what;
+
+    EXPECT_EQ(Names(folder), (QStringList{"S", "R"}));
+    EXPECT_EQ(folder.Key(), QStringLiteral("F:1"));
+    EXPECT_FALSE(tree.NodeExists("X:TWO"));
+    EXPECT_FALSE(tree.NodeExists("F:7"));
+    EXPECT_EQ(clash->Tree(), nullptr);
+    EXPECT_EQ(clash->Parent(), nullptr);
+    EXPECT_EQ(otherRoot->Tree(), &other);
+    EXPECT_EQ(looseChild.Parent(), looseParent.get());
+}
+
+TEST_F(MWTreeTest, MovingASubtreeKeepsItsKeysWhileRemovingItUnregistersThem)
+{
+    MWNode &a = Folder(*root, "A", "F:1");
+    MWNode &b = Folder(*root, "B", "F:2");
+    MWNode &inner = Folder(a, "Inner", "F:3");
+    inner.Children().AddItem("Ale", "R:5:3", "document", "document", true, false);
+    EXPECT_EQ(&tree.Node("R:5:3"), &inner.Children().Item(0));
+
+    b.Children().AddNode(a.Children().RemoveNode(inner, true));
+    EXPECT_EQ(tree.Node("F:3").Parent(), &b);
+    EXPECT_TRUE(tree.NodeExists("R:5:3"));
+    EXPECT_EQ(tree.Node("R:5:3").Parent(), &inner);
+
+    const MWNodePtr removed = b.Children().RemoveNode(inner);
+    EXPECT_FALSE(tree.NodeExists("F:3"));
+    EXPECT_FALSE(tree.NodeExists("R:5:3"));
+    EXPECT_EQ(removed->Children().Count(), 0);
+    EXPECT_EQ(removed->Tree(), nullptr);
+    EXPECT_EQ(removed->Parent(), nullptr);
+    EXPECT_FALSE(tree.NodeExists("r:5:3")); // keys are exact
+
+    tree.Clear();
+    EXPECT_EQ(tree.NodeCount(), 0);
+    EXPECT_FALSE(tree.NodeExists("X:DB"));
+    tree.AddItem("New root", "X:DB", "", "", false, false);
+    EXPECT_TRUE(tree.NodeExists("X:DB"));
+}
