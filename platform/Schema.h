@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The SQL text of the main database's schema (every table) and of a recipe exchange
-// file's schema (the recipe tables, the style given by STYLE_NAME).
+// file's schema (derived from the main one: its recipe tables, the style given by STYLE_NAME).
 QString MainSchemaSql();
 QString ExchangeSchemaSql();
 
