@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -19,7 +21,7 @@ public:
     BusyPointer(const BusyPointer &) = delete;
     BusyPointer &operator=(const BusyPointer &) = delete;
 
-    template <typename F> auto Asking(F ask)
+    template <typename F> std::invoke_result_t<F> Asking(F ask)
     {
         QGuiApplication::restoreOverrideCursor();
         struct Again {
@@ -30,8 +32,12 @@ public:
 };
 
 // The one test of "the same name" used for clashes, replacements and source look-ups:
-// blanks around the name and letter case do not count.
-const QString kSameName = QStringLiteral("UCASE(TRIM(NAME)) = UCASE(TRIM(?1))");
+// blanks around the name and letter case do not count (NOCASE_U, as NAME's uniqueness).
+// Names stored with blanks around them are rare: the index finds the others.
+const QString kSameNameIds = QStringLiteral(
+    "SELECT ID FROM RECIPES WHERE NAME = trim(?1) COLLATE NOCASE_U "
+    "UNION SELECT ID FROM RECIPES WHERE (NAME LIKE ' %' OR NAME LIKE '% ') "
+    "AND trim(NAME) = trim(?1) COLLATE NOCASE_U");
 
 struct Sides {
     Database &Main;
@@ -58,8 +64,8 @@ struct Sides {
 // is one, else the first of the same name by the clash test.
 std::optional<qint64> FindSource(Database &source, const QString &name)
 {
-    const QVariant id = source.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE ") + kSameName +
-                                          QStringLiteral(" ORDER BY (NAME = ?1 COLLATE BINARY) DESC, ID LIMIT 1"),
+    const QVariant id = source.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE ID IN (") + kSameNameIds +
+                                          QStringLiteral(") ORDER BY (NAME = ?1 COLLATE BINARY) DESC, ID LIMIT 1"),
                                       name);
     if (id.isNull())
         return std::nullopt;
@@ -69,35 +75,10 @@ std::optional<qint64> FindSource(Database &source, const QString &name)
 std::vector<qint64> SameNamedRecipes(Database &db, const QString &name)
 {
     std::vector<qint64> ids;
-    Statement s = db.query(QStringLiteral("SELECT ID FROM RECIPES WHERE ") + kSameName, name);
+    Statement s = db.query(kSameNameIds, name);
     while (s.next())
         ids.push_back(s.integer(0));
     return ids;
-}
-
-enum class Settled { Write, Skip, End };
-
-// Settles the name the recipe is written under; a clash asks until the answer is
-// overwrite, skip, abort, or a new name that is free.
-Settled SettleName(const Sides &sides, QString &name, BusyPointer &busy)
-{
-    while (!SameNamedRecipes(sides.Target(), name).empty()) {
-        QString typed;
-        const NameConflictResponse answer =
-            busy.Asking([&] { return frmNameConflict::Ask(name, sides.Import(), typed); });
-        switch (answer) {
-        case ncOverwrite:
-            return Settled::Write;
-        case ncSkip:
-            return Settled::Skip;
-        case ncRename:
-            name = typed.trimmed();
-            break;
-        default:
-            return Settled::End;
-        }
-    }
-    return Settled::Write;
 }
 
 QString StyleNameOf(Database &main, const QVariant &styleId)
@@ -122,88 +103,156 @@ void ForgetStyleEntry(std::vector<StyleNotImported> &entries, const QString &rec
     std::erase_if(entries, [&](const StyleNotImported &e) { return e.Recipe.trimmed().toUpper() == key; });
 }
 
-// Reads, translates and writes one recipe under its settled name, in one transaction of
-// the target that also removes the recipe it replaces.
-void WriteRecipe(const Sides &sides, qint64 sourceId, const QString &name, int folderId, TransferResult &result)
-{
-    std::optional<RecipeRecord> record = ReadRecipeById(sides.Source(), sourceId, sides.SourceStore());
-    if (!record)
-        throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(name),
-                              QStringLiteral("vanished while it was transferred."));
-    (*record)[rcNAME] = name;
-    std::optional<StyleNotImported> unknownStyle;
-    if (sides.Import()) {
-        const QString styleName = (*record)[rcSTYLE_ID].toString();
-        qint64 styleId = 0;
-        if (!styleName.trimmed().isEmpty()) {
-            if (const std::optional<qint64> found = StyleIdOf(sides.Main, styleName))
-                styleId = *found;
-            else
-                unknownStyle = StyleNotImported{name, styleName};
-        }
-        (*record)[rcSTYLE_ID] = styleId;
-        (*record)[rcFOLDER_ID] = qint64(folderId);
-    } else {
-        (*record)[rcSTYLE_ID] = StyleNameOf(sides.Main, (*record)[rcSTYLE_ID]);
-    }
+// The transfer of one names list. Consecutive recipes are written in one batch, so a
+// long import syncs the disk once instead of once per recipe; each recipe is still a
+// transaction of its own (a savepoint of the batch), and the batch is committed before
+// any question is asked, at the end, and after a failure (without the failed recipe).
+class Transfer {
+public:
+    Transfer(Sides sides, int folderId) : m_sides(sides), m_folderId(folderId) {}
 
-    Database &target = sides.Target();
-    Transaction tx(target);
-    for (const qint64 replaced : SameNamedRecipes(target, name))
-        DeleteRecipeById(target, replaced);
-    InsertRecipe(target, *record, sides.TargetStore());
-    tx.commit();
-
-    result.Written << name;
-    ForgetStyleEntry(result.StylesNotImported, name);
-    if (unknownStyle)
-        result.StylesNotImported.push_back(*unknownStyle);
-}
-
-TransferResult TransferRecipes(const QStringList &names, const Sides &sides, int folderId)
-{
-    TransferResult result;
-    BusyPointer busy;
-    try {
-        for (const QString &listed : names) {
-            const std::optional<qint64> sourceId = FindSource(sides.Source(), listed);
-            if (!sourceId) {
-                const int answer = busy.Asking([&] {
-                    return MsgBox(QStringLiteral("Recipe '%1' does not exist in %2 !")
-                                      .arg(listed, sides.SourceDescription()),
-                                  vbOKCancel, QStringLiteral("Error"));
-                });
-                if (answer == vbCancel) {
-                    result.Ended = true;
-                    return result;
+    TransferResult Run(const QStringList &names)
+    {
+        try {
+            for (const QString &listed : names)
+                if (!TransferOne(listed)) {
+                    m_result.Ended = true;
+                    break;
                 }
-                continue;
+            Commit();
+        } catch (const AppError &e) {
+            m_result.Ended = true;
+            m_result.Failed = true;
+            try {
+                Commit();
+            } catch (const AppError &) {
+                // The batch is lost with the failure; the message below tells of it.
             }
-            QString name = listed.trimmed();
-            const Settled settled = SettleName(sides, name, busy);
-            if (settled == Settled::End) {
-                result.Ended = true;
-                return result;
-            }
-            if (settled == Settled::Write)
-                WriteRecipe(sides, *sourceId, name, folderId, result);
+            Ask([&] { return MsgBox(e.description(), vbOKOnly, QStringLiteral("Error!")); });
         }
-    } catch (const AppError &e) {
-        result.Ended = true;
-        result.Failed = true;
-        busy.Asking([&] { return MsgBox(e.description(), vbOKOnly, QStringLiteral("Error!")); });
+        return m_result;
     }
-    return result;
-}
+
+private:
+    struct Written {
+        QString Name;
+        std::optional<StyleNotImported> UnknownStyle;
+    };
+
+    // False when the user ends the transfer.
+    bool TransferOne(const QString &listed)
+    {
+        const std::optional<qint64> sourceId = FindSource(m_sides.Source(), listed);
+        if (!sourceId)
+            return Ask([&] {
+                       return MsgBox(QStringLiteral("Recipe '%1' does not exist in %2 !")
+                                         .arg(listed, m_sides.SourceDescription()),
+                                     vbOKCancel, QStringLiteral("Error"));
+                   }) != vbCancel;
+        // Settle the name: a clash asks until the answer is overwrite, skip, abort, or
+        // a new name that is free.
+        QString name = listed.trimmed();
+        while (!SameNamedRecipes(m_sides.Target(), name).empty()) {
+            QString typed;
+            switch (Ask([&] { return frmNameConflict::Ask(name, m_sides.Import(), typed); })) {
+            case ncOverwrite:
+                Write(*sourceId, name);
+                return true;
+            case ncSkip:
+                return true;
+            case ncRename:
+                name = typed.trimmed();
+                break;
+            default:
+                return false;
+            }
+        }
+        Write(*sourceId, name);
+        return true;
+    }
+
+    // Reads and translates one recipe, then writes it under its settled name in place
+    // of any recipe of the same name.
+    void Write(qint64 sourceId, const QString &name)
+    {
+        std::optional<RecipeRecord> record = ReadRecipeById(m_sides.Source(), sourceId, m_sides.SourceStore());
+        if (!record)
+            throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(name),
+                                  QStringLiteral("vanished while it was transferred."));
+        (*record)[rcNAME] = name;
+        Written written{name, std::nullopt};
+        if (m_sides.Import()) {
+            const QString styleName = (*record)[rcSTYLE_ID].toString();
+            qint64 styleId = 0;
+            if (!styleName.trimmed().isEmpty()) {
+                if (const std::optional<qint64> found = StyleIdOf(m_sides.Main, styleName))
+                    styleId = *found;
+                else
+                    written.UnknownStyle = StyleNotImported{name, styleName};
+            }
+            (*record)[rcSTYLE_ID] = styleId;
+            (*record)[rcFOLDER_ID] = qint64(m_folderId);
+        } else {
+            (*record)[rcSTYLE_ID] = StyleNameOf(m_sides.Main, (*record)[rcSTYLE_ID]);
+        }
+
+        Database &target = m_sides.Target();
+        if (!m_batch)
+            m_batch.emplace(target);
+        Transaction tx(target);
+        for (const qint64 replaced : SameNamedRecipes(target, name))
+            DeleteRecipeById(target, replaced);
+        InsertRecipe(target, *record, m_sides.TargetStore());
+        tx.commit();
+        m_pending.push_back(std::move(written));
+    }
+
+    // Makes the batch's recipes permanent and counts them as written. A failed commit
+    // loses them all, and they are not counted.
+    void Commit()
+    {
+        if (!m_batch)
+            return;
+        std::vector<Written> pending = std::exchange(m_pending, {});
+        try {
+            m_batch->commit();
+        } catch (...) {
+            m_batch.reset();
+            throw;
+        }
+        m_batch.reset();
+        for (Written &w : pending) {
+            m_result.Written << w.Name;
+            ForgetStyleEntry(m_result.StylesNotImported, w.Name);
+            if (w.UnknownStyle)
+                m_result.StylesNotImported.push_back(std::move(*w.UnknownStyle));
+        }
+    }
+
+    // Asks the user something: what was written so far is committed first, and the
+    // hourglass steps aside meanwhile.
+    template <typename F> std::invoke_result_t<F> Ask(F ask)
+    {
+        Commit();
+        return m_busy.Asking(ask);
+    }
+
+    const Sides m_sides;
+    const int m_folderId;
+    TransferResult m_result;
+    BusyPointer m_busy;
+    std::optional<Transaction> m_batch;
+    std::vector<Written> m_pending;
+};
 
 } // namespace
 
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange)
 {
-    return TransferRecipes(names, Sides{main, exchange, TransferDirection::Export}, 0);
+    return Transfer(Sides{main, exchange, TransferDirection::Export}, 0).Run(names);
 }
 
 TransferResult ImportRecipes(const QStringList &names, Database &exchange, Database &main, int folderId)
 {
-    return TransferRecipes(names, Sides{main, exchange, TransferDirection::Import}, folderId);
+    return Transfer(Sides{main, exchange, TransferDirection::Import}, folderId).Run(names);
 }
