@@ -10,7 +10,8 @@
 //
 // Each recipe is written in one transaction of the target: the replaced recipe goes
 // and the new one arrives together, or nothing changes. The new row's ID is the one its
-// insert made. The transfer reports its own problems in message boxes and never raises:
+// insert made. Recipes that follow one another without a question share one commit
+// (each a savepoint of it), committed before every question and at the end. The transfer reports its own problems in message boxes and never raises:
 //   "Recipe '<name>' does not exist in <Import File|Recipe Database> !" (OK goes on,
 //   Cancel ends); any other failure shows its description under "Error!" and ends the
 //   transfer. Recipes written before an end stay written.

@@ -6,16 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-// Places a control by its design rectangle in twips.
-void Place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
-} // namespace
+#include <QVBoxLayout>
 
 frmStylesNotImported::frmStylesNotImported(QWidget *parent)
     : QDialog(parent)
@@ -24,25 +15,15 @@ frmStylesNotImported::frmStylesNotImported(QWidget *parent)
     setWindowTitle(QStringLiteral("Some Styles Not Imported"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
-    setFixedSize(TwipsToPixelsX(4185), TwipsToPixelsY(3405));
 
-    // "Note:" fills the room the explanation's leading blanks leave.
-    Label1 = new QLabel(QString(15, QLatin1Char(' ')) +
-                            QStringLiteral("Some recipes belonged to unrecognized styles. These recipes have been "
-                                           "imported with their Style set to (None). The effected recipes are "
-                                           "listed below."),
+    // "Note:" in bold leads the explanation's first line.
+    Label1 = new QLabel(QStringLiteral("<b>Note:</b> Some recipes belonged to unrecognized styles. These recipes "
+                                       "have been imported with their Style set to (None). The effected recipes "
+                                       "are listed below."),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::RichText);
     Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(Label1, 78, 72, 4020, 696);
-    Label2 = new QLabel(QStringLiteral("Note:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    QFont bold = Label2->font();
-    bold.setBold(true);
-    Label2->setFont(bold);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(Label2, 78, 72, 456, 192);
 
     grdEffected = new FlexGrid(this);
     grdEffected->setObjectName(QStringLiteral("grdEffected"));
@@ -51,13 +32,21 @@ frmStylesNotImported::frmStylesNotImported(QWidget *parent)
     grdEffected->SetRows(1);
     grdEffected->SetFixedRows(1);
     grdEffected->SetEditable(false);
-    Place(grdEffected, 82, 816, 4020, 2016);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    Place(cmdOK, 1522, 2940, 1140, 372);
+    cmdOK->setMinimumWidth(TwipsToPixelsX(1140));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(grdEffected, 1);
+    layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
+    // The designed size, taller where the explanation needs more lines.
+    setFixedWidth(TwipsToPixelsX(4185));
+    setMinimumHeight(TwipsToPixelsY(3405));
+    resize(width(), qMax(minimumHeight(), layout->heightForWidth(width())));
 }
 
 void frmStylesNotImported::FillGrid(const std::vector<StyleNotImported> &entries)

@@ -18,8 +18,7 @@ class frmStylesNotImported : public QDialog
 public:
     explicit frmStylesNotImported(QWidget *parent = nullptr);
 
-    QLabel *Label2 = nullptr; // "Note:"
-    QLabel *Label1 = nullptr; // the explanation, beside "Note:"
+    QLabel *Label1 = nullptr; // "Note:" and the explanation
     FlexGrid *grdEffected = nullptr;
     QPushButton *cmdOK = nullptr;
 

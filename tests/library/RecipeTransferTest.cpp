@@ -204,6 +204,26 @@ TEST_F(RecipeTransferTest, FailureWhileReplacingKeepsTheOldRecipe)
     EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM RECIPE_GRAINS")), 1);
 }
 
+TEST_F(RecipeTransferTest, FailureHalfWayKeepsTheRecipesBeforeAndNothingOfTheFailedOne)
+{
+    for (const char *name : {"Alt", "Bock", "Cream Ale"})
+        Store(main, SampleRecipe(QString::fromLatin1(name), qint64(0), 3));
+    const QString path = Export({"Alt", "Bock", "Cream Ale"});
+    // Bock's last log row cannot be written.
+    other.exec(QStringLiteral("CREATE TRIGGER DISK_FULL BEFORE INSERT ON RECIPE_LOG WHEN NEW.ROW_ID = 2 AND "
+                              "(SELECT NAME FROM RECIPES WHERE ID = NEW.RECIPE_ID) = 'Bock' BEGIN "
+                              "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    ScriptedMessages boxes;
+    boxes.expectContaining(QStringLiteral("database or disk is full"), vbOK, QStringLiteral("Error!"));
+    const ImportOutcome outcome = ImportInto(other, path, 0);
+    EXPECT_TRUE(outcome.Result.Failed);
+    EXPECT_EQ(outcome.Result.Written, QStringList{QStringLiteral("Alt")});
+    EXPECT_EQ(NamesIn(other), QStringList{QStringLiteral("Alt")});
+    for (int t = 0; t < ctChildTableCount; ++t)
+        EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM ") + ChildTableName(RecipeChildTable(t))), 3);
+    EXPECT_FALSE(other.inTransaction());
+}
+
 TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
