@@ -26,7 +26,7 @@
 #include <vector>
 
 // Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+static inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // A recipe with a row in every child table; style is a STYLES ID (main database) or a
 // style name (exchange file), by the store it is meant for.

@@ -13,8 +13,8 @@
 
 #include <ostream>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const ChannelCommand &c, std::ostream *os)
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const ChannelCommand &c, std::ostream *os)
 {
     *os << c.Verb.toStdString() << '(' << c.Parameters.join(QStringLiteral("|")).toStdString() << ')';
 }
