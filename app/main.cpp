@@ -1,5 +1,6 @@
 #include "platform/SystemServices.h"
 #include "shell/GuardedApplication.h"
+#include "shell/SingleInstance.h"
 #include "shell/StateReport.h"
 #include "shell/frmMain.h"
 
@@ -18,7 +19,26 @@ int main(int argc, char **argv)
         QCoreApplication::exit(code);
     });
 
+    // A second start hands its files (or an activation) to the running program and ends.
+    SingleInstance instance;
+    QStringList paths = QCoreApplication::arguments();
+    paths.removeFirst();
+    switch (instance.Start(paths)) {
+    case SingleInstance::Role::First:
+        break;
+    case SingleInstance::Role::Second:
+        return 0;
+    case SingleInstance::Role::Failed:
+        return 1;
+    }
+
     frmMain window;
+    QObject::connect(&instance, &SingleInstance::ActivateRequested, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     window.MDIForm_Load();
     InstallStateReport(&window);
     window.show(); // the first show runs the start-up sequence

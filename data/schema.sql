@@ -21,6 +21,9 @@
 --   * Columns without NOT NULL may hold NULL: a range bound left blank is NULL, and
 --     readers treat NULL as "not given".
 --   * The column WHEN of RECIPE_ADJUNCTS is a keyword: always write it as "WHEN".
+--   * A recipe exchange file (.MWR) is made from this schema too: every table whose name
+--     begins with RECIPE, with its indexes, RECIPES naming its style by STYLE_NAME
+--     (text, '' for none) in place of STYLE_ID.
 
 -- Recipe folders and style folders share one table and one ID sequence. STYLE tells the
 -- kind; PARENT_ID 0 is the top of its kind. Names are unique per kind and parent.

@@ -74,7 +74,47 @@ Database createFile(const QString &path, const QString &sql, const char *member,
 } // namespace
 
 QString MainSchemaSql() { return readResource(QStringLiteral("schema.sql")); }
-QString ExchangeSchemaSql() { return readResource(QStringLiteral("exchange_schema.sql")); }
+
+// An exchange file copies the main schema's recipe tables (every table whose name begins
+// with RECIPE) and their indexes, so the two cannot drift apart. The one change: RECIPES
+// names its style by STYLE_NAME, in the place of STYLE_ID, and so does its index.
+QString ExchangeSchemaSql()
+{
+    static const QString sql = [] {
+        static const QRegularExpression styleColumn(QStringLiteral(R"(\bSTYLE_ID\b[^,)]*)"));
+        static const QRegularExpression styleIndexed(QStringLiteral(R"(\bSTYLE_ID\b)"));
+        Database db = Database::openMemory();
+        apply(db, MainSchemaSql());
+        QStringList statements;
+        Statement s = db.query(QStringLiteral("SELECT type, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                              "AND type IN ('table', 'index') "
+                                              "AND upper(substr(tbl_name, 1, 6)) = 'RECIPE' "
+                                              "ORDER BY type = 'index', rowid"));
+        static const QRegularExpression nameKeyColumn(QStringLiteral(R"(,\s*NAME_KEY\b[^,)]*)"));
+        while (s.next()) {
+            QString statement = s.text(2);
+            // The name key is the main database's own look-up column, filled by its
+            // triggers; an exchange file carries the names alone.
+            if (statement.contains(QLatin1String("NAME_KEY"))) {
+                if (s.text(0) == QLatin1String("index"))
+                    continue;
+                statement.remove(nameKeyColumn);
+            }
+            if (s.text(1) == QLatin1String("RECIPES")) {
+                const bool table = s.text(0) == QLatin1String("table");
+                if (table && !statement.contains(styleColumn))
+                    throw DbError(SQLITE_INTERNAL, QStringLiteral("Schema.ExchangeSchemaSql"),
+                                  QStringLiteral("RECIPES has no STYLE_ID column"));
+                statement.replace(table ? styleColumn : styleIndexed,
+                                  table ? QStringLiteral("STYLE_NAME TEXT DEFAULT '' COLLATE NOCASE")
+                                        : QStringLiteral("STYLE_NAME"));
+            }
+            statements << statement + QLatin1Char(';');
+        }
+        return statements.join(QLatin1Char('\n'));
+    }();
+    return sql;
+}
 
 QStringList MainSchemaTables() { return tablesOf(MainSchemaSql()); }
 QStringList ExchangeSchemaTables() { return tablesOf(ExchangeSchemaSql()); }

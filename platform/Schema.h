@@ -11,7 +11,7 @@
 constexpr int MainSchemaVersion = 1;
 
 // The SQL text of the main database's schema (every table) and of a recipe exchange
-// file's schema (the recipe tables, the style given by STYLE_NAME).
+// file's schema (derived from the main one: its recipe tables, the style given by STYLE_NAME).
 QString MainSchemaSql();
 QString ExchangeSchemaSql();
 

@@ -58,7 +58,9 @@ QString GetFileName(const FileDialogRequest &r, QWidget *parent)
 {
     if (g_fileDialog)
         return g_fileDialog(r);
-    return r.save ? QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter)
+    return r.save ? QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, nullptr,
+                                                 r.confirmOverwrite ? QFileDialog::Options()
+                                                                    : QFileDialog::DontConfirmOverwrite)
                   : QFileDialog::getOpenFileName(parent, r.caption, r.directory, r.filter);
 }
 std::function<QString(const FileDialogRequest &)>

@@ -29,6 +29,8 @@ struct FileDialogRequest {
     QString caption;
     QString directory;
     QString filter;
+    // Save dialogs: the dialog itself asks before an existing file is chosen.
+    bool confirmOverwrite = true;
 };
 // Returns the chosen path, or an empty text when cancelled.
 QString GetFileName(const FileDialogRequest &request, QWidget *parent = nullptr);

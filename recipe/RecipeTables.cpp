@@ -326,9 +326,13 @@ QString ChildTableName(RecipeChildTable table)
     return QLatin1String(names[table]);
 }
 
-std::optional<qint64> FindRecipeId(Database &db, const QString &name)
+std::optional<qint64> FindRecipeId(Database &db, const QString &name, RecipeStore store)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = ?1"), NameKey(name));
+    // An exchange file has no name-key column: its few names are keyed as they are read.
+    const QVariant id = db.scalar(store == RecipeStore::Main
+                                      ? QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = ?1")
+                                      : QStringLiteral("SELECT ID FROM RECIPES WHERE NAMEKEY(NAME) = ?1 ORDER BY ID LIMIT 1"),
+                                  NameKey(name));
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
@@ -391,7 +395,7 @@ void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store)
 
 std::optional<RecipeRecord> ReadRecipe(Database &db, const QString &name, RecipeStore store)
 {
-    const std::optional<qint64> id = FindRecipeId(db, name);
+    const std::optional<qint64> id = FindRecipeId(db, name, store);
     if (!id)
         return std::nullopt;
     return ReadRecipeById(db, *id, store);

@@ -155,7 +155,7 @@ QString ChildTableName(RecipeChildTable table);
 
 // The ID of the recipe stored under name (compared by NAME_KEY: without regard to case,
 // Unicode letters included, or to white space at either end), or none.
-std::optional<qint64> FindRecipeId(Database &db, const QString &name);
+std::optional<qint64> FindRecipeId(Database &db, const QString &name, RecipeStore store = RecipeStore::Main);
 // The name as stored for an ID, or none.
 std::optional<QString> StoredRecipeName(Database &db, qint64 id);
 

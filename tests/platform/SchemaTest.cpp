@@ -168,8 +168,10 @@ TEST(Schema, ExchangeFileHasTheRecipeTablesWithStyleName)
     // The same columns in the same order, STYLE_NAME standing where STYLE_ID stands.
     for (const QString &t : recipeTables) {
         QStringList expected = main.columnNames(t);
-        if (t == "RECIPES")
+        if (t == "RECIPES") {
             expected.replace(expected.indexOf("STYLE_ID"), "STYLE_NAME");
+            expected.removeAll("NAME_KEY"); // the main database's own look-up column
+        }
         EXPECT_EQ(file.columnNames(t), expected) << t.toStdString();
     }
     // The style name defaults to the empty text; the file numbers its own rows from 1.

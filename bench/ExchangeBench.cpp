@@ -1,0 +1,128 @@
+// Export of 500 recipes into a new exchange file, and import of those 500 into another
+// program folder's database. Both databases are files that sync on every commit (one
+// per recipe), so the figures include the disk's sync time.
+#include "core/MainDatabase.h"
+#include "library/ExchangeCommands.h"
+#include "library/ExchangeFile.h"
+#include "platform/Database.h"
+#include "platform/Schema.h"
+#include "platform/SystemServices.h"
+#include "recipe/RecipeTables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Recipes = 500;
+
+// A recipe of 30 child rows, its style given by ID.
+RecipeRecord ExchangeRecipe(int n)
+{
+    RecipeRecord r;
+    r[rcNAME] = QStringLiteral("Exported recipe %1").arg(n);
+    r[rcSTYLE_ID] = qint64(1 + n % 3);
+    r[rcFOLDER_ID] = qint64(0);
+    r[rcCREATED_WHEN] = QDateTime(QDate(2025, 1, 1), QTime(12, 0));
+    r[rcMODIFIED_WHEN] = r[rcCREATED_WHEN];
+    r[rcTV] = QStringLiteral("5 gal");
+    r[rcTV_DATA] = 5.0;
+    r[rcIBU_METHOD] = qint64(0);
+    r[rcBOTTLED] = true;
+    r[rcNOTES] = QStringLiteral("Mash at 152 F for an hour, then a 90 minute boil.");
+    for (int i = 0; i < 10; ++i) {
+        RecipeRow &g = r.AddRow(ctGrains);
+        g[gcGRAIN] = i < 7;
+        g[gcROW_ID] = qint64(i < 7 ? i : i - 7);
+        g[gcNAME] = QStringLiteral("Malt %1").arg(i);
+        g[gcAMOUNT] = QStringLiteral("%1 lb").arg(i + 1);
+        g[gcAMOUNT_DATA] = 1.0 + i;
+    }
+    for (int i = 0; i < 8; ++i) {
+        RecipeRow &h = r.AddRow(ctHops);
+        h[hcROW_ID] = qint64(i);
+        h[hcNAME] = QStringLiteral("Hop %1").arg(i);
+        h[hcHOP_FORM] = qint64(0);
+        h[hcAMOUNT_DATA] = QStringLiteral("1");
+    }
+    for (RecipeChildTable t : {ctSalts, ctSugars, ctAdjuncts, ctLog})
+        for (int i = 0; i < 3; ++i) {
+            RecipeRow &row = r.AddRow(t);
+            row[0] = qint64(i);
+            row[1] = QStringLiteral("Row %1").arg(i);
+        }
+    return r;
+}
+
+Database StyledDatabase(const QString &path, const QString &styles)
+{
+    QFile::remove(path);
+    Database db = CreateDatabaseFromSchema(path);
+    db.exec(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ") + styles);
+    return db;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    Database main;
+    QStringList names;
+    QString file;
+
+    Fixture()
+    {
+        main = StyledDatabase(dir.filePath(QStringLiteral("Maltwright.db")),
+                              QStringLiteral("('Dry Stout'), ('Munich Helles'), ('Altbier')"));
+        Transaction tx(main);
+        for (int n = 0; n < Recipes; ++n)
+            InsertRecipe(main, ExchangeRecipe(n));
+        tx.commit();
+        names = StoredRecipeNames(main);
+        file = dir.filePath(QStringLiteral("all.mwr"));
+        ExportRecipesToFile(main, names, file, false);
+    }
+};
+
+Fixture &Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_Export500Recipes(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const QString path = f.dir.filePath(QStringLiteral("bench.mwr"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ExportRecipesToFile(f.main, f.names, path, false));
+    }
+}
+BENCHMARK(BM_Export500Recipes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Import500Recipes(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const QString path = f.dir.filePath(QStringLiteral("Other.db"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database target = StyledDatabase(path, QStringLiteral("('Altbier'), ('dry stout')"));
+        SetMainDatabase(&target);
+        // The notice of the styles the target lacks closes at once.
+        const auto previous = SetModalHandler([](QDialog &) { return 1; });
+        state.ResumeTiming();
+        const ImportOutcome outcome = ImportRecipeFile(f.file);
+        state.PauseTiming();
+        if (outcome.Result.Written.size() != Recipes)
+            state.SkipWithError("not every recipe arrived");
+        SetModalHandler(previous);
+        SetMainDatabase(nullptr);
+        target.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Import500Recipes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

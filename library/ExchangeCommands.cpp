@@ -1,0 +1,194 @@
+#include "library/ExchangeCommands.h"
+
+#include "core/MainDatabase.h"
+#include "library/ExchangeFile.h"
+#include "library/frmStylesNotImported.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Schema.h"
+#include "platform/SystemServices.h"
+#include "recipe/RecipeTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString kError = QStringLiteral("Error");
+
+Database *OpenMainDatabase()
+{
+    Database *main = MainDatabase();
+    if (main == nullptr || !main->isOpen()) {
+        MsgBox(QStringLiteral("The recipe database is not open."), vbOKOnly, kError);
+        return nullptr;
+    }
+    return main;
+}
+
+std::optional<ExchangeChoice> ChooseRecipes(const ExchangeSteps &steps, Database &db, bool import)
+{
+    if (steps.ChooseRecipes)
+        return steps.ChooseRecipes(db, import);
+    return ExchangeChoice{StoredRecipeNames(db), false};
+}
+
+// Both paths name one file (through links too).
+bool SameFile(const QString &a, const QString &b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
+                                       std::filesystem::path(b.toStdString()), ec) &&
+           !ec;
+}
+
+// The recipes of an older exchange file, carried into the new one in one transaction.
+void CopyRecipes(Database &from, Database &to)
+{
+    std::vector<qint64> ids;
+    {
+        Statement s = from.query(QStringLiteral("SELECT ID FROM RECIPES ORDER BY ID"));
+        while (s.next())
+            ids.push_back(s.integer(0));
+    }
+    Transaction tx(to);
+    for (const qint64 id : ids)
+        if (std::optional<RecipeRecord> record = ReadRecipeById(from, id, RecipeStore::Exchange))
+            InsertRecipe(to, *record, RecipeStore::Exchange);
+    tx.commit();
+}
+
+[[noreturn]] void CannotWrite(const QString &path, const QString &reason)
+{
+    throw AppError(1102, QStringLiteral("ExportRecipesToFile"),
+                   QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
+}
+
+} // namespace
+
+TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
+{
+    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    if (!main.path().isEmpty() && SameFile(target.filePath(), main.path()))
+        throw ExchangeFileError(target.filePath(), QStringLiteral("the path names the recipe database"));
+    std::optional<Database> older;
+    if (target.exists())
+        older = OpenExchangeFile(target.filePath()); // refuses anything but an exchange file
+
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        CannotWrite(target.filePath(), temp.errorString());
+    temp.close();
+
+    TransferResult result;
+    {
+        Database file = Database::openOrCreate(temp.fileName());
+        ApplyExchangeSchema(file);
+        if (append && older)
+            CopyRecipes(*older, file);
+        result = ExportRecipes(names, main, file);
+        file.close();
+    }
+    // The transfer has shown its failure; the older file stays as it was.
+    if (result.Failed)
+        return result;
+
+    const QFileDevice::Permissions permissions =
+        older ? QFile::permissions(target.filePath())
+              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    older.reset();
+    QFile::setPermissions(temp.fileName(), permissions);
+    std::error_code ec;
+    std::filesystem::rename(temp.fileName().toStdString(), target.filePath().toStdString(), ec);
+    if (ec)
+        CannotWrite(target.filePath(), QString::fromStdString(ec.message()));
+    temp.setAutoRemove(false);
+    return result;
+}
+
+TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
+{
+    Database *main = OpenMainDatabase();
+    if (main == nullptr)
+        return {};
+    std::optional<ExchangeChoice> choice;
+    try {
+        choice = ChooseRecipes(steps, *main, false);
+    } catch (const AppError &) {
+        // As a cancelled dialog: nothing was chosen, nothing happens.
+        return {};
+    }
+    if (!choice || choice->Names.isEmpty())
+        return {};
+
+    FileDialogRequest request;
+    request.save = true;
+    request.caption = QStringLiteral("Export Recipes");
+    request.filter = ExchangeFileFilter();
+    request.confirmOverwrite = false; // asked below, once the extension is known
+    QString path = GetFileName(request, steps.Parent);
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + ExchangeFileExtension();
+    if (!choice->Append && IsExchangeFile(path) &&
+        MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+               vbYesNo + vbExclamation + vbDefaultButton2, request.caption) != vbYes)
+        return {};
+
+    try {
+        return ExportRecipesToFile(*main, choice->Names, path, choice->Append);
+    } catch (const ExchangeFileError &) {
+        MsgBox(NotRecognizedText(path), vbOKOnly, kError);
+    } catch (const AppError &e) {
+        MsgBox(e.description(), vbOKOnly, kError);
+    }
+    return {};
+}
+
+ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)
+{
+    ImportOutcome outcome;
+    Database *main = OpenMainDatabase();
+    if (main == nullptr)
+        return outcome;
+    std::optional<Database> file;
+    try {
+        file = OpenExchangeFile(path);
+    } catch (const ExchangeFileError &) {
+        MsgBox(NotRecognizedText(path), vbOKOnly, kError);
+        return outcome;
+    }
+    try {
+        const std::optional<ExchangeChoice> choice = ChooseRecipes(steps, *file, true);
+        if (!choice)
+            return outcome;
+        const std::optional<int> folder = steps.ChooseFolder ? steps.ChooseFolder() : std::optional<int>(0);
+        if (!folder)
+            return outcome;
+        outcome.Result = ImportRecipes(choice->Names, *file, *main, *folder);
+        outcome.Transferred = true;
+        if (!outcome.Result.StylesNotImported.empty())
+            frmStylesNotImported::InformUser(outcome.Result.StylesNotImported, steps.Parent);
+    } catch (const AppError &e) {
+        MsgBox(e.description(), vbOKOnly, kError);
+    }
+    return outcome;
+}
+
+ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Import Recipes");
+    request.filter = ExchangeFileFilter();
+    const QString path = GetFileName(request, steps.Parent);
+    if (path.isEmpty())
+        return {};
+    return ImportRecipeFile(path, steps);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// File > Export and File > Import, and ImportRecipeFile, which every other import path
+// shares (a file named on the command line, files dropped on the main window, the
+// command channel's IMPORT). They run on the main database (core/MainDatabase.h),
+// report their own failures in message boxes and never raise.
+//
+// An export writes a new exchange file under a temporary name beside the target and
+// renames it over the target only when complete, so a failure leaves no half-made file
+// and keeps an older file of that name. It never replaces the main database or any
+// file that is not a recipe exchange file. Appending copies the recipes of the older
+// file into the new one first.
+#include "library/RecipeTransfer.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class Database;
+class QWidget;
+
+// The recipes chosen for a transfer, and for an export whether to add them to an
+// existing file instead of replacing it.
+struct ExchangeChoice {
+    QStringList Names;
+    bool Append = false;
+};
+
+// The dialogs around a transfer that other windows provide.
+struct ExchangeSteps {
+    // Chooses the recipes of db (the main database for an export, the opened file for
+    // an import); none when cancelled. Empty: every recipe of db, in ascending order of
+    // name, without append.
+    std::function<std::optional<ExchangeChoice>(Database &db, bool import)> ChooseRecipes;
+    // Chooses the recipe folder an import goes into; none when cancelled. Empty: the
+    // top of "My Recipe Folders" (0).
+    std::function<std::optional<int>()> ChooseFolder;
+    QWidget *Parent = nullptr;
+};
+
+struct ImportOutcome {
+    // The transfer ran (whether or not it wrote anything): the caller rebuilds the
+    // recipe tree from the main database.
+    bool Transferred = false;
+    TransferResult Result;
+};
+
+// Imports from the exchange file at path: opens and checks it ("File not recognized."
+// otherwise), lets the steps choose recipes and folder, runs the transfer and shows the
+// styles not imported. The caller then rebuilds the recipe tree when Transferred and
+// refreshes the commands that need a stored recipe.
+ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps = {});
+
+// File > Import: the open dialog ("Import Recipes"), then ImportRecipeFile.
+ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps = {});
+
+// File > Export: the recipes, the save dialog ("Export Recipes"; ".MWR" added to a
+// name typed without an extension; asks before replacing an existing file unless
+// appending), then the export. Returns what the transfer wrote.
+TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
+
+// The export itself, without dialogs (the name conflict dialog aside): writes the
+// recipes of main named in names into the exchange file at path, added to the file's
+// recipes when append is set and the file exists. Raises ExchangeFileError for a path
+// that names the main database or a file that is not an exchange file, and AppError
+// when the file cannot be written; the file at path is unchanged then.
+TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

@@ -1,0 +1,53 @@
+#pragma once
+// Recipe exchange files (.MWR): SQLite files holding copies of the seven recipe tables,
+// the style named by STYLE_NAME (platform/Schema.h makes them from the main schema).
+//
+// A file to read comes from outside. It is never opened by SQLite itself: its bytes are
+// read into a private in-memory database, read-only, with triggers, views and schema
+// functions not marked safe switched off (defensive mode, trusted_schema off). It is
+// accepted only when it holds exactly the recipe tables with exactly the expected
+// columns, no views and no triggers, and passes SQLite's quick check. Reading it can
+// therefore neither change the file nor run anything the file brings along.
+#include "platform/AppError.h"
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The file dialogs' filter and the extension added to a name typed without one.
+QString ExchangeFileFilter();
+QString ExchangeFileExtension();
+
+// What the user is told about a file that is no exchange file: "File not recognized.",
+// a line break, the path in double quotes and " is not valid Maltwright Recipe file".
+QString NotRecognizedText(const QString &path);
+
+// A file that is not a recipe exchange file, or cannot be read as one. description()
+// says why; the user is shown NotRecognizedText instead.
+class ExchangeFileError : public AppError {
+public:
+    ExchangeFileError(const QString &path, const QString &reason)
+        : AppError(1101, QStringLiteral("ExchangeFile"), reason), m_path(path)
+    {
+    }
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Files larger than this are refused unread: a real one holds a few hundred kilobytes.
+constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;
+
+// Opens the exchange file at path for reading, as described above. Raises
+// ExchangeFileError for a missing, unreadable, damaged or foreign file.
+Database OpenExchangeFile(const QString &path);
+// The same for a file's contents (path only names it in errors).
+Database OpenExchangeData(const QByteArray &contents, const QString &path = QString());
+
+// True when a file exists at path and is a recipe exchange file.
+bool IsExchangeFile(const QString &path);
+
+// The names of the recipes a database holds (main database or exchange file), in
+// ascending order of name.
+QStringList StoredRecipeNames(Database &db);

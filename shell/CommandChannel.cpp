@@ -1,0 +1,103 @@
+#include "shell/CommandChannel.h"
+
+#include "platform/MessageBox.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Splits at every separator that stands outside double quotes.
+QStringList SplitOutsideQuotes(const QString &text, QChar separator)
+{
+    QStringList parts;
+    QString part;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == separator && !quoted) {
+            parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << part;
+    return parts;
+}
+
+QString WithoutQuotes(const QString &path)
+{
+    QString bare = path;
+    if (bare.startsWith(QLatin1Char('"'))) {
+        bare.remove(0, 1);
+        if (bare.endsWith(QLatin1Char('"')))
+            bare.chop(1);
+    }
+    return bare;
+}
+
+ChannelCommand ParsePiece(const QString &piece)
+{
+    ChannelCommand command;
+    const qsizetype paren = piece.indexOf(QLatin1Char('('));
+    const qsizetype blank = piece.indexOf(QLatin1Char(' '));
+    const qsizetype split = (blank >= 0 && (paren < 0 || blank < paren)) ? blank : paren;
+    if (split < 0) {
+        command.Verb = piece.trimmed().toUpper();
+        return command;
+    }
+    command.Verb = piece.left(split).trimmed().toUpper();
+    QString parameters = piece.mid(split + 1);
+    if (parameters.endsWith(QLatin1Char(')')))
+        parameters.chop(1);
+    if (!parameters.isEmpty())
+        for (const QString &p : SplitOutsideQuotes(parameters, QLatin1Char(',')))
+            command.Parameters << p.trimmed();
+    return command;
+}
+
+} // namespace
+
+QList<ChannelCommand> ParseCommandText(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    const QString command = nul >= 0 ? text.left(nul) : text;
+    QList<ChannelCommand> commands;
+    for (const QString &part : SplitOutsideQuotes(command, QLatin1Char('['))) {
+        QString piece = part.trimmed();
+        if (piece.isEmpty())
+            continue;
+        if (piece.endsWith(QLatin1Char(']')))
+            piece.chop(1);
+        commands << ParsePiece(piece);
+    }
+    return commands;
+}
+
+QString CommandTextFor(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return QStringLiteral("[ACTIVATE]");
+    QStringList quoted;
+    for (const QString &p : paths)
+        quoted << QLatin1Char('"') + p + QLatin1Char('"');
+    return QStringLiteral("[IMPORT(%1)]").arg(quoted.join(QLatin1Char(',')));
+}
+
+std::optional<QString> ExistingImportFile(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return path;
+    const QString bare = WithoutQuotes(path);
+    if (bare != path && QFileInfo(bare).isFile())
+        return bare;
+    return std::nullopt;
+}
+
+void ReportMissingImportFile(const QString &path)
+{
+    MsgBox(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
+               .arg(WithoutQuotes(path)),
+           vbOKOnly, QStringLiteral("Invalid Import File"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The commands that other programs, and a second start of Maltwright, send to the
+// running program: a text of bracketed commands, each a verb with an optional
+// parenthesised, comma-separated parameter list, such as
+//     [IMPORT(/home/me/a.mwr, /home/me/b.mwr)][ACTIVATE]
+// ACTIVATE brings the main window to the front; IMPORT imports each parameter as a
+// recipe exchange file; other verbs are accepted and do nothing.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct ChannelCommand {
+    QString Verb;           // trimmed and upper-cased
+    QStringList Parameters; // trimmed; letter case kept, since file names depend on it
+    bool operator==(const ChannelCommand &) const = default;
+};
+
+// Parses a command text; no side effects. The text ends at its first NUL. It is split
+// at every "[" (text before the first one counts too, so one command needs no
+// brackets); each piece, trimmed, is one command, empty pieces are skipped, and one
+// trailing "]" is dropped. The verb ends at the first "(" or the first blank,
+// whichever comes first; the rest, less one trailing ")", is split at commas into
+// parameters (an empty rest gives none). A stretch in double quotes is not split at
+// "[" or ",", so a quoted path may hold them; the quotes stay in the parameter.
+// A blank text gives no commands.
+QList<ChannelCommand> ParseCommandText(const QString &text);
+
+// The text a second start sends: ACTIVATE without paths, else one IMPORT of the paths,
+// each in double quotes.
+QString CommandTextFor(const QStringList &paths);
+
+// The file an IMPORT parameter, a dropped file or a command-line argument names: the
+// path itself when a file is there, else the path without surrounding double quotes
+// when that names a file; none otherwise.
+std::optional<QString> ExistingImportFile(const QString &path);
+
+// Tells the user that a file to import was not found (the path without its quotes),
+// under "Invalid Import File".
+void ReportMissingImportFile(const QString &path);

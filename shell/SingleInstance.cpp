@@ -1,0 +1,215 @@
+#include "shell/SingleInstance.h"
+
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+// A command text is a line or two; anything longer is not one of ours.
+constexpr qsizetype kMaxCommandBytes = 64 * 1024;
+constexpr int kWaitMs = 5000;
+constexpr int kLockWaitMs = 30000;
+const char kAcknowledged = '\x06';
+const QString kImport = QStringLiteral("IMPORT");
+
+// The other end of a connection runs as this user.
+bool PeerIsThisUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == geteuid();
+}
+
+std::unique_ptr<QLocalSocket> ConnectTo(const QString &socketPath)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(socketPath);
+    if (!socket->waitForConnected(kWaitMs) || !PeerIsThisUser(*socket))
+        return nullptr;
+    return socket;
+}
+
+// Sends the text, closed by a NUL, and waits for the listener to take it.
+bool Deliver(QLocalSocket &socket, const QString &text)
+{
+    QByteArray message = text.toUtf8();
+    message.append('\0');
+    if (message.size() > kMaxCommandBytes || socket.write(message) != message.size())
+        return false;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(kWaitMs))
+            return false;
+    return socket.waitForReadyRead(kWaitMs) && socket.read(1) == QByteArray(1, kAcknowledged);
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
+    : QObject(parent), m_socketPath(socketPath)
+{
+    Ready = [] { return QApplication::activeModalWidget() == nullptr; };
+    m_queueTimer = new QTimer(this);
+    m_queueTimer->setObjectName(QStringLiteral("tmrProcessCommands"));
+    m_queueTimer->setInterval(250);
+    connect(m_queueTimer, &QTimer::timeout, this, &SingleInstance::RunQueue);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close(); // removes the socket file
+}
+
+QString SingleInstance::DefaultSocketPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    // Copies of the program in other folders have databases of their own and run apart.
+    const QByteArray program = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(program, QCryptographicHash::Sha1).toHex().left(16));
+    return folder + QStringLiteral("/Maltwright-") + key + QStringLiteral(".socket");
+}
+
+SingleInstance::Role SingleInstance::Start(const QStringList &paths)
+{
+    // Only one starting program at a time makes the test, so two started together
+    // cannot both become the running one.
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // a lock left by a program that died is stale by its process
+    if (!lock.tryLock(kLockWaitMs)) {
+        MsgBox(QStringLiteral("Failed to attain ownership of Mutex used for DDE startup synchronization!"), vbOKOnly,
+               QStringLiteral("Fatal Error!"));
+        return Role::Failed;
+    }
+    if (std::unique_ptr<QLocalSocket> running = ConnectTo(m_socketPath)) {
+        QStringList absolute;
+        for (const QString &p : paths)
+            absolute << QFileInfo(ExistingImportFile(p).value_or(p)).absoluteFilePath();
+        if (absolute.isEmpty())
+            MsgBox(QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
+                                  "time."),
+                   vbOKOnly, QStringLiteral("Already Running"));
+        Deliver(*running, CommandTextFor(absolute)); // the running one may be busy; this one ends anyway
+        return Role::Second;
+    }
+    if (!Listen()) {
+        MsgBox(QStringLiteral("Could not register DDE service!"), vbOKOnly, QStringLiteral("Fatal Init Error"));
+        return Role::Failed;
+    }
+    return Role::First;
+}
+
+bool SingleInstance::Listening() const { return m_server && m_server->isListening(); }
+
+bool SingleInstance::Listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Nobody answered there: a socket file left by a program that ended abnormally.
+    QLocalServer::removeServer(m_socketPath);
+    if (!m_server->listen(m_socketPath)) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    return true;
+}
+
+void SingleInstance::Accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        Read(socket);
+    }
+}
+
+void SingleInstance::Read(QLocalSocket *socket)
+{
+    const QByteArray pending = socket->peek(qMin(socket->bytesAvailable(), kMaxCommandBytes + 1));
+    const qsizetype end = pending.indexOf('\0');
+    if (end < 0) {
+        if (pending.size() > kMaxCommandBytes)
+            socket->abort();
+        return;
+    }
+    QByteArray message = socket->read(end + 1);
+    message.chop(1);
+    socket->write(QByteArray(1, kAcknowledged));
+    socket->flush();
+    socket->disconnectFromServer();
+    Receive(QString::fromUtf8(message));
+}
+
+bool SingleInstance::Send(const QString &socketPath, const QString &text)
+{
+    const std::unique_ptr<QLocalSocket> socket = ConnectTo(socketPath);
+    return socket && Deliver(*socket, text);
+}
+
+void SingleInstance::Receive(const QString &text)
+{
+    const QList<ChannelCommand> commands = ParseCommandText(text);
+    if (commands.isEmpty())
+        return;
+    for (const ChannelCommand &command : commands)
+        if (command.Verb != QLatin1String("ACTIVATE"))
+            m_queue << command;
+    emit ActivateRequested();
+    if (!m_queue.isEmpty())
+        m_queueTimer->start();
+}
+
+void SingleInstance::RunQueue()
+{
+    if (m_queue.isEmpty()) {
+        m_queueTimer->stop();
+        return;
+    }
+    // An import shows dialogs, whose event loops tick this timer again.
+    if (m_running || (Ready && !Ready()))
+        return;
+    m_running = true;
+    struct Done {
+        bool &running;
+        ~Done() { running = false; }
+    } done{m_running};
+    // Commands arriving meanwhile wait for a later tick.
+    const QList<ChannelCommand> batch = std::exchange(m_queue, {});
+    for (const ChannelCommand &command : batch)
+        if (command.Verb == kImport)
+            ImportFiles(command.Parameters);
+    if (m_queue.isEmpty())
+        m_queueTimer->stop();
+}
+
+void SingleInstance::ImportFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (const std::optional<QString> file = ExistingImportFile(path))
+            emit ImportRequested(*file);
+        else
+            ReportMissingImportFile(path);
+    }
+}

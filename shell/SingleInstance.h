@@ -1,0 +1,81 @@
+#pragma once
+// One running Maltwright per user and program folder, and the command channel through
+// which other programs tell it what to do.
+//
+// The running program listens on a local socket in the user's runtime folder (a
+// private folder; the socket itself is for the user only, and every connection's peer
+// must be the same user). A starting program that finds it sends its command text (see
+// shell/CommandChannel.h) there and ends; a lock file beside the socket lets only one
+// starting program at a time make that test.
+//
+// Received texts are parsed at once. The main window is asked to come to the front
+// after every text that is not blank; IMPORT commands wait in a queue and run, oldest
+// first, only while Ready() says no modal window is open. Each IMPORT parameter that
+// names a file is handed to ImportRequested; one that does not is reported.
+#include "shell/CommandChannel.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QTimer;
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString &socketPath = DefaultSocketPath(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // The socket of this user and this program folder.
+    static QString DefaultSocketPath();
+
+    enum class Role {
+        First,  // this is the running program; the channel listens
+        Second, // another one runs and has been given the command; end now
+        Failed, // the test could not be made (the user has been told); end now
+    };
+    // Makes the single-instance test. A second start hands over an IMPORT of paths
+    // (made absolute) or, without paths, tells the user that only one instance can run
+    // and sends ACTIVATE.
+    Role Start(const QStringList &paths);
+    bool Listening() const;
+    QString SocketPath() const { return m_socketPath; }
+
+    // True when queued commands may run. Default: no modal window is open.
+    std::function<bool()> Ready;
+
+    // Parses a received command text: activation at once, imports queued.
+    void Receive(const QString &text);
+    // Runs the queued commands when Ready() allows (the queue timer's tick).
+    void RunQueue();
+    int QueuedCommands() const { return int(m_queue.size()); }
+
+    // Hands every path that names a file to ImportRequested, in order, and reports the
+    // others. For the command line and for files dropped on the main window.
+    void ImportFiles(const QStringList &paths);
+
+    // Sends a command text to the program listening at socketPath; false when none
+    // listens there or it does not take the text.
+    static bool Send(const QString &socketPath, const QString &text);
+
+signals:
+    void ActivateRequested();
+    void ImportRequested(const QString &path);
+
+private:
+    bool Listen();
+    void Accept();
+    void Read(QLocalSocket *socket);
+
+    QString m_socketPath;
+    QLocalServer *m_server = nullptr;
+    QTimer *m_queueTimer = nullptr;
+    QList<ChannelCommand> m_queue;
+    bool m_running = false;
+};

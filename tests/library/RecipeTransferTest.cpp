@@ -1,0 +1,358 @@
+// Recipes travelling both ways: styles by name, folders, child rows, name conflicts,
+// one transaction per recipe, and the export's care for the files it replaces.
+#include "ExchangeTestSupport.h"
+
+#include "library/ExchangeCommands.h"
+#include "library/ExchangeFile.h"
+#include "library/RecipeTransfer.h"
+
+#include <QDir>
+
+namespace {
+
+class RecipeTransferTest : public ExchangeTest
+{
+protected:
+    // A second program folder's database, without the style "Dry Stout".
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        other = CreateDatabaseFromSchema(Path(QStringLiteral("Other.db")));
+        other.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Altbier'), ('munich HELLES')"));
+    }
+
+    QString Export(const QStringList &names, const QString &file = QStringLiteral("mine.mwr"), bool append = false)
+    {
+        const QString path = Path(file);
+        ExportRecipesToFile(main, names, path, append);
+        return path;
+    }
+
+    // Imports every recipe of the file into folder, with `other` as the main database.
+    ImportOutcome ImportInto(Database &target, const QString &path, int folder, const QStringList &names = {})
+    {
+        SetMainDatabase(&target);
+        ExchangeSteps steps;
+        steps.ChooseRecipes = [&](Database &file, bool import) -> std::optional<ExchangeChoice> {
+            EXPECT_TRUE(import);
+            return ExchangeChoice{names.isEmpty() ? StoredRecipeNames(file) : names, false};
+        };
+        steps.ChooseFolder = [folder] { return std::optional<int>(folder); };
+        const ImportOutcome outcome = ImportRecipeFile(path, steps);
+        SetMainDatabase(&main);
+        return outcome;
+    }
+
+    QStringList NamesIn(Database &db) { return StoredRecipeNames(db); }
+
+    Database other;
+};
+
+TEST_F(RecipeTransferTest, StyleTravelsByNameAndUnknownStylesAreListed)
+{
+    Store(main, SampleRecipe(QStringLiteral("O'Brien's Stout"), dryStout));
+    Store(main, SampleRecipe(QStringLiteral("Helles"), main.scalar("SELECT ID FROM STYLES WHERE NAME = 'Munich Helles'")));
+    Store(main, SampleRecipe(QStringLiteral("House Ale")));
+    const QString path = Export({QStringLiteral("O'Brien's Stout"), QStringLiteral("Helles"), QStringLiteral("House Ale")});
+
+    {
+        Database file = OpenExchangeFile(path);
+        Statement s = file.query(QStringLiteral("SELECT NAME, STYLE_NAME, FOLDER_ID FROM RECIPES ORDER BY ID"));
+        QStringList rows;
+        while (s.next())
+            rows << QStringLiteral("%1|%2|%3|%4").arg(s.text(0), s.text(1)).arg(s.isNull(1)).arg(s.integer(2));
+        EXPECT_EQ(rows, (QStringList{"O'Brien's Stout|Dry Stout|0|3", "Helles|Munich Helles|0|3",
+                                     "House Ale||0|3"}));
+    }
+
+    ScriptedDialogs dialogs;
+    const ImportOutcome outcome = ImportInto(other, path, 7);
+    ASSERT_TRUE(outcome.Transferred);
+    // In the order of the chosen names (by name).
+    EXPECT_EQ(outcome.Result.Written, (QStringList{"Helles", "House Ale", "O'Brien's Stout"}));
+    ASSERT_EQ(outcome.Result.StylesNotImported.size(), 1u);
+    EXPECT_EQ(outcome.Result.StylesNotImported[0].Recipe, QStringLiteral("O'Brien's Stout"));
+    EXPECT_EQ(outcome.Result.StylesNotImported[0].Style, QStringLiteral("Dry Stout"));
+    // The notice showed the header and that one recipe.
+    ASSERT_EQ(dialogs.NoticeRows.size(), 1u);
+    EXPECT_EQ(dialogs.NoticeRows[0], (QStringList{"Effected Recipe|Unrecognized Style", "O'Brien's Stout|Dry Stout"}));
+
+    Statement s = other.query(QStringLiteral("SELECT NAME, STYLE_ID, FOLDER_ID FROM RECIPES ORDER BY ID"));
+    QStringList rows;
+    while (s.next())
+        rows << QStringLiteral("%1|%2|%3").arg(s.text(0)).arg(s.integer(1)).arg(s.integer(2));
+    const qint64 helles = other.scalar("SELECT ID FROM STYLES WHERE NAME = 'Munich Helles'").toLongLong();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Helles|%1|7").arg(helles), "House Ale|0|7", "O'Brien's Stout|0|7"}));
+    // Everything else arrived as it was stored, child rows and time stamps included.
+    EXPECT_TRUE(SameContents(*ReadRecipe(other, QStringLiteral("O'Brien's Stout")),
+                             *ReadRecipe(main, QStringLiteral("O'Brien's Stout"))));
+}
+
+TEST_F(RecipeTransferTest, NameConflictsAreSettledByTheDialog)
+{
+    for (const char *name : {"Alt", "Bock", "Dunkel", "Export"})
+        Store(main, SampleRecipe(QString::fromLatin1(name), qint64(0), 3));
+    const QString path = Export({"Alt", "Bock", "Dunkel", "Export"});
+    // The other database already has these names, differing in case and blanks.
+    const qint64 oldAlt = Store(other, SampleRecipe(QStringLiteral(" alt "), qint64(0), 1));
+    Store(other, SampleRecipe(QStringLiteral("BOCK"), qint64(0), 1));
+    Store(other, SampleRecipe(QStringLiteral("Bock 2"), qint64(0), 1));
+    Store(other, SampleRecipe(QStringLiteral("Dunkel"), qint64(0), 1));
+
+    ScriptedDialogs dialogs;
+    dialogs.Answer(ncOverwrite)                            // Alt replaces " alt "
+        .Answer(ncRename, QStringLiteral("  bock 2 "))     // taken too: asked again
+        .Answer(ncRename, QStringLiteral(" Bock Dark "))   // stored trimmed
+        .Answer(ncSkip);                                   // Dunkel stays as it was
+    const ImportOutcome outcome = ImportInto(other, path, 0);
+
+    ASSERT_EQ(dialogs.Conflicts.size(), 4u);
+    EXPECT_EQ(dialogs.Conflicts[0].Shown, QStringLiteral("Alt"));
+    EXPECT_EQ(dialogs.Conflicts[1].Shown, QStringLiteral("Bock"));
+    EXPECT_EQ(dialogs.Conflicts[2].Shown, QStringLiteral("bock 2"));
+    EXPECT_EQ(dialogs.Conflicts[3].Shown, QStringLiteral("Dunkel"));
+    EXPECT_EQ(dialogs.Conflicts[0].Direction, QStringLiteral("Import"));
+    EXPECT_EQ(outcome.Result.Written, (QStringList{"Alt", "Bock Dark", "Export"}));
+    EXPECT_FALSE(outcome.Result.Ended);
+
+    EXPECT_EQ(NamesIn(other), (QStringList{"Alt", "BOCK", "Bock 2", "Bock Dark", "Dunkel", "Export"}));
+    // The overwritten recipe is gone with all its rows; the new one has its own.
+    const qint64 newAlt = *FindRecipeId(other, QStringLiteral("Alt"));
+    EXPECT_NE(newAlt, oldAlt);
+    for (int t = 0; t < ctChildTableCount; ++t) {
+        const QString table = ChildTableName(RecipeChildTable(t));
+        EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM %1 WHERE RECIPE_ID = %2").arg(table).arg(oldAlt)), 0);
+        EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM %1 WHERE RECIPE_ID = %2").arg(table).arg(newAlt)),
+                  3);
+    }
+    EXPECT_EQ(ReadRecipe(other, QStringLiteral("Dunkel"))->Rows[ctGrains].size(), 1u);
+}
+
+TEST_F(RecipeTransferTest, AbortAndClosingTheDialogEndTheTransferKeepingWhatWasWritten)
+{
+    for (const char *name : {"Alt", "Bock", "Dunkel"})
+        Store(main, SampleRecipe(QString::fromLatin1(name)));
+    const QString path = Export({"Alt", "Bock", "Dunkel"});
+    Store(other, SampleRecipe(QStringLiteral("Bock"), qint64(0), 1));
+    Store(other, SampleRecipe(QStringLiteral("Dunkel"), qint64(0), 1));
+
+    struct Case {
+        const char *Name;
+        std::function<void(frmNameConflict &)> Leave;
+    };
+    const Case cases[] = {
+        {"Abort", [](frmNameConflict &d) { d.cmdAbort->click(); }},
+        {"Esc", [](frmNameConflict &d) { d.reject(); }},
+        {"left without a button", [](frmNameConflict &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        other.run(QStringLiteral("DELETE FROM RECIPES WHERE NAME = 'Alt'"));
+        ScriptedDialogs dialogs;
+        int shown = 0;
+        dialogs.Instead = [&](frmNameConflict &d) {
+            ++shown;
+            c.Leave(d);
+        };
+        const ImportOutcome outcome = ImportInto(other, path, 0);
+        EXPECT_EQ(shown, 1); // never asked again, never went on to Dunkel
+        EXPECT_TRUE(outcome.Result.Ended);
+        EXPECT_FALSE(outcome.Result.Failed);
+        EXPECT_EQ(outcome.Result.Written, QStringList{QStringLiteral("Alt")});
+        EXPECT_EQ(ReadRecipe(other, QStringLiteral("Bock"))->Rows[ctGrains].size(), 1u);
+    }
+}
+
+TEST_F(RecipeTransferTest, ListedNameWithoutSourceRecipeAsksToGoOn)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    Store(main, SampleRecipe(QStringLiteral("Bock")));
+    const QString path = Path(QStringLiteral("mine.mwr"));
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Recipe 'Gone' does not exist in Recipe Database !"), vbOK, QStringLiteral("Error"));
+        const TransferResult r = ExportRecipesToFile(main, {"Alt", "Gone", "Bock"}, path, false);
+        EXPECT_EQ(r.Written, (QStringList{"Alt", "Bock"}));
+    }
+    ScriptedMessages boxes;
+    boxes.expect(QStringLiteral("Recipe 'Gone' does not exist in Import File !"), vbCancel, QStringLiteral("Error"));
+    const ImportOutcome outcome = ImportInto(other, path, 0, {"Alt", "Gone", "Bock"});
+    EXPECT_EQ(outcome.Result.Written, QStringList{QStringLiteral("Alt")});
+    EXPECT_TRUE(outcome.Result.Ended);
+}
+
+TEST_F(RecipeTransferTest, FailureWhileReplacingKeepsTheOldRecipe)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt"), qint64(0), 3));
+    Store(main, SampleRecipe(QStringLiteral("Bock")));
+    const QString path = Export({"Alt", "Bock"});
+    const RecipeRecord old = SampleRecipe(QStringLiteral("Alt"), qint64(0), 1);
+    Store(other, old);
+    // The disk fills up while the new hop rows are written.
+    other.exec(QStringLiteral("CREATE TRIGGER DISK_FULL BEFORE INSERT ON RECIPE_HOPS BEGIN "
+                              "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+
+    ScriptedDialogs dialogs;
+    dialogs.Answer(ncOverwrite);
+    ScriptedMessages boxes;
+    boxes.expectContaining(QStringLiteral("database or disk is full"), vbOK, QStringLiteral("Error!"));
+    const ImportOutcome outcome = ImportInto(other, path, 0);
+    EXPECT_TRUE(outcome.Result.Failed);
+    EXPECT_TRUE(outcome.Result.Written.isEmpty());
+    EXPECT_EQ(NamesIn(other), QStringList{QStringLiteral("Alt")});
+    EXPECT_TRUE(SameContents(*ReadRecipe(other, QStringLiteral("Alt")), old));
+    EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM RECIPE_GRAINS")), 1);
+}
+
+TEST_F(RecipeTransferTest, FailureHalfWayKeepsTheRecipesBeforeAndNothingOfTheFailedOne)
+{
+    for (const char *name : {"Alt", "Bock", "Cream Ale"})
+        Store(main, SampleRecipe(QString::fromLatin1(name), qint64(0), 3));
+    const QString path = Export({"Alt", "Bock", "Cream Ale"});
+    // Bock's last log row cannot be written.
+    other.exec(QStringLiteral("CREATE TRIGGER DISK_FULL BEFORE INSERT ON RECIPE_LOG WHEN NEW.ROW_ID = 2 AND "
+                              "(SELECT NAME FROM RECIPES WHERE ID = NEW.RECIPE_ID) = 'Bock' BEGIN "
+                              "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    ScriptedMessages boxes;
+    boxes.expectContaining(QStringLiteral("database or disk is full"), vbOK, QStringLiteral("Error!"));
+    const ImportOutcome outcome = ImportInto(other, path, 0);
+    EXPECT_TRUE(outcome.Result.Failed);
+    EXPECT_EQ(outcome.Result.Written, QStringList{QStringLiteral("Alt")});
+    EXPECT_EQ(NamesIn(other), QStringList{QStringLiteral("Alt")});
+    for (int t = 0; t < ctChildTableCount; ++t)
+        EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM ") + ChildTableName(RecipeChildTable(t))), 3);
+    EXPECT_FALSE(other.inTransaction());
+}
+
+TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    const QString notes = Path(QStringLiteral("notes.txt"));
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my notes");
+    }
+    const QString link = Path(QStringLiteral("link.mwr"));
+    ASSERT_TRUE(QFile::link(main.path(), link));
+    const QByteArray database = FileBytes(main.path());
+
+    for (const QString &path : {main.path(), link, notes}) {
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(path.toStdString() + (append ? " append" : ""));
+            EXPECT_THROW(ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, append), ExchangeFileError);
+        }
+    }
+    EXPECT_EQ(FileBytes(main.path()), database);
+    EXPECT_EQ(FileBytes(notes), QByteArray("my notes"));
+    EXPECT_EQ(NamesIn(main), QStringList{QStringLiteral("Alt")});
+}
+
+TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt"), dryStout));
+    Store(main, SampleRecipe(QStringLiteral("Bock")));
+    Store(main, SampleRecipe(QStringLiteral("Cream Ale")));
+    const QString path = Export({"Alt"});
+
+    // Replacing: only the new recipes.
+    Export({"Bock"});
+    {
+        Database replaced = OpenExchangeFile(path);
+        EXPECT_EQ(NamesIn(replaced), QStringList{QStringLiteral("Bock")});
+    }
+
+    // Appending: the older recipes stay; a clash asks, with the export's texts.
+    ScriptedDialogs dialogs;
+    dialogs.Answer(ncSkip);
+    const TransferResult appended = ExportRecipesToFile(main, {"Alt", "Bock"}, path, true);
+    EXPECT_EQ(appended.Written, QStringList{QStringLiteral("Alt")});
+    ASSERT_EQ(dialogs.Conflicts.size(), 1u);
+    EXPECT_EQ(dialogs.Conflicts[0].Direction, QStringLiteral("Export"));
+    Database file = OpenExchangeFile(path);
+    EXPECT_EQ(NamesIn(file), (QStringList{"Alt", "Bock"}));
+    EXPECT_EQ(file.scalar("SELECT STYLE_NAME FROM RECIPES WHERE NAME = 'Alt'").toString(), QStringLiteral("Dry Stout"));
+    file.close();
+
+    // A recipe the database cannot give whole ends the export: the older file stays.
+    main.run(QStringLiteral("UPDATE RECIPES SET BV_DATA = 'lots' WHERE NAME = 'Cream Ale'"));
+    const QByteArray before = FileBytes(path);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("BV_DATA"), vbOK, QStringLiteral("Error!"));
+        const TransferResult failed = ExportRecipesToFile(main, {"Cream Ale"}, path, false);
+        EXPECT_TRUE(failed.Failed);
+    }
+    EXPECT_EQ(FileBytes(path), before);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Maltwright.db", "Other.db", "mine.mwr"}));
+}
+
+TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    Store(main, SampleRecipe(QStringLiteral("Bock")));
+    std::vector<FileDialogRequest> requests;
+    const auto previous = SetFileDialogHandler([&](const FileDialogRequest &r) {
+        requests.push_back(r);
+        return Path(QStringLiteral("mine"));
+    });
+    ExchangeSteps steps;
+    QStringList chosen = {"Alt"};
+    steps.ChooseRecipes = [&](Database &db, bool import) -> std::optional<ExchangeChoice> {
+        EXPECT_EQ(&db, &main);
+        EXPECT_FALSE(import);
+        return ExchangeChoice{chosen, false};
+    };
+
+    EXPECT_EQ(ExportRecipesCommand(steps).Written, QStringList{QStringLiteral("Alt")});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_EQ(requests[0].caption, QStringLiteral("Export Recipes"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("Maltwright Recipes (*.MWR)"));
+    const QString path = Path(QStringLiteral("mine.MWR"));
+    EXPECT_TRUE(IsExchangeFile(path));
+
+    chosen = {"Bock"};
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("mine.MWR already exists.\nDo you want to replace it?"), vbNo,
+                     QStringLiteral("Export Recipes"));
+        EXPECT_TRUE(ExportRecipesCommand(steps).Written.isEmpty());
+    }
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("already exists"), vbYes);
+        EXPECT_EQ(ExportRecipesCommand(steps).Written, QStringList{QStringLiteral("Bock")});
+    }
+    Database file = OpenExchangeFile(path);
+    EXPECT_EQ(NamesIn(file), QStringList{QStringLiteral("Bock")});
+    SetFileDialogHandler(previous);
+}
+
+TEST_F(RecipeTransferTest, ImportCommandCancelledAtAnyStepWritesNothing)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    const QString path = Export({"Alt"});
+    SetMainDatabase(&other);
+    ExchangeSteps steps;
+    steps.ChooseRecipes = [](Database &, bool) { return std::optional<ExchangeChoice>(); };
+    EXPECT_FALSE(ImportRecipeFile(path, steps).Transferred);
+    steps.ChooseRecipes = [](Database &file, bool) {
+        return std::optional<ExchangeChoice>(ExchangeChoice{StoredRecipeNames(file), false});
+    };
+    steps.ChooseFolder = [] { return std::optional<int>(); };
+    EXPECT_FALSE(ImportRecipeFile(path, steps).Transferred);
+    EXPECT_TRUE(NamesIn(other).isEmpty());
+
+    const auto previous = SetFileDialogHandler([](const FileDialogRequest &r) {
+        EXPECT_FALSE(r.save);
+        EXPECT_EQ(r.caption, QStringLiteral("Import Recipes"));
+        return QString();
+    });
+    EXPECT_FALSE(ImportRecipesCommand(steps).Transferred);
+    SetFileDialogHandler(previous);
+}
+
+} // namespace

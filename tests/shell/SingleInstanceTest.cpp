@@ -1,0 +1,201 @@
+// The single-instance test between real processes: this test program is the running
+// instance, and starts copies of itself (in the role set by environment variables) as
+// second starts.
+#include "ScriptedMessages.h"
+
+#include "shell/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char *const kSocketVariable = "MW_TEST_INSTANCE_SOCKET";
+const char *const kPathsVariable = "MW_TEST_INSTANCE_PATHS";
+const char *const kRaceVariable = "MW_TEST_INSTANCE_RACE";
+
+// Runs the event loop until done() or a generous limit for a slow machine.
+bool RunUntil(const std::function<bool()> &done, int limitMs = 30000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void Touch(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// Writes to the channel as another program would, without waiting for an answer (the
+// listener runs on this thread).
+std::unique_ptr<QLocalSocket> Write(const QString &socket, const QByteArray &bytes)
+{
+    auto client = std::make_unique<QLocalSocket>();
+    client->connectToServer(socket);
+    EXPECT_TRUE(client->waitForConnected(5000));
+    client->write(bytes);
+    client->flush();
+    return client;
+}
+
+// A copy of this program as a second start, in folder, with the given command line.
+std::unique_ptr<QProcess> StartCopy(const QString &socket, const QString &folder, const QStringList &paths,
+                                    bool race = false)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(QCoreApplication::applicationFilePath());
+    process->setArguments({QStringLiteral("--gtest_filter=SecondStart.*")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kSocketVariable), socket);
+    env.insert(QLatin1String(kPathsVariable), paths.join(QLatin1Char('\n')));
+    if (race)
+        env.insert(QLatin1String(kRaceVariable), QStringLiteral("1"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(folder);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start();
+    return process;
+}
+
+// The second start itself, when run by the tests below; skipped in a normal test run.
+TEST(SecondStart, HandsItsCommandToTheRunningInstance)
+{
+    const QString socket = qEnvironmentVariable(kSocketVariable);
+    if (socket.isEmpty())
+        GTEST_SKIP() << "started only as the second instance of another test";
+    const QString joined = qEnvironmentVariable(kPathsVariable);
+    const QStringList paths = joined.isEmpty() ? QStringList() : joined.split(QLatin1Char('\n'));
+    SingleInstance instance(socket);
+    ScriptedMessages boxes;
+    if (qEnvironmentVariableIsSet(kRaceVariable)) {
+        // Several start together: exactly one may become the running one, and it stays
+        // until the others have handed over their commands.
+        instance.Ready = [] { return false; };
+        int received = 0;
+        QObject::connect(&instance, &SingleInstance::ActivateRequested, [&] { ++received; });
+        const SingleInstance::Role role = instance.Start(paths);
+        if (role == SingleInstance::Role::First) {
+            EXPECT_TRUE(RunUntil([&] { return received == 2; }));
+        }
+        std::printf("ROLE=%s\n", role == SingleInstance::Role::First ? "first" : "second");
+        return;
+    }
+    if (paths.isEmpty())
+        boxes.expect(QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
+                                    "time."),
+                     vbOK, QStringLiteral("Already Running"));
+    EXPECT_EQ(instance.Start(paths), SingleInstance::Role::Second);
+    EXPECT_FALSE(instance.Listening());
+}
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    SingleInstanceTest() : socket(dir.filePath(QStringLiteral("mw.socket"))) {}
+    QTemporaryDir dir;
+    QString socket;
+};
+
+TEST_F(SingleInstanceTest, SecondStartHandsOverItsFilesAndEnds)
+{
+    SingleInstance running(socket);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    ASSERT_TRUE(running.Listening());
+    // Only this user may even reach the socket.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+
+    Touch(dir.filePath(QStringLiteral("Mine.mwr")));
+    int activations = 0;
+    QStringList imported;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+    QObject::connect(&running, &SingleInstance::ImportRequested, [&](const QString &p) { imported << p; });
+
+    // With a file named relative to its own folder: the running one imports it.
+    std::unique_ptr<QProcess> second = StartCopy(socket, dir.path(), {QStringLiteral("Mine.mwr")});
+    ASSERT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning && !imported.isEmpty(); }))
+        << second->readAll().toStdString();
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(imported, QStringList{dir.filePath(QStringLiteral("Mine.mwr"))});
+
+    // Without files: it says why it ends, and the running one comes to the front.
+    second = StartCopy(socket, dir.path(), {});
+    ASSERT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning && activations == 2; }));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
+    EXPECT_EQ(imported.size(), 1);
+    EXPECT_EQ(running.QueuedCommands(), 0);
+}
+
+TEST_F(SingleInstanceTest, StartsTogetherMakeExactlyOneRunningInstance)
+{
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 3; ++i)
+        starts.push_back(StartCopy(socket, dir.path(), {QStringLiteral("r%1.mwr").arg(i)}, true));
+    QStringList roles;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto &p : starts)
+            if (p->state() != QProcess::NotRunning)
+                return false;
+        return true;
+    }));
+    for (const auto &p : starts) {
+        const QString output = QString::fromUtf8(p->readAll());
+        EXPECT_EQ(p->exitCode(), 0) << output.toStdString();
+        roles << (output.contains(QStringLiteral("ROLE=first")) ? QStringLiteral("first") : QStringLiteral("second"));
+    }
+    roles.sort();
+    EXPECT_EQ(roles, (QStringList{"first", "second", "second"}));
+}
+
+TEST_F(SingleInstanceTest, LeftOverSocketFileIsTakenOver)
+{
+    Touch(socket);
+    SingleInstance running(socket);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+    const auto client = Write(socket, QByteArray("[ACTIVATE]", 11));
+    EXPECT_TRUE(RunUntil([&] { return activations == 1; }));
+}
+
+TEST_F(SingleInstanceTest, OversizedOrUnfinishedTextsChangeNothing)
+{
+    SingleInstance running(socket);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+
+    const auto flood = Write(socket, QByteArray(200 * 1024, '['));
+    ASSERT_TRUE(RunUntil([&] { return flood->state() == QLocalSocket::UnconnectedState; }));
+    const auto unfinished = Write(socket, "[ACTIVATE]"); // never closed by a NUL
+    unfinished->disconnectFromServer();
+
+    // The channel still works, and took nothing from the other two.
+    const auto good = Write(socket, QByteArray("[ACTIVATE]", 11));
+    ASSERT_TRUE(RunUntil([&] { return activations >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 1);
+}
+
+} // namespace
