@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{Carbonation, "2.5 vols", 2.5, nullptr}, Entry{Carbonation, "2.4 volumes", 2.4, nullptr},
         Entry{Carbonation, "2.45 Volumes CO2", 2.45, nullptr}, Entry{Carbonation, "1 volume", 1, nullptr},
         Entry{Carbonation, "-3", 0, "Please enter a positive carbonation value"},
-        Entry{Carbonation, "2 litres", 0, "Please enter a valid carbonation value"}));
+        Entry{Carbonation, "2 litres", 0, "Please enter a valid carbonation value"}),
+    // Names of the window and the case number, the same in every process.
+    [](const ::testing::TestParamInfo<Entry> &info) {
+        static const char *const names[] = {"Resize", "Strength", "Bitterness", "Carbonation"};
+        return std::string(names[info.param.dialog]) + "_" + std::to_string(info.index);
+    });
 
 TEST(NewValueDialogs, ShowTheCurrentValueAsGivenUnderTheirOwnNames)
 {
