@@ -44,6 +44,13 @@ struct Entry {
     const char *message;   // shown when refused; nullptr when accepted
 };
 
+// The window and the case number: the same name in every process.
+std::string EntryName(const ::testing::TestParamInfo<Entry> &info)
+{
+    static const char *const names[] = {"Resize", "Strength", "Bitterness", "Carbonation"};
+    return std::string(names[info.param.dialog]) + "_" + std::to_string(info.index);
+}
+
 class NewValueEntry : public ::testing::TestWithParam<Entry>
 {
 };
@@ -96,11 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{Carbonation, "2.45 Volumes CO2", 2.45, nullptr}, Entry{Carbonation, "1 volume", 1, nullptr},
         Entry{Carbonation, "-3", 0, "Please enter a positive carbonation value"},
         Entry{Carbonation, "2 litres", 0, "Please enter a valid carbonation value"}),
-    // Names of the window and the case number, the same in every process.
-    [](const ::testing::TestParamInfo<Entry> &info) {
-        static const char *const names[] = {"Resize", "Strength", "Bitterness", "Carbonation"};
-        return std::string(names[info.param.dialog]) + "_" + std::to_string(info.index);
-    });
+    EntryName);
 
 TEST(NewValueDialogs, ShowTheCurrentValueAsGivenUnderTheirOwnNames)
 {
