@@ -9,6 +9,12 @@
 
 namespace {
 
+// A case's field and number: the same name in every process.
+template <typename Case> std::string FieldCaseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return std::string(info.param.field) + "_" + std::to_string(info.index);
+}
+
 struct Accepted {
     const char *field;
     const char *text;
@@ -47,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Accepted{"txtExtract", "100", &frmDocument::GrainExtractValue, 100.0},
                       Accepted{"txtFG", "1.012", &frmDocument::FGValue, 1.012},
                       Accepted{"txtHopExtraction", "0", &frmDocument::HopExtractValue, 0.0},
-                      Accepted{"txtTemp", "20 C", &frmDocument::TempValue, 68.0}));
+                      Accepted{"txtTemp", "20 C", &frmDocument::TempValue, 68.0}),
+    FieldCaseName<Accepted>);
 
 struct Refused {
     const char *field;
@@ -90,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"txtHopExtraction", "-0.5", "Please enter a positive decimal number"},
                       Refused{"txtHopExtraction", "1 oz", "Please enter a valid decimal number"},
                       Refused{"txtTemp", "213", "Please enter a reasonable temperature"},
-                      Refused{"txtFG", "x", "Please enter a valid gravity"}));
+                      Refused{"txtFG", "x", "Please enter a valid gravity"}),
+    FieldCaseName<Refused>);
 
 TEST_F(EditingTest, AnUnchangedTextRecalculatesNothingAndMarksNothing)
 {
