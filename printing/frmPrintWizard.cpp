@@ -209,12 +209,16 @@ void frmPrintWizard::ShowPage(int page)
     cmdBack->setEnabled(page != pgUnits);
     EnableNextForPage();
     // The focus goes to what the page asks for first.
-    QWidget *first = page == pgUnits    ? static_cast<QWidget *>(optVolAsIs->isChecked()      ? optVolAsIs
-                                                                 : optVolGallons->isChecked() ? optVolGallons
-                                                                                              : optVolLiters)
-                     : page == pgRecipes ? static_cast<QWidget *>(Chooser->treeRecipes)
-                                         : static_cast<QWidget *>(txtFileName);
-    first->setFocus();
+    switch (page) {
+    case pgUnits:
+        for (QRadioButton *volume : {optVolAsIs, optVolGallons, optVolLiters}) {
+            if (volume->isChecked())
+                volume->setFocus();
+        }
+        break;
+    case pgRecipes: Chooser->treeRecipes->setFocus(); break;
+    default: txtFileName->setFocus(); break;
+    }
 }
 
 void frmPrintWizard::EnableNextForPage()
