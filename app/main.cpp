@@ -33,6 +33,8 @@ int main(int argc, char **argv)
     }
 
     frmMain window;
+    // Queued commands also wait while a print command runs.
+    instance.Ready = [&window, ready = instance.Ready] { return ready() && !window.CommandChannelBusy(); };
     QObject::connect(&instance, &SingleInstance::ActivateRequested, &window, [&window] {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.show();

@@ -5,8 +5,11 @@
 #include "platform/FlexGrid.h"
 #include "shell/frmMain.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -62,6 +65,23 @@ void WriteReport(frmMain *main, const QString &path)
     text += Line(QStringLiteral("focus"), focus ? focus->objectName() : QString());
     const auto *focusLine = qobject_cast<const QLineEdit *>(focus);
     text += Line(QStringLiteral("focusText"), focusLine ? focusLine->text() : QString());
+    // The current entry of a focused list, tree or closed drop-down list.
+    QString focusItem;
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(focus))
+        focusItem = view->currentIndex().data().toString();
+    else if (const auto *combo = qobject_cast<const QComboBox *>(focus))
+        focusItem = combo->currentText();
+    text += Line(QStringLiteral("focusItem"), focusItem);
+    // Where the buttons of a modal dialog are, and whether they can be pressed.
+    if (modal) {
+        for (const QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (button->objectName().isEmpty() || !button->isVisible())
+                continue;
+            text += Line(QStringLiteral("modal.at.") + button->objectName(), CentreOf(button));
+            text += Line(QStringLiteral("modal.enabled.") + button->objectName(),
+                         button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
     text += Line(QStringLiteral("documents"), QString::number(main->Documents().size()));
     for (int i = 0; i < main->MRUList.size(); ++i)
         text += Line(QStringLiteral("mru%1").arg(i), main->MRUList.at(i));

@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
 #include "library/LibraryBroadcasts.h"
+#include "printing/PrinterSetup.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -164,8 +165,6 @@ public:
     QAction *mnuWindowCascade = nullptr;
     QAction *mnuWindowTileHorizontal = nullptr;
     QAction *mnuWindowTileVertical = nullptr;
-    // Printing is not part of the program yet; Print stays disabled until it is.
-    bool PrintingAvailable = false;
 
     void EnableClose(bool enable);
     void EnableWindowMenu(bool enable);
@@ -213,6 +212,18 @@ public:
     void mnuEditDelete_Click();
     void mnuEditAppendFlag_Click();
 
+    // ---- Printing and reports (shell/frmMainPrinting.cpp) ----------------------------------
+    // Prints the active document's recipe sheet: the print dialog on the printer set-up
+    // kept from the last print, or with quick the default printer without a dialog.
+    void PrintRecipe(bool quick);
+    // The printer set-up kept while the program runs (never saved).
+    PrinterSetup &PrinterSetupRecord();
+    // True while a print command runs: the command channel holds its queue meanwhile.
+    bool CommandChannelBusy() const { return m_printing; }
+    void mnuFilePrint_Click();
+    // The report wizard.
+    void mnuFileReport_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -248,6 +259,9 @@ private:
     QHash<QString, frmDocument *> m_documents;
     QStringList m_documentOrder;
     frmDocument *m_activeChild = nullptr;
+
+    std::unique_ptr<PrinterSetup> m_printerSetup;
+    bool m_printing = false;
 };
 
 // The one main window of the program (nullptr before it exists). Setting it registers

@@ -92,12 +92,9 @@ void frmMain::BuildMenus()
     AddBar(mnuFile, "mnuFileBar4");
     AddItem(mnuFile, mnuFilePrint, this, "mnuFilePrint", QStringLiteral("&Print..."),
             QKeySequence(QStringLiteral("Ctrl+P")), false);
-    MarkUnavailable(mnuFilePrint, true);
     mnuFileBar5 = AddBar(mnuFile, "mnuFileBar5");
-    mnuFileReport = AddPending(mnuFile, this, "mnuFileReport", QStringLiteral("Create Report..."));
-    mnuFileReport->setVisible(false);
+    AddItem(mnuFile, mnuFileReport, this, "mnuFileReport", QStringLiteral("Create Repor&t..."));
     mnuFileBar6 = AddBar(mnuFile, "mnuFileBar6");
-    mnuFileBar6->setVisible(false);
     for (int i = 0; i < 6; ++i) {
         QAction *entry = mnuFile->addAction(QString());
         entry->setObjectName(QStringLiteral("mnuFileMRU%1").arg(i));
@@ -194,6 +191,8 @@ void frmMain::BuildMenus()
     connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
     connect(mnuFileSaveAll, &QAction::triggered, this, &frmMain::mnuFileSaveAll_Click);
     connect(mnuFileDelete, &QAction::triggered, this, &frmMain::mnuFileDelete_Click);
+    connect(mnuFilePrint, &QAction::triggered, this, &frmMain::mnuFilePrint_Click);
+    connect(mnuFileReport, &QAction::triggered, this, &frmMain::mnuFileReport_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuEditUndo, &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
     connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
@@ -212,8 +211,6 @@ void frmMain::BuildMenus()
 
 bool frmMain::CommandAvailable(const QAction *action) const
 {
-    if (action == mnuFilePrint)
-        return PrintingAvailable;
     return !action->property(kUnavailable).toBool();
 }
 
