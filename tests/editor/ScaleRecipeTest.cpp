@@ -163,6 +163,12 @@ TEST_F(ScaleRecipeTest, ResizeWithoutTheBoilVolumeMayKeepTheBitterness)
             EXPECT_EQ(Cell(doc->gridHops, bittering, 4), QStringLiteral("3 oz."));
         }
     }
+    // A boil volume nobody gave stays blank rather than becoming "0 gal.".
+    SetUp();
+    SetBoilVol("", 0.0);
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), true, false);
+    EXPECT_EQ(doc->txtBoilVol->text(), QString());
+    EXPECT_EQ(doc->BoilVolText, QString());
 }
 
 TEST_F(ScaleRecipeTest, ResizeKeepsTheCarbonationWhetherBottledOrKegged)
