@@ -45,7 +45,8 @@ public:
             return;
         s_active = nullptr;
         if (!m_rows.isEmpty())
-            MsgBox(QStringLiteral("These amounts are not numbers and were left as they are:\r\n") + m_rows.join(QStringLiteral("\r\n")),
+            MsgBox(QStringLiteral("These amounts are not numbers and were left as they are:\r\n")
+                       + m_rows.join(QStringLiteral("\r\n")),
                    vbOKOnly, QStringLiteral("Amounts Not Scaled"), m_parent);
     }
     UnscaledCells(const UnscaledCells &) = delete;
@@ -53,9 +54,11 @@ public:
 
     static void Add(const FlexGrid *grid, int row, int col)
     {
+        // The ingredient's name, or the grid's first heading and the row number.
         const QString name = grid->TextMatrix(row, 0).trimmed();
-        const QString where = name.isEmpty() ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, 0)).arg(row - grid->FixedRows() + 1)
-                                             : name;
+        const QString where =
+            name.isEmpty() ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, 0)).arg(row - grid->FixedRows() + 1)
+                           : name;
         if (s_active)
             s_active->m_rows << where + QStringLiteral(": ") + grid->TextMatrix(row, col).trimmed();
     }
@@ -68,7 +71,7 @@ private:
 };
 
 // Multiplies the amounts of one grid's data rows above its `closingRows`; rows without an
-// amount stay as they are. Returns nothing; the caller recalculates.
+// amount stay as they are. The caller recalculates.
 void ScaleAmounts(frmDocument &doc, FlexGrid *grid, AmountColumn column, int col, int closingRows, double factor,
                   bool keepGivenIBUs)
 {

@@ -32,7 +32,9 @@ std::optional<Amount> HopAmount(const QString &text, const QVariant &data)
     const QString stored = data.isValid() && !data.isNull() ? data.toString().trimmed() : QString();
     if (!stored.isEmpty()) {
         const QChar letter = stored.front().toUpper();
-        const AmountUnit unit = letter == u'A' ? AmountUnit::AAUs : letter == u'I' ? AmountUnit::IBUs : AmountUnit::Ounces;
+        const AmountUnit unit = letter == u'A'   ? AmountUnit::AAUs
+                                : letter == u'I' ? AmountUnit::IBUs
+                                                 : AmountUnit::Ounces;
         double value = 0.0;
         if (NumberText::TryParse(unit == AmountUnit::Ounces ? QStringView(stored) : QStringView(stored).mid(1), value))
             return Amount{value, unit};
