@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
+#include "shell/StateReportControls.h"
 #include "shell/frmMain.h"
 
 #include <QAbstractButton>
@@ -21,27 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Where a widget's area is on the screen, as "x,y" of its centre ("" while hidden).
-QString CentreOf(const QWidget *w, QRect local = QRect())
-{
-    if (!w || !w->isVisible())
-        return QString();
-    if (local.isNull())
-        local = w->rect();
-    const QPoint c = w->mapToGlobal(local.center());
-    return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
-}
-
-// Centre of a grid cell on the screen, by grid row (fixed rows counted), "" when out of view.
-QString CellCentre(const FlexGrid *grid, int row, int col)
-{
-    if (!grid->RowIsVisible(row) || !grid->ColIsVisible(col) || row < grid->FixedRows())
-        return QString();
-    // The view's rows start below the fixed rows, which it shows as its header.
-    const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), col));
-    return cell.isValid() ? CentreOf(grid->viewport(), cell) : QString();
-}
 
 QString Line(const QString &key, const QString &value)
 {
@@ -117,6 +97,7 @@ void WriteReport(frmMain *main, const QString &path)
                 text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c), CellCentre(d->gridGrain, r, c));
         }
     }
+    text += ControlReportLines(main);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());

@@ -224,6 +224,25 @@ public:
     // The report wizard.
     void mnuFileReport_Click();
 
+    // ---- Tools commands (shell/frmMainTools.cpp) ----------------------------------------------
+    QAction *mnuToolsUnits = nullptr;
+    QAction *mnuToolsHydrometer = nullptr;
+    QAction *mnuToolsColorScale = nullptr;
+    QAction *mnuToolsHopUtil = nullptr;
+    // The adjustments of the active document: its pending edits are committed, the dialog
+    // shows the current value (nothing opens without one), and unless it is cancelled the
+    // document scales itself to the new value.
+    void mnuToolsResizeRecipe_Click();
+    void mnuToolsChangeStrength_Click();
+    void mnuToolsChangeBitterness_Click();
+    void mnuToolsChangeCO2_Click();
+    // The calculators, each a fresh modal window; the hop utilisation starts at the active
+    // document's boil gravity.
+    void mnuToolsUnits_Click();
+    void mnuToolsHydrometer_Click();
+    void mnuToolsColorScale_Click();
+    void mnuToolsHopUtil_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

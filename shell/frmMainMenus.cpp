@@ -148,21 +148,20 @@ void frmMain::BuildMenus()
     AddPending(mnuTools, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
                QKeySequence(Qt::Key_F3));
     AddBar(mnuTools, "mnuToolBar1");
-    // The adjustment commands keep the state the documents give them in their own
-    // actions; the menu shows them disabled until their dialogs exist.
-    mnuToolsResizeRecipe->setText(QStringLiteral("&Resize Recipe..."));
-    mnuToolsChangeStrength->setText(QStringLiteral("Adjust &Strength..."));
-    mnuToolsChangeBitterness->setText(QStringLiteral("Adjust &Bitterness..."));
-    mnuToolsChangeCO2->setText(QStringLiteral("Adjust &Carbonation..."));
-    AddPending(mnuTools, this, "mnuToolsResizeRecipePending", mnuToolsResizeRecipe->text());
-    AddPending(mnuTools, this, "mnuToolsChangeStrengthPending", mnuToolsChangeStrength->text());
-    AddPending(mnuTools, this, "mnuToolsChangeBitternessPending", mnuToolsChangeBitterness->text());
-    AddPending(mnuTools, this, "mnuToolsChangeCO2Pending", mnuToolsChangeCO2->text());
+    // The adjustment commands keep the state the documents give them.
+    AddItem(mnuTools, mnuToolsResizeRecipe, this, "mnuToolsResizeRecipe", QStringLiteral("&Resize Recipe..."), {},
+            false);
+    AddItem(mnuTools, mnuToolsChangeStrength, this, "mnuToolsChangeStrength", QStringLiteral("Adjust &Strength..."),
+            {}, false);
+    AddItem(mnuTools, mnuToolsChangeBitterness, this, "mnuToolsChangeBitterness",
+            QStringLiteral("Adjust &Bitterness..."), {}, false);
+    AddItem(mnuTools, mnuToolsChangeCO2, this, "mnuToolsChangeCO2", QStringLiteral("Adjust &Carbonation..."), {},
+            false);
     AddBar(mnuTools, "mnuToolBar2");
-    AddPending(mnuTools, this, "mnuToolsUnits", QStringLiteral("Convert &Units..."));
-    AddPending(mnuTools, this, "mnuToolsHydrometer", QStringLiteral("&Hydrometer Calibration..."));
-    AddPending(mnuTools, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
-    AddPending(mnuTools, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
+    AddItem(mnuTools, mnuToolsUnits, this, "mnuToolsUnits", QStringLiteral("Convert &Units..."));
+    AddItem(mnuTools, mnuToolsHydrometer, this, "mnuToolsHydrometer", QStringLiteral("&Hydrometer Calibration..."));
+    AddItem(mnuTools, mnuToolsColorScale, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
+    AddItem(mnuTools, mnuToolsHopUtil, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
     AddBar(mnuTools, "mnuToolBar3");
     AddPending(mnuTools, this, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::Key_F6));
 
@@ -204,6 +203,14 @@ void frmMain::BuildMenus()
     connect(mnuEditInsert, &QAction::triggered, this, &frmMain::mnuEditInsert_Click);
     connect(mnuEditDelete, &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
     connect(mnuEditAppendFlag, &QAction::triggered, this, &frmMain::mnuEditAppendFlag_Click);
+    connect(mnuToolsResizeRecipe, &QAction::triggered, this, &frmMain::mnuToolsResizeRecipe_Click);
+    connect(mnuToolsChangeStrength, &QAction::triggered, this, &frmMain::mnuToolsChangeStrength_Click);
+    connect(mnuToolsChangeBitterness, &QAction::triggered, this, &frmMain::mnuToolsChangeBitterness_Click);
+    connect(mnuToolsChangeCO2, &QAction::triggered, this, &frmMain::mnuToolsChangeCO2_Click);
+    connect(mnuToolsUnits, &QAction::triggered, this, &frmMain::mnuToolsUnits_Click);
+    connect(mnuToolsHydrometer, &QAction::triggered, this, &frmMain::mnuToolsHydrometer_Click);
+    connect(mnuToolsColorScale, &QAction::triggered, this, &frmMain::mnuToolsColorScale_Click);
+    connect(mnuToolsHopUtil, &QAction::triggered, this, &frmMain::mnuToolsHopUtil_Click);
     connect(mnuWindowCascade, &QAction::triggered, mdiArea, &QMdiArea::cascadeSubWindows);
     connect(mnuWindowTileHorizontal, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
     connect(mnuWindowTileVertical, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
