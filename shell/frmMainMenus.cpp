@@ -3,12 +3,10 @@
 
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
-#include "shell/DocumentCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -137,11 +135,6 @@ void frmMain::BuildMenus()
     mnuEditAppendFlag->setCheckable(true);
     mnuEditAppendFlag->setChecked(AppendRows);
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditAppendFlag->setChecked(AppendRows); });
-    MarkUnavailable(mnuEditCut, !DocumentCanCut);
-    MarkUnavailable(mnuEditCopy, !DocumentCanCopy);
-    MarkUnavailable(mnuEditPaste, !DocumentCanPaste);
-    MarkUnavailable(mnuEditClear, !DocumentCanClear);
-    MarkUnavailable(mnuEditSelectAll, !DocumentCanSelectAll);
 
     mnuTools = bar->addMenu(QStringLiteral("&Tools"));
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
@@ -351,8 +344,28 @@ bool frmMain::DeleteEnabled() const
     return mnuEditDelete->isEnabled();
 }
 
-void frmMain::PopUpEditMenu()
+bool frmMain::CutEnabled() const
+{
+    return mnuEditCut->isEnabled();
+}
+
+bool frmMain::CopyEnabled() const
+{
+    return mnuEditCopy->isEnabled();
+}
+
+bool frmMain::PasteEnabled() const
+{
+    return mnuEditPaste->isEnabled();
+}
+
+bool frmMain::ClearEnabled() const
+{
+    return mnuEditClear->isEnabled();
+}
+
+void frmMain::PopUpEditMenu(const QPoint &globalPos)
 {
     if (mnuEdit)
-        mnuEdit->popup(QCursor::pos());
+        mnuEdit->popup(globalPos);
 }

@@ -275,7 +275,9 @@ TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
     const int steps = doc->EditStack->Position();
     db.exec(QStringLiteral("DROP TABLE WATER_PROFILES"));
     {
+        // The profile list of the cell's editor, then the profile itself.
         ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not look up"));
         boxes.expectContaining(QStringLiteral("Could not look up"));
         EXPECT_TRUE(w->SimulateEdit(1, 1, QStringLiteral("Soft")));
     }
@@ -283,12 +285,8 @@ TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
     EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
     EXPECT_EQ(doc->CompoundEdit, nullptr);
     ASSERT_EQ(doc->EditStack->Position(), steps + 1);
-    {
-        // Undo runs the look-up again for the name it puts back.
-        ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("Could not look up"));
-        doc->Undo();
-    }
+    // Undo puts the name back without looking it up again.
+    doc->Undo();
     EXPECT_TRUE(w->TextMatrix(1, 1).isEmpty());
     EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
 }
