@@ -108,6 +108,7 @@ QString PitchedYeastList(frmDocument &doc, int Row)
 void frmDocument::ConnectLogCalendar()
 {
     MonthView1->setDateRange(FirstCalendarDate, LastCalendarDate);
+    MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(MonthView1, &QCalendarWidget::clicked, this, &frmDocument::MonthView1_DateClick);
     connect(MonthView1, &QCalendarWidget::activated, this, &frmDocument::MonthView1_DateClick);
     auto *keys = new CalendarKeys(*this);

@@ -1,4 +1,5 @@
 #include "shell/StateReport.h"
+#include "shell/StateReportLines.h"
 
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
@@ -17,10 +18,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-// Where a widget's area is on the screen, as "x,y" of its centre ("" while hidden).
-QString CentreOf(const QWidget *w, QRect local = QRect())
+QString CentreOf(const QWidget *w, QRect local)
 {
     if (!w || !w->isVisible())
         return QString();
@@ -30,7 +28,6 @@ QString CentreOf(const QWidget *w, QRect local = QRect())
     return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
 }
 
-// Centre of a grid cell on the screen, by grid row (fixed rows counted), "" when out of view.
 QString CellCentre(const FlexGrid *grid, int row, int col)
 {
     if (!grid->RowIsVisible(row) || !grid->ColIsVisible(col) || row < grid->FixedRows())
@@ -46,6 +43,8 @@ QString Line(const QString &key, const QString &value)
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return key + QLatin1Char('=') + v + QLatin1Char('\n');
 }
+
+namespace {
 
 void WriteReport(frmMain *main, const QString &path)
 {
@@ -96,6 +95,7 @@ void WriteReport(frmMain *main, const QString &path)
             for (int c = 0; c < 2 && c < d->gridGrain->Cols(); ++c)
                 text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c), CellCentre(d->gridGrain, r, c));
         }
+        text += DocumentEditingReport(main, d, p);
     }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
