@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace StateReportText {
+
 QString CentreOf(const QWidget *w, QRect local)
 {
     if (!w || !w->isVisible())
@@ -44,7 +46,11 @@ QString Line(const QString &key, const QString &value)
     return key + QLatin1Char('=') + v + QLatin1Char('\n');
 }
 
+} // namespace StateReportText
+
 namespace {
+
+using namespace StateReportText;
 
 void WriteReport(frmMain *main, const QString &path)
 {

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+using namespace StateReportText;
+
 namespace {
 
 QString Flag(bool on)
