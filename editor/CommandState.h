@@ -25,4 +25,10 @@ public:
     // shortcuts for them act only then.
     virtual bool InsertEnabled() const = 0;
     virtual bool DeleteEnabled() const = 0;
+    // Whether Edit > Cut, Copy, Paste and Delete (Clear) are enabled now, for the same
+    // shortcuts.
+    virtual bool CutEnabled() const = 0;
+    virtual bool CopyEnabled() const = 0;
+    virtual bool PasteEnabled() const = 0;
+    virtual bool ClearEnabled() const = 0;
 };

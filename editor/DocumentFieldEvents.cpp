@@ -91,6 +91,8 @@ void frmDocument::ConnectEvents()
     connect(cmbStyle, &QComboBox::activated, this, [this] { cmbStyle_Click(); });
     connect(cmdCalcTreatment, &QPushButton::clicked, this, [this] { cmdCalcTreatment_Click(); });
     ConnectGridEvents();
+    ConnectEditPopupMenu();
+    ConnectLogCalendar();
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)

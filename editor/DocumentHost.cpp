@@ -2,7 +2,7 @@
 
 namespace {
 
-// Where no main window is: nothing to drive, no collection, nothing saved.
+// Where no main window is: nothing to drive, no collection, nothing saved, no clipboard.
 class NoHost final : public DocumentHost
 {
 public:
@@ -20,6 +20,10 @@ public:
     void CheckEnableDelete() override;
     bool InsertEnabled() const override;
     bool DeleteEnabled() const override;
+    bool CutEnabled() const override;
+    bool CopyEnabled() const override;
+    bool PasteEnabled() const override;
+    bool ClearEnabled() const override;
     void AnnounceRecipeDeleted(const QString &) override;
     void AddRecipeNodesByName(const QString &, int, int) override;
     frmDocument *ActiveChild() const override;
@@ -28,7 +32,12 @@ public:
     void DeleteWindow(frmDocument *) override;
     bool SaveRecipe(frmDocument *, bool) override;
     void AddToMRU(const QString &) override;
-    void PopUpEditMenu() override;
+    void PopUpEditMenu(const QPoint &) override;
+    void SetClipboard(const QString &, int, int) override;
+    void SetClipboardA(const ClipBlock &, int, int) override;
+    int GetClipboardSize() const override;
+    ClipBlock GetClipboardA() const override;
+    QString GetClipboard() const override;
 };
 
 void NoHost::EnableSave(bool) {}
@@ -45,6 +54,10 @@ void NoHost::CheckEnableSaveAll() {}
 void NoHost::CheckEnableDelete() {}
 bool NoHost::InsertEnabled() const { return false; }
 bool NoHost::DeleteEnabled() const { return false; }
+bool NoHost::CutEnabled() const { return false; }
+bool NoHost::CopyEnabled() const { return false; }
+bool NoHost::PasteEnabled() const { return false; }
+bool NoHost::ClearEnabled() const { return false; }
 void NoHost::AnnounceRecipeDeleted(const QString &) {}
 void NoHost::AddRecipeNodesByName(const QString &, int, int) {}
 frmDocument *NoHost::ActiveChild() const { return nullptr; }
@@ -53,7 +66,13 @@ QList<frmDocument *> NoHost::Documents() const { return {}; }
 void NoHost::DeleteWindow(frmDocument *) {}
 bool NoHost::SaveRecipe(frmDocument *, bool) { return false; }
 void NoHost::AddToMRU(const QString &) {}
-void NoHost::PopUpEditMenu() {}
+void NoHost::PopUpEditMenu(const QPoint &) {}
+// No main window, no clipboard: nothing is copied and nothing can be pasted.
+void NoHost::SetClipboard(const QString &, int, int) {}
+void NoHost::SetClipboardA(const ClipBlock &, int, int) {}
+int NoHost::GetClipboardSize() const { return 0; }
+ClipBlock NoHost::GetClipboardA() const { return {QStringList{QString()}}; }
+QString NoHost::GetClipboard() const { return QString(); }
 
 } // namespace
 

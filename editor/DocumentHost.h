@@ -7,10 +7,12 @@
 // does nothing: a document on its own drives no commands, is in no collection and is
 // saved nowhere.
 #include "core/ProgramWide.h"
+#include "editor/ClipboardBlock.h"
 #include "editor/CommandState.h"
 #include "editor/RecipeLibraryLink.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 class frmDocument;
@@ -30,8 +32,18 @@ public:
     virtual bool SaveRecipe(frmDocument *doc, bool QuietlyFail) = 0;
     // Puts a recipe name first in the recent list.
     virtual void AddToMRU(const QString &name) = 0;
-    // Shows the Edit menu at the pointer, as the context menu of a document.
-    virtual void PopUpEditMenu() = 0;
+    // Shows the Edit menu at a point of the screen, as the context menu of a document.
+    virtual void PopUpEditMenu(const QPoint &globalPos) = 0;
+    // The clipboard the documents exchange text and grid blocks through (the main
+    // window's, so a block keeps its header stripping from one document to another):
+    // text with no header rows or columns, a block with the number of leading rows and
+    // columns that copy grid headers; the clipboard's text length (0: no text); the
+    // clipboard as a block, and its first cell for a text box.
+    virtual void SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders) = 0;
+    virtual void SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders) = 0;
+    virtual int GetClipboardSize() const = 0;
+    virtual ClipBlock GetClipboardA() const = 0;
+    virtual QString GetClipboard() const = 0;
 };
 
 // The main window while it exists; the host that does nothing otherwise.

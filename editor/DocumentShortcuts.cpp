@@ -1,12 +1,15 @@
 // The document window's keyboard shortcuts: Ctrl+Page Down and Ctrl+Page Up page through
-// the tabs, Ctrl++ (or Ctrl+=) and Ctrl+- mirror the Edit menu's Insert Row and Delete Row
-// and act only while those items are enabled. They are Qt actions of the window, active
-// while the focus is inside it, so a key reaches its command once, ahead of the focused
-// control. A tab key that would leave the first or last tab is not taken, so the focused
-// control still gets it; the row keys are always taken.
+// the tabs; Ctrl++ (or Ctrl+=), Ctrl+-, Ctrl+Insert, Shift+Insert, Shift+Delete and Delete
+// mirror the Edit menu's Insert Row, Delete Row, Copy, Paste, Cut and Delete and act only
+// while those items are enabled. They are Qt actions of the window, active while the
+// focus is inside it, so a key reaches its command once, ahead of the focused control
+// (a text box leaves these keys to them, EditPopupMenu.cpp; a grid's open cell editor
+// keeps its own). A tab key that would leave the first or last tab is not taken, so the
+// focused control still gets it; the other keys are always taken.
 #include "editor/frmDocument.h"
 
 #include "editor/DocumentHost.h"
+#include "editor/EditCommandError.h"
 #include "platform/FlexGrid.h"
 
 #include <QAction>
@@ -16,7 +19,7 @@ namespace {
 
 struct Shortcut {
     const char *name;
-    std::initializer_list<Qt::Key> keys; // each with Ctrl
+    std::initializer_list<QKeyCombination> keys;
     void (*run)(frmDocument &doc);
     // Whether the key is taken at all in the window's present state (nullptr: always).
     bool (*takes)(const frmDocument &doc);
@@ -54,12 +57,59 @@ void DeleteRowKey(frmDocument &doc)
         doc.DeleteRow();
 }
 
+void CopyKey(frmDocument &doc)
+{
+    if (!Host().CopyEnabled())
+        return;
+    // As the Edit menu reports a failed Copy.
+    try {
+        doc.Copy();
+    } catch (const std::exception &e) {
+        ReportEditCommandError(QStringLiteral("copy"), e);
+    }
+}
+
+void PasteKey(frmDocument &doc)
+{
+    if (Host().PasteEnabled())
+        doc.Paste();
+}
+
+void CutKey(frmDocument &doc)
+{
+    if (Host().CutEnabled())
+        doc.Cut();
+}
+
+void ClearKey(frmDocument &doc)
+{
+    if (Host().ClearEnabled())
+        doc.Clear();
+}
+
 const Shortcut Shortcuts[] = {
-    {"actNextTab", {Qt::Key_PageDown}, &NextTab, &HasNextTab},
-    {"actPreviousTab", {Qt::Key_PageUp}, &PreviousTab, &HasPreviousTab},
-    {"actInsertRow", {Qt::Key_Plus, Qt::Key_Equal}, &InsertRowKey, nullptr},
-    {"actDeleteRow", {Qt::Key_Minus}, &DeleteRowKey, nullptr},
+    {"actNextTab", {Qt::CTRL | Qt::Key_PageDown}, &NextTab, &HasNextTab},
+    {"actPreviousTab", {Qt::CTRL | Qt::Key_PageUp}, &PreviousTab, &HasPreviousTab},
+    {"actInsertRow", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, &InsertRowKey, nullptr},
+    {"actDeleteRow", {Qt::CTRL | Qt::Key_Minus}, &DeleteRowKey, nullptr},
+    {"actCopy", {Qt::CTRL | Qt::Key_Insert}, &CopyKey, nullptr},
+    {"actPaste", {Qt::SHIFT | Qt::Key_Insert}, &PasteKey, nullptr},
+    {"actCut", {Qt::SHIFT | Qt::Key_Delete}, &CutKey, nullptr},
+    {"actClear", {QKeyCombination(Qt::Key_Delete)}, &ClearKey, nullptr},
 };
+
+// The key combination of a key code with FlexShift bits.
+QKeyCombination Combination(int KeyCode, int Shift)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (Shift & flexShiftMask)
+        modifiers |= Qt::ShiftModifier;
+    if (Shift & flexCtrlMask)
+        modifiers |= Qt::ControlModifier;
+    if (Shift & flexAltMask)
+        modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, Qt::Key(KeyCode));
+}
 
 } // namespace
 
@@ -69,8 +119,8 @@ void frmDocument::CreateShortcuts()
         auto *action = new QAction(this);
         action->setObjectName(QString::fromLatin1(s.name));
         QList<QKeySequence> keys;
-        for (Qt::Key key : s.keys)
-            keys << QKeySequence(Qt::CTRL | key);
+        for (QKeyCombination key : s.keys)
+            keys << QKeySequence(key);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, [this, run = s.run] { run(*this); });
@@ -89,11 +139,10 @@ void frmDocument::UpdateShortcuts()
 
 void frmDocument::Form_KeyDown(int &KeyCode, int &Shift)
 {
-    if (Shift != flexCtrlMask)
-        return;
+    const QKeyCombination pressed = Combination(KeyCode, Shift);
     for (QAction *action : actions()) {
         for (const QKeySequence &keys : action->shortcuts()) {
-            if (keys[0].key() != KeyCode || !action->isEnabled())
+            if (keys[0] != pressed || !action->isEnabled())
                 continue;
             action->trigger();
             KeyCode = 0;

@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 
@@ -69,12 +71,27 @@ void frmDocument::Form_Activate()
 
 void frmDocument::SSTab1_Click(int PreviousTab)
 {
-    Q_UNUSED(PreviousTab)
+    // The General page is shown unscrolled when it comes back.
+    if (PreviousTab == 0)
+        VScroll1->setValue(0);
     const int tab = SSTab1->currentIndex();
     if (tab >= 0 && tab < DocumentPageCount && PageNeedsLayout[size_t(tab)])
         ArrangeControls();
     UpdateShortcuts();
     UpdateMenus(true);
+    SSTab1_GotFocus();
+}
+
+void frmDocument::SSTab1_GotFocus()
+{
+    const int tab = SSTab1->currentIndex();
+    if (tab < 0 || tab >= DocumentPageCount || !ContainerBox[size_t(tab)]->isVisible())
+        return;
+    // The page's own control (on the Carbon Dioxide page the temperature, whichever
+    // packaging grid shows).
+    QWidget *const controls[DocumentPageCount] = {txtName,  gridGrain,    gridExtract, gridHops, gridWater,
+                                                  txtTemp, gridAdjuncts, gridLog,     txtNotes};
+    controls[tab]->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Pop-up menu ---------------------------------------------------------------------------------
@@ -83,7 +100,7 @@ void frmDocument::ContainerBox_MouseDown(int Index, int Button)
 {
     Q_UNUSED(Index)
     if (Button == flexRightButton)
-        Host().PopUpEditMenu();
+        Host().PopUpEditMenu(QCursor::pos());
 }
 
 // ---- Closing -------------------------------------------------------------------------------------
@@ -155,6 +172,7 @@ DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
     doc->installEventFilter(this);
     for (QWidget *page : doc->ContainerBox)
         page->installEventFilter(this);
+    doc->SSTab1->tabBar()->installEventFilter(this);
     for (FlexGrid *grid : doc->findChildren<FlexGrid *>())
         grid->installEventFilter(this);
     connect(doc->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
@@ -181,6 +199,11 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::MouseButtonPress: {
+        // The right button on the tab strip: the Edit menu, for the focused control.
+        if (watched == m_tabs->tabBar() && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            Host().PopUpEditMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
         if (!IsPage(watched))
             break;
         const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
@@ -216,5 +239,5 @@ bool DocumentWindowEvents::IsPage(const QObject *watched) const
 
 void DocumentWindowEvents::ContextMenuAtPointer()
 {
-    Host().PopUpEditMenu();
+    Host().PopUpEditMenu(QCursor::pos());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Routes events of a document window's own widgets to its handlers: resizes of the
-// window (Form_Resize), mouse presses and the context-menu key on the tab pages, tab
-// changes and the details buttons. Grids refit their columns whenever their width
+// window (Form_Resize), mouse presses and the context-menu key on the tab pages, the right
+// button on the tab strip, tab changes and the details buttons. Grids refit their columns whenever their width
 // changes. (Keys go through the window's shortcut actions, DocumentShortcuts.cpp.)
 #include <QObject>
 #include <QPointer>

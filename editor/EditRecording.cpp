@@ -6,8 +6,10 @@
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
+#include "editor/GridDescription.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/RecipeGridSupport.h"
+#include "editor/TextBoxes.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
 
@@ -15,29 +17,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
-
-// Start and length of the text box's selection (the caret and 0 when nothing is selected).
-void BoxSelection(const QObject *box, int &start, int &length)
-{
-    start = 0;
-    length = 0;
-    if (auto *line = qobject_cast<const QLineEdit *>(box)) {
-        if (line->hasSelectedText()) {
-            start = line->selectionStart();
-            length = int(line->selectedText().size());
-        } else {
-            start = line->cursorPosition();
-        }
-    } else if (auto *edit = qobject_cast<const QTextEdit *>(box)) {
-        const QTextCursor cursor = edit->textCursor();
-        start = cursor.selectionStart();
-        length = cursor.selectionEnd() - cursor.selectionStart();
-    }
-}
 
 bool IsRowOrder(const QVariant &v)
 {
@@ -57,17 +39,6 @@ std::unique_ptr<EditTracker> MakeRecord(const QString &name, const QVariant &old
     edit->OldValue = oldValue;
     edit->NewValue = newValue;
     return edit;
-}
-
-// The control the window's Edit commands would work on: a grid for its open editor too.
-QWidget *ActiveControlOf(const frmDocument &doc)
-{
-    QWidget *focus = doc.focusWidget();
-    for (QWidget *w = focus; w && w != &doc; w = w->parentWidget()) {
-        if (qobject_cast<FlexGrid *>(w))
-            return w;
-    }
-    return focus;
 }
 
 } // namespace
@@ -207,16 +178,32 @@ CompoundEditScope::~CompoundEditScope()
     m_doc.EndEdit(m_opened);
 }
 
-EditTracker *frmDocument::RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText)
+namespace {
+
+// A grid cell's change with the grid's selection, which undo and redo select again.
+EditTracker *RecordCell(frmDocument &doc, FlexGrid *grid, int Row, int Col, const QVariant &oldValue,
+                        const QVariant &newValue)
 {
     const int top = qMin(grid->Row(), grid->RowSel());
     const int height = qAbs(grid->RowSel() - grid->Row()) + 1;
     const int left = qMin(grid->Col(), grid->ColSel());
     const int width = qAbs(grid->ColSel() - grid->Col()) + 1;
+    return doc.RecordEdit(grid->objectName(), oldValue, newValue, ectGrid, ectTyping, -1, top, height, left, width,
+                          Row, Col);
+}
+
+} // namespace
+
+EditTracker *frmDocument::RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText)
+{
     const int check = grid->CellChecked(Row, Col);
     const QString newValue = check != flexNoCheckbox ? QString::number(check) : grid->TextMatrix(Row, Col);
-    return RecordEdit(grid->objectName(), oldText, newValue, ectGrid, ectTyping, -1, top, height, left, width,
-                      Row, Col);
+    return RecordCell(*this, grid, Row, Col, oldText, newValue);
+}
+
+EditTracker *frmDocument::RecordGridCellData(FlexGrid *grid, int Row, int Col, const QVariant &oldData)
+{
+    return RecordCell(*this, grid, Row, Col, oldData, grid->CellData(Row, Col));
 }
 
 QString frmDocument::BoxText(const QObject *box)
@@ -279,9 +266,19 @@ void frmDocument::UpdateUndoRedoMenu()
     Host().EnableRedo(EditStack->CanRedo(), EditStack->RedoType());
 }
 
+QWidget *frmDocument::ActiveControl() const
+{
+    QWidget *focus = focusWidget();
+    for (QWidget *w = focus; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<FlexGrid *>(w))
+            return w;
+    }
+    return focus;
+}
+
 void frmDocument::UpdateCopyPasteMenu()
 {
-    const QWidget *active = ActiveControlOf(*this);
+    const QWidget *active = ActiveControl();
     Host().EnableCopyPaste(IsEditableControl(active), CanEditControl(active));
 }
 
@@ -295,6 +292,8 @@ void frmDocument::DisableCopyPasteMenu()
 void frmDocument::FlushEdits(bool Quiet)
 {
     // Errors on the way are ignored: the command that flushes goes on regardless.
+    const bool wasQuiet = QuietFlush;
+    QuietFlush = Quiet;
     try {
         for (FlexGrid *grid : Grids()) {
             // A refused cell text was never recorded; undo and redo drop it rather than
@@ -306,6 +305,7 @@ void frmDocument::FlushEdits(bool Quiet)
         ValidateField(focusWidget(), cancel, false, Quiet);
     } catch (...) {
     }
+    QuietFlush = wasQuiet;
 }
 
 void frmDocument::AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal,
@@ -324,8 +324,17 @@ void frmDocument::AfterUndoRedo(QObject *o, int ControlType, const QVariant &New
         break;
     case ectGrid:
         if (auto *grid = qobject_cast<FlexGrid *>(o)) {
+            // A computed cell's record holds what its figure is computed from (a salt's
+            // yield): only the figures follow.
+            if (grid->Data().IsReadOnlyMarked(Row, Col)) {
+                const GridDescription *g = DescriptionOf(*this, grid);
+                if (g && g->FollowUp)
+                    g->FollowUp(*this, Row, Col, CellChange{grid, nullptr, true, true, -1});
+                break;
+            }
             ApplyCellValue(grid, Row, Col, NewVal.toString(), QString(), true);
-            RerunAfterEdit(grid, Row, Col, OldVal.toString());
+            EditStartText = OldVal.toString();
+            CellChanged(grid, Row, Col, true, true);
         }
         break;
     default:

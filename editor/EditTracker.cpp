@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "editor/OptionButtonGroup.h"
+#include "editor/TextBoxes.h"
 #include "editor/UndoStack.h"
 #include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextEdit>
 
 #include <vector>
@@ -157,6 +157,9 @@ bool EditTracker::Holds(frmDocument &aDoc, const QVariant &value) const
         auto *grid = qobject_cast<FlexGrid *>(control);
         if (!grid || m_row >= grid->Rows() || m_col >= grid->Cols())
             return true;
+        // A computed cell's record holds the cell's data (a salt's yield).
+        if (grid->Data().IsReadOnlyMarked(m_row, m_col))
+            return grid->CellData(m_row, m_col) == value;
         const int check = grid->CellChecked(m_row, m_col);
         const QString shown = check != flexNoCheckbox ? QString::number(check) : grid->TextMatrix(m_row, m_col);
         return shown == value.toString();
@@ -171,28 +174,6 @@ bool EditTracker::Holds(frmDocument &aDoc, const QVariant &value) const
 }
 
 namespace {
-
-void PutText(QObject *box, const QString &text, int selStart, int selLength)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(box)) {
-        line->setText(text);
-        const int start = qBound(0, selStart, int(text.size()));
-        const int length = qBound(0, selLength, int(text.size()) - start);
-        if (length > 0)
-            line->setSelection(start, length);
-        else
-            line->setCursorPosition(start);
-    } else if (auto *edit = qobject_cast<QTextEdit *>(box)) {
-        edit->setPlainText(text);
-        const int size = int(edit->toPlainText().size());
-        const int start = qBound(0, selStart, size);
-        const int length = qBound(0, selLength, size - start);
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        edit->setTextCursor(cursor);
-    }
-}
 
 void PutComboValue(QComboBox *box, const QVariant &value)
 {
@@ -278,7 +259,9 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
     default: {
         if (edit.Row() >= grid->Rows() || edit.Col() >= grid->Cols())
             return false;
-        if (grid->CellChecked(edit.Row(), edit.Col()) != flexNoCheckbox)
+        if (grid->Data().IsReadOnlyMarked(edit.Row(), edit.Col()))
+            grid->SetCellData(edit.Row(), edit.Col(), value);
+        else if (grid->CellChecked(edit.Row(), edit.Col()) != flexNoCheckbox)
             grid->SetCellChecked(edit.Row(), edit.Col(), value.toInt());
         else
             grid->SetTextMatrix(edit.Row(), edit.Col(), value.toString());
@@ -324,7 +307,7 @@ void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QV
     // 5.
     switch (ControlType) {
     case ectTextBox:
-        PutText(control, value.toString(), selStart, selLength);
+        PutBoxText(control, value.toString(), selStart, selLength);
         break;
     case ectComboBox:
         if (auto *box = qobject_cast<QComboBox *>(control))

@@ -10,9 +10,10 @@
 
 namespace {
 
+// Fixed rows and columns and the computed ones are never written by a block.
 bool IsWritable(const FlexGrid *grid, int r, int c)
 {
-    return !grid->Data().IsReadOnlyMarked(r, c);
+    return r >= grid->FixedRows() && c >= grid->FixedCols() && !grid->Data().IsReadOnlyMarked(r, c);
 }
 
 const QString &BlockText(const std::vector<QStringList> &values, int i, int j)

@@ -8,6 +8,7 @@
 
 #include "editor/DocumentHost.h"
 #include "editor/GridDescription.h"
+#include "editor/GridFollowUps.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -26,8 +27,8 @@ QString NameList(frmDocument &doc, const QString &sql)
     return ok ? list : QString();
 }
 
-// The list a column's editor offers ("" for a plain editor).
-QString ChoiceList(frmDocument &doc, const GridDescription &g, int Col)
+// The list a cell's editor offers ("" for a plain editor).
+QString ChoiceList(frmDocument &doc, const GridDescription &g, int Row, int Col)
 {
     const ColumnChoices *choices = ChoicesOf(g, Col);
     if (!choices)
@@ -35,6 +36,12 @@ QString ChoiceList(frmDocument &doc, const GridDescription &g, int Col)
     switch (choices->Source) {
     case ChoiceSource::Query:
         return NameList(doc, choices->Text);
+    case ChoiceSource::QueryAfterBlank: {
+        const QString names = NameList(doc, choices->Text);
+        return names.isEmpty() ? names : QLatin1Char('|') + names;
+    }
+    case ChoiceSource::PitchedYeasts:
+        return PitchedYeastList(doc, Row);
     case ChoiceSource::Fixed:
         return choices->Text;
     case ChoiceSource::HopForms: {
@@ -56,8 +63,8 @@ void frmDocument::ConnectGridEvents()
         FlexGrid *grid = this->*g.Grid;
         connect(grid, &FlexGrid::GotFocus, this, [this] { UpdateCopyPasteMenu(); });
         connect(grid, &FlexGrid::LostFocus, this, [this] { DisableCopyPasteMenu(); });
-        // The context-menu and Delete keys and the right-button pop-up menu hook in at
-        // KeyDown and MouseDown; the window's shortcuts come before the grid's keys.
+        // The context-menu key and the right-button pop-up menu: ConnectEditPopupMenu;
+        // the window's shortcuts (Delete among them) come before the grid's keys.
         connect(grid, &FlexGrid::BeforeEdit, this,
                 [this, grid](int Row, int Col, bool &Cancel) { Grid_BeforeEdit(grid, Row, Col, Cancel); });
         connect(grid, &FlexGrid::ValidateEdit, this,
@@ -81,7 +88,7 @@ void frmDocument::Grid_BeforeEdit(FlexGrid *grid, int Row, int Col, bool &Cancel
         Cancel = true;
         return;
     }
-    grid->SetComboList(ChoiceList(*this, *g, Col));
+    grid->SetComboList(ChoiceList(*this, *g, Row, Col));
 }
 
 void frmDocument::Grid_ValidateEdit(FlexGrid *grid, int Row, int Col, bool &Cancel)
@@ -90,7 +97,7 @@ void frmDocument::Grid_ValidateEdit(FlexGrid *grid, int Row, int Col, bool &Canc
     // A check box's new state needs no checking.
     if (!g || !g->Validate || grid->CellChecked(Row, Col) != flexNoCheckbox)
         return;
-    Cancel = !(this->*g->Validate)(Row, Col, grid->EditText(), false, true, QString());
+    Cancel = !(this->*g->Validate)(Row, Col, grid->EditText(), QuietFlush, true, QString());
 }
 
 void frmDocument::Grid_AfterEdit(FlexGrid *grid, int Row, int Col)
@@ -98,7 +105,7 @@ void frmDocument::Grid_AfterEdit(FlexGrid *grid, int Row, int Col)
     CellChanged(grid, Row, Col, false);
 }
 
-void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed)
+void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, bool Restored)
 {
     const GridDescription *g = DescriptionOf(*this, grid);
     if (!g)
@@ -133,7 +140,7 @@ void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed)
     }
     // 2.-4.
     EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
-    if (g->FollowUp && g->FollowUp(*this, Row, Col, CellChange{grid, edit, Replayed, choice}) == FollowUpResult::Done)
+    if (g->FollowUp && g->FollowUp(*this, Row, Col, CellChange{grid, edit, Replayed, Restored, choice}) == FollowUpResult::Done)
         return;
     // 5.
     MarkChanged();
@@ -166,15 +173,18 @@ void frmDocument::Grid_Click(FlexGrid *grid)
 void frmDocument::Grid_DblClick(FlexGrid *grid)
 {
     const GridDescription *g = DescriptionOf(*this, grid);
-    if (!g || g->ChooserCol < 0)
+    if (!g)
         return;
-    // Only on the current cell of a data row, in the column that has a chooser.
+    // Only on the current cell of a data row, in the column that has a chooser or the calendar.
     const int row = grid->Row();
     if (row < grid->FixedRows() || row >= grid->Rows() - int(g->Closing.size()))
         return;
-    if (grid->MouseRow() != row || grid->MouseCol() != grid->Col() || grid->Col() != g->ChooserCol)
+    if (grid->MouseRow() != row || grid->MouseCol() != grid->Col())
         return;
-    ShowIngredientChooser(grid, g->ChooserKind);
+    if (grid->Col() == g->DatePickerCol)
+        ShowLogCalendar();
+    else if (g->ChooserCol >= 0 && grid->Col() == g->ChooserCol)
+        ShowIngredientChooser(grid, g->ChooserKind);
 }
 
 void frmDocument::Grid_RowColChange(FlexGrid *grid)

@@ -20,9 +20,11 @@ class frmDocument;
 
 // Where the choice list of a column's editor comes from.
 enum class ChoiceSource {
-    Query,    // the names the query gives (first column); an editable list
-    Fixed,    // the list text as given ("|a|b": an editable list)
-    HopForms, // the document's hop form names, each carrying its index; only they may stand
+    Query,           // the names the query gives (first column); an editable list
+    QueryAfterBlank, // the same after an empty entry, which empties the cell
+    Fixed,           // the list text as given ("|a|b": an editable list)
+    HopForms,        // the document's hop form names, each carrying its index; only they may stand
+    PitchedYeasts,   // in a "Pitched Yeast" row the yeasts for the style; a plain editor elsewhere
 };
 
 struct ColumnChoices {
@@ -42,6 +44,7 @@ struct CellChange {
     FlexGrid *Grid;
     EditTracker *Edit; // the record of the cell (nullptr while recording is off)
     bool Replayed;     // put back by undo or redo, or pasted: no messages
+    bool Restored;     // put back by undo or redo: what its look-up filled is put back by its own records
     int Choice;        // index of the entry chosen in a closed choice list, -1 for none
 };
 
@@ -76,6 +79,8 @@ struct GridDescription {
     QList<int> ClosingItalic{}; // italic columns of the closing rows
     // Rows and settings beyond the closing rows (the water grid's fixed rows, ...).
     void (*SetUpSpecialRows)(FlexGrid &grid, const GridPalette &palette) = nullptr;
+    // The colours of those rows, again whenever the colour settings change.
+    void (*PaintSpecialRows)(GridData &data, const GridPalette &palette) = nullptr;
 
     // ---- Editing a cell
     std::vector<ColumnChoices> Choices{};
@@ -107,6 +112,7 @@ struct GridDescription {
     QList<int> SortByValue{}; // columns sorted by the numbers they show; the others by text
     int ChooserCol = -1;    // column whose double-click opens the chooser, -1 none
     int ChooserKind = 0;    // its record kind
+    int DatePickerCol = -1; // column whose double-click opens the calendar, -1 none
 };
 
 // The nine grids in page order.

@@ -18,6 +18,16 @@ const QStringList IonHeaders = {QStringLiteral("Calcium (Ca)"),   QStringLiteral
 
 // ---- Rows beyond the closing rows, at creation
 
+// Water: the treatment needed in the read-only colours, the treatment totals in the
+// total colours.
+void WaterRowColours(GridData &w, const GridPalette &p)
+{
+    w.SetCellBackColor(4, 1, 4, 7, p.ReadOnlyBg);
+    w.SetCellForeColor(4, 1, 4, 7, p.ReadOnlyFg);
+    w.SetCellBackColor(5, 1, 5, 7, p.TotalBg);
+    w.SetCellForeColor(5, 1, 5, 7, p.TotalFg);
+}
+
 // Water: source and target rows, a hidden spacer, then the two computed rows.
 void WaterRows(FlexGrid &grid, const GridPalette &p)
 {
@@ -31,18 +41,15 @@ void WaterRows(FlexGrid &grid, const GridPalette &p)
     w.SetTextRange(3, 1, 3, 7, QStringLiteral("  "));
     w.SetRowHidden(3, true);
     w.SetTextMatrix(4, 0, QStringLiteral("Treatment Needed"));
-    w.SetCellBackColor(4, 1, 4, 7, p.ReadOnlyBg);
-    w.SetCellForeColor(4, 1, 4, 7, p.ReadOnlyFg);
     w.SetRowData(4, ReadOnlyMarker);
     w.SetCellFontItalic(4, 1, 4, 7, true);
     w.SetTextRange(4, 2, 4, 7, QStringLiteral("0"));
     w.SetTextMatrix(5, 0, QStringLiteral("Treatment Totals"));
-    w.SetCellBackColor(5, 1, 5, 7, p.TotalBg);
-    w.SetCellForeColor(5, 1, 5, 7, p.TotalFg);
     w.SetRowData(5, ReadOnlyMarker);
     w.SetCellFontBold(5, 2, 5, 7, true);
     w.SetCellFontItalic(5, 2, 5, 7, true);
     w.SetTextRange(5, 2, 5, 7, QStringLiteral("0"));
+    WaterRowColours(w, p);
 }
 
 // Keg pressure: one data row whose CO2 cell is computed; the grid shows while kegging.
@@ -99,6 +106,9 @@ bool Bottling(const frmDocument &doc)
 
 const QString AddedWhen = QStringLiteral("|During Boil|After Boil while Wort cools|After cooled Wort placed in Fermentor"
                                          "|After pitching Yeast to Primary|After racking to Secondary|Before Bottling");
+
+const QString LogActions = QStringLiteral("|Steeped Specialty Grains|Added Extracts or Sugars|Added Hops"
+                                          "|Removed Wort from Heat|Pitched Yeast|Racked|Dry-Hopped|Bottled|Tasted");
 
 using Validator = bool (frmDocument::*)(int, int, const QString &, bool, bool, const QString &);
 
@@ -169,6 +179,9 @@ std::vector<GridDescription> MakeDescriptions()
             .FixedCols = 1,
             .Headers = QStringList{QString(), QStringLiteral("Water Profile")} + IonHeaders,
             .SetUpSpecialRows = &WaterRows,
+            .PaintSpecialRows = &WaterRowColours,
+            .Choices = {{1, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY 1")}},
+            .Validate = &frmDocument::ValidateWaterCell,
             .FollowUp = &WaterFollowUp,
         },
         {
@@ -177,6 +190,7 @@ std::vector<GridDescription> MakeDescriptions()
             .Cols = 8,
             .Headers = QStringList{QStringLiteral("Treatment"), QStringLiteral("Amount (grams)")} + IonHeaders,
             .Computed = {2, 3, 4, 5, 6, 7},
+            .Choices = {{0, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
             .Validate = &frmDocument::ValidateTreatmentCell,
             .FollowUp = &TreatmentFollowUp,
             .RowTab = 4,
@@ -195,6 +209,7 @@ std::vector<GridDescription> MakeDescriptions()
             .ComputedFormat = QStringLiteral("#.00"),
             .Closing = {{QStringLiteral("Residual"), false}, {QStringLiteral("Total"), true}},
             .ClosingItalic = {3},
+            .Choices = {{0, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM SUGARS ORDER BY 1")}},
             .Validate = &frmDocument::ValidatePrimingCell,
             .FollowUp = &PrimingFollowUp,
             .DrivesCarbonation = true,
@@ -237,9 +252,11 @@ std::vector<GridDescription> MakeDescriptions()
             .Headers = {QStringLiteral("Date"), QStringLiteral("Action"), QStringLiteral("Notes")},
             .NumbersRight = false,
             .SetUpSpecialRows = &FreeTextRows,
+            .Choices = {{1, ChoiceSource::Fixed, LogActions}, {2, ChoiceSource::PitchedYeasts, QString()}},
             .FollowUp = &LogFollowUp,
             .RowTab = 7,
             .Sorts = true,
+            .DatePickerCol = 0,
         },
     };
 }

@@ -13,6 +13,9 @@ FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const Cel
 FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
 // Brew log (LogGrid.cpp): a pitched yeast's attenuation sets the finished gravity.
 FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
+// The brew log's yeast list for a row: "|name - description" for each yeast of the
+// style's type (every yeast without a style type) in a "Pitched Yeast" row, else "".
+QString PitchedYeastList(frmDocument &doc, int Row);
 // Priming-sugar and keg-pressure grids (CarbonationGrids.cpp).
 FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
 FollowUpResult PressureFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);

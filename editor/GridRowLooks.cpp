@@ -34,10 +34,23 @@ int FirstClosingRow(const GridData &d, const GridDescription &grid)
     return d.Rows() - int(grid.Closing.size());
 }
 
+void PaintComputedCells(GridData &d, int r, const GridDescription &grid, const GridPalette &p)
+{
+    for (int c : grid.Computed) {
+        d.SetCellBackColor(r, c, p.ReadOnlyBg);
+        d.SetCellForeColor(r, c, p.ReadOnlyFg);
+    }
+}
+
+void PaintClosingRow(GridData &d, int r, const ClosingRow &closing, const GridPalette &p)
+{
+    PaintRow(d, r, closing.Total ? p.TotalBg : p.ReadOnlyBg, closing.Total ? p.TotalFg : p.ReadOnlyFg);
+}
+
 // Colours, marker and bold: what makes position r the closing row it is.
 void MarkClosingRow(GridData &d, int r, const ClosingRow &closing, const GridPalette &p)
 {
-    PaintRow(d, r, closing.Total ? p.TotalBg : p.ReadOnlyBg, closing.Total ? p.TotalFg : p.ReadOnlyFg);
+    PaintClosingRow(d, r, closing, p);
     d.SetRowData(r, ReadOnlyMarker);
     d.SetCellFontBold(r, 0, r, d.Cols() - 1, true);
 }
@@ -47,10 +60,7 @@ void MarkClosingRow(GridData &d, int r, const ClosingRow &closing, const GridPal
 void DataRowLook(GridData &d, int r, const GridDescription &grid, const GridPalette &p)
 {
     PaintRow(d, r, QColor(), QColor());
-    for (int c : grid.Computed) {
-        d.SetCellBackColor(r, c, p.ReadOnlyBg);
-        d.SetCellForeColor(r, c, p.ReadOnlyFg);
-    }
+    PaintComputedCells(d, r, grid, p);
     d.SetRowData(r, QVariant());
     d.SetCellFontBold(r, 0, r, d.Cols() - 1, false);
     SetItalicColumns(d, r, grid.Computed);
@@ -79,4 +89,16 @@ void MarkClosingRows(GridData &d, const GridDescription &grid, const GridPalette
             d.SetCellChecked(r, c, flexNoCheckbox);
         ++r;
     }
+}
+
+void PaintGridColours(GridData &d, const GridDescription &grid, const GridPalette &p)
+{
+    const int closingFrom = FirstClosingRow(d, grid);
+    for (int r = d.FixedRows(); r < closingFrom; ++r)
+        PaintComputedCells(d, r, grid, p);
+    int r = closingFrom;
+    for (const ClosingRow &closing : grid.Closing)
+        PaintClosingRow(d, r++, closing, p);
+    if (grid.PaintSpecialRows)
+        grid.PaintSpecialRows(d, p);
 }

@@ -14,3 +14,6 @@ void ClosingRowLooks(GridData &d, const GridDescription &grid, const GridPalette
 // The closing rows of a shortened grid: colours, marker and bold, and no check boxes;
 // italics and alignment stay as the positions had them.
 void MarkClosingRows(GridData &d, const GridDescription &grid, const GridPalette &p);
+// The colours of the settings on the grid's computed cells, closing rows and special rows
+// (when the settings change).
+void PaintGridColours(GridData &d, const GridDescription &grid, const GridPalette &p);

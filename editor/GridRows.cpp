@@ -23,17 +23,6 @@ const GridDescription *RowGrid(const frmDocument &doc, const FlexGrid *grid)
     return g && g->RowTab >= 0 ? g : nullptr;
 }
 
-// Empties the current row's editable cells (check boxes toggle) as one "Delete" group.
-void ClearRowForDeletion(frmDocument &doc, FlexGrid *grid, int row)
-{
-    const int first = grid->FixedCols();
-    const int width = grid->Cols() - first;
-    if (width <= 0)
-        return;
-    const CompoundEditScope clear(doc, ectDelete);
-    doc.SetCellRange(grid, row, first, 1, width, {QStringList{QString()}}, true);
-}
-
 } // namespace
 
 int frmDocument::ClosingRows(const FlexGrid *grid) const
@@ -133,7 +122,7 @@ void frmDocument::DeleteRowForGrid(FlexGrid *grid)
         const CompoundEditScope deletion(*this, ectDeleteRow);
         grid->Select(row, grid->FixedCols(), row, grid->Cols() - 1);
         // The row's figures leave the totals here, each cell recorded for undo.
-        ClearRowForDeletion(*this, grid, row);
+        ClearGridSelection(grid, true);
         RecordEdit(grid->objectName(), false, true, ectGrid, ectDeleteRow, -1, 0, 0, 0, 0, row, 0);
     }
 

@@ -80,10 +80,12 @@ private:
 
 } // namespace
 
-FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellChange &)
+FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
     FlexGrid *grid = doc.gridTreatment;
-    if (Col == 0) {
+    // Undo and redo put back the yields the name came with, from their own records: a
+    // recipe keeps its salts' yields even when the salts were changed since.
+    if (Col == 0 && !change.Restored) {
         // A name that is no salt must not keep the yields of the salt it replaced.
         IonValues yields{};
         bool found = false;
@@ -106,8 +108,15 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
             else
                 RunLookup(doc, lookUp);
         }
-        for (int k = 0; k < TreatmentIonCount; ++k)
-            grid->SetCellData(Row, FirstIonCol + k, found ? QVariant(yields[size_t(k)]) : QVariant());
+        // The yields undo together with the name.
+        const JoinCompound join(doc, change.Edit);
+        for (int k = 0; k < TreatmentIonCount; ++k) {
+            const int c = FirstIonCol + k;
+            const QVariant kept = grid->CellData(Row, c);
+            grid->SetCellData(Row, c, found ? QVariant(yields[size_t(k)]) : QVariant());
+            if (grid->CellData(Row, c) != kept)
+                doc.RecordGridCellData(grid, Row, c, kept);
+        }
     }
     CalcTreatmentRow(doc, Row, false);
     return FollowUpResult::MarkChanged;

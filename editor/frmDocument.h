@@ -28,10 +28,12 @@ class FlexGrid;
 class OptionButtonGroup;
 class QCalendarWidget;
 class QComboBox;
+class QDate;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPoint;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -378,6 +380,8 @@ public:
     // Closes the compound edit when `opened`; one that recorded nothing leaves no step.
     void EndEdit(bool opened);
     EditTracker *RecordGridCellEdit(FlexGrid *grid, int Row, int Col, const QString &oldText);
+    // The data behind a computed cell (a salt's yield), which its figure is computed from.
+    EditTracker *RecordGridCellData(FlexGrid *grid, int Row, int Col, const QVariant &oldData);
     // The text of a text box (QLineEdit or QTextEdit); empty for any other control.
     static QString BoxText(const QObject *box);
     // Typing and Esc in a text box (QLineEdit or QTextEdit), measured from EditStartText.
@@ -419,7 +423,7 @@ public:
     // shows its "Invalid Entry" box; with Store the parsed value becomes the cell's data.
     // LeftText: the text a block being written puts into the cell to the left (the hop
     // grid's boil time takes the block's "Dry Hopped?" from it instead of the row's box).
-    // (GrainGrids.cpp, HopGrid.cpp, CarbonationGrids.cpp, TreatmentGrid.cpp)
+    // (GrainGrids.cpp, HopGrid.cpp, CarbonationGrids.cpp, TreatmentGrid.cpp, WaterGrid.cpp)
     bool ValidateGrainCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
                            const QString &LeftText = QString());
     bool ValidateExtractCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
@@ -432,6 +436,8 @@ public:
                               const QString &LeftText = QString());
     bool ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
                                const QString &LeftText = QString());
+    bool ValidateWaterCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
+                           const QString &LeftText = QString());
 
     // ---- Grid operations that undo, redo and paste replay (GridBlockWriter.cpp) -------------
     // The cell's check as a block writes it (quiet); with store the parsed value is kept.
@@ -465,6 +471,45 @@ public:
     bool ValidateCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
                            const std::vector<QStringList> &values);
 
+    // ---- Clipboard commands (ClipboardCommands.cpp) ------------------------------------------
+    // On the focused text box or grid, nothing for other controls: Select All; Copy (a grid
+    // block with check boxes as "Yes"/"No", with the grid's headers when CopyHeaders is
+    // set and whole columns or rows are selected); Cut, Paste and Clear as one undo step
+    // each, grid cells written as typed ones are. A grid paste checks the block's shape
+    // and every target cell first and changes nothing unless all pass. Copy leaves a
+    // failure to its caller; the others report theirs in a box.
+    void SelectAll();
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
+    // Empties the selected cells that can be edited as one "Delete" step; check boxes are
+    // left alone, or switched when toggle (a row being deleted).
+    void ClearGridSelection(FlexGrid *grid, bool toggle);
+    // The control the Edit commands work on: the focused control, a grid also while its
+    // cell editor has the focus.
+    QWidget *ActiveControl() const;
+
+    // ---- Pop-up Edit menu, editing keys, grid colours (EditPopupMenu.cpp) -------------------
+    // The right button on a grid: outside the selection the current cell follows the
+    // mouse first; then the Edit menu. Nothing outside the cells.
+    void ShowGridPopupMenu(FlexGrid *grid, int Button);
+    // Where the Edit menu pops up for the context-menu key (screen): the middle of a text
+    // box; for a grid the middle of its current cell, or of the first row or column in
+    // view when that is scrolled away.
+    QPoint GetControlOffset(const QWidget *control) const;
+    // Repaints the computed cells and closing rows in the colours of the settings.
+    void GridColorsChanged();
+    // True while FlushEdits(true) runs: an open cell editor is checked without a message.
+    bool QuietFlush = false;
+
+    // ---- The brew log's calendar (LogGrid.cpp) ----------------------------------------------
+    // Opens MonthView1 below the current date cell at the date it reads as (today when it
+    // reads as none; a message first when that date is outside the calendar's range).
+    void ShowLogCalendar();
+    // A date picked in the calendar becomes the current cell's short date, one "Selection" step.
+    void MonthView1_DateClick(const QDate &date);
+
     // Window life cycle, command state and layout (DocumentWindow.cpp,
     // DocumentWindowLayout.cpp).
     void Form_Activate();
@@ -478,7 +523,10 @@ public:
     void Form_KeyDown(int &KeyCode, int &Shift);
     void UpdateMenus(bool TabOnly);
     void ArrangeControls();
+    // A page change: the General page left unscrolled, the new page laid out when its
+    // layout is pending, Insert Row and Delete Row for its grid, the focus to its control.
     void SSTab1_Click(int PreviousTab);
+    void SSTab1_GotFocus();
     void ContainerBox_MouseDown(int Index, int Button);
     void cmdFinalVolDetails_Click();
     void cmdIBUDetails_Click();
@@ -499,8 +547,14 @@ private:
     void ConnectEvents();
     // Every grid's events to the shared handlers.
     void ConnectGridEvents();
+    // The Edit menu as the pop-up menu of the text boxes and grids, and the editing keys a
+    // text box leaves to the Edit menu (EditPopupMenu.cpp).
+    void ConnectEditPopupMenu();
+    // The brew log's calendar: a click picks a date, Esc or the focus elsewhere closes it.
+    void ConnectLogCalendar();
     // The AfterEdit processing of a cell: typed (a check box just switched by the user) or
-    // replayed by undo, redo and paste (quietly; a hop form as the list spells it).
-    void CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed);
+    // replayed by undo, redo and paste (quietly; a hop form as the list spells it);
+    // Restored: put back by undo or redo, whose records also put back what look-ups filled.
+    void CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, bool Restored = false);
 };
 

@@ -811,10 +811,12 @@ void FlexGrid::CloseEditor()
 {
     const bool hadFocus = IsFocusInside();
     m_editing = false;
-    m_lineEditor->hide();
-    m_comboEditor->hide();
+    // The grid takes the focus before the editor goes: hiding a focused widget passes the
+    // focus on, which a view with Tab navigation does as a Tab to the next cell.
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
+    m_lineEditor->hide();
+    m_comboEditor->hide();
 }
 
 void FlexGrid::CancelEdit()

@@ -1,4 +1,5 @@
 #include "shell/StateReport.h"
+#include "shell/StateReportLines.h"
 
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
@@ -21,7 +22,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace StateReportText {
 
 QString Line(const QString &key, const QString &value)
 {
@@ -29,6 +30,12 @@ QString Line(const QString &key, const QString &value)
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return key + QLatin1Char('=') + v + QLatin1Char('\n');
 }
+
+} // namespace StateReportText
+
+namespace {
+
+using namespace StateReportText;
 
 void WriteReport(frmMain *main, const QString &path)
 {
@@ -96,6 +103,7 @@ void WriteReport(frmMain *main, const QString &path)
             for (int c = 0; c < 2 && c < d->gridGrain->Cols(); ++c)
                 text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c), CellCentre(d->gridGrain, r, c));
         }
+        text += DocumentEditingReport(main, d, p);
     }
     text += ControlReportLines(main);
     QSaveFile file(path);

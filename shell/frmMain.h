@@ -94,7 +94,21 @@ public:
     void EnableCopyPaste(bool CanCopy, bool CanPaste) override;
     bool InsertEnabled() const override;
     bool DeleteEnabled() const override;
-    void PopUpEditMenu() override;
+    bool CutEnabled() const override;
+    bool CopyEnabled() const override;
+    bool PasteEnabled() const override;
+    bool ClearEnabled() const override;
+    void PopUpEditMenu(const QPoint &globalPos) override;
+
+    // ---- The clipboard of the documents (shell/frmMainClipboard.cpp) ------------------------
+    // On the system clipboard; the last block placed and its header counts are kept in
+    // LastClip for all documents.
+    void SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders) override;
+    void SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders) override;
+    int GetClipboardSize() const override;
+    ClipBlock GetClipboardA() const override;
+    QString GetClipboard() const override;
+    RememberedClip LastClip;
 
     QAction *mnuFileSave = nullptr;
     QAction *mnuFileSaveAll = nullptr;

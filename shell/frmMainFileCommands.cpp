@@ -159,32 +159,6 @@ void frmMain::mnuEditRedo_Click()
         doc->Redo();
 }
 
-// Cut, Copy, Paste, Delete and Select All: the document has no such members yet, so their
-// items stay disabled (shell/DocumentCommands.h); a click only refreshes the paste state.
-void frmMain::mnuEditCut_Click()
-{
-    if (ActiveChild())
-        RefreshPasteState(m_pasteAllowed);
-}
-
-void frmMain::mnuEditCopy_Click()
-{
-    if (ActiveChild())
-        RefreshPasteState(m_pasteAllowed);
-}
-
-void frmMain::mnuEditPaste_Click()
-{
-}
-
-void frmMain::mnuEditClear_Click()
-{
-}
-
-void frmMain::mnuEditSelectAll_Click()
-{
-}
-
 void frmMain::mnuEditInsert_Click()
 {
     if (frmDocument *doc = ActiveChild())

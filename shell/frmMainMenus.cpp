@@ -3,12 +3,10 @@
 
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
-#include "shell/DocumentCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,15 +50,6 @@ QAction *AddPending(QMenu *menu, QObject *owner, const char *name, const QString
     item->setProperty(kUnavailable, true);
     menu->addAction(item);
     return item;
-}
-
-void MarkUnavailable(QAction *action, bool unavailable)
-{
-    action->setProperty(kUnavailable, unavailable);
-    if (unavailable) {
-        action->setToolTip(kNotAvailableYet);
-        action->setEnabled(false);
-    }
 }
 
 } // namespace
@@ -134,11 +123,6 @@ void frmMain::BuildMenus()
     mnuEditAppendFlag->setCheckable(true);
     mnuEditAppendFlag->setChecked(AppendRows);
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditAppendFlag->setChecked(AppendRows); });
-    MarkUnavailable(mnuEditCut, !DocumentCanCut);
-    MarkUnavailable(mnuEditCopy, !DocumentCanCopy);
-    MarkUnavailable(mnuEditPaste, !DocumentCanPaste);
-    MarkUnavailable(mnuEditClear, !DocumentCanClear);
-    MarkUnavailable(mnuEditSelectAll, !DocumentCanSelectAll);
 
     mnuTools = bar->addMenu(QStringLiteral("&Tools"));
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
@@ -355,8 +339,28 @@ bool frmMain::DeleteEnabled() const
     return mnuEditDelete->isEnabled();
 }
 
-void frmMain::PopUpEditMenu()
+bool frmMain::CutEnabled() const
+{
+    return mnuEditCut->isEnabled();
+}
+
+bool frmMain::CopyEnabled() const
+{
+    return mnuEditCopy->isEnabled();
+}
+
+bool frmMain::PasteEnabled() const
+{
+    return mnuEditPaste->isEnabled();
+}
+
+bool frmMain::ClearEnabled() const
+{
+    return mnuEditClear->isEnabled();
+}
+
+void frmMain::PopUpEditMenu(const QPoint &globalPos)
 {
     if (mnuEdit)
-        mnuEdit->popup(QCursor::pos());
+        mnuEdit->popup(globalPos);
 }

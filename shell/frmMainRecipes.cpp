@@ -20,7 +20,8 @@ bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
             // auto-save passes it by without asking.
             return QuietlyFail ? false : SaveRecipeAs(doc);
         }
-        doc->FlushEdits();
+        // Quietly: File > Save and Save All have flushed with messages already.
+        doc->FlushEdits(true);
         return doc->Save(false, false);
     } catch (const AppError &e) {
         ReportSaveError(e.description(), e.number());

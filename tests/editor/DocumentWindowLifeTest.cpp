@@ -3,6 +3,7 @@
 #include "DocumentWindowTestFixture.h"
 
 #include "core/FancyLabel.h"
+#include "editor/UndoStack.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -113,13 +114,12 @@ TEST_F(DocumentWindowLifeTest, ShortcutsActOnlyWhileTheirMenuItemIsEnabled)
     EXPECT_EQ(key, 0);
     EXPECT_EQ(doc.SSTab1->currentIndex(), 7);
 
-    // The clipboard keys are left to the focused field while the document has no
-    // clipboard commands of its own.
+    // Shift+Insert while Paste is disabled is consumed all the same: nothing is pasted.
     host.Paste = false;
     key = Qt::Key_Insert;
     shift = flexShiftMask;
     doc.Form_KeyDown(key, shift);
-    EXPECT_EQ(key, int(Qt::Key_Insert));
+    EXPECT_EQ(key, 0);
 }
 
 TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
@@ -142,9 +142,10 @@ TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
     doc.txtNumBatches->setFocus();
     doc.txtNumBatches->setCursorPosition(0);
 
-    // Delete reaches the field while the document has no Clear command of its own.
+    // Delete runs the document's Clear: the character after the caret, as an undo step.
     QTest::keyClick(doc.txtNumBatches, Qt::Key_Delete);
     EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("2"));
+    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Delete"));
     // An ordinary key reaches the field.
     QTest::keyClick(doc.txtNumBatches, Qt::Key_7);
     EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("72"));

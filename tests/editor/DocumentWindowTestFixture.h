@@ -18,3 +18,18 @@ protected:
     ScriptedDialogs dialogs;
     std::function<int(QDialog &)> &onModal = dialogs.onModal;
 };
+
+// One such document window, doc, for the tests of its grids and commands.
+class OneDocumentFixture : public DocumentWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        doc = &NewDoc();
+    }
+
+    frmDocument *doc = nullptr;
+};

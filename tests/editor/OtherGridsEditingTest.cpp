@@ -11,17 +11,9 @@
 
 namespace {
 
-class OtherGridsTest : public DocumentWindowFixture
+class OtherGridsTest : public OneDocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        DocumentWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        doc = &NewDoc();
-    }
-
     void SetField(QLineEdit *field, const QString &text, void (frmDocument::*lostFocus)())
     {
         field->setText(text);
@@ -31,8 +23,6 @@ protected:
     void SetTemp(const QString &text) { SetField(doc->txtTemp, text, &frmDocument::txtTemp_LostFocus); }
 
     double Data(FlexGrid *grid, int row, int col) const { return grid->CellData(row, col).toDouble(); }
-
-    frmDocument *doc = nullptr;
 };
 
 } // namespace
@@ -138,6 +128,18 @@ TEST_F(OtherGridsTest, KnownSugarFillsItsFermentablePercentUndoneTogetherWithThe
     // A name the database does not know stays as typed and leaves the row alone.
     ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Maple O'Syrup")));
     EXPECT_TRUE(g->TextMatrix(row, 1).isEmpty());
+
+    // The middle of the range: 90 to 100 percent gives 95, text and value; one Undo puts
+    // back the name and the percentage before.
+    db.run(QStringLiteral("INSERT INTO SUGARS (NAME, FERMENT_LO, FERMENT_HI) VALUES ('Test Sugar', 90, 100)"));
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("50")));
+    ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Test Sugar")));
+    EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("95"));
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 95.0);
+    doc->Undo();
+    EXPECT_EQ(g->TextMatrix(row, 0), QStringLiteral("Maple O'Syrup"));
+    EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(Data(g, row, 1), 50.0);
 }
 
 TEST_F(OtherGridsTest, DeleteRowFollowsThePrimingRow)
@@ -195,8 +197,12 @@ TEST_F(OtherGridsTest, KegPressureWithoutSolutionIsRefusedAndUndoRestoresThePres
     EXPECT_NEAR(g->ValueMatrix(1, 1), 2.5719, 1e-4);
     EXPECT_EQ(doc->EditStack->Position(), steps);
 
+    ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("100 kPa")));
+    EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("100 kPa"));
+    EXPECT_NEAR(Data(g, 1, 0), 14.5038, 1e-4);
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("1 atm")));
     EXPECT_NEAR(Data(g, 1, 0), 14.696, 1e-2);
+    doc->Undo();
     doc->Undo();
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("12"));
     EXPECT_DOUBLE_EQ(Data(g, 1, 0), 12.0);
@@ -250,6 +256,8 @@ TEST_F(OtherGridsTest, PitchedYeastSetsTheFinishedGravityAsPartOfTheSameStep)
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale - clean")));
     EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.012"));
     EXPECT_NEAR(doc->FGValue, 1.012, 5e-4);
+    // The estimate is the field's accepted text: leaving or saving the field keeps it.
+    EXPECT_EQ(doc->FGText, QStringLiteral("1.012"));
     EXPECT_NE(doc->txtABV->text(), abvBefore);
     ASSERT_EQ(doc->EditStack->Position(), steps + 1);
 
@@ -275,7 +283,9 @@ TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
     const int steps = doc->EditStack->Position();
     db.exec(QStringLiteral("DROP TABLE WATER_PROFILES"));
     {
+        // The profile list of the cell's editor, then the profile itself.
         ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Could not look up"));
         boxes.expectContaining(QStringLiteral("Could not look up"));
         EXPECT_TRUE(w->SimulateEdit(1, 1, QStringLiteral("Soft")));
     }
@@ -283,12 +293,8 @@ TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
     EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
     EXPECT_EQ(doc->CompoundEdit, nullptr);
     ASSERT_EQ(doc->EditStack->Position(), steps + 1);
-    {
-        // Undo runs the look-up again for the name it puts back.
-        ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("Could not look up"));
-        doc->Undo();
-    }
+    // Undo puts the name back without looking it up again.
+    doc->Undo();
     EXPECT_TRUE(w->TextMatrix(1, 1).isEmpty());
     EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
 }
@@ -315,4 +321,119 @@ TEST_F(OtherGridsTest, AnInterruptedBlockWriteClosesItsCompoundEdit)
     EXPECT_EQ(doc->EditStack->Count(), 1);
     doc->Undo();
     EXPECT_TRUE(g->TextMatrix(row, 4).isEmpty());
+}
+
+// ---- Lists, ion entries and look-ups that undo puts back ----------------------------------------
+
+TEST_F(OtherGridsTest, CellEditorsOfferTheirLists)
+{
+    doc->SetOption(doc->optBottle);
+    const int salt = AddRow(*doc, doc->gridTreatment);
+    const int sugar = AddRow(*doc, doc->gridPriming);
+    const int log = AddRow(*doc, doc->gridLog);
+    ASSERT_TRUE(doc->gridLog->SimulateEdit(log, 1, QStringLiteral("Pitched Yeast")));
+    struct Case {
+        FlexGrid *grid;
+        int row, col;
+        QString first, second; // the first two entries ("" first: a blank entry)
+        qsizetype count;
+    };
+    const Case cases[] = {
+        {doc->gridWater, 1, 1, QString(), QStringLiteral("Antwerp"), 13},
+        {doc->gridTreatment, salt, 0, QString(), QStringLiteral("Baking Soda"), 10},
+        {doc->gridPriming, sugar, 0, QStringLiteral("Agave Nectar"), QStringLiteral("Belgian Candi Sugar"), 12},
+        {doc->gridLog, log, 1, QStringLiteral("Steeped Specialty Grains"), QStringLiteral("Added Extracts or Sugars"), 9},
+        // Without a style every yeast, as "name - description".
+        {doc->gridLog, log, 2, QString(), QString(), 41},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString() + " " + std::to_string(c.col));
+        c.grid->Select(c.row, c.col, c.row, c.col);
+        ASSERT_TRUE(c.grid->EditCell());
+        const QStringList choices = c.grid->EditorChoices();
+        EXPECT_TRUE(c.grid->EditorAcceptsTyping());
+        EXPECT_EQ(choices.size(), c.count);
+        if (!c.second.isEmpty())
+            EXPECT_EQ(choices.mid(0, 2), QStringList({c.first, c.second}));
+        else
+            EXPECT_TRUE(choices.value(0).contains(QStringLiteral(" - ")));
+        c.grid->CancelEdit();
+    }
+
+    // A style narrows the yeasts to its type; another action gives a plain editor.
+    doc->ChangeStyle(QStringLiteral("Munich Helles"));
+    ASSERT_EQ(doc->BeerStyle(), QStringLiteral("Munich Helles"));
+    FlexGrid *g = doc->gridLog;
+    g->Select(log, 2, log, 2);
+    ASSERT_TRUE(g->EditCell());
+    EXPECT_EQ(g->EditorChoices().size(), 8); // the lager yeasts
+    g->CancelEdit();
+    ASSERT_TRUE(g->SimulateEdit(log, 1, QStringLiteral("Racked")));
+    g->Select(log, 2, log, 2);
+    ASSERT_TRUE(g->EditCell());
+    EXPECT_TRUE(g->EditorChoices().isEmpty());
+    g->CancelEdit();
+}
+
+TEST_F(OtherGridsTest, IonEntriesAreEmptyOrNumbersOfZeroOrMore)
+{
+    FlexGrid *w = doc->gridWater;
+    struct Case {
+        const char *text;
+        const char *message; // nullptr: taken
+    };
+    for (const Case &c : {Case{"-5", "Please enter a positive PPM/Gal value"}, Case{"abc", "Please enter a valid PPM/Gal value"},
+                          Case{"12 ppm", "Please enter a valid PPM/Gal value"}, Case{"0", nullptr}, Case{"", nullptr},
+                          Case{"42.5", nullptr}}) {
+        SCOPED_TRACE(c.text);
+        ScriptedMessages boxes;
+        if (c.message)
+            boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Invalid Entry"));
+        EXPECT_EQ(w->SimulateEdit(2, 3, QString::fromLatin1(c.text)), c.message == nullptr);
+        if (c.message) {
+            EXPECT_TRUE(w->IsEditing());
+            w->CancelEdit();
+        } else {
+            EXPECT_EQ(w->TextMatrix(2, 3), QString::fromLatin1(c.text));
+        }
+    }
+    // Typed target water: the treatment needed follows at once.
+    EXPECT_EQ(w->TextMatrix(4, 3), QStringLiteral("42.5"));
+}
+
+TEST_F(OtherGridsTest, UndoPutsBackTheIonsAndYieldsItRecordedThoughTheTablesChanged)
+{
+    SetTotalVol(QStringLiteral("5 gal"));
+    db.exec(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES "
+                           "('Well A', 10, 20, 30, 40, 50, 60), ('Well B', 10, 25, 30, 40, 50, 60)"));
+    FlexGrid *w = doc->gridWater;
+    ASSERT_TRUE(w->SimulateEdit(1, 1, QStringLiteral("Well A")));
+    ASSERT_EQ(w->TextMatrix(1, 2), QStringLiteral("10"));
+    FlexGrid *t = doc->gridTreatment;
+    const int row = AddRow(*doc, t);
+    ASSERT_TRUE(t->SimulateEdit(row, 0, QStringLiteral("Chalk")));
+    ASSERT_TRUE(t->SimulateEdit(row, 1, QStringLiteral("2 g")));
+    ASSERT_EQ(w->TextMatrix(5, 2), QStringLiteral("42.32"));
+
+    // The brewer's tables change after the recipe took its figures.
+    ASSERT_TRUE(w->SimulateEdit(1, 1, QStringLiteral("Well B"))); // only the carbonate differs
+    db.exec(QStringLiteral("UPDATE WATER_PROFILES SET CA = 99 WHERE NAME = 'Well A';"
+                           "UPDATE SALTS SET CA = 0 WHERE NAME = 'Chalk'"));
+    ASSERT_TRUE(t->SimulateEdit(row, 0, QStringLiteral("Gypsum")));
+    const QString gypsumCalcium = w->TextMatrix(5, 2);
+    db.exec(QStringLiteral("DELETE FROM SALTS WHERE NAME = 'Gypsum'"));
+
+    doc->Undo();
+    EXPECT_EQ(t->TextMatrix(row, 0), QStringLiteral("Chalk"));
+    EXPECT_EQ(w->TextMatrix(5, 2), QStringLiteral("42.32"));
+    doc->Undo();
+    EXPECT_EQ(w->TextMatrix(1, 1), QStringLiteral("Well A"));
+    EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("10"));
+    EXPECT_EQ(w->TextMatrix(1, 3), QStringLiteral("20"));
+
+    doc->Redo();
+    doc->Redo();
+    EXPECT_EQ(t->TextMatrix(row, 0), QStringLiteral("Gypsum"));
+    EXPECT_EQ(w->TextMatrix(5, 2), gypsumCalcium);
+    EXPECT_NE(gypsumCalcium, QStringLiteral("0"));
 }

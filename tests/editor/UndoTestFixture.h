@@ -66,6 +66,8 @@ public:
         FlexGrid *grid = doc.gridWater;
         grid->Select(row, col, row, col);
         doc.EditStartText = grid->TextMatrix(row, col);
+        // As the cell editor's validation keeps the number behind an ion.
+        ASSERT_TRUE(doc.ValidateWaterCell(row, col, text, true, true));
         grid->SetTextMatrix(row, col, text);
         doc.Grid_AfterEdit(doc.gridWater, row, col);
     }

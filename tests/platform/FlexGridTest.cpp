@@ -221,6 +221,9 @@ TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterCommits)
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_EQ(grid.TextMatrix(2, 1), "5 lb");
     EXPECT_EQ(log, (Log{"Before 2,1", "Validate 2,1 5 lb", "After 2,1 5 lb"}));
+    // The closing editor hands the focus back to the grid, not on to the next cell.
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.Col(), 1);
 
     // A refused text keeps the real editor open with the text typed.
     QTest::keyClicks(&grid, "b");
@@ -235,6 +238,7 @@ TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterCommits)
     QTest::keyClick(line, Qt::Key_Escape);
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_EQ(grid.TextMatrix(2, 1), "5 lb");
+    EXPECT_EQ(grid.Col(), 1);
 }
 
 // Clicking a name cell and typing, as a brewer fills a grain row: the first key opens

@@ -16,7 +16,6 @@
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "platform/UserDatabase.h"
-#include "shell/DocumentCommands.h"
 #include "shell/GuardedApplication.h"
 #include "shell/StateReport.h"
 #include "shell/frmMain.h"
@@ -731,12 +730,12 @@ TEST_F(MainWindowTest, EditCommandsReachTheActiveDocument)
     main->mnuEditInsert_Click();
     EXPECT_EQ(doc->gridAdjuncts->Rows(), rows + 1);
 
-    // A command the document cannot carry out yet is never offered.
-    if (!DocumentCanCopy) {
-        main->EnableCopyPaste(true, true);
-        EXPECT_FALSE(main->mnuEditCopy->isEnabled());
-        EXPECT_EQ(main->mnuEditCopy->toolTip(), QStringLiteral("not available yet"));
-    }
+    // The clipboard commands are offered while a control that takes them has the focus.
+    main->EnableCopyPaste(true, true);
+    EXPECT_TRUE(main->mnuEditCopy->isEnabled());
+    EXPECT_TRUE(main->mnuEditSelectAll->isEnabled());
+    EXPECT_TRUE(main->mnuEditCut->isEnabled());
+    EXPECT_TRUE(main->mnuEditClear->isEnabled());
 }
 
 TEST_F(MainWindowTest, DatabaseFailureOfAFileCommandIsReported)

@@ -2,6 +2,18 @@
 
 #include "editor/frmDocument.h"
 
+#include <stdexcept>
+
+namespace {
+
+void FailWhen(bool fails)
+{
+    if (fails)
+        throw std::runtime_error("the clipboard cannot be opened");
+}
+
+} // namespace
+
 void RecordingHost::EnableSave(bool enable)
 {
     Save = enable;
@@ -54,4 +66,43 @@ void RecordingHost::AnnounceRecipeDeleted(const QString &Name)
 void RecordingHost::AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID)
 {
     SavedRecipeNodes.append(QStringLiteral("%1|%2|%3").arg(Name).arg(FolderID).arg(StyleID));
+}
+
+bool RecordingHost::PasteEnabled() const
+{
+    return Paste && RememberedClip::TextSize() > 0;
+}
+
+void RecordingHost::PopUpEditMenu(const QPoint &globalPos)
+{
+    ++EditMenuPopUps;
+    EditMenuAt = globalPos;
+}
+
+void RecordingHost::SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders)
+{
+    FailWhen(ClipboardFails);
+    Clipboard.Place(NewText, RowHeaders, ColHeaders);
+}
+
+void RecordingHost::SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders)
+{
+    SetClipboard(JoinClipboardBlock(Clip), RowHeaders, ColHeaders);
+}
+
+int RecordingHost::GetClipboardSize() const
+{
+    FailWhen(ClipboardFails);
+    return RememberedClip::TextSize();
+}
+
+ClipBlock RecordingHost::GetClipboardA() const
+{
+    FailWhen(ClipboardFails);
+    return Clipboard.Read();
+}
+
+QString RecordingHost::GetClipboard() const
+{
+    return GetClipboardA().front().value(0);
 }

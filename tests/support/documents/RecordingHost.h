@@ -5,6 +5,7 @@
 #include "editor/DocumentHost.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ public:
     bool Paste = false;
     int DeleteChecks = 0;     // CheckEnableDelete calls
     int EditMenuPopUps = 0;
+    QPoint EditMenuAt;        // where the Edit menu popped up last (screen)
+    // The clipboard: the real one, with the remembered block as the main window keeps it.
+    RememberedClip Clipboard;
+    bool ClipboardFails = false; // reading or writing it throws, as a failing clipboard would
 
     // The documents in the collection, in the order registered, and the active one.
     QList<frmDocument *> Opened;
@@ -55,6 +60,11 @@ public:
     void CheckEnableDelete() override { ++DeleteChecks; }
     bool InsertEnabled() const override { return Insert; }
     bool DeleteEnabled() const override { return Delete; }
+    // Cut and Delete follow the control alone, Paste also needs text on the clipboard.
+    bool CutEnabled() const override { return Paste; }
+    bool CopyEnabled() const override { return Copy; }
+    bool PasteEnabled() const override;
+    bool ClearEnabled() const override { return Paste; }
 
     frmDocument *ActiveChild() const override { return Active; }
     void SetActiveChild(frmDocument *doc) override { Active = doc; }
@@ -62,7 +72,12 @@ public:
     void DeleteWindow(frmDocument *doc) override;
     bool SaveRecipe(frmDocument *doc, bool QuietlyFail) override;
     void AddToMRU(const QString &name) override { MRU.prepend(name); }
-    void PopUpEditMenu() override { ++EditMenuPopUps; }
+    void PopUpEditMenu(const QPoint &globalPos) override;
+    void SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders) override;
+    void SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders) override;
+    int GetClipboardSize() const override;
+    ClipBlock GetClipboardA() const override;
+    QString GetClipboard() const override;
     void AnnounceRecipeDeleted(const QString &Name) override;
     void AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID) override;
 };

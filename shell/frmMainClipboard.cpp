@@ -1,0 +1,77 @@
+// The clipboard the documents exchange text and grid blocks through, and the Edit
+// commands that work on it: Cut, Copy, Paste, Delete and Select All, forwarded to the
+// active document.
+#include "shell/frmMain.h"
+
+#include "editor/EditCommandError.h"
+#include "editor/frmDocument.h"
+
+#include <QAction>
+
+void frmMain::SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders)
+{
+    LastClip.Place(NewText, RowHeaders, ColHeaders);
+}
+
+void frmMain::SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders)
+{
+    SetClipboard(JoinClipboardBlock(Clip), RowHeaders, ColHeaders);
+}
+
+int frmMain::GetClipboardSize() const
+{
+    return RememberedClip::TextSize();
+}
+
+ClipBlock frmMain::GetClipboardA() const
+{
+    return LastClip.Read();
+}
+
+QString frmMain::GetClipboard() const
+{
+    return GetClipboardA().front().value(0);
+}
+
+// ---- Edit commands --------------------------------------------------------------------------
+
+void frmMain::mnuEditCut_Click()
+{
+    if (frmDocument *doc = ActiveChild()) {
+        doc->Cut();
+        RefreshPasteState(m_pasteAllowed);
+    }
+}
+
+void frmMain::mnuEditCopy_Click()
+{
+    frmDocument *doc = ActiveChild();
+    if (!doc)
+        return;
+    // A failure leaves the paste state as it was.
+    try {
+        doc->Copy();
+    } catch (const std::exception &e) {
+        ReportEditCommandError(QStringLiteral("copy"), e);
+        return;
+    }
+    RefreshPasteState(m_pasteAllowed);
+}
+
+void frmMain::mnuEditPaste_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        doc->Paste();
+}
+
+void frmMain::mnuEditClear_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        doc->Clear();
+}
+
+void frmMain::mnuEditSelectAll_Click()
+{
+    if (frmDocument *doc = ActiveChild())
+        doc->SelectAll();
+}
