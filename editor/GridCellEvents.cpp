@@ -8,6 +8,7 @@
 
 #include "editor/DocumentHost.h"
 #include "editor/GridDescription.h"
+#include "editor/IngredientChooserHook.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -174,6 +175,8 @@ void frmDocument::Grid_DblClick(FlexGrid *grid)
         return;
     if (grid->MouseRow() != row || grid->MouseCol() != grid->Col() || grid->Col() != g->ChooserCol)
         return;
+    if (g->ChooserRow && !g->ChooserRow(grid, row))
+        return;
     ShowIngredientChooser(grid, g->ChooserKind);
 }
 
@@ -198,9 +201,9 @@ void frmDocument::Grid_RowColChange(FlexGrid *grid)
 
 void frmDocument::ShowIngredientChooser(FlexGrid *grid, int ViewType)
 {
-    // The ingredient chooser is not part of the program yet. When it is: a modal chooser
-    // of kind ViewType, preselecting grid's current text, whose confirmed choice reaches
-    // the Change member of that kind (ChangeGrain, ChangeExtract, ChangeHop, ...).
-    Q_UNUSED(grid)
-    Q_UNUSED(ViewType)
+    QString value = grid->TextMatrix(grid->Row(), grid->Col());
+    // A pitched yeast's notes read "name - description": the name is preselected.
+    if (ViewType == 4)
+        value = value.section(QLatin1Char('-'), 0, 0).trimmed();
+    OpenIngredientChooser(ViewType, value, this);
 }

@@ -107,6 +107,8 @@ struct GridDescription {
     QList<int> SortByValue{}; // columns sorted by the numbers they show; the others by text
     int ChooserCol = -1;    // column whose double-click opens the chooser, -1 none
     int ChooserKind = 0;    // its record kind
+    // Whether a data row's chooser cell opens the chooser; nullptr: every data row.
+    bool (*ChooserRow)(const FlexGrid *grid, int row) = nullptr;
 };
 
 // The nine grids in page order.

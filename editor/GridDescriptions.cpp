@@ -170,6 +170,9 @@ std::vector<GridDescription> MakeDescriptions()
             .Headers = QStringList{QString(), QStringLiteral("Water Profile")} + IonHeaders,
             .SetUpSpecialRows = &WaterRows,
             .FollowUp = &WaterFollowUp,
+            .ChooserCol = 1,
+            .ChooserKind = 5,
+            .ChooserRow = [](const FlexGrid *, int row) { return row == 1 || row == 2; }, // source and target
         },
         {
             .Grid = &frmDocument::gridTreatment,
@@ -184,6 +187,8 @@ std::vector<GridDescription> MakeDescriptions()
             .Sorts = true,
             .SortByData = {1},
             .SortByValue = {2, 3, 4, 5, 6, 7},
+            .ChooserCol = 0,
+            .ChooserKind = 6,
         },
         {
             .Grid = &frmDocument::gridPriming,
@@ -205,6 +210,8 @@ std::vector<GridDescription> MakeDescriptions()
             .Sorts = true,
             .SortByData = {1, 2},
             .SortByValue = {3},
+            .ChooserCol = 0,
+            .ChooserKind = 7,
         },
         {
             .Grid = &frmDocument::gridPressure,
@@ -240,6 +247,9 @@ std::vector<GridDescription> MakeDescriptions()
             .FollowUp = &LogFollowUp,
             .RowTab = 7,
             .Sorts = true,
+            .ChooserCol = 2,
+            .ChooserKind = 4,
+            .ChooserRow = &IsPitchedYeastRow,
         },
     };
 }

@@ -13,6 +13,8 @@ FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const Cel
 FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
 // Brew log (LogGrid.cpp): a pitched yeast's attenuation sets the finished gravity.
 FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
+// Whether a brew-log row's action is "Pitched Yeast" (its notes name the yeast).
+bool IsPitchedYeastRow(const FlexGrid *grid, int Row);
 // Priming-sugar and keg-pressure grids (CarbonationGrids.cpp).
 FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
 FollowUpResult PressureFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);

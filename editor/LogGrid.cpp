@@ -17,12 +17,12 @@
 namespace {
 constexpr int ColAction = 1;
 constexpr int ColNotes = 2;
+} // namespace
 
 bool IsPitchedYeastRow(const FlexGrid *grid, int Row)
 {
     return grid->TextMatrix(Row, ColAction).trimmed().toUpper() == QStringLiteral("PITCHED YEAST");
 }
-} // namespace
 
 FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {

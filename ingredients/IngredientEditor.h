@@ -23,6 +23,7 @@ class FlexGrid;
 class ObjectNavigator;
 class ObjectNavigatorView;
 class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +90,7 @@ public:
 protected:
     // How an edited range cell is read; a refusal shows the reader's message.
     enum class Reader {
+        Gravity,     // a specific gravity or degrees Plato, to specific gravity
         Percent,     // 0 to 100
         Temperature, // to degrees Fahrenheit
         NonNegative, // a number of 0 or more, messages naming `word`
@@ -119,12 +121,17 @@ protected:
     QLabel *AddField(const QString &label, QWidget *field, const QString &hint = QString());
     void SetupRangeGrid(const QString &frameCaption, const QStringList &columnHeaders, std::vector<RangeRow> rows,
                         int widthTwips, int heightTwips);
+    // A pane right of the fields, the grid and the description, as tall as they are.
+    void AddSidePane(QWidget *pane);
 
     virtual Words EditorWords() const = 0;
     virtual void ClearExtraFields() {}
     virtual void ReadExtraFields(const Statement &) {}
     // Checks before anything is written; false, after its own message, stops the save.
     virtual bool CanSave() { return true; }
+    // Stores the record under `name` in place of the row of the loaded name, all in one
+    // transaction; by default deletes that row and inserts the record anew.
+    virtual void WriteRecord(Database &db, const QString &name);
     // Inside the save's transaction: the window's own columns, before the insert runs.
     virtual void AddExtraColumns(Database &, InsertValues &) {}
     // Inside the save's transaction, after the insert.
@@ -148,6 +155,7 @@ private:
     bool FindColumn(const QString &column, int &row, int &col) const;
 
     QGridLayout *m_fields = nullptr;
+    QHBoxLayout *m_body = nullptr;
     int m_fieldRows = 0;
     std::vector<RangeRow> m_rows;
     QString m_loadedName;

@@ -20,6 +20,7 @@ void SetMainForm(frmMain *form)
     SetSettings(form);
     SetBroadcasts(form);
     SetDetailWindows(form ? &DetailDialogPopups() : nullptr);
+    ConnectIngredientWindows(form);
 }
 
 frmMain::frmMain(QWidget *parent)
