@@ -105,6 +105,9 @@ QLabel *IngredientEditor::AddField(const QString &label, QWidget *field, const Q
     auto *caption = new QLabel(label, this);
     m_fields->addWidget(caption, m_fieldRows, 0);
     m_fields->addWidget(field, m_fieldRows++, 1);
+    if (m_lastField)
+        setTabOrder(m_lastField, field);
+    m_lastField = field;
     return caption;
 }
 

@@ -6,8 +6,9 @@
 // OK saves and closes; Apply (shown with a navigator) saves and stays; Cancel, Esc and the
 // close box close without saving. No button is a default button, so Enter never saves.
 // A save replaces the row stored under the loaded name by the record in one transaction,
-// so a failed insert keeps the stored row. A range cell counts as filled when its text is
-// not blank; the number behind it, not its text, is what is stored.
+// so a failed insert keeps the stored row (the style editor stores in place instead). A
+// range cell counts as filled when its text is not blank; the number behind it, not its
+// text, is what is stored.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -117,7 +118,8 @@ protected:
 
     // Building, in this order: the fields between the name and the grid, then the grid
     // with the window's design client size.
-    // Returns the field's caption label.
+    // Returns the field's caption label. Tab goes through the fields in the order added,
+    // then on to the grid.
     QLabel *AddField(const QString &label, QWidget *field, const QString &hint = QString());
     void SetupRangeGrid(const QString &frameCaption, const QStringList &columnHeaders, std::vector<RangeRow> rows,
                         int widthTwips, int heightTwips);
@@ -155,6 +157,7 @@ private:
     bool FindColumn(const QString &column, int &row, int &col) const;
 
     QGridLayout *m_fields = nullptr;
+    QWidget *m_lastField = nullptr;
     QHBoxLayout *m_body = nullptr;
     int m_fieldRows = 0;
     std::vector<RangeRow> m_rows;

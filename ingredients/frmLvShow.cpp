@@ -127,6 +127,9 @@ void frmLvShow::Form_Load()
             node = FindTreeItem(treeFolders, QStringLiteral("G:-1"));
         }
         treeFolders->setCurrentItem(node);
+        // Its own folders in view, so the brewer sees where to go from here.
+        if (node)
+            node->setExpanded(true);
         ShowFolderPane();
     }
     Fill(folder);

@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -47,17 +48,14 @@ frmStyle::frmStyle(QWidget *parent)
                      DisplayPattern::Whole, Reader::NonNegative, QStringLiteral("IBU")},
                     {QStringLiteral("Carbonation (Volumes of CO2)"), QStringLiteral("CO2_LO"), QStringLiteral("CO2_HI"),
                      DisplayPattern::OneDecimal, Reader::NonNegative, QStringLiteral("Carbonation")}},
-                   7665, 5565);
+                   8400, 5565);
     FolderChooser1 = new FolderChooser(this);
     FolderChooser1->setObjectName(QStringLiteral("FolderChooser1"));
+    FolderChooser1->setMinimumWidth(TwipsToPixelsX(2652));
     FolderChooser1->SetStyles(true);
     FolderChooser1->SetAlignment(1);
     AddSidePane(FolderChooser1);
 
-    setTabOrder(Text1, Combo1);
-    setTabOrder(Combo1, Combo2);
-    setTabOrder(Combo2, gridInfo);
-    setTabOrder(gridInfo, txtDesc);
     setTabOrder(txtDesc, FolderChooser1->treeFolders);
     setTabOrder(FolderChooser1->treeFolders, cmdOK);
     setTabOrder(cmdOK, cmdCancel);

@@ -183,6 +183,7 @@ TEST_F(ChooserTest, StylesOpenOnTheFolderOfTheActiveStyle)
     EXPECT_EQ(Node("G:3")->parent(), Node("G:0"));
     EXPECT_EQ(Node("G:0")->childCount(), 1);
     EXPECT_EQ(chooser->treeFolders->currentItem(), Node("G:0"));
+    EXPECT_TRUE(Node("G:0")->isExpanded());
     EXPECT_EQ(Rows(), QStringList({"Lager"}));
 
     chooser->treeFolders_NodeClick(Node("G:-1"));
