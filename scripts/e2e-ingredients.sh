@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The ingredient database, driven from outside under a virtual X server as a new user
-# would: in a new recipe, double-click a grain name cell and choose "Light Munich Malt" (the row
-# fills, OG changes); "..." beside the style box, browse a style folder, choose a style
-# (its ranges appear). Tools > Database Setup: every category, sorting by a header,
+# would: in a new recipe, double-click a grain name cell and choose "Light Munich Malt"
+# (the shipped grains have no plain "Munich Malt"; the row fills, OG changes); "..."
+# beside the style box, browse a style folder, choose a style (its ranges appear). Tools > Database Setup: every category, sorting by a header,
 # deleting a hop after the question; a new grain "Test Munich" with a new grain type, PPG
 # 37 and colour 9; a hop's alpha acids edited to 6.5; a new yeast at "20 C"; a new style
 # in a style folder; stepping through the hops with the navigator; an editor closed by
