@@ -1,8 +1,8 @@
 // The ingredient windows: filling the grain and style lists from the shipped database
 // and the grain list from a database of 5,000 grains; and one editor round (open a hop
-// in its editor, change one value, save, close) over a copy of the shipped database,
-// once on disk (each save commits durably, so the figure includes the disk's sync) and
-// once in memory (the work alone).
+// or a style in its editor, change one value, save, close) over a copy of the shipped
+// database, once on disk (each save commits durably, so the figure includes the disk's
+// sync) and once in memory (the work alone).
 #include "BenchSupport.h"
 #include "core/MainDatabase.h"
 #include "ingredients/IngredientEditor.h"
@@ -10,6 +10,7 @@
 #include "ingredients/ListFillers.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
+#include "library/MWTree.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
@@ -98,27 +99,40 @@ BENCHMARK(BM_FillStyleListShipped)->Unit(benchmark::kMillisecond)->Repetitions(5
 void BM_FillGrainList5000(benchmark::State &state) { FillBenchmark(state, Shared().grains, Grains); }
 BENCHMARK(BM_FillGrainList5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One round: the hop opens in its editor, its low alpha acids change, OK saves and closes.
-void EditorRounds(benchmark::State &state, Database &db)
+// One round: the record opens in its editor, its first Low value changes, OK saves and
+// closes. Styles are stored in place with the recipe tree loaded, as in the program.
+void EditorRounds(benchmark::State &state, Database &db, int kind, const QString &name)
 {
     SetMainDatabase(&db);
+    CreateRecipeTree();
     int round = 0;
     for (auto _ : state) {
-        std::unique_ptr<IngredientEditor> editor = MakeIngredientEditor(rkHop);
-        editor->LoadRecord(QStringLiteral("Cascade"));
+        std::unique_ptr<IngredientEditor> editor = MakeIngredientEditor(kind);
+        editor->LoadRecord(name);
         editor->show();
-        editor->gridInfo->SimulateEdit(1, 1, QString::number(4 + (round++ % 10) / 10.0));
+        const double low = kind == rkStyle ? 1.040 + (round++ % 10) / 1000.0 : 4 + (round++ % 10) / 10.0;
+        editor->gridInfo->SimulateEdit(1, 1, QString::number(low));
         editor->cmdOK->click();
         if (editor->isVisible())
             state.SkipWithError("the save failed");
     }
+    DestroyRecipeTree();
     SetMainDatabase(nullptr);
 }
 
-void BM_HopEditorRoundOnDisk(benchmark::State &state) { EditorRounds(state, Shared().shipped); }
+const QString Hop = QStringLiteral("Cascade");
+const QString Style = QStringLiteral("Best Bitter");
+
+void BM_HopEditorRoundOnDisk(benchmark::State &state) { EditorRounds(state, Shared().shipped, rkHop, Hop); }
 BENCHMARK(BM_HopEditorRoundOnDisk)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_HopEditorRoundInMemory(benchmark::State &state) { EditorRounds(state, Shared().inMemory); }
+void BM_HopEditorRoundInMemory(benchmark::State &state) { EditorRounds(state, Shared().inMemory, rkHop, Hop); }
 BENCHMARK(BM_HopEditorRoundInMemory)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StyleEditorRoundOnDisk(benchmark::State &state) { EditorRounds(state, Shared().shipped, rkStyle, Style); }
+BENCHMARK(BM_StyleEditorRoundOnDisk)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StyleEditorRoundInMemory(benchmark::State &state) { EditorRounds(state, Shared().inMemory, rkStyle, Style); }
+BENCHMARK(BM_StyleEditorRoundInMemory)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

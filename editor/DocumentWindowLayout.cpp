@@ -197,9 +197,7 @@ void frmDocument::BuildPages()
     cmbStyle->setFixedWidth(Px(2988));
     cmdBrowseStyles = MakeButton(p, "cmdBrowseStyles", QStringLiteral("..."));
     cmdBrowseStyles->setFixedWidth(qMax(Px(276), cmdBrowseStyles->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
-    // The style chooser comes with the ingredient database windows; no dead click until then.
-    cmdBrowseStyles->setEnabled(false);
-    cmdBrowseStyles->setToolTip(QStringLiteral("not available yet"));
+    connect(cmdBrowseStyles, &QPushButton::clicked, this, &frmDocument::cmdBrowseStyles_Click);
     Label3 = MakeLabel(p, "Label3", QStringLiteral("Number of Batches:"));
     txtNumBatches = MakeField(p, "txtNumBatches");
     FancyLabel2 = MakeCaption(p, "FancyLabel2", QStringLiteral("Batch Size"));

@@ -9,6 +9,7 @@
 #include "editor/DocumentHost.h"
 #include "editor/GridDescription.h"
 #include "editor/GridFollowUps.h"
+#include "editor/IngredientChooserHook.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
@@ -183,7 +184,7 @@ void frmDocument::Grid_DblClick(FlexGrid *grid)
         return;
     if (grid->Col() == g->DatePickerCol)
         ShowLogCalendar();
-    else if (g->ChooserCol >= 0 && grid->Col() == g->ChooserCol)
+    else if (g->ChooserCol >= 0 && grid->Col() == g->ChooserCol && (!g->ChooserRow || g->ChooserRow(grid, row)))
         ShowIngredientChooser(grid, g->ChooserKind);
 }
 
@@ -208,9 +209,9 @@ void frmDocument::Grid_RowColChange(FlexGrid *grid)
 
 void frmDocument::ShowIngredientChooser(FlexGrid *grid, int ViewType)
 {
-    // The ingredient chooser is not part of the program yet. When it is: a modal chooser
-    // of kind ViewType, preselecting grid's current text, whose confirmed choice reaches
-    // the Change member of that kind (ChangeGrain, ChangeExtract, ChangeHop, ...).
-    Q_UNUSED(grid)
-    Q_UNUSED(ViewType)
+    QString value = grid->TextMatrix(grid->Row(), grid->Col());
+    // A pitched yeast's notes read "name - description": the name is preselected.
+    if (ViewType == 4)
+        value = value.section(QLatin1Char('-'), 0, 0).trimmed();
+    OpenIngredientChooser(ViewType, value, this);
 }

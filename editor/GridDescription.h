@@ -113,6 +113,8 @@ struct GridDescription {
     int ChooserCol = -1;    // column whose double-click opens the chooser, -1 none
     int ChooserKind = 0;    // its record kind
     int DatePickerCol = -1; // column whose double-click opens the calendar, -1 none
+    // Whether a data row's chooser cell opens the chooser; nullptr: every data row.
+    bool (*ChooserRow)(const FlexGrid *grid, int row) = nullptr;
 };
 
 // The nine grids in page order.

@@ -183,6 +183,9 @@ std::vector<GridDescription> MakeDescriptions()
             .Choices = {{1, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY 1")}},
             .Validate = &frmDocument::ValidateWaterCell,
             .FollowUp = &WaterFollowUp,
+            .ChooserCol = 1,
+            .ChooserKind = 5,
+            .ChooserRow = [](const FlexGrid *, int row) { return row == 1 || row == 2; }, // source and target
         },
         {
             .Grid = &frmDocument::gridTreatment,
@@ -198,6 +201,8 @@ std::vector<GridDescription> MakeDescriptions()
             .Sorts = true,
             .SortByData = {1},
             .SortByValue = {2, 3, 4, 5, 6, 7},
+            .ChooserCol = 0,
+            .ChooserKind = 6,
         },
         {
             .Grid = &frmDocument::gridPriming,
@@ -220,6 +225,8 @@ std::vector<GridDescription> MakeDescriptions()
             .Sorts = true,
             .SortByData = {1, 2},
             .SortByValue = {3},
+            .ChooserCol = 0,
+            .ChooserKind = 7,
         },
         {
             .Grid = &frmDocument::gridPressure,
@@ -256,7 +263,10 @@ std::vector<GridDescription> MakeDescriptions()
             .FollowUp = &LogFollowUp,
             .RowTab = 7,
             .Sorts = true,
+            .ChooserCol = 2,
+            .ChooserKind = 4,
             .DatePickerCol = 0,
+            .ChooserRow = &IsPitchedYeastRow,
         },
     };
 }

@@ -16,6 +16,8 @@ FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
 // The brew log's yeast list for a row: "|name - description" for each yeast of the
 // style's type (every yeast without a style type) in a "Pitched Yeast" row, else "".
 QString PitchedYeastList(frmDocument &doc, int Row);
+// Whether a brew-log row's action is "Pitched Yeast" (its notes name the yeast).
+bool IsPitchedYeastRow(const FlexGrid *grid, int Row);
 // Priming-sugar and keg-pressure grids (CarbonationGrids.cpp).
 FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);
 FollowUpResult PressureFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change);

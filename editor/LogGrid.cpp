@@ -26,6 +26,7 @@ namespace {
 constexpr int ColDate = 0;
 constexpr int ColAction = 1;
 constexpr int ColNotes = 2;
+} // namespace
 
 // The calendar's range, as the brew log's calendar always had it.
 const QDate FirstCalendarDate(1753, 1, 1);
@@ -35,6 +36,8 @@ bool IsPitchedYeastRow(const FlexGrid *grid, int Row)
 {
     return grid->TextMatrix(Row, ColAction).trimmed().toUpper() == QStringLiteral("PITCHED YEAST");
 }
+
+namespace {
 
 // The system's short date format, with the year in full so that a date reads back as
 // the same year.

@@ -3,6 +3,7 @@
 #include "editor/frmDocument.h"
 
 #include "core/MainDatabase.h"
+#include "editor/IngredientChooserHook.h"
 #include "platform/Database.h"
 #include "recipe/StyleRangeText.h"
 
@@ -17,6 +18,11 @@ void frmDocument::SelectStyleIndex(int index)
         cmbStyle->setCurrentIndex(index);
     }
     cmbStyle_Click();
+}
+
+void frmDocument::cmdBrowseStyles_Click()
+{
+    OpenIngredientChooser(0, cmbStyle->currentText(), this);
 }
 
 void frmDocument::cmbStyle_DropDown()

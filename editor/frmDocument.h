@@ -315,6 +315,8 @@ public:
     void cmbStyle_Click();
     // Selects list entry `index` as code would, then runs the click handling once.
     void SelectStyleIndex(int index);
+    // "...": the style chooser, preselecting the style box's text.
+    void cmdBrowseStyles_Click();
 
     // ---- Field, option and grid events needed by the defaults ---------------------------
     void txtBoilVol_LostFocus();

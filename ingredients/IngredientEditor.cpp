@@ -46,9 +46,13 @@ IngredientEditor::IngredientEditor(const QString &objectName, const QString &cap
     setSizeGripEnabled(true);
 
     auto *layout = new QVBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    m_body = new QHBoxLayout;
+    m_body->addLayout(left, 2);
+    layout->addLayout(m_body, 1);
     m_fields = new QGridLayout;
     m_fields->setColumnStretch(1, 1);
-    layout->addLayout(m_fields);
+    left->addLayout(m_fields);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label1 = AddField(nameLabel, Text1, nameHint);
@@ -59,7 +63,7 @@ IngredientEditor::IngredientEditor(const QString &objectName, const QString &cap
     gridInfo->setObjectName(QStringLiteral("gridInfo"));
     gridInfo->installEventFilter(this);
     (new QVBoxLayout(Frame1))->addWidget(gridInfo);
-    layout->addWidget(Frame1);
+    left->addWidget(Frame1);
 
     Frame2 = new QGroupBox(QStringLiteral("Description"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -67,7 +71,7 @@ IngredientEditor::IngredientEditor(const QString &objectName, const QString &cap
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
     txtDesc->setTabChangesFocus(true);
     (new QVBoxLayout(Frame2))->addWidget(txtDesc);
-    layout->addWidget(Frame2, 1);
+    left->addWidget(Frame2, 1);
 
     auto *buttons = new QHBoxLayout;
     objNavView = new ObjectNavigatorView(this);
@@ -101,6 +105,9 @@ QLabel *IngredientEditor::AddField(const QString &label, QWidget *field, const Q
     auto *caption = new QLabel(label, this);
     m_fields->addWidget(caption, m_fieldRows, 0);
     m_fields->addWidget(field, m_fieldRows++, 1);
+    if (m_lastField)
+        setTabOrder(m_lastField, field);
+    m_lastField = field;
     return caption;
 }
 
@@ -123,6 +130,11 @@ void IngredientEditor::SetupRangeGrid(const QString &frameCaption, const QString
     gridInfo->setFixedHeight(gridInfo->horizontalHeader()->sizeHint().height()
                              + int(m_rows.size()) * gridInfo->RowHeight(1) + 2 * gridInfo->frameWidth());
     resize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
+}
+
+void IngredientEditor::AddSidePane(QWidget *pane)
+{
+    m_body->addWidget(pane, 1);
 }
 
 void IngredientEditor::ClearFields()
@@ -209,25 +221,7 @@ bool IngredientEditor::SaveRecord()
         }
         if (!CanSave())
             return false;
-        Transaction tx(db);
-        if (!m_loadedName.isEmpty())
-            db.run(QStringLiteral("DELETE FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), m_loadedName);
-        InsertValues values;
-        values.Add(QStringLiteral("NAME"), name);
-        values.Add(words.descColumn, txtDesc->toPlainText());
-        AddExtraColumns(db, values);
-        AddRangeColumns(values);
-        QStringList marks;
-        for (int i = 1; i <= values.values.size(); ++i)
-            marks << QStringLiteral("?%1").arg(i);
-        Statement insert = db.prepare(QStringLiteral("INSERT INTO ") + words.table + QStringLiteral(" (")
-                                      + values.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                      + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        for (int i = 0; i < values.values.size(); ++i)
-            insert.bind(i + 1, values.values[i]);
-        insert.run();
-        AfterInsert(db);
-        tx.commit();
+        WriteRecord(db, name);
     } catch (const AppError &e) {
         ReportFailure(e, QStringLiteral("Error!"));
         return false;
@@ -237,6 +231,30 @@ bool IngredientEditor::SaveRecord()
     m_saved = true;
     AfterCommit();
     return true;
+}
+
+void IngredientEditor::WriteRecord(Database &db, const QString &name)
+{
+    const Words words = EditorWords();
+    Transaction tx(db);
+    if (!m_loadedName.isEmpty())
+        db.run(QStringLiteral("DELETE FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), m_loadedName);
+    InsertValues values;
+    values.Add(QStringLiteral("NAME"), name);
+    values.Add(words.descColumn, txtDesc->toPlainText());
+    AddExtraColumns(db, values);
+    AddRangeColumns(values);
+    QStringList marks;
+    for (int i = 1; i <= values.values.size(); ++i)
+        marks << QStringLiteral("?%1").arg(i);
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO ") + words.table + QStringLiteral(" (")
+                                  + values.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                  + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    for (int i = 0; i < values.values.size(); ++i)
+        insert.bind(i + 1, values.values[i]);
+    insert.run();
+    AfterInsert(db);
+    tx.commit();
 }
 
 void IngredientEditor::AddRangeColumns(InsertValues &values) const
@@ -301,6 +319,8 @@ std::optional<double> IngredientEditor::ColumnValue(const QString &column) const
 bool IngredientEditor::ReadCell(const RangeRow &row, const QString &text, double &value)
 {
     switch (row.reader) {
+    case Reader::Gravity:
+        return ParseGravity(text, value);
     case Reader::Percent:
         return ParsePercent(text, value);
     case Reader::Temperature:

@@ -6,8 +6,9 @@
 // OK saves and closes; Apply (shown with a navigator) saves and stays; Cancel, Esc and the
 // close box close without saving. No button is a default button, so Enter never saves.
 // A save replaces the row stored under the loaded name by the record in one transaction,
-// so a failed insert keeps the stored row. A range cell counts as filled when its text is
-// not blank; the number behind it, not its text, is what is stored.
+// so a failed insert keeps the stored row (the style editor stores in place instead). A
+// range cell counts as filled when its text is not blank; the number behind it, not its
+// text, is what is stored.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ class FlexGrid;
 class ObjectNavigator;
 class ObjectNavigatorView;
 class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +91,7 @@ public:
 protected:
     // How an edited range cell is read; a refusal shows the reader's message.
     enum class Reader {
+        Gravity,     // a specific gravity or degrees Plato, to specific gravity
         Percent,     // 0 to 100
         Temperature, // to degrees Fahrenheit
         NonNegative, // a number of 0 or more, messages naming `word`
@@ -115,16 +118,22 @@ protected:
 
     // Building, in this order: the fields between the name and the grid, then the grid
     // with the window's design client size.
-    // Returns the field's caption label.
+    // Returns the field's caption label. Tab goes through the fields in the order added,
+    // then on to the grid.
     QLabel *AddField(const QString &label, QWidget *field, const QString &hint = QString());
     void SetupRangeGrid(const QString &frameCaption, const QStringList &columnHeaders, std::vector<RangeRow> rows,
                         int widthTwips, int heightTwips);
+    // A pane right of the fields, the grid and the description, as tall as they are.
+    void AddSidePane(QWidget *pane);
 
     virtual Words EditorWords() const = 0;
     virtual void ClearExtraFields() {}
     virtual void ReadExtraFields(const Statement &) {}
     // Checks before anything is written; false, after its own message, stops the save.
     virtual bool CanSave() { return true; }
+    // Stores the record under `name` in place of the row of the loaded name, all in one
+    // transaction; by default deletes that row and inserts the record anew.
+    virtual void WriteRecord(Database &db, const QString &name);
     // Inside the save's transaction: the window's own columns, before the insert runs.
     virtual void AddExtraColumns(Database &, InsertValues &) {}
     // Inside the save's transaction, after the insert.
@@ -148,6 +157,8 @@ private:
     bool FindColumn(const QString &column, int &row, int &col) const;
 
     QGridLayout *m_fields = nullptr;
+    QWidget *m_lastField = nullptr;
+    QHBoxLayout *m_body = nullptr;
     int m_fieldRows = 0;
     std::vector<RangeRow> m_rows;
     QString m_loadedName;

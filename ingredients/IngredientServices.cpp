@@ -8,7 +8,6 @@
 
 namespace {
 HelpHook g_help;
-StyleDeletedHook g_styleDeleted;
 } // namespace
 
 Database &IngredientDb()
@@ -33,15 +32,4 @@ void ShowIngredientHelp(const QString &windowName, const QString &context)
 {
     if (g_help)
         g_help(windowName, context);
-}
-
-StyleDeletedHook SetStyleDeletedHook(StyleDeletedHook hook)
-{
-    return std::exchange(g_styleDeleted, std::move(hook));
-}
-
-void AnnounceStyleDeleted(int styleId)
-{
-    if (g_styleDeleted)
-        g_styleDeleted(styleId);
 }

@@ -5,7 +5,7 @@
 #include "ingredients/frmGrain.h"
 #include "ingredients/frmHop.h"
 #include "ingredients/frmPrimingSugar.h"
-#include "ingredients/frmStyleView.h"
+#include "ingredients/frmStyle.h"
 #include "ingredients/frmWater.h"
 #include "ingredients/frmYeast.h"
 #include "platform/SystemServices.h"
@@ -13,7 +13,7 @@
 std::unique_ptr<IngredientEditor> MakeIngredientEditor(int kind)
 {
     switch (kind) {
-    case rkStyle: return std::make_unique<frmStyleView>();
+    case rkStyle: return std::make_unique<frmStyle>();
     case rkGrain: return std::make_unique<frmGrain>(true);
     case rkExtract: return std::make_unique<frmGrain>(false);
     case rkHop: return std::make_unique<frmHop>();

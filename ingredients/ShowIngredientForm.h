@@ -14,7 +14,7 @@ std::unique_ptr<IngredientEditor> MakeIngredientEditor(int kind);
 // kind: a RecordKind (0 to 7). name: in, the record's name ("" for a new one); out, when
 // the result is true, the name the record was saved under. readOnly: view only. list:
 // the list the name was taken from, or null; with a list and a name the editor can step
-// through the list's records. Styles open a read-only view. Returns true when the editor
+// through the list's records (styles never do). Returns true when the editor
 // closed without being cancelled; false for a kind outside 0 to 7 (nothing opens) and
 // when the record could not be read (after a box).
 bool ShowIngredientForm(int kind, QString &name, bool readOnly, IngredientList *list);

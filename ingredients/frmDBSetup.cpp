@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
+#include "library/RecipeLibraryOps.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -111,9 +112,6 @@ void frmDBSetup::FillItemList(int index, const QString &name)
     const bool recordRow = any && (!IsGrainCategory() || lvItems->RowKey(lvItems->SelectedRow()).isEmpty());
     cmdEdit->setEnabled(recordRow);
     cmdDelete->setEnabled(recordRow);
-    // Styles are viewed, not made, until the style editor exists.
-    cmdNew->setEnabled(kind != rkStyle);
-    cmdNew->setToolTip(kind == rkStyle ? QStringLiteral("not available yet") : QString());
     SelectItemByName(name);
 }
 
@@ -176,31 +174,27 @@ void frmDBSetup::cmdDelete_Click()
                vbYesNo, QStringLiteral("Delete ") + word + QLatin1Char('?'), this)
         != vbYes)
         return;
-    int styleId = 0;
     try {
-        Database &db = IngredientDb();
-        // Everything a deletion changes goes in one step or not at all.
-        Transaction tx(db);
         if (kind == rkStyle) {
-            const QVariant found = db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"), name);
-            if (!found.isValid())
+            const int id = GetStyleId(name);
+            if (id < 0)
                 return; // gone already: nothing to delete, the list stays
-            styleId = found.toInt();
-            // Its recipes keep their contents and lose their style.
-            db.run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = 0 WHERE STYLE_ID = ?1"), styleId);
-            db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), styleId);
+            // Its recipes keep their contents and lose their style; the recipe tree and
+            // the open recipe windows follow once that is stored.
+            DeleteStyle(id);
         } else {
+            // Everything a deletion changes goes in one step or not at all.
+            Database &db = IngredientDb();
+            Transaction tx(db);
             DeleteRecord(db, kind, name);
+            tx.commit();
         }
-        tx.commit();
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("The ") + word + QStringLiteral(" '") + name
                    + QStringLiteral("' could not be deleted:\r\n") + e.description(),
                vbOKOnly, QStringLiteral("Error!"), this);
         return;
     }
-    if (kind == rkStyle)
-        AnnounceStyleDeleted(styleId);
     FillItemList(Combo1->currentIndex(), QString());
     if (kind != rkStyle)
         lvItems->setFocus();

@@ -5,19 +5,18 @@
 #include "ingredients/ListFillers.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
-#include "ingredients/StyleFolderTree.h"
 #include "platform/AppError.h"
 #include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
 #include "platform/Twips.h"
 #include "editor/frmDocument.h"
+#include "library/MWTree.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -86,10 +85,9 @@ frmLvShow::frmLvShow(QWidget *parent)
             cmdOK_Click();
     });
     connect(treeFolders, &QTreeWidget::itemClicked, this, &frmLvShow::treeFolders_NodeClick);
-    connect(treeFolders, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon)); });
+    connect(treeFolders, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(treeFolders, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *item) { item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon)); });
+            [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, false); });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { ShowIngredientHelp(objectName(), QStringLiteral("View%1").arg(ViewType)); });
 }
@@ -113,7 +111,9 @@ void frmLvShow::Form_Load()
     setWindowTitle(KindInfo(ViewType).chooserCaption);
     int folder = -1;
     if (ViewType == rkStyle) {
-        PopulateStyleFolderTree(*treeFolders);
+        // "All Styles" and "My Style Folders" with the user's style folders.
+        if (gTree)
+            gTree->PopulateTreeViewForStyleList(treeFolders);
         try {
             folder = GetStyleFolderId(ActiveStyle);
         } catch (const AppError &e) {
@@ -121,12 +121,15 @@ void frmLvShow::Form_Load()
             folder = 0;
         }
         // A folder the pane does not show: all styles, so the list matches the pane.
-        QTreeWidgetItem *node = FindNode(*treeFolders, QStringLiteral("G:%1").arg(folder));
+        QTreeWidgetItem *node = FindTreeItem(treeFolders, QStringLiteral("G:%1").arg(folder));
         if (!node) {
             folder = -1;
-            node = FindNode(*treeFolders, QStringLiteral("G:-1"));
+            node = FindTreeItem(treeFolders, QStringLiteral("G:-1"));
         }
         treeFolders->setCurrentItem(node);
+        // Its own folders in view, so the brewer sees where to go from here.
+        if (node)
+            node->setExpanded(true);
         ShowFolderPane();
     }
     Fill(folder);
@@ -220,7 +223,7 @@ void frmLvShow::treeFolders_NodeClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    const QStringList key = node->data(0, NodeKeyRole).toString().split(QLatin1Char(':'));
+    const QStringList key = ItemKey(node).split(QLatin1Char(':'));
     if (key.size() == 2 && key[0] == QStringLiteral("G")) {
         Fill(key[1].toInt());
     } else {

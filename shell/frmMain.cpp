@@ -23,6 +23,7 @@ void SetMainForm(frmMain *form)
     SetBroadcasts(form);
     SetDetailWindows(form ? &DetailDialogPopups() : nullptr);
     SetToolHelpHook(form ? ToolHelpHook(ShowContextHelp) : ToolHelpHook());
+    ConnectIngredientWindows(form);
 }
 
 frmMain::frmMain(QWidget *parent)

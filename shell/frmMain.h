@@ -257,6 +257,11 @@ public:
     void mnuToolsColorScale_Click();
     void mnuToolsHopUtil_Click();
 
+    // ---- Ingredient database (shell/frmMainIngredients.cpp) ---------------------------------
+    QAction *mnuToolsDataSetup = nullptr;
+    // The set-up window; afterwards every open document refills its style list.
+    void mnuToolsDataSetup_Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -302,3 +307,6 @@ private:
 // notices, and the tools' detail pop-ups for the documents; nullptr clears them all.
 frmMain *MainForm();
 void SetMainForm(frmMain *form);
+// The ingredient windows the documents and the recipe explorer open (the chooser, the
+// style editor) for the main window; nullptr disconnects them.
+void ConnectIngredientWindows(frmMain *form);

@@ -127,7 +127,8 @@ void frmMain::BuildMenus()
     mnuTools = bar->addMenu(QStringLiteral("&Tools"));
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
     mnuTools->setToolTipsVisible(true);
-    AddPending(mnuTools, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."), QKeySequence(Qt::Key_F4));
+    AddItem(mnuTools, mnuToolsDataSetup, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."),
+            QKeySequence(Qt::Key_F4));
     AddPending(mnuTools, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."), QKeySequence(Qt::Key_F5));
     AddPending(mnuTools, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
                QKeySequence(Qt::Key_F3));
@@ -195,6 +196,7 @@ void frmMain::BuildMenus()
     connect(mnuToolsHydrometer, &QAction::triggered, this, &frmMain::mnuToolsHydrometer_Click);
     connect(mnuToolsColorScale, &QAction::triggered, this, &frmMain::mnuToolsColorScale_Click);
     connect(mnuToolsHopUtil, &QAction::triggered, this, &frmMain::mnuToolsHopUtil_Click);
+    connect(mnuToolsDataSetup, &QAction::triggered, this, &frmMain::mnuToolsDataSetup_Click);
     connect(mnuWindowCascade, &QAction::triggered, mdiArea, &QMdiArea::cascadeSubWindows);
     connect(mnuWindowTileHorizontal, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
     connect(mnuWindowTileVertical, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);

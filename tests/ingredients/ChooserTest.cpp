@@ -6,10 +6,10 @@
 #include "ingredients/IngredientEditor.h"
 #include "ingredients/IngredientList.h"
 #include "ingredients/RecordKinds.h"
-#include "ingredients/StyleFolderTree.h"
 #include "ingredients/frmLvShow.h"
 #include "platform/FlexGrid.h"
 #include "editor/frmDocument.h"
+#include "library/MWTree.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -35,6 +35,20 @@ protected:
             "INSERT INTO YEAST (NAME, DESCR) VALUES ('Clean Ale', 'Neutral strain'), ('Bare', NULL), ('Empty', '');"
             "INSERT INTO FOLDERS (ID, NAME, STYLE) VALUES (3, 'Ales', 1);"
             "INSERT INTO STYLES (NAME, FOLDER_ID) VALUES ('Bitter', 3), ('Mild', 3), ('Lager', 0)"));
+        LoadRecipeTree();
+    }
+    // The style chooser of a recipe window whose style is `style`.
+    void OpenStyles(const QString &style)
+    {
+        chooser = std::make_unique<frmLvShow>();
+        chooser->ViewType = rkStyle;
+        chooser->ActiveStyle = style;
+        chooser->DefaultValue = style;
+        chooser->show();
+    }
+    QTreeWidgetItem *Node(const char *key) const
+    {
+        return FindTreeItem(chooser->treeFolders, QString::fromLatin1(key));
     }
 
     frmLvShow &Open(int kind, const QString &defaultValue = QString(), frmDocument *parent = nullptr)
@@ -161,25 +175,37 @@ TEST_F(ChooserTest, StylesOpenOnTheFolderOfTheActiveStyle)
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Select Style"));
     EXPECT_TRUE(chooser->treeFolders->isVisible());
     EXPECT_GT(chooser->width(), narrow) << "widened by the folder pane";
-    EXPECT_EQ(chooser->treeFolders->currentItem(), FindNode(*chooser->treeFolders, QStringLiteral("G:0")));
+    // The style-folder part of the recipe tree: its two top nodes, the user's folders, no styles.
+    ASSERT_EQ(chooser->treeFolders->topLevelItemCount(), 2);
+    EXPECT_EQ(chooser->treeFolders->topLevelItem(0)->text(0), QStringLiteral("All Styles"));
+    EXPECT_EQ(chooser->treeFolders->topLevelItem(0)->childCount(), 0);
+    ASSERT_NE(Node("G:3"), nullptr);
+    EXPECT_EQ(Node("G:3")->parent(), Node("G:0"));
+    EXPECT_EQ(Node("G:0")->childCount(), 1);
+    EXPECT_EQ(chooser->treeFolders->currentItem(), Node("G:0"));
+    EXPECT_TRUE(Node("G:0")->isExpanded());
     EXPECT_EQ(Rows(), QStringList({"Lager"}));
 
-    chooser->treeFolders_NodeClick(FindNode(*chooser->treeFolders, QStringLiteral("G:-1")));
+    chooser->treeFolders_NodeClick(Node("G:-1"));
     EXPECT_EQ(Rows(), QStringList({"Bitter", "Lager", "Mild"}));
     EXPECT_EQ(chooser->lvItems->SelectedRow(), 0) << "no name is sought after a folder click";
+    chooser->treeFolders_NodeClick(Node("G:3"));
+    EXPECT_EQ(Rows(), QStringList({"Bitter", "Mild"}));
 
     db.exec(QStringLiteral("DELETE FROM STYLES WHERE FOLDER_ID = 0"));
-    chooser->treeFolders_NodeClick(FindNode(*chooser->treeFolders, QStringLiteral("G:0")));
+    chooser->treeFolders_NodeClick(Node("G:0"));
     EXPECT_EQ(chooser->lvItems->RowCount(), 0);
     EXPECT_FALSE(chooser->cmdOK->isEnabled() || chooser->cmdView->isEnabled());
 
+    // A style in a folder: the chooser opens there.
+    OpenStyles(QStringLiteral("Mild"));
+    EXPECT_EQ(chooser->treeFolders->currentItem(), Node("G:3"));
+    EXPECT_EQ(Selected(), QStringLiteral("Mild"));
+
     // A folder the pane does not show opens on all styles, that node selected.
-    chooser = std::make_unique<frmLvShow>();
-    chooser->ViewType = rkStyle;
-    chooser->ActiveStyle = QStringLiteral("Mild");
-    chooser->DefaultValue = QStringLiteral("Mild");
-    chooser->show();
-    EXPECT_EQ(chooser->treeFolders->currentItem(), FindNode(*chooser->treeFolders, QStringLiteral("G:-1")));
+    db.exec(QStringLiteral("UPDATE STYLES SET FOLDER_ID = 42 WHERE NAME = 'Mild'"));
+    OpenStyles(QStringLiteral("Mild"));
+    EXPECT_EQ(chooser->treeFolders->currentItem(), Node("G:-1"));
     EXPECT_EQ(Rows(), QStringList({"Bitter", "Mild"}));
     EXPECT_EQ(Selected(), QStringLiteral("Mild"));
 

@@ -160,8 +160,9 @@ TEST_F(DBSetupTest, AFailedDeletionChangesNothingAndSaysSo)
 
 TEST_F(DBSetupTest, DeletingAStyleLeavesItsRecipesWithoutAStyle)
 {
-    QList<int> announced;
-    const StyleDeletedHook previous = SetStyleDeletedHook([&](int id) { announced << id; });
+    db.exec(QStringLiteral("UPDATE RECIPES SET FOLDER_ID = 0"));
+    LoadRecipeTree();
+    ListenToTheLibrary();
     Open();
     setup->lvItems->SelectRow(0);
     {
@@ -175,11 +176,14 @@ TEST_F(DBSetupTest, DeletingAStyleLeavesItsRecipesWithoutAStyle)
         boxes.expectContaining(QStringLiteral("Mild"), vbYes);
         setup->cmdDelete->click();
     }
-    SetStyleDeletedHook(previous);
-    EXPECT_EQ(announced, QList<int>{2});
     EXPECT_EQ(Rows(), QStringList({"Mild", "Weizen"}));
     EXPECT_EQ(Value(QStringLiteral("SELECT STYLE_ID FROM RECIPES WHERE NAME = 'My Bock'")).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("SELECT STYLE_ID FROM RECIPES WHERE NAME = 'My Mild'")).toInt(), 1);
+    // The recipe tree and the open recipe windows follow.
+    EXPECT_FALSE(gTree->NodeExists(QStringLiteral("S:2:0")) || gTree->NodeExists(QStringLiteral("S:2:1")));
+    const int bock = Value(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME = 'My Bock'")).toInt();
+    EXPECT_EQ(gTree->Node(QStringLiteral("R:%1:1").arg(bock)).Parent()->Key(), QStringLiteral("S:0:0"));
+    EXPECT_EQ(notices.heard, QStringList({"new style My Bock 0", "style deleted 2"}));
 }
 
 TEST_F(DBSetupTest, HeaderClicksSortAndANewColumnKeepsTheDirection)
@@ -198,7 +202,7 @@ TEST_F(DBSetupTest, HeaderClicksSortAndANewColumnKeepsTheDirection)
 TEST_F(DBSetupTest, NewAndEditOpenTheEditorAndSelectTheSavedName)
 {
     Open();
-    EXPECT_FALSE(setup->cmdNew->isEnabled()) << "styles are only viewed for now";
+    EXPECT_TRUE(setup->cmdNew->isEnabled()) << "styles too";
     Category(3);
     {
         ModalDriver driver([](QDialog &d) {

@@ -9,6 +9,7 @@
 #include "ingredients/frmYeast.h"
 #include "platform/FlexGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -368,6 +369,36 @@ TEST_F(EditorsTest, EnterNeverSavesAndF1AsksForTheWindowsHelp)
     EXPECT_EQ(help.asked, QStringList({"frmGrain/Grain", "frmGrain/Extract", "frmHop/?", "frmYeast/?", "frmWater/Profile",
                                   "frmWater/Treatment", "frmPrimingSugar/?", "frmStyle/?"}));
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM HOPS WHERE NAME = 'Typed'")).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorsTest, TabGoesFromTheNameThroughTheFieldsToTheGrid)
+{
+    for (int kind : {rkGrain, rkYeast, rkStyle}) {
+        std::unique_ptr<IngredientEditor> editor = Open(kind, QString());
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        editor->Text1->setFocus();
+        // The fields in the order they stand between the name and the grid.
+        QList<QWidget *> expected;
+        for (const char *name : {"Text2", "Combo1", "Combo2"}) {
+            if (auto *field = editor->findChild<QWidget *>(QString::fromLatin1(name)))
+                expected << field;
+        }
+        expected << editor->gridInfo;
+        for (QWidget *field : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_TRUE(focus == field || focus->parentWidget() == field)
+                << kind << ": " << focus->objectName().toStdString() << " instead of " << field->objectName().toStdString();
+        }
+        editor->hide();
+    }
 }
 
 } // namespace

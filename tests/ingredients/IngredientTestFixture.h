@@ -1,10 +1,12 @@
 #pragma once
 // The common ground of the ingredient window tests: a main database (empty with the
 // program's schema, or a copy of the shipped one) and a way to drive the modal windows.
+#include "RecordingBroadcasts.h"
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
 #include "ingredients/IngredientServices.h"
+#include "library/MWTree.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
 #include "platform/SystemServices.h"
@@ -27,7 +29,17 @@ protected:
         ApplyMainSchema(db);
         SetMainDatabase(&db);
     }
-    ~IngredientTest() override { SetMainDatabase(nullptr); }
+    ~IngredientTest() override
+    {
+        DestroyRecipeTree();
+        SetBroadcasts(nullptr);
+        SetMainDatabase(nullptr);
+    }
+
+    // gTree from the main database as it is now; dropped with the fixture.
+    static void LoadRecipeTree() { CreateRecipeTree(); }
+    // From now on the library's notices to the main window are kept in `notices`.
+    void ListenToTheLibrary() { SetBroadcasts(&notices); }
 
     // A copy of the shipped Maltwright.db becomes the main database.
     void UseShippedDatabase()
@@ -47,6 +59,7 @@ protected:
 
     QTemporaryDir dir;
     Database db;
+    RecordingBroadcasts notices;
 };
 
 // Answers the modal windows opened while it lives: each is shown and handed to `drive`,

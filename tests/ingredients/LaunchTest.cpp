@@ -8,9 +8,12 @@
 #include "ingredients/ObjectNavigator.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
-#include "ingredients/frmStyleView.h"
+#include "ingredients/frmStyle.h"
+#include "library/FolderChooser.h"
 #include "platform/FlexGrid.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -31,6 +34,7 @@ protected:
             "INSERT INTO STYLES (NAME, FOLDER_ID, TYPE, OG_LO, OG_HI, WATER_PROFILE, DESCR) VALUES "
             "('Pale Ale', 0, 0, 1.045, 1.06, 'Burton', 'hoppy')"));
         FillHopList(hops);
+        LoadRecipeTree();
     }
 
     static IngredientEditor &Editor(QDialog &d) { return static_cast<IngredientEditor &>(d); }
@@ -157,25 +161,28 @@ TEST_F(LaunchTest, TheWaterEditorsApplySaves)
     EXPECT_EQ(Value(QStringLiteral("SELECT CA FROM WATER_PROFILES WHERE NAME = 'Burton'")).toDouble(), 250.0);
 }
 
-TEST_F(LaunchTest, AStyleOpensAReadOnlyViewOfItsRecord)
+TEST_F(LaunchTest, AStyleOpensTheStyleEditorWithoutNavigatorAndReadOnlyFromAList)
 {
     FillStyleList(hops, -1);
     ModalDriver driver([&](QDialog &d) {
-        auto &view = static_cast<frmStyleView &>(d);
-        EXPECT_EQ(view.Text1->text(), QStringLiteral("Pale Ale"));
-        EXPECT_EQ(view.txtType->text(), QStringLiteral("Ale"));
-        EXPECT_EQ(view.txtWaterProfile->text(), QStringLiteral("Burton"));
-        EXPECT_EQ(view.txtFolder->text(), QStringLiteral("My Style Folders"));
-        EXPECT_EQ(view.gridInfo->TextMatrix(1, 1), QStringLiteral("1.045"));
-        EXPECT_EQ(view.gridInfo->TextMatrix(1, 2), QStringLiteral("1.060"));
-        EXPECT_TRUE(view.Text1->isReadOnly());
-        EXPECT_FALSE(view.gridInfo->Editable());
-        EXPECT_FALSE(view.cmdOK->isVisible() || view.objNavView->isVisible());
-        EXPECT_EQ(view.cmdCancel->text(), QStringLiteral("&Close"));
-        view.cmdCancel->click();
+        auto &style = static_cast<frmStyle &>(d);
+        EXPECT_EQ(style.windowTitle(), QStringLiteral("Style Details"));
+        EXPECT_EQ(style.Text1->text(), QStringLiteral("Pale Ale"));
+        EXPECT_EQ(style.Combo1->currentText(), QStringLiteral("Ale"));
+        EXPECT_EQ(style.Combo2->currentText(), QStringLiteral("Burton"));
+        EXPECT_EQ(style.FolderChooser1->lblFolderName->text(), QStringLiteral("My Style Folders"));
+        EXPECT_EQ(style.gridInfo->TextMatrix(1, 1), QStringLiteral("1.045"));
+        EXPECT_EQ(style.gridInfo->TextMatrix(1, 2), QStringLiteral("1.060"));
+        EXPECT_TRUE(style.Text1->isReadOnly());
+        EXPECT_FALSE(style.gridInfo->Editable());
+        EXPECT_FALSE(style.Combo1->isEnabled() || style.Combo2->isEnabled());
+        EXPECT_TRUE(style.FolderChooser1->Locked());
+        EXPECT_FALSE(style.cmdOK->isVisible() || style.objNavView->isVisible() || style.cmdApply->isVisible());
+        EXPECT_EQ(style.cmdCancel->text(), QStringLiteral("&Close"));
+        style.cmdCancel->click();
     });
     QString name = QStringLiteral("Pale Ale");
-    EXPECT_FALSE(ShowIngredientForm(rkStyle, name, false, &hops));
+    EXPECT_FALSE(ShowIngredientForm(rkStyle, name, true, &hops));
     EXPECT_EQ(driver.Shown(), 1);
 }
 

@@ -2,6 +2,7 @@
 // A fresh main database (schema only) as the main database, a listener recording what
 // the library tells the main window, and helpers that store folders, styles and recipes
 // directly, the way a loaded database holds them.
+#include "RecordingBroadcasts.h"
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
@@ -64,30 +65,6 @@ inline void TypeLabelIn(QWidget *viewport, const QString &text)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-class RecordingBroadcasts : public LibraryBroadcasts {
-public:
-    QStringList heard;
-    void NotifyRecipeMoved(const QString &Name, int NewFolderID) override
-    {
-        heard << QStringLiteral("moved %1 %2").arg(Name).arg(NewFolderID);
-    }
-    void NotifyRecipeNewStyle(const QString &Name, int NewStyleID) override
-    {
-        heard << QStringLiteral("new style %1 %2").arg(Name).arg(NewStyleID);
-    }
-    void NotifyRecipeRenamed(const QString &oldName, const QString &newName) override
-    {
-        heard << QStringLiteral("renamed %1 > %2").arg(oldName, newName);
-    }
-    void NotifyStyleRenamed(int ID, const QString &newName) override
-    {
-        heard << QStringLiteral("style renamed %1 %2").arg(ID).arg(newName);
-    }
-    void NotifyRecipeDeleted(const QString &Name) override { heard << QStringLiteral("deleted %1").arg(Name); }
-    void NotifyRecipeFolderDeleted(int ID) override { heard << QStringLiteral("folder deleted %1").arg(ID); }
-    void NotifyStyleDeleted(int ID) override { heard << QStringLiteral("style deleted %1").arg(ID); }
-};
 
 class LibraryFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,120 @@
+// The main window and the ingredient database: Tools > Database Setup refreshes every
+// open document's style list, and the chooser and style editor that documents and the
+// recipe explorer open are connected while the main window is registered.
+#include "MainWindowDocumentFixture.h"
+
+#include "core/MainDatabase.h"
+#include "editor/IngredientChooserHook.h"
+#include "ingredients/IngredientEditor.h"
+#include "ingredients/IngredientList.h"
+#include "ingredients/StyleEditorWindow.h"
+#include "ingredients/frmDBSetup.h"
+#include "ingredients/frmLvShow.h"
+#include "library/MWTree.h"
+#include "library/StyleEditorLink.h"
+#include "platform/FlexGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class IngredientWindowsTest : public MainWindowDocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowDocumentFixture::SetUp();
+        if (!HasFatalFailure())
+            CreateRecipeTree();
+    }
+    void TearDown() override
+    {
+        DestroyRecipeTree();
+        MainWindowDocumentFixture::TearDown();
+    }
+};
+
+TEST_F(IngredientWindowsTest, DatabaseSetupMakesAStyleThatEveryOpenDocumentThenLists)
+{
+    frmDocument &first = NewDoc();
+    frmDocument &second = NewDoc();
+    ASSERT_TRUE(main->mnuToolsDataSetup->isEnabled());
+    EXPECT_EQ(main->mnuToolsDataSetup->shortcut(), QKeySequence(Qt::Key_F4));
+    QStringList shown;
+    onModal = [&](QDialog &d) {
+        shown << d.objectName();
+        if (auto *setup = qobject_cast<frmDBSetup *>(&d)) {
+            setup->cmdNew->click(); // the first category: styles
+            return int(QDialog::Rejected);
+        }
+        auto &style = static_cast<IngredientEditor &>(d);
+        style.Text1->setText(QStringLiteral("Zwickelbier"));
+        style.cmdOK->click();
+        return style.result();
+    };
+    main->mnuToolsDataSetup->trigger();
+    EXPECT_EQ(shown, QStringList({"frmDBSetup", "frmStyle"}));
+    for (frmDocument *doc : {&first, &second})
+        EXPECT_GE(doc->cmbStyle->findText(QStringLiteral("Zwickelbier")), 1);
+    EXPECT_TRUE(gTree->NodeExists(
+        QStringLiteral("S:%1:1").arg(MainDatabase()->scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = 'Zwickelbier'")).toInt())));
+}
+
+TEST_F(IngredientWindowsTest, TheStyleButtonChoosesAStyleFromAFolderAndItsRangesAppear)
+{
+    frmDocument &doc = NewDoc();
+    main->SetActiveChild(&doc);
+    onModal = [&](QDialog &d) {
+        auto &chooser = dynamic_cast<frmLvShow &>(d);
+        chooser.show(); // it loads when shown
+        EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Select Style"));
+        EXPECT_EQ(chooser.ParentForm, &doc);
+        QTreeWidgetItem *folder = FindTreeItem(chooser.treeFolders, QStringLiteral("G:8"));
+        EXPECT_NE(folder, nullptr) << "the style folders of the recipe tree";
+        if (!folder)
+            return int(QDialog::Rejected);
+        chooser.treeFolders_NodeClick(folder);
+        chooser.SelectClosestItem(QStringLiteral("Best Bitter"));
+        chooser.cmdOK->click();
+        return chooser.result();
+    };
+    doc.cmdBrowseStyles->click();
+    EXPECT_EQ(doc.cmbStyle->currentText(), QStringLiteral("Best Bitter"));
+    EXPECT_EQ(doc.lblOGStyle->text(), QStringLiteral("1.040 - 1.048"));
+}
+
+TEST_F(IngredientWindowsTest, AChosenHopFillsTheCurrentRow)
+{
+    frmDocument &doc = NewDoc();
+    const int row = AddRow(doc, doc.gridHops);
+    onModal = [&](QDialog &d) {
+        auto &chooser = dynamic_cast<frmLvShow &>(d);
+        chooser.show();
+        EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Select Hop Variety"));
+        EXPECT_EQ(chooser.lvItems->RowText(chooser.lvItems->SelectedRow()), QStringLiteral("Amarillo"))
+            << "the closest name below the cell's text";
+        chooser.cmdOK->click();
+        return chooser.result();
+    };
+    doc.gridHops->SetTextMatrix(row, 0, QStringLiteral("Amber"));
+    doc.gridHops->Select(row, 0, row, 0);
+    doc.ShowIngredientChooser(doc.gridHops, 3);
+    EXPECT_EQ(doc.gridHops->TextMatrix(row, 0), QStringLiteral("Amarillo"));
+    EXPECT_FALSE(doc.gridHops->TextMatrix(row, 1).isEmpty()) << "its alpha acids looked up";
+}
+
+TEST_F(IngredientWindowsTest, TheWindowsAreConnectedOnlyWhileTheMainWindowIsRegistered)
+{
+    EXPECT_EQ(StyleEditor(), &TheStyleEditor());
+    SetMainForm(nullptr);
+    EXPECT_EQ(StyleEditor(), nullptr);
+    OpenIngredientChooser(3, QString(), nullptr); // nothing opens: the test fails any dialog
+    SetMainForm(main.get());
+}
+
+} // namespace
