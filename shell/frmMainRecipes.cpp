@@ -20,8 +20,9 @@ bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
             // auto-save passes it by without asking.
             return QuietlyFail ? false : SaveRecipeAs(doc);
         }
-        doc->FlushEdits();
-        return doc->Save(false, false);
+        // Auto-save (quiet) asks nothing of an edit in progress and keeps the undo history.
+        doc->FlushEdits(QuietlyFail);
+        return doc->Save(false, false, QuietlyFail);
     } catch (const AppError &e) {
         ReportSaveError(e.description(), e.number());
     } catch (const std::exception &e) {

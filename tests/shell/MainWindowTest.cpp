@@ -97,6 +97,10 @@ protected:
             splash->Form_Activate();
             return QDialog::Accepted;
         }
+        if (d.objectName() == QStringLiteral("frmAssistant")) {
+            ++assistantShown; // closed at once
+            return QDialog::Rejected;
+        }
         if (auto *dialog = qobject_cast<frmOpenSave *>(&d)) {
             if (!openSave) {
                 ADD_FAILURE() << "unexpected open/save dialog";
@@ -153,6 +157,7 @@ protected:
     std::function<int(frmOpenSave &)> openSave;
     int openSaveShown = 0;
     int splashShown = 0;
+    int assistantShown = 0;
     std::function<void(int)> previousEnd;
     std::function<int(QDialog &)> previousModal;
     QByteArray previousDataHome;
@@ -202,6 +207,7 @@ TEST_F(MainWindowTest, LPMaxIterPlacedByHandIsReadAndLeftAlone)
 TEST_F(MainWindowTest, TheRealSplashInitialisesThenClosesItselfOnce)
 {
     qputenv("MALTWRIGHT_SPLASH_MS", "20");
+    WriteSetting(QStringLiteral("Settings"), QStringLiteral("ShowAssistantAtStartup"), QStringLiteral("False"));
     SetModalHandler(nullptr); // the dialog's own modal loop
     main->RunStartup();
     SetModalHandler([this](QDialog &d) { return OnModal(d); });
@@ -694,7 +700,7 @@ TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
 
 TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithATip)
 {
-    for (const char *name : {"mnuFileImport", "mnuToolsOptions", "mnuHelpAbout", "mnuToolsExplorer"}) {
+    for (const char *name : {"mnuFileImport", "mnuToolsExplorer"}) {
         auto *item = main->findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
