@@ -101,6 +101,9 @@ void frmMain::BuildToolbar()
             connect(item, &QAction::enabledChanged, button, [this, button] { ShowToolbarButtonState(button); });
         ShowToolbarButtonState(button);
     }
+    // The look of a first start until the window's Load reads the settings.
+    ChangeToolbarIcons();
+    ChangeToolbarButtonStyle();
 }
 
 QAction *frmMain::ToolbarButton(const QString &key) const
