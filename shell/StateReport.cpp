@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
+#include "shell/StateReportPeriphery.h"
 #include "shell/frmMain.h"
 
 #include <QAbstractEventDispatcher>
@@ -97,6 +98,7 @@ void WriteReport(frmMain *main, const QString &path)
                 text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c), CellCentre(d->gridGrain, r, c));
         }
     }
+    text += PeripheryReport(main);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());
@@ -122,6 +124,7 @@ void InstallStateReport(frmMain *main)
         });
     }
 
+    InstallUrlRecorder();
     const QString path = qEnvironmentVariable("MALTWRIGHT_STATE_FILE");
     if (path.isEmpty() || !main)
         return;

@@ -5,6 +5,7 @@
 
 #include "editor/frmDocument.h"
 #include "platform/SystemServices.h"
+#include "recipe/RecipeNames.h"
 #include "shell/frmAutoSave.h"
 
 #include <QApplication>
@@ -59,12 +60,17 @@ void frmMain::tmrAutoSave_Timer()
 
 void frmMain::RunAutoSave()
 {
+    // Untitled windows wait for their user; unchanged ones have nothing to save. With
+    // nothing to save no progress window shows.
+    QList<frmDocument *> docs;
+    for (frmDocument *doc : Documents()) {
+        if (doc->Changed && !RecipeNameKey(doc->BeerName()).isEmpty() && doc->FolderID >= 0)
+            docs.append(doc);
+    }
+    if (docs.isEmpty())
+        return;
     frmAutoSave window(this);
-    window.SetTheDocs(Documents());
-    window.SaveDocument = [this](frmDocument *doc) {
-        // Untitled windows wait for their user; unchanged ones have nothing to save.
-        if (doc->Changed)
-            SaveRecipe(doc, true);
-    };
+    window.SetTheDocs(docs);
+    window.SaveDocument = [this](frmDocument *doc) { SaveRecipe(doc, true); };
     RunModal(window);
 }

@@ -71,7 +71,7 @@ protected:
         return MainDatabase()->scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name);
     }
 
-    // Auto-save runs: each progress window does its saving at once, as shown.
+    // Auto-save's progress windows: each does its saving at once, as when shown.
     int autoSaves = 0;
     int lastProgress = -1, lastProgressMax = -1;
     void AnswerAutoSave()
@@ -200,15 +200,16 @@ TEST_F(MainWindowPeripheryTest, AutoSaveRunsEveryIntervalOfMinutesWithARecipeOpe
     main->tmrAutoSave_Timer(); // nothing open: nothing counted
     EXPECT_EQ(main->AutoSaveMinutes(), 0);
 
+    // The count goes back to 0 when the auto-save runs.
     frmDocument &doc = NewDoc();
     QList<int> savedAt;
     for (int minute = 1; minute <= 15; ++minute) {
-        const int before = autoSaves;
         main->tmrAutoSave_Timer();
-        if (autoSaves > before)
+        if (main->AutoSaveMinutes() == 0)
             savedAt << minute;
     }
     EXPECT_EQ(savedAt, (QList<int>{5, 10, 15}));
+    EXPECT_EQ(autoSaves, 0); // nothing to save: no progress window
 
     // A minute without any recipe open starts the count again.
     main->tmrAutoSave_Timer();
@@ -223,9 +224,8 @@ TEST_F(MainWindowPeripheryTest, AutoSaveRunsEveryIntervalOfMinutesWithARecipeOpe
     for (int i = 0; i < 3; ++i)
         main->tmrAutoSave_Timer();
     main->DoAutoSaveEvery = 2;
-    const int before = autoSaves;
     main->tmrAutoSave_Timer();
-    EXPECT_EQ(autoSaves, before + 1);
+    EXPECT_EQ(main->AutoSaveMinutes(), 0);
     main->tmrAutoSave_Timer();
     ASSERT_EQ(main->AutoSaveMinutes(), 1);
     main->SwitchAutoSave(false);
@@ -237,7 +237,8 @@ TEST_F(MainWindowPeripheryTest, AutoSaveRunsEveryIntervalOfMinutesWithARecipeOpe
 }
 
 // Only recipes with a name, a folder and unsaved changes are saved, and each keeps its
-// undo history; an untitled recipe is left alone without a question.
+// undo history; an untitled recipe is left alone without a question. With nothing to
+// save no progress window shows.
 TEST_F(MainWindowPeripheryTest, AutoSaveSavesChangedTitledRecipesAndKeepsTheirUndoHistory)
 {
     frmDocument &changed = ChangedTitledRecipe(QStringLiteral("Auto Saved Ale"));
@@ -251,8 +252,8 @@ TEST_F(MainWindowPeripheryTest, AutoSaveSavesChangedTitledRecipesAndKeepsTheirUn
     AnswerAutoSave();
     main->RunAutoSave();
     EXPECT_EQ(autoSaves, 1);
-    EXPECT_EQ(lastProgressMax, 3);
-    EXPECT_EQ(lastProgress, 3); // the untitled one counted too
+    EXPECT_EQ(lastProgressMax, 1); // the one recipe to save
+    EXPECT_EQ(lastProgress, 1);
 
     EXPECT_TRUE(StoredId(QStringLiteral("Auto Saved Ale")).isValid());
     EXPECT_FALSE(changed.Changed);
