@@ -464,8 +464,9 @@ TEST_F(MainWindowTest, ShutDownWritesTheSettingsFileOnce)
     QDir().mkpath(file.absolutePath());
     const int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    // Each rewrite of the file puts a new copy in its place.
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file.absolutePath()).constData(), IN_MOVED_TO), 0);
+    // Each write of the file puts a new copy in its place (or creates it).
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file.absolutePath()).constData(), IN_MOVED_TO | IN_CREATE),
+              0);
     main->close();
     int writes = 0;
     alignas(inotify_event) char buffer[8192];
