@@ -55,7 +55,8 @@ public:
     // ---- Saving and deleting stored recipes (shell/frmMainRecipes.cpp) ------------------
     // Saves a document: a titled one through FlushEdits and Save(false, false); an
     // untitled one (blank name or no folder) returns False when QuietlyFail, else goes
-    // through Save As. A failure shows "Error during save:" and returns False.
+    // through Save As. A failure shows "Error during save:" and returns False. Quietly
+    // (auto-save) a pending edit is flushed without messages and the undo history stays.
     bool SaveRecipe(frmDocument *doc, bool QuietlyFail) override;
     // Shows the "Error during save:" box for an error that ended a save.
     static void ReportSaveError(const QString &description, int number);
