@@ -50,6 +50,25 @@ bool WriteSetting(const QString &section, const QString &name, const QString &va
     return settings->status() == QSettings::NoError;
 }
 
+bool WriteSettingValues(const QList<SettingValue> &values)
+{
+    if (values.isEmpty())
+        return true;
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation),
+                       QString::fromLatin1(kApplication));
+    if (settings.status() == QSettings::AccessError || !settings.isWritable())
+        return false;
+    for (const SettingValue &v : values) {
+        const QString key = v.section + QLatin1Char('/') + v.name;
+        if (v.value)
+            settings.setValue(key, *v.value);
+        else
+            settings.remove(key);
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 QString ReadSetting(const QString &section, const QString &name, const QString &defaultValue)
 {
     const std::unique_ptr<QSettings> settings = OpenSettingsKey(section, SettingsRoot::CurrentUser);

@@ -535,7 +535,7 @@ bool frmDocument::OpenRecipe(const QString &Name)
     return true;
 }
 
-bool frmDocument::Save(bool Copy, bool ForceIt)
+bool frmDocument::Save(bool Copy, bool ForceIt, bool KeepUndoHistory)
 {
     Database &db = OpenDatabase();
     const QString name = RecipeNameKey(txtName->text());
@@ -583,7 +583,7 @@ bool frmDocument::Save(bool Copy, bool ForceIt)
     CreatedWhen = created;
     StoredName = txtName->text();
     Changed = false;
-    if (EditStack)
+    if (EditStack && !KeepUndoHistory)
         EditStack->Clear();
     host.EnableSave(false);
     host.CheckEnableDelete();

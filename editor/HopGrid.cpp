@@ -41,6 +41,20 @@ void RecalcHopRow(frmDocument &doc, int Row)
     UpdateIBUTotal(doc);
 }
 
+// The form a typed text names: a form of the list in any letter case with blanks around
+// it, or its number; -1 for none.
+int TypedHopForm(const frmDocument &doc, const QString &text)
+{
+    const QString typed = text.trimmed();
+    bool isNumber = false;
+    const int number = typed.toInt(&isNumber);
+    for (int i = 0; i < int(doc.HopFormNames.size()); ++i) {
+        if (isNumber ? number == i : doc.HopFormNames[size_t(i)].compare(typed, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
@@ -53,6 +67,17 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
     case HopAACol:
         result = ParsePercent(Text, value, Quiet);
         break;
+    case HopFormCol: {
+        // A typed form counts as the same entry picked from the list.
+        const int form = TypedHopForm(*this, Text);
+        if (form < 0) {
+            Refuse(Quiet, "Please enter a valid hop form (Pellet, Plug, or Leaf)");
+            return false;
+        }
+        if (Store)
+            grid->SetCellData(Row, Col, form);
+        return true;
+    }
     case HopAmountCol:
         if (ParseWeightOunces(Text, value)) {
             if (value < 0) {
@@ -159,12 +184,12 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
         RecalcHopRow(doc, Row);
         break;
     case HopFormCol: {
-        const int index = change.Choice;
-        bool isNumber = false;
-        const int typed = grid->TextMatrix(Row, HopFormCol).trimmed().toInt(&isNumber);
-        if (isNumber && typed >= 0 && typed < int(doc.HopFormNames.size()))
-            grid->SetTextMatrix(Row, HopFormCol, doc.HopFormNames[size_t(typed)]);
+        // The form the cell shows is the form used, typed or picked.
+        int index = TypedHopForm(doc, grid->TextMatrix(Row, HopFormCol));
+        if (index < 0)
+            index = change.Choice;
         if (index > -1) {
+            grid->SetTextMatrix(Row, HopFormCol, doc.HopFormNames[size_t(index)]);
             grid->SetCellData(Row, HopFormCol, index);
             RecalcHopRow(doc, Row);
         } else {

@@ -2,12 +2,14 @@
 
 #include "core/AppSettings.h"
 #include "core/FancyLabel.h"
+#include "editor/EditorHelp.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -83,6 +85,12 @@ void frmCannotUndo::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     Beep();
     cmdYes->setFocus();
+}
+
+void frmCannotUndo::keyPressEvent(QKeyEvent *event)
+{
+    if (!HandleEditorHelpKey(event, objectName()))
+        QDialog::keyPressEvent(event);
 }
 
 void frmCannotUndo::done(int result)

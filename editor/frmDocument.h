@@ -202,7 +202,8 @@ public:
     // Writes the recipe in one transaction; True when written. Copy: Save As (the copy
     // under OrigName stays unless the name is the same); ForceIt: do not ask before
     // overwriting. Database failures raise AppError with nothing stored changed.
-    bool Save(bool Copy, bool ForceIt);
+    // KeepUndoHistory (auto-save): the undo steps stay after the save.
+    bool Save(bool Copy, bool ForceIt, bool KeepUndoHistory = false);
     // Save As under Name in folder NewFolderID with the creation time now; name, folder
     // and creation time go back to what they were when the save is refused or fails.
     bool SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceIt);

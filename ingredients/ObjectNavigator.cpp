@@ -1,10 +1,11 @@
 #include "ingredients/ObjectNavigator.h"
 
+#include "core/AppSettings.h"
+#include "core/ImageSets.h"
 #include "ingredients/IngredientList.h"
 #include "platform/Twips.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 int ObjectNavigator::CurrentIndex() const
@@ -76,18 +77,15 @@ ObjectNavigatorView::ObjectNavigatorView(QWidget *parent)
         QToolButton *ObjectNavigatorView::*member;
         const char *name;
         const char *tip;
-        QStyle::StandardPixmap icon;
+        int picture; // in the picture array of the image set
         QString (ObjectNavigator::*step)();
     };
     static const ButtonPlan buttons[] = {
-        {&ObjectNavigatorView::cmdFirst, "cmdFirst", "Back to First Item", QStyle::SP_MediaSkipBackward,
-         &ObjectNavigator::GetFirst},
-        {&ObjectNavigatorView::cmdPrev, "cmdPrev", "Back to Previous Item", QStyle::SP_MediaSeekBackward,
+        {&ObjectNavigatorView::cmdFirst, "cmdFirst", "Back to First Item", PicFirst, &ObjectNavigator::GetFirst},
+        {&ObjectNavigatorView::cmdPrev, "cmdPrev", "Back to Previous Item", PicPrevious,
          &ObjectNavigator::GetPrevious},
-        {&ObjectNavigatorView::cmdNext, "cmdNext", "Go to Next Item", QStyle::SP_MediaSeekForward,
-         &ObjectNavigator::GetNext},
-        {&ObjectNavigatorView::cmdLast, "cmdLast", "Go to Last Item", QStyle::SP_MediaSkipForward,
-         &ObjectNavigator::GetLast},
+        {&ObjectNavigatorView::cmdNext, "cmdNext", "Go to Next Item", PicNext, &ObjectNavigator::GetNext},
+        {&ObjectNavigatorView::cmdLast, "cmdLast", "Go to Last Item", PicLast, &ObjectNavigator::GetLast},
     };
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +94,7 @@ ObjectNavigatorView::ObjectNavigatorView(QWidget *parent)
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromLatin1(b.tip));
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(QIcon(PictureImage(SettingsOrDefaults().IconStyle, b.picture)));
         button->setFixedSize(TwipsToPixelsX(360), TwipsToPixelsY(315));
         button->setEnabled(false);
         this->*b.member = button;

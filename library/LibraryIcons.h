@@ -1,7 +1,7 @@
 #pragma once
-// The one place the library's windows take their pictures from, until the image sets
-// come: node images by the keys the tree names, and button pictures by their place in
-// an image set.
+// The one place the library's windows take their pictures from, in the image set that
+// IconStyle chooses: node images by the keys the tree names, and button pictures by their
+// place in the set's picture array.
 #include <QIcon>
 #include <QString>
 

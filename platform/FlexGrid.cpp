@@ -641,6 +641,26 @@ void FlexGrid::MoveBy(int dRow, int dCol, bool extend)
         SetCurrent(r, c, r, c);
 }
 
+void FlexGrid::TabStep(bool forward)
+{
+    // Cell by cell along the row, then on to the next row; past the last cell (before
+    // the first) the focus moves on to the next (previous) control, so the keyboard is
+    // never held in the grid.
+    const int row = m_row;
+    const int col = m_col;
+    if (row >= FixedRows() && (forward ? col < Cols() - 1 : col > FixedCols())) {
+        MoveBy(0, forward ? 1 : -1, false);
+        return;
+    }
+    MoveBy(forward ? 1 : -1, 0, false);
+    if (m_row != row && row >= FixedRows()) {
+        const int c = forward ? FixedCols() : Cols() - 1;
+        SetCurrent(m_row, c, m_row, c);
+        return;
+    }
+    QWidget::focusNextPrevChild(forward);
+}
+
 // ---- Editing --------------------------------------------------------------------------
 
 bool FlexGrid::IsCheckCell(int row, int col) const
@@ -939,8 +959,8 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         MoveBy((shift & flexCtrlMask) ? Rows() : 0, Cols() - 1 - (extend ? m_colSel : m_col), extend);
         break;
-    case Qt::Key_Tab: MoveBy(0, 1, false); break;
-    case Qt::Key_Backtab: MoveBy(0, -1, false); break;
+    case Qt::Key_Tab: TabStep(true); break;
+    case Qt::Key_Backtab: TabStep(false); break;
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1113,12 +1133,9 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
             CancelEdit();
             return true;
         case Qt::Key_Tab:
-            if (FinishEditing())
-                MoveBy(0, 1, false);
-            return true;
         case Qt::Key_Backtab:
             if (FinishEditing())
-                MoveBy(0, -1, false);
+                TabStep(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:

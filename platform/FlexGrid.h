@@ -237,6 +237,7 @@ private:
     void CloseEditor();
     void PlaceEditor();
     void MoveBy(int dRow, int dCol, bool extend);
+    void TabStep(bool forward);
     bool IsCheckCell(int row, int col) const;
     bool IsFocusInside() const;
     void ParseChoices(const QString &list);

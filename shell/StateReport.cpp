@@ -5,6 +5,7 @@
 #include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
 #include "shell/StateReportControls.h"
+#include "shell/StateReportPeriphery.h"
 #include "shell/frmMain.h"
 
 #include <QAbstractButton>
@@ -189,6 +190,7 @@ void WriteReport(frmMain *main, const QString &path)
         text += DocumentEditingReport(main, d, p);
     }
     text += ControlReportLines(main);
+    text += PeripheryReport(main);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());
@@ -214,6 +216,7 @@ void InstallStateReport(frmMain *main)
         });
     }
 
+    InstallUrlRecorder();
     const QString path = qEnvironmentVariable("MALTWRIGHT_STATE_FILE");
     if (path.isEmpty() || !main)
         return;

@@ -49,12 +49,16 @@ frmMain::frmMain(QWidget *parent)
     mnuToolsChangeCO2 = MakeAction("mnuToolsChangeCO2", tr("Change &Carbonation..."));
     BuildFrame();
     BuildMenus();
+    BuildToolbar();
+    BuildAutoSaveTimer();
 }
 
 frmMain::~frmMain()
 {
     if (MainForm() == this)
         SetMainForm(nullptr);
+    if (m_started && !m_shuttingDown)
+        InstallHelpHooks(false);
     CloseMainDatabase();
 }
 

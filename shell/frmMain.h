@@ -20,6 +20,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QTimer;
+class QToolBar;
 class frmDocument;
 class frmOpenSave;
 
@@ -55,7 +56,8 @@ public:
     // ---- Saving and deleting stored recipes (shell/frmMainRecipes.cpp) ------------------
     // Saves a document: a titled one through FlushEdits and Save(false, false); an
     // untitled one (blank name or no folder) returns False when QuietlyFail, else goes
-    // through Save As. A failure shows "Error during save:" and returns False.
+    // through Save As. A failure shows "Error during save:" and returns False. Quietly
+    // (auto-save) a pending edit is flushed without messages and the undo history stays.
     bool SaveRecipe(frmDocument *doc, bool QuietlyFail) override;
     // Shows the "Error during save:" box for an error that ended a save.
     static void ReportSaveError(const QString &description, int number);
@@ -300,6 +302,68 @@ private:
 
     std::unique_ptr<PrinterSetup> m_printerSetup;
     bool m_printing = false;
+
+    // ---- Toolbar, auto-save, options, Window and Help commands (shell/frmMainToolbar.cpp,
+    // shell/frmMainAutoSave.cpp, shell/frmMainOptions.cpp, shell/frmMainWindowMenu.cpp,
+    // shell/frmMainHelp.cpp) --------------------------------------------------------------------
+public:
+    // Each button runs the command of a menu item and shows its state; a command the menus
+    // do not offer yet leaves its button disabled. The button's "Tag" property holds the
+    // key of the picture it shows (Save, Copy, Paste and Print grey out by picture).
+    QToolBar *tbToolBar = nullptr;
+    QAction *ToolbarButton(const QString &key) const;
+    // Every button takes the picture its Tag names from the image set of IconStyle.
+    void ChangeToolbarIcons();
+    // Flat buttons while ButtonStyle is not 0, raised ones when it is.
+    void ChangeToolbarButtonStyle();
+    void tbToolBar_ButtonClick(QAction *button);
+
+    // The DoAutoSave property as the program applies it: the minute timer runs while it
+    // is on, and switching it on starts the count of minutes from 0.
+    void SwitchAutoSave(bool on);
+    // The minute tick: counts the minutes with a document open; at DoAutoSaveEvery it
+    // runs the auto-save, unless a modal window is open, which puts it off to a later tick.
+    void tmrAutoSave_Timer();
+    // Saves every open document with a name, a folder and unsaved changes through the
+    // progress window, keeping each one's undo history.
+    void RunAutoSave();
+    int AutoSaveMinutes() const { return m_autoSaveMinutes; }
+    QTimer *tmrAutoSave = nullptr;
+
+    // Every open document repaints its grids in the grid colours of the settings.
+    void UpdateDocsOfColorChange();
+    void mnuToolsOptions_Click();
+    // The start-up assistant; the choice made in it runs once it has closed.
+    void mnuToolsAssistant_Click();
+    QAction *mnuToolsOptions = nullptr;
+    QAction *mnuToolsAssistant = nullptr;
+
+    void mnuWindowCascade_Click();
+    void mnuWindowTileHorizontal_Click();
+    void mnuWindowTileVertical_Click();
+    // The Window menu lists the open documents below its commands; choosing one brings it
+    // forward.
+    void RefreshWindowList();
+
+    void mnuHelpContents_Click();
+    // The help page of the active document's tab ("Tab1" to "Tab9"), or the start page
+    // without an active, unminimised document.
+    void mnuHelpAuto_Click();
+    void mnuHelpAbout_Click();
+    QAction *mnuHelpContents = nullptr;
+    QAction *mnuHelpAuto = nullptr;
+    QAction *mnuHelpAbout = nullptr;
+    // The help routine of every window below the main window: set at start-up, removed
+    // at shut-down.
+    static void InstallHelpHooks(bool install);
+
+private:
+    void BuildToolbar();
+    void BuildAutoSaveTimer();
+    void ShowToolbarButtonState(QAction *button);
+    void TileDocuments(Qt::Orientation orientation);
+    int m_autoSaveMinutes = 0;
+    QList<QAction *> m_windowList;
 };
 
 // The one main window of the program (nullptr before it exists). Setting it registers

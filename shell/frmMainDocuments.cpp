@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 DocumentSubWindow::DocumentSubWindow(QWidget *parent)
     : QMdiSubWindow(parent)
 {
@@ -51,6 +53,21 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     }
 }
 
+namespace {
+
+// On each axis where the window fits in the frame it lies wholly inside; where it does
+// not, it starts at the frame's edge.
+void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
+{
+    auto inside = [](int pos, int size, int start, int length) {
+        return size <= length ? std::clamp(pos, start, start + length - size) : start;
+    };
+    const QRect g = sub->geometry();
+    sub->move(inside(g.x(), g.width(), area.x(), area.width()), inside(g.y(), g.height(), area.y(), area.height()));
+}
+
+} // namespace
+
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {
     ++m_untitledCounter;
@@ -80,6 +97,8 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
         else
             sub->show();
         mdiArea->setActiveSubWindow(sub);
+        if (!maximised)
+            KeepInsideFrame(sub, mdiArea->viewport()->rect());
         // A document larger than the frame opens scrolled to its top-left corner, so its
         // labels and first tabs are in view rather than its right edge.
         mdiArea->horizontalScrollBar()->setValue(mdiArea->horizontalScrollBar()->minimum());

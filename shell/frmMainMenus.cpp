@@ -130,8 +130,8 @@ void frmMain::BuildMenus()
     AddItem(mnuTools, mnuToolsDataSetup, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."),
             QKeySequence(Qt::Key_F4));
     AddPending(mnuTools, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."), QKeySequence(Qt::Key_F5));
-    AddPending(mnuTools, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
-               QKeySequence(Qt::Key_F3));
+    AddItem(mnuTools, mnuToolsAssistant, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
+            QKeySequence(Qt::Key_F3));
     AddBar(mnuTools, "mnuToolBar1");
     // The adjustment commands keep the state the documents give them.
     AddItem(mnuTools, mnuToolsResizeRecipe, this, "mnuToolsResizeRecipe", QStringLiteral("&Resize Recipe..."), {},
@@ -148,7 +148,8 @@ void frmMain::BuildMenus()
     AddItem(mnuTools, mnuToolsColorScale, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
     AddItem(mnuTools, mnuToolsHopUtil, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
     AddBar(mnuTools, "mnuToolBar3");
-    AddPending(mnuTools, this, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::Key_F6));
+    AddItem(mnuTools, mnuToolsOptions, this, "mnuToolsOptions", QStringLiteral("&Options..."),
+            QKeySequence(Qt::Key_F6));
 
     mnuWindow = bar->addMenu(QStringLiteral("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -162,10 +163,10 @@ void frmMain::BuildMenus()
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelp->setToolTipsVisible(true);
-    AddPending(mnuHelp, this, "mnuHelpContents", QStringLiteral("&Contents..."));
-    AddPending(mnuHelp, this, "mnuHelpAuto", QStringLiteral("&Help..."), QKeySequence(Qt::Key_F1));
+    AddItem(mnuHelp, mnuHelpContents, this, "mnuHelpContents", QStringLiteral("&Contents..."));
+    AddItem(mnuHelp, mnuHelpAuto, this, "mnuHelpAuto", QStringLiteral("&Help..."), QKeySequence(Qt::Key_F1));
     AddBar(mnuHelp, "mnuHelpBar");
-    AddPending(mnuHelp, this, "mnuHelpAbout", QStringLiteral("&About Maltwright..."));
+    AddItem(mnuHelp, mnuHelpAbout, this, "mnuHelpAbout", QStringLiteral("&About Maltwright..."));
 
     connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
@@ -197,9 +198,15 @@ void frmMain::BuildMenus()
     connect(mnuToolsColorScale, &QAction::triggered, this, &frmMain::mnuToolsColorScale_Click);
     connect(mnuToolsHopUtil, &QAction::triggered, this, &frmMain::mnuToolsHopUtil_Click);
     connect(mnuToolsDataSetup, &QAction::triggered, this, &frmMain::mnuToolsDataSetup_Click);
-    connect(mnuWindowCascade, &QAction::triggered, mdiArea, &QMdiArea::cascadeSubWindows);
-    connect(mnuWindowTileHorizontal, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
-    connect(mnuWindowTileVertical, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
+    connect(mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
+    connect(mnuWindowTileHorizontal, &QAction::triggered, this, &frmMain::mnuWindowTileHorizontal_Click);
+    connect(mnuWindowTileVertical, &QAction::triggered, this, &frmMain::mnuWindowTileVertical_Click);
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::RefreshWindowList);
+    connect(mnuToolsAssistant, &QAction::triggered, this, &frmMain::mnuToolsAssistant_Click);
+    connect(mnuToolsOptions, &QAction::triggered, this, &frmMain::mnuToolsOptions_Click);
+    connect(mnuHelpContents, &QAction::triggered, this, &frmMain::mnuHelpContents_Click);
+    connect(mnuHelpAuto, &QAction::triggered, this, &frmMain::mnuHelpAuto_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
 }
 
 bool frmMain::CommandAvailable(const QAction *action) const

@@ -20,9 +20,10 @@ bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
             // auto-save passes it by without asking.
             return QuietlyFail ? false : SaveRecipeAs(doc);
         }
-        // Quietly: File > Save and Save All have flushed with messages already.
+        // Quietly: File > Save and Save All have flushed with messages already, and
+        // auto-save asks nothing of an edit in progress and keeps the undo history.
         doc->FlushEdits(true);
-        return doc->Save(false, false);
+        return doc->Save(false, false, QuietlyFail);
     } catch (const AppError &e) {
         ReportSaveError(e.description(), e.number());
     } catch (const std::exception &e) {

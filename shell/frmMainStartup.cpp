@@ -26,12 +26,28 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kMRU = QStringLiteral("MRU");
+
+// The area of all screens in twips (a wide one when there is no screen at all).
+struct TwipsArea {
+    double left, top, right, bottom;
+};
+TwipsArea ScreensInTwips()
+{
+    QRect all;
+    for (const QScreen *screen : QGuiApplication::screens())
+        all |= screen->availableGeometry();
+    if (all.isEmpty())
+        all = QRect(0, 0, 16384, 16384);
+    return {double(PixelsToTwipsX(all.left())), double(PixelsToTwipsY(all.top())),
+            double(PixelsToTwipsX(all.right() + 1)), double(PixelsToTwipsY(all.bottom() + 1))};
+}
 
 } // namespace
 
@@ -69,6 +85,13 @@ void frmMain::MDIForm_Load()
     };
     double left = place("MainLeft", 1000), top = place("MainTop", 1000);
     double width = place("MainWidth", 6500), height = place("MainHeight", 6500);
+    // Every value within the screens before any arithmetic: a damaged file may hold
+    // anything, and 1e308 overflows a rectangle.
+    const TwipsArea screens = ScreensInTwips();
+    left = std::clamp(left, screens.left, screens.right);
+    top = std::clamp(top, screens.top, screens.bottom);
+    width = std::clamp(width, 0.0, screens.right - screens.left);
+    height = std::clamp(height, 0.0, screens.bottom - screens.top);
 
     // A placement off every screen (another monitor set-up, a damaged value) or too
     // small to use falls back to the defaults.
@@ -103,6 +126,8 @@ void frmMain::MDIForm_Load()
     m_placedTwips[3] = height;
 
     ReadLook();
+    ChangeToolbarIcons();
+    ChangeToolbarButtonStyle();
 }
 
 void frmMain::showEvent(QShowEvent *event)
@@ -126,6 +151,7 @@ void frmMain::RunStartup()
         return;
     m_started = true;
     SetMainForm(this);
+    InstallHelpHooks(true);
 
     {
         frmSplash splash(this, isVisible() ? this : nullptr);
@@ -133,6 +159,8 @@ void frmMain::RunStartup()
     }
     if (MainDatabase() == nullptr)
         return; // the fatal path has already shut down
+    if (ShowAssistantAtStartup)
+        mnuToolsAssistant_Click();
     m_settingsTimer->start();
 }
 
@@ -140,6 +168,7 @@ void frmMain::PerformSplashScreenInit()
 {
     m_pasteAllowed = false;
     Read();
+    SwitchAutoSave(DoAutoSave());
     if (mnuEditAppendFlag)
         mnuEditAppendFlag->setChecked(AppendRows);
 
@@ -191,11 +220,11 @@ QList<QPair<QString, QString>> frmMain::CurrentSettings() const
 
 void frmMain::WriteSettings(bool all)
 {
+    // Everything goes into the file in one write, in the order of the section.
+    QList<SettingValue> batch;
     for (const auto &[name, value] : CurrentSettings()) {
-        if (all || m_writtenSettings.value(name) != value || !m_writtenSettings.contains(name)) {
-            WriteSetting(kSettings, name, value);
-            m_writtenSettings.insert(name, value);
-        }
+        if (all || m_writtenSettings.value(name) != value || !m_writtenSettings.contains(name))
+            batch.append({kSettings, name, value});
     }
 
     QStringList names;
@@ -203,17 +232,22 @@ void frmMain::WriteSettings(bool all)
         if (names.size() < 6 && !RecipeNameKey(name).isEmpty())
             names.append(RecipeNameKey(name));
     }
-    if (all || names != m_writtenMRU) {
-        for (int i = 0; i < names.size(); ++i)
-            WriteSetting(kMRU, QStringLiteral("File%1").arg(i), names.at(i));
-        // Entries that left the list must not come back at the next start.
-        if (std::unique_ptr<QSettings> store = OpenSettingsKey(kMRU, SettingsRoot::CurrentUser)) {
-            for (int i = int(names.size()); i < 6; ++i)
-                store->remove(QStringLiteral("File%1").arg(i));
-            store->sync();
+    const bool mruChanged = all || names != m_writtenMRU;
+    if (mruChanged) {
+        for (int i = 0; i < 6; ++i) {
+            const QString entry = QStringLiteral("File%1").arg(i);
+            // Entries that left the list must not come back at the next start.
+            batch.append({kMRU, entry, i < names.size() ? std::optional<QString>(names.at(i)) : std::nullopt});
         }
-        m_writtenMRU = names;
     }
+    if (batch.isEmpty() || !WriteSettingValues(batch))
+        return;
+    for (const SettingValue &v : std::as_const(batch)) {
+        if (v.section == kSettings)
+            m_writtenSettings.insert(v.name, *v.value);
+    }
+    if (mruChanged)
+        m_writtenMRU = names;
 }
 
 bool frmMain::OpenMainDatabase()
@@ -286,6 +320,8 @@ void frmMain::MDIForm_Unload()
         return;
     m_shuttingDown = true;
     m_settingsTimer->stop();
+    tmrAutoSave->stop();
+    InstallHelpHooks(false);
     WriteSettings(true);
     CloseMainDatabase();
     FreeColorTable();

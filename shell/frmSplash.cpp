@@ -34,6 +34,8 @@ frmSplash::frmSplash(frmMain *main, QWidget *parent)
     tmrQuit = new QTimer(this);
     tmrQuit->setObjectName(QStringLiteral("tmrQuit"));
     tmrQuit->setSingleShot(true);
+    // The splash stays its full time: a coarse timer may fire up to 5 % early.
+    tmrQuit->setTimerType(Qt::PreciseTimer);
     tmrQuit->setInterval(QuitDelay());
     connect(tmrQuit, &QTimer::timeout, this, &frmSplash::tmrQuit_Timer);
 }

@@ -210,6 +210,60 @@ TEST_F(DocumentWindowGridsTest, HopFormIsChosenFromItsListAndStoredAsIndex)
     EXPECT_EQ(doc.gridHops->CellData(row, 2).toInt(), 1);
 }
 
+// A form typed into the cell counts exactly as the same form picked from the list, in
+// what the row computes and stores; a text that names no form is refused.
+TEST_F(DocumentWindowGridsTest, ATypedHopFormCountsAsTheFormPickedFromTheList)
+{
+    settings.HopForm = 2; // new rows come as Leaf
+    frmDocument &doc = NewDoc();
+    doc.txtTotalVol->setText(QStringLiteral("5 gal"));
+    doc.txtTotalVol_LostFocus();
+    doc.BGValue = 1.050; // the bitterness needs a boil gravity
+    doc.txtBG->setText(QStringLiteral("1.050"));
+    FlexGrid *g = doc.gridHops;
+    const int picked = AddRow(doc, g);
+    const int typed = AddRow(doc, g);
+    for (int row : {picked, typed}) {
+        ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("5")));
+        ASSERT_TRUE(g->SimulateEdit(row, 4, QStringLiteral("1 oz")));
+        ASSERT_TRUE(g->SimulateEdit(row, 6, QStringLiteral("60")));
+    }
+    ASSERT_EQ(g->TextMatrix(picked, 2), QStringLiteral("Leaf"));
+    ASSERT_EQ(g->CellData(picked, 2).toInt(), 2);
+    ASSERT_FALSE(g->TextMatrix(picked, 7).isEmpty());
+
+    const struct {
+        const char *text;
+        const char *shown;
+        int form;
+    } cases[] = {
+        {"Leaf", "Leaf", 2}, // the text the row already shows, confirmed
+        {"plug ", "Plug", 1},
+        {" LEAF", "Leaf", 2},
+        {"0", "Pellet", 0},
+    };
+    for (const auto &c : cases) {
+        g->Select(picked, 2, picked, 2);
+        ASSERT_TRUE(g->EditCell());
+        ASSERT_TRUE(g->CommitEdit(QString::fromLatin1(c.shown))) << c.shown; // as from the list
+        ASSERT_TRUE(g->SimulateEdit(typed, 2, QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(g->TextMatrix(typed, 2), QString::fromLatin1(c.shown)) << c.text;
+        EXPECT_EQ(g->CellData(typed, 2).toInt(), c.form) << c.text;
+        EXPECT_EQ(g->CellData(picked, 2).toInt(), c.form) << c.text;
+        EXPECT_EQ(g->TextMatrix(typed, 7), g->TextMatrix(picked, 7)) << c.text;
+    }
+
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Please enter a valid hop form (Pellet, Plug, or Leaf)"), vbOK,
+                     QStringLiteral("Invalid Entry"));
+        EXPECT_FALSE(g->SimulateEdit(typed, 2, QStringLiteral("Cone")));
+    }
+    g->CancelEdit();
+    EXPECT_EQ(g->TextMatrix(typed, 2), QStringLiteral("Pellet"));
+    EXPECT_EQ(g->CellData(typed, 2).toInt(), 0);
+}
+
 TEST_F(DocumentWindowGridsTest, UncheckingDryHoppingWithAnInvalidTimeReopensTheTimeEditor)
 {
     frmDocument &doc = NewDoc();

@@ -3,6 +3,7 @@
 #include "UndoTestFixture.h"
 
 #include "editor/OptionButtonGroup.h"
+#include "editor/EditorHelp.h"
 #include "editor/frmCannotUndo.h"
 #include "platform/SystemServices.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -184,6 +186,21 @@ TEST_F(CannotUndoTest, AnswersAndTheDontAskBox)
     shown = 0;
     EXPECT_EQ(frmCannotUndo::GetUserResponse(), vbYes);
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(CannotUndoTest, OnlyPlainF1AsksForTheWindowsHelp)
+{
+    QStringList asked;
+    const EditorHelpHook previous =
+        SetEditorHelpHook([&](const QString &window, const QString &context) { asked << window + u'|' + context; });
+    frmCannotUndo window;
+    window.show();
+    for (auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+        QTest::keyClick(window.cmdNo, Qt::Key_F1, modifier);
+    EXPECT_TRUE(asked.isEmpty());
+    QTest::keyClick(window.cmdNo, Qt::Key_F1);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("frmCannotUndo|?")});
+    SetEditorHelpHook(previous);
 }
 
 } // namespace

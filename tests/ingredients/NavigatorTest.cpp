@@ -1,4 +1,6 @@
 // The record navigator over a list, alone and through its four buttons.
+#include "core/AppSettings.h"
+#include "core/ImageSets.h"
 #include "ingredients/IngredientList.h"
 #include "ingredients/ObjectNavigator.h"
 
@@ -104,6 +106,27 @@ TEST_F(NavigatorTest, NothingToStepToDisablesEveryButton)
     Fill(list, {{"A", ""}, {"B", ""}});
     view.SetNavigator(nullptr);
     EXPECT_EQ(States(view), (Buttons{false, false, false, false}));
+}
+
+} // namespace
+
+namespace {
+
+// The buttons show the navigator's pictures of the image set that IconStyle chooses.
+TEST(NavigatorPictures, ComeFromTheImageSetOfTheIconStyle)
+{
+    for (int style : {0, 2}) {
+        AppSettings settings;
+        settings.IconStyle = style;
+        SetSettings(&settings);
+        ObjectNavigatorView view;
+        const int side = PictureSize(IconSetForStyle(style));
+        const QToolButton *buttons[] = {view.cmdFirst, view.cmdPrev, view.cmdNext, view.cmdLast};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(buttons[i]->icon().pixmap(side).toImage(), PictureImage(style, PicFirst + i).toImage())
+                << style << " " << i;
+        SetSettings(nullptr);
+    }
 }
 
 } // namespace

@@ -220,6 +220,9 @@ TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterCommits)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_EQ(grid.TextMatrix(2, 1), "5 lb");
+    // The cell just written stays current, with the focus in the grid.
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
     EXPECT_EQ(log, (Log{"Before 2,1", "Validate 2,1 5 lb", "After 2,1 5 lb"}));
     // The closing editor hands the focus back to the grid, not on to the next cell.
     EXPECT_EQ(QApplication::focusWidget(), &grid);
@@ -506,5 +509,59 @@ TEST_F(FlexGridEvents, LeavingTheGridCommitsTheEdit)
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_EQ(grid.TextMatrix(2, 1), "7");
     EXPECT_EQ(log.back(), "After 2,1 7");
+    grid.setParent(nullptr);
+}
+
+// Tab walks the cells row by row and leaves the grid after its last cell, Shift+Tab
+// before its first, with or without an open editor: the keyboard is never trapped.
+TEST_F(FlexGridEvents, TabLeavesTheGridAtItsEndsAndWrapsRowsInBetween)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *after = new QLineEdit(&window);
+    grid.setParent(&window);
+    layout->addWidget(before);
+    layout->addWidget(&grid);
+    layout->addWidget(after);
+    QWidget::setTabOrder(before, &grid);
+    QWidget::setTabOrder(&grid, after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        int row, col;
+        bool editing;
+        Qt::KeyboardModifiers modifiers;
+        int toRow, toCol; // where the current cell goes; -1: the focus left the grid
+        QWidget *focus;
+    } cases[] = {
+        {1, 0, false, Qt::NoModifier, 1, 1, &grid},
+        {1, 2, false, Qt::NoModifier, 2, 0, &grid},      // row end: on to the next row
+        {2, 0, false, Qt::ShiftModifier, 1, 2, &grid},   // row start: back to the row above
+        {3, 2, false, Qt::NoModifier, -1, -1, after},    // last cell
+        {1, 0, false, Qt::ShiftModifier, -1, -1, before}, // first cell
+        {3, 1, true, Qt::NoModifier, 3, 2, &grid},
+        {3, 2, true, Qt::NoModifier, -1, -1, after},
+        {1, 0, true, Qt::ShiftModifier, -1, -1, before},
+    };
+    for (const auto &c : cases) {
+        grid.setFocus();
+        grid.Select(c.row, c.col, c.row, c.col);
+        QWidget *target = &grid;
+        if (c.editing) {
+            ASSERT_TRUE(grid.EditCell());
+            target = QApplication::focusWidget();
+        }
+        QTest::keyClick(target, Qt::Key_Tab, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.row << "," << c.col << " editing " << c.editing;
+        EXPECT_FALSE(grid.IsEditing());
+        if (c.toRow >= 0) {
+            EXPECT_EQ(grid.Row(), c.toRow) << c.row << "," << c.col;
+            EXPECT_EQ(grid.Col(), c.toCol) << c.row << "," << c.col;
+        }
+    }
     grid.setParent(nullptr);
 }

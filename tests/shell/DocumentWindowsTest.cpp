@@ -121,9 +121,11 @@ TEST_F(DocumentWindowLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWin
 
 TEST_F(DocumentWindowLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
 {
-    // The frame must be shown for the field to hold the focus; its splash is not the point.
+    // The frame must be shown for the field to hold the focus; its splash and start-up
+    // assistant are not the point.
     onModal = [](QDialog &d) {
-        EXPECT_EQ(d.objectName(), QStringLiteral("frmSplash"));
+        EXPECT_TRUE(d.objectName() == QStringLiteral("frmSplash") || d.objectName() == QStringLiteral("frmAssistant"))
+            << d.objectName().toStdString();
         return int(QDialog::Accepted);
     };
     main->show();

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -14,8 +16,9 @@ namespace {
 
 QString ProgramFile(const QString &name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
 
-// Every window name and context word that the program's windows pass to the help.
-// Keep this table in step with the windows: a pair missing from help.db fails here.
+// The window names and context words that the program's windows pass to the help and
+// that the scan of the code below cannot read from a call (words made while running).
+// A pair missing from help.db fails here.
 const struct {
     const char *form;
     const char *context;
@@ -73,6 +76,52 @@ TEST_F(HelpContentTest, EveryWindowContextHasAPage)
             QString::fromLatin1(request.form), QString::fromLatin1(request.context));
         ASSERT_TRUE(row.next()) << request.form << " / " << request.context;
         EXPECT_TRUE(PageExists(row.text(0))) << row.text(0).toStdString();
+    }
+}
+
+// The code itself, read: every window it names has help rows, and every request made
+// with a window name and a context word written out in the call has its row. Windows
+// added later are covered without touching this test.
+TEST_F(HelpContentTest, EveryWindowAndWrittenOutRequestOfTheCodeHasARow)
+{
+    // Windows without an F1 page of their own: the main window (its F1 is the recipe's),
+    // the splash, and the report wizard with its format and font dialogs.
+    const QSet<QString> withoutHelp = {"frmMain", "frmSplash", "frmPrintWizard", "frmPrintFmtOptions", "frmChooseFont"};
+    const QRegularExpression windowName(
+        QStringLiteral(R"re((?:setObjectName\(QStringLiteral\(|InitToolWindow\(\*this, |IngredientEditor\(QStringLiteral\()re"
+                       R"re(|DetailWindow\(|NewValueDialog\(\{)"(frm[A-Z]\w*)")re"));
+    const QRegularExpression request(QStringLiteral(
+        R"re(\b\w*Help\w*\(\s*QStringLiteral\("([^"]*)"\)\s*,\s*QStringLiteral\("([^"]*)"\)\s*\))re"));
+    QSet<QString> windows;
+    QSet<QPair<QString, QString>> requests;
+    for (const char *folder : {"core", "editor", "ingredients", "library", "printing", "tools", "shell"}) {
+        QDirIterator files(QStringLiteral(MW_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp")});
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QString code = QString::fromUtf8(file.readAll());
+            for (auto m = windowName.globalMatch(code); m.hasNext();)
+                windows.insert(m.next().captured(1));
+            for (auto m = request.globalMatch(code); m.hasNext();) {
+                const QRegularExpressionMatch call = m.next();
+                requests.insert({call.captured(1), call.captured(2)});
+            }
+        }
+    }
+    ASSERT_TRUE(windows.contains(QStringLiteral("frmDocument")));
+    ASSERT_TRUE(windows.contains(QStringLiteral("frmAutoSave")));
+    ASSERT_TRUE(requests.contains({QStringLiteral("frmChooseFolder"), QStringLiteral("?")}));
+    for (const QString &window : std::as_const(windows)) {
+        if (withoutHelp.contains(window))
+            continue;
+        EXPECT_TRUE(db.scalar(QStringLiteral("SELECT 1 FROM CONTEXT_HELP WHERE FORM_NAME = ?1"), window).isValid())
+            << window.toStdString() << " has no help";
+    }
+    for (const auto &[form, context] : std::as_const(requests)) {
+        EXPECT_TRUE(db.scalar(QStringLiteral("SELECT 1 FROM CONTEXT_HELP WHERE FORM_NAME = ?1 AND FORM_CONTEXT = ?2"),
+                              form, context)
+                        .isValid())
+            << form.toStdString() << " / " << context.toStdString();
     }
 }
 

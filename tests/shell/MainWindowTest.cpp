@@ -16,17 +16,28 @@
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "platform/UserDatabase.h"
+#include "editor/EditorHelp.h"
+#include "ingredients/IngredientServices.h"
+#include "library/LibraryHelp.h"
+#include "tools/ToolHelp.h"
+#include "HelpTestFolder.h"
 #include "shell/GuardedApplication.h"
 #include "shell/StateReport.h"
+#include "shell/frmAssistant.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
@@ -41,6 +52,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +109,10 @@ protected:
             ++splashShown;
             splash->Form_Activate();
             return QDialog::Accepted;
+        }
+        if (auto *window = qobject_cast<frmAssistant *>(&d)) {
+            ++assistantShown;
+            return assistant ? assistant(*window) : int(QDialog::Rejected); // closed at once
         }
         if (auto *dialog = qobject_cast<frmOpenSave *>(&d)) {
             if (!openSave) {
@@ -152,6 +170,8 @@ protected:
     std::function<int(frmOpenSave &)> openSave;
     int openSaveShown = 0;
     int splashShown = 0;
+    int assistantShown = 0;
+    std::function<int(frmAssistant &)> assistant;
     std::function<void(int)> previousEnd;
     std::function<int(QDialog &)> previousModal;
     QByteArray previousDataHome;
@@ -201,6 +221,7 @@ TEST_F(MainWindowTest, LPMaxIterPlacedByHandIsReadAndLeftAlone)
 TEST_F(MainWindowTest, TheRealSplashInitialisesThenClosesItselfOnce)
 {
     qputenv("MALTWRIGHT_SPLASH_MS", "20");
+    WriteSetting(QStringLiteral("Settings"), QStringLiteral("ShowAssistantAtStartup"), QStringLiteral("False"));
     SetModalHandler(nullptr); // the dialog's own modal loop
     main->RunStartup();
     SetModalHandler([this](QDialog &d) { return OnModal(d); });
@@ -398,6 +419,142 @@ TEST_F(MainWindowTest, ChangedSettingsAreWrittenBeforeShutDown)
     EXPECT_EQ(Stored(QStringLiteral("MRU"), QStringLiteral("File0")), QStringLiteral("Porter"));
     // Unchanged values are not rewritten.
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), kAbsent);
+}
+
+// The first start shows the assistant once the splash has gone; its choice runs after it
+// closed, and its check box decides the next start.
+TEST_F(MainWindowTest, FirstStartShowsTheAssistantWhoseChoiceRunsOnceItHasClosed)
+{
+    assistant = [this](frmAssistant &window) {
+        EXPECT_TRUE(window.chkShowAtStartup->isChecked());
+        window.chkShowAtStartup->setChecked(false);
+        const QPoint onNew = window.lbl[0]->geometry().center();
+        window.Form_MouseMove(onNew);
+        window.Form_MouseDown();
+        window.Form_MouseUp();
+        EXPECT_TRUE(main->Documents().isEmpty()); // not while the assistant is open
+        return window.result();
+    };
+    Start();
+    EXPECT_EQ(assistantShown, 1);
+    EXPECT_EQ(main->Documents().size(), 1); // New
+    EXPECT_FALSE(main->ShowAssistantAtStartup);
+    main->Documents().constFirst()->Changed = false;
+    main->close();
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("ShowAssistantAtStartup")), QStringLiteral("False"));
+
+    main = std::make_unique<frmMain>();
+    main->ProgramFolder = dir.path();
+    assistant = nullptr;
+    Start();
+    EXPECT_EQ(assistantShown, 1);
+    main->mnuToolsAssistant->trigger(); // F3 shows it whatever the setting
+    EXPECT_EQ(assistantShown, 2);
+}
+
+// Shut-down writes every value in one write of the settings file, not one per value.
+TEST_F(MainWindowTest, ShutDownWritesTheSettingsFileOnce)
+{
+    Start();
+    main->AddToMRU(QStringLiteral("Porter"));
+    const QFileInfo file(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"),
+                                   QStringLiteral("Maltwright"))
+                             .fileName());
+    QDir().mkpath(file.absolutePath());
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // Each write of the file puts a new copy in its place (or creates it).
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file.absolutePath()).constData(), IN_MOVED_TO | IN_CREATE),
+              0);
+    main->close();
+    int writes = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0 && QString::fromUtf8(event->name) == file.fileName())
+                ++writes;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("GridTotalFg")), QStringLiteral("1"));
+    EXPECT_EQ(Stored(QStringLiteral("MRU"), QStringLiteral("File0")), QStringLiteral("Porter"));
+}
+
+// Placement values are brought within the screens before any arithmetic, so values at
+// the ends of the number range give a usable window, and that is what is written back.
+TEST_F(MainWindowTest, PlacementBeyondTheScreensIsClampedBeforeUse)
+{
+    QRect screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens |= screen->availableGeometry();
+    ASSERT_FALSE(screens.isEmpty());
+    const struct {
+        const char *left, *top, *width, *height;
+    } cases[] = {
+        {"-1e308", "1000", "6500", "6500"},
+        {"1000", "1000", "1e308", "6500"},
+        {"-1e308", "-1e308", "1e308", "1e308"},
+        {"1e308", "1e308", "-1e308", "6500"},
+        {"1000", "1000", "6500", "1e308"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
+        const QString s = QStringLiteral("Settings");
+        WriteSetting(s, QStringLiteral("MainLeft"), QString::fromLatin1(c.left));
+        WriteSetting(s, QStringLiteral("MainTop"), QString::fromLatin1(c.top));
+        WriteSetting(s, QStringLiteral("MainWidth"), QString::fromLatin1(c.width));
+        WriteSetting(s, QStringLiteral("MainHeight"), QString::fromLatin1(c.height));
+        main = std::make_unique<frmMain>();
+        main->MDIForm_Load();
+        const QRect placed(main->pos(), main->size());
+        EXPECT_TRUE(placed.intersects(screens)) << placed.x() << "," << placed.y();
+        EXPECT_LE(placed.width(), screens.width());
+        EXPECT_LE(placed.height(), screens.height());
+        main->WriteSettings(true);
+        EXPECT_LE(Stored(s, QStringLiteral("MainWidth")).toDouble(), PixelsToTwipsX(screens.width()));
+        EXPECT_LE(Stored(s, QStringLiteral("MainHeight")).toDouble(), PixelsToTwipsY(screens.height()));
+        EXPECT_GE(Stored(s, QStringLiteral("MainLeft")).toDouble(), PixelsToTwipsX(screens.left()));
+    }
+}
+
+// Every window's F1 below the main window reaches the help pages from start-up to shut-down.
+TEST_F(MainWindowTest, HelpHooksOfEveryWindowShowTheHelpPagesWhileTheProgramRuns)
+{
+    HelpTestFolder help;
+    help.AddContext(QStringLiteral("frmColor"), QStringLiteral("?"), QStringLiteral("colour-scales.html"));
+    const QString name = QStringLiteral("frmColor"), context = QStringLiteral("?");
+    const std::function<void()> asks[] = {
+        [&] { ShowIngredientHelp(name, context); },
+        [&] { ShowLibraryHelp(name, context); },
+        [&] {
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            HandleEditorHelpKey(&f1, name);
+        },
+        [&] {
+            const ToolHelpHook hook = SetToolHelpHook({});
+            SetToolHelpHook(hook);
+            if (hook)
+                hook(name, context);
+        },
+    };
+    Start();
+    for (const auto &ask : asks)
+        ask();
+    EXPECT_EQ(help.opened.size(), std::size(asks));
+    main->close();
+    for (const auto &ask : asks)
+        ask();
+    EXPECT_EQ(help.opened.size(), std::size(asks));
+}
+
+TEST_F(MainWindowTest, TheSplashStaysItsFullSecond)
+{
+    frmSplash splash(main.get());
+    EXPECT_EQ(splash.tmrQuit->interval(), 1000);
+    EXPECT_EQ(splash.tmrQuit->timerType(), Qt::PreciseTimer);
 }
 
 // ---- Document windows ------------------------------------------------------------------------
@@ -692,7 +849,7 @@ TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
 
 TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithATip)
 {
-    for (const char *name : {"mnuFileImport", "mnuToolsOptions", "mnuHelpAbout", "mnuToolsExplorer"}) {
+    for (const char *name : {"mnuFileImport", "mnuToolsExplorer"}) {
         auto *item = main->findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;

@@ -1,0 +1,84 @@
+// The Window menu: the document windows arranged in the frame, and the list of open
+// documents below the commands.
+#include "shell/frmMain.h"
+
+#include "editor/frmDocument.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+void frmMain::mnuWindowCascade_Click()
+{
+    mdiArea->cascadeSubWindows();
+}
+
+void frmMain::mnuWindowTileHorizontal_Click()
+{
+    TileDocuments(Qt::Horizontal);
+}
+
+void frmMain::mnuWindowTileVertical_Click()
+{
+    TileDocuments(Qt::Vertical);
+}
+
+void frmMain::TileDocuments(Qt::Orientation orientation)
+{
+    // Horizontal tiles lie one above the other across the whole width; vertical tiles
+    // stand side by side over the whole height. Minimised windows stay as they are.
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() && !sub->isMinimized())
+            windows.append(sub);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *sub = windows.at(i);
+        if (sub->isMaximized())
+            sub->showNormal();
+        QRect tile;
+        if (orientation == Qt::Horizontal) {
+            const int top = area.top() + area.height() * i / n;
+            tile = QRect(area.left(), top, area.width(), area.top() + area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.left() + area.width() * i / n;
+            tile = QRect(left, area.top(), area.left() + area.width() * (i + 1) / n - left, area.height());
+        }
+        sub->setGeometry(tile);
+    }
+}
+
+void frmMain::RefreshWindowList()
+{
+    qDeleteAll(m_windowList);
+    m_windowList.clear();
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowList.append(mnuWindow->addSeparator());
+    int number = 0;
+    for (QMdiSubWindow *sub : windows) {
+        ++number;
+        QString caption = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *entry = mnuWindow->addAction(
+            (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) + caption);
+        entry->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
+        entry->setCheckable(true);
+        entry->setChecked(sub == mdiArea->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub) {
+                if (sub->isMinimized())
+                    sub->showNormal();
+                mdiArea->setActiveSubWindow(sub);
+            }
+        });
+        m_windowList.append(entry);
+    }
+}

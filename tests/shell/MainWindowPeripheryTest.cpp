@@ -1,0 +1,495 @@
+// The main window's periphery driven through the real window: the toolbar and its image
+// sets, auto-save, Tools > Options and what follows OK, the Window commands and the
+// placing of new documents, and the Help commands.
+#include "HelpTestFolder.h"
+#include "MainWindowDocumentFixture.h"
+
+#include "core/ImageSets.h"
+#include "core/MainDatabase.h"
+#include "editor/UndoStack.h"
+#include "platform/FlexGrid.h"
+#include "shell/frmAbout.h"
+#include "shell/frmAutoSave.h"
+#include "shell/frmHelpContents.h"
+#include "shell/frmOptions.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowPeripheryTest : public MainWindowDocumentFixture
+{
+protected:
+    // Shows the main window; its start-up sequence runs with the splash and the
+    // assistant closed at once.
+    void ShowMain(QSize size = QSize(760, 560))
+    {
+        onModal = [](QDialog &d) {
+            EXPECT_TRUE(d.objectName() == QStringLiteral("frmSplash") || d.objectName() == QStringLiteral("frmAssistant"))
+                << d.objectName().toStdString();
+            return int(QDialog::Accepted);
+        };
+        main->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(main->Started());
+        main->resize(size); // after the placement the window's Load gives it
+        QApplication::processEvents();
+        onModal = nullptr;
+    }
+
+    QMdiSubWindow *FrameOf(frmDocument &doc) { return qobject_cast<QMdiSubWindow *>(doc.parentWidget()); }
+
+    // A recipe with a name and a folder, and with an undoable change not yet saved.
+    frmDocument &ChangedTitledRecipe(const QString &name)
+    {
+        frmDocument &doc = NewDoc();
+        doc.txtName->setText(name);
+        doc.FolderID = 0;
+        doc.SetOption(doc.optKeg);
+        EXPECT_TRUE(doc.Changed);
+        EXPECT_TRUE(doc.EditStack->CanUndo());
+        return doc;
+    }
+
+    QVariant StoredId(const QString &name)
+    {
+        return MainDatabase()->scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name);
+    }
+
+    // Auto-save's progress windows: each does its saving at once, as when shown.
+    int autoSaves = 0;
+    int lastProgress = -1, lastProgressMax = -1;
+    void AnswerAutoSave()
+    {
+        onModal = [this](QDialog &d) {
+            auto *window = qobject_cast<frmAutoSave *>(&d);
+            EXPECT_NE(window, nullptr) << d.objectName().toStdString();
+            if (!window)
+                return int(QDialog::Rejected);
+            ++autoSaves;
+            window->Form_Activate();
+            lastProgress = window->ProgressBar1->value();
+            lastProgressMax = window->ProgressBar1->maximum();
+            return window->result();
+        };
+    }
+};
+
+QImage ImageOf(const QIcon &icon, int side)
+{
+    return icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// ---- Toolbar -------------------------------------------------------------------------------
+
+TEST_F(MainWindowPeripheryTest, ToolbarButtonsShowTheirMenuItemsStateAndRunTheirCommands)
+{
+    const struct {
+        const char *key, *tip, *tag;
+        bool enabled;
+    } buttons[] = {
+        {"New", "New", "New", true},
+        {"Open", "Open", "Open", true},
+        {"Save", "Save", "SaveTransparent", false},
+        {"Cut", "Cut", "Cut", false},
+        {"Copy", "Copy", "CopyTransparent", false},
+        {"Paste", "Paste", "PasteTransparent", false},
+        {"Undo", "Undo", "Undo", false},
+        {"Redo", "Redo", "Redo", false},
+        {"Insert", "Insert Row", "Insert", false},
+        {"Delete", "Delete Row", "Delete", false},
+        {"Volume", "Resize Recipe", "Gal", false},
+        {"Strength", "Adjust Strength", "OG", false},
+        {"Bitterness", "Adjust Bitterness", "IBU", false},
+        {"Carbonation", "Adjust Carbonation", "CO2", false},
+        {"Print", "Print", "PrintTransparent", false},
+        {"Explorer", "Recipe Explorer", "Explorer", true},
+        {"Setup", "Database Setup", "Setup", true},
+    };
+    QStringList keys;
+    int separators = 0;
+    for (QAction *a : main->tbToolBar->actions()) {
+        if (a->isSeparator())
+            ++separators;
+        else
+            keys << a->data().toString();
+    }
+    ASSERT_EQ(keys.size(), int(std::size(buttons)));
+    EXPECT_EQ(separators, 5);
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        SCOPED_TRACE(buttons[i].key);
+        EXPECT_EQ(keys.at(int(i)), QString::fromLatin1(buttons[i].key));
+        QAction *button = main->ToolbarButton(QString::fromLatin1(buttons[i].key));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->toolTip().startsWith(QString::fromLatin1(buttons[i].tip)));
+        EXPECT_EQ(button->property("Tag").toString(), QString::fromLatin1(buttons[i].tag));
+        EXPECT_EQ(button->isEnabled(), buttons[i].enabled);
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    // The adjustment buttons follow the state the documents give their commands.
+    main->EnableResizeRecipe(true);
+    EXPECT_TRUE(main->ToolbarButton(QStringLiteral("Volume"))->isEnabled());
+    main->EnableResizeRecipe(false);
+    EXPECT_FALSE(main->ToolbarButton(QStringLiteral("Volume"))->isEnabled());
+
+    // New opens a recipe; Save follows File > Save with its picture; Undo reaches the recipe.
+    main->ToolbarButton(QStringLiteral("New"))->trigger();
+    ASSERT_EQ(main->Documents().size(), 1);
+    frmDocument *doc = main->Documents().constFirst();
+    doc->SetOption(doc->optKeg);
+    QAction *save = main->ToolbarButton(QStringLiteral("Save"));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(save->property("Tag").toString(), QStringLiteral("Save"));
+    EXPECT_EQ(ImageOf(save->icon(), 16), ListImage(0, ImageList::Toolbar, QStringLiteral("Save")).toImage());
+    QAction *undo = main->ToolbarButton(QStringLiteral("Undo"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(doc->optBottle->isChecked());
+    EXPECT_FALSE(undo->isEnabled());
+    doc->Changed = false;
+}
+
+TEST_F(MainWindowPeripheryTest, IconSetAndButtonStyleChangeTheToolbarAndKeepTheGreyedPictures)
+{
+    QAction *save = main->ToolbarButton(QStringLiteral("Save"));
+    ASSERT_FALSE(save->isEnabled());
+    auto *saveButton = qobject_cast<QToolButton *>(main->tbToolBar->widgetForAction(save));
+    ASSERT_NE(saveButton, nullptr);
+    EXPECT_FALSE(saveButton->autoRaise()); // raised buttons at first
+
+    main->IconStyle = 5; // beyond the list: the last set
+    main->ChangeToolbarIcons();
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(24, 24));
+    EXPECT_EQ(save->property("Tag").toString(), QStringLiteral("SaveTransparent"));
+    EXPECT_EQ(ImageOf(save->icon(), 24), ListImage(2, ImageList::Toolbar, QStringLiteral("SaveTransparent")).toImage());
+    main->EnableSave(true);
+    EXPECT_EQ(ImageOf(save->icon(), 24), ListImage(2, ImageList::Toolbar, QStringLiteral("Save")).toImage());
+
+    main->ButtonStyle = 1;
+    main->ChangeToolbarButtonStyle();
+    for (QAction *a : main->tbToolBar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(main->tbToolBar->widgetForAction(a))) {
+            EXPECT_TRUE(button->autoRaise()) << a->data().toString().toStdString();
+        }
+    }
+    main->EnableSave(false);
+}
+
+// ---- Auto-save -------------------------------------------------------------------------------
+
+TEST_F(MainWindowPeripheryTest, AutoSaveRunsEveryIntervalOfMinutesWithARecipeOpen)
+{
+    AnswerAutoSave();
+    main->DoAutoSaveEvery = 5;
+    main->SwitchAutoSave(true);
+    EXPECT_TRUE(main->tmrAutoSave->isActive());
+    main->tmrAutoSave_Timer(); // nothing open: nothing counted
+    EXPECT_EQ(main->AutoSaveMinutes(), 0);
+
+    // The count goes back to 0 when the auto-save runs.
+    frmDocument &doc = NewDoc();
+    QList<int> savedAt;
+    for (int minute = 1; minute <= 15; ++minute) {
+        main->tmrAutoSave_Timer();
+        if (main->AutoSaveMinutes() == 0)
+            savedAt << minute;
+    }
+    EXPECT_EQ(savedAt, (QList<int>{5, 10, 15}));
+    EXPECT_EQ(autoSaves, 0); // nothing to save: no progress window
+
+    // A minute without any recipe open starts the count again.
+    main->tmrAutoSave_Timer();
+    main->tmrAutoSave_Timer();
+    ASSERT_EQ(main->AutoSaveMinutes(), 2);
+    ASSERT_TRUE(FrameOf(doc)->close());
+    main->tmrAutoSave_Timer();
+    EXPECT_EQ(main->AutoSaveMinutes(), 0);
+
+    // A shorter interval alone keeps the count; switching off and on again restarts it.
+    NewDoc();
+    for (int i = 0; i < 3; ++i)
+        main->tmrAutoSave_Timer();
+    main->DoAutoSaveEvery = 2;
+    main->tmrAutoSave_Timer();
+    EXPECT_EQ(main->AutoSaveMinutes(), 0);
+    main->tmrAutoSave_Timer();
+    ASSERT_EQ(main->AutoSaveMinutes(), 1);
+    main->SwitchAutoSave(false);
+    EXPECT_FALSE(main->tmrAutoSave->isActive());
+    main->SwitchAutoSave(true);
+    EXPECT_EQ(main->AutoSaveMinutes(), 0);
+    main->SwitchAutoSave(true); // already on: the count stays
+    EXPECT_EQ(main->AutoSaveMinutes(), 0);
+}
+
+// Only recipes with a name, a folder and unsaved changes are saved, and each keeps its
+// undo history; an untitled recipe is left alone without a question. With nothing to
+// save no progress window shows.
+TEST_F(MainWindowPeripheryTest, AutoSaveSavesChangedTitledRecipesAndKeepsTheirUndoHistory)
+{
+    frmDocument &changed = ChangedTitledRecipe(QStringLiteral("Auto Saved Ale"));
+    frmDocument &unchanged = ChangedTitledRecipe(QStringLiteral("Untouched Ale"));
+    ASSERT_TRUE(main->SaveRecipe(&unchanged, false));
+    const QVariant unchangedId = StoredId(QStringLiteral("Untouched Ale"));
+    ASSERT_TRUE(unchangedId.isValid());
+    frmDocument &untitled = NewDoc();
+    untitled.SetOption(untitled.optKeg);
+
+    AnswerAutoSave();
+    main->RunAutoSave();
+    EXPECT_EQ(autoSaves, 1);
+    EXPECT_EQ(lastProgressMax, 1); // the one recipe to save
+    EXPECT_EQ(lastProgress, 1);
+
+    EXPECT_TRUE(StoredId(QStringLiteral("Auto Saved Ale")).isValid());
+    EXPECT_FALSE(changed.Changed);
+    EXPECT_TRUE(changed.EditStack->CanUndo());
+    EXPECT_EQ(StoredId(QStringLiteral("Untouched Ale")), unchangedId); // not written again
+    EXPECT_TRUE(untitled.Changed);
+
+    // The kept history still undoes, and the recipe then counts as changed again.
+    changed.Undo();
+    EXPECT_TRUE(changed.optBottle->isChecked());
+    EXPECT_TRUE(changed.Changed);
+    changed.Changed = false;
+    untitled.Changed = false;
+}
+
+TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAModalWindowIsOpen)
+{
+    frmDocument &doc = ChangedTitledRecipe(QStringLiteral("Waiting Ale"));
+    AnswerAutoSave();
+    main->DoAutoSaveEvery = 1;
+    main->SwitchAutoSave(true);
+    {
+        QDialog question;
+        question.setModal(true);
+        question.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &question);
+        main->tmrAutoSave_Timer();
+        main->tmrAutoSave_Timer();
+        EXPECT_EQ(autoSaves, 0);
+        EXPECT_TRUE(doc.Changed);
+    }
+    main->tmrAutoSave_Timer();
+    EXPECT_EQ(autoSaves, 1);
+    EXPECT_FALSE(doc.Changed);
+}
+
+// ---- Options -------------------------------------------------------------------------------
+
+TEST_F(MainWindowPeripheryTest, OptionsOkTakesTheValuesOverAndRepaintsTheOpenRecipes)
+{
+    frmDocument &doc = NewDoc();
+    const int hop = AddRow(doc, doc.gridHops);
+    const QColor readOnly(0x20, 0x40, 0x60), total(0x80, 0x10, 0x10);
+    int shown = 0;
+    onModal = [&](QDialog &d) {
+        if (auto *colors = qobject_cast<QColorDialog *>(&d)) {
+            colors->setCurrentColor(colors->currentColor() == ColorFromNumber(65535) ? readOnly : total);
+            return int(QDialog::Accepted);
+        }
+        auto *options = qobject_cast<frmOptions *>(&d);
+        EXPECT_NE(options, nullptr) << d.objectName().toStdString();
+        if (!options)
+            return int(QDialog::Rejected);
+        ++shown;
+        options->txtBoilVol->setText(QStringLiteral("7 gal"));
+        options->txtTotalVol->setText(QStringLiteral("5.5 gal"));
+        options->optIcons[2]->setChecked(true);
+        options->optButtons[1]->setChecked(true);
+        options->chkAutoSave->setChecked(true);
+        options->txtSaveInc->setText(QStringLiteral("3"));
+        options->PickSwatchColor(options->picCalcBackground);
+        options->PickSwatchColor(options->picSumBackground);
+        options->cmdOK->click();
+        return options->result();
+    };
+    main->mnuToolsOptions->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(main->BoilVol, QStringLiteral("7 gal"));
+    EXPECT_EQ(main->TotalVol, QStringLiteral("5.5 gal"));
+    EXPECT_TRUE(main->DoAutoSave());
+    EXPECT_TRUE(main->tmrAutoSave->isActive());
+    EXPECT_EQ(main->DoAutoSaveEvery, 3);
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(24, 24));
+    auto *newButton = qobject_cast<QToolButton *>(main->tbToolBar->widgetForAction(main->ToolbarButton("New")));
+    EXPECT_TRUE(newButton->autoRaise());
+
+    // The open recipe repaints every grid; a new one takes the new defaults.
+    const struct {
+        FlexGrid *grid;
+        int row, col;
+        QColor back;
+    } cells[] = {
+        {doc.gridGrain, doc.gridGrain->Rows() - 1, 0, total},
+        {doc.gridHops, hop, 7, readOnly},
+        {doc.gridHops, doc.gridHops->Rows() - 1, 4, total},
+        {doc.gridWater, doc.gridWater->Rows() - 2, 3, readOnly},
+        {doc.gridWater, doc.gridWater->Rows() - 1, 3, total},
+        {doc.gridPriming, doc.gridPriming->Rows() - 2, 1, readOnly},
+        {doc.gridPriming, doc.gridPriming->Rows() - 1, 1, total},
+        {doc.gridPressure, 1, 1, readOnly},
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(c.grid->Data().CellBackColor(c.row, c.col), c.back)
+            << c.grid->objectName().toStdString() << " " << c.row << "," << c.col;
+    main->mnuFileNew->trigger();
+    EXPECT_EQ(main->Documents().constLast()->txtTotalVol->text(), QStringLiteral("5.5 gal"));
+    EXPECT_EQ(main->Documents().constLast()->txtBoilVol->text(), QStringLiteral("7 gal"));
+
+    // Cancel changes nothing.
+    onModal = [](QDialog &d) {
+        auto &options = static_cast<frmOptions &>(d);
+        options.txtBoilVol->setText(QStringLiteral("9 gal"));
+        options.optIcons[0]->setChecked(true);
+        options.cmdCancel->click();
+        return int(QDialog::Rejected);
+    };
+    main->mnuToolsOptions->trigger();
+    EXPECT_EQ(main->BoilVol, QStringLiteral("7 gal"));
+    EXPECT_EQ(main->IconStyle, 2);
+}
+
+// ---- Window commands and new documents ---------------------------------------------------------
+
+TEST_F(MainWindowPeripheryTest, TilesArrangeTheRecipesAndTheWindowMenuListsThem)
+{
+    ShowMain();
+    for (int i = 0; i < 3; ++i)
+        main->mnuFileNew->trigger();
+    const QRect area = main->mdiArea->viewport()->rect();
+    const QList<QMdiSubWindow *> frames = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 3);
+
+    main->mnuWindowTileVertical->trigger();
+    int left = area.left();
+    for (QMdiSubWindow *frame : frames) {
+        EXPECT_EQ(frame->geometry().left(), left);
+        EXPECT_EQ(frame->geometry().top(), area.top());
+        EXPECT_EQ(frame->height(), area.height());
+        left += frame->width();
+    }
+    EXPECT_EQ(left, area.left() + area.width());
+
+    main->mnuWindowTileHorizontal->trigger();
+    int top = area.top();
+    for (QMdiSubWindow *frame : frames) {
+        EXPECT_EQ(frame->geometry().top(), top);
+        EXPECT_EQ(frame->width(), area.width());
+        top += frame->height();
+    }
+    EXPECT_EQ(top, area.top() + area.height());
+
+    main->RefreshWindowList();
+    QStringList listed;
+    for (QAction *a : main->mnuWindow->actions()) {
+        if (a->objectName().startsWith(QStringLiteral("mnuWindowList")))
+            listed << a->text();
+    }
+    EXPECT_EQ(listed, (QStringList{"&1 Untitled 1", "&2 Untitled 2", "&3 Untitled 3"}));
+    main->findChild<QAction *>(QStringLiteral("mnuWindowList1"))->trigger();
+    EXPECT_EQ(main->mdiArea->activeSubWindow(), frames.at(0));
+    main->RefreshWindowList();
+    EXPECT_TRUE(main->findChild<QAction *>(QStringLiteral("mnuWindowList1"))->isChecked());
+}
+
+// On each axis where a new window fits in the frame it lies wholly inside it; where it
+// does not, it starts at the frame's edge.
+TEST_F(MainWindowPeripheryTest, ANewRecipeOpensWhollyInsideTheFrameWhereItFits)
+{
+    ShowMain();
+    for (const QSize size : {QSize(500, 700), QSize(500, 400), QSize(700, 800), QSize(1100, 780)}) {
+        main->resize(size);
+        QApplication::processEvents();
+        const QRect area = main->mdiArea->viewport()->rect();
+        for (int i = 0; i < 4; ++i) {
+            main->mnuFileNew->trigger();
+            const QRect g = main->mdiArea->activeSubWindow()->geometry();
+            SCOPED_TRACE(QStringLiteral("frame %1x%2, window %3,%4 %5x%6")
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(g.x())
+                             .arg(g.y())
+                             .arg(g.width())
+                             .arg(g.height())
+                             .toStdString());
+            if (g.width() <= area.width()) {
+                EXPECT_GE(g.left(), area.left());
+                EXPECT_LE(g.right(), area.right());
+            } else {
+                EXPECT_EQ(g.left(), area.left());
+            }
+            if (g.height() <= area.height()) {
+                EXPECT_GE(g.top(), area.top());
+                EXPECT_LE(g.bottom(), area.bottom());
+            } else {
+                EXPECT_EQ(g.top(), area.top());
+            }
+        }
+        main->mnuFileCloseAll->trigger();
+    }
+}
+
+// ---- Help --------------------------------------------------------------------------------------
+
+TEST_F(MainWindowPeripheryTest, HelpShowsThePageOfTheActiveRecipesTab)
+{
+    HelpTestFolder help;
+    help.AddContext(QStringLiteral("frmDocument"), QStringLiteral("Tab4"), QStringLiteral("recipe-hops.html"));
+    ShowMain();
+    main->mnuHelpAuto->trigger(); // no recipe: the start page
+    EXPECT_EQ(help.opened, QStringList{help.StartPage()});
+
+    main->mnuFileNew->trigger();
+    frmDocument &doc = *main->ActiveChild();
+    doc.SSTab1->setCurrentIndex(3);
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    for (auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+        QTest::keyClick(main.get(), Qt::Key_F1, modifier);
+    EXPECT_EQ(help.opened.size(), 1);
+    QTest::keyClick(main.get(), Qt::Key_F1);
+    ASSERT_EQ(help.opened.size(), 2);
+    EXPECT_EQ(help.opened.at(1), help.GeneratedPage());
+    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), HelpTestFolder::PageFor("recipe-hops.html"));
+
+    FrameOf(doc)->showMinimized();
+    main->mnuHelpAuto->trigger();
+    EXPECT_EQ(help.opened.last(), help.StartPage());
+}
+
+TEST_F(MainWindowPeripheryTest, HelpContentsAndAboutShowTheirWindows)
+{
+    HelpTestFolder help;
+    help.AddTopic(1, -1, QStringLiteral("Welcome"), QStringLiteral("home.html"));
+    QStringList shown;
+    QString version;
+    onModal = [&](QDialog &d) {
+        shown << d.objectName();
+        if (auto *about = qobject_cast<frmAbout *>(&d))
+            version = about->lblVersion->text();
+        return int(QDialog::Accepted);
+    };
+    main->mnuHelpContents->trigger();
+    main->mnuHelpAbout->trigger();
+    EXPECT_EQ(shown, (QStringList{"frmHelpContents", "frmAbout"}));
+    EXPECT_EQ(version, QStringLiteral("Version 1.0.6"));
+}
+
+} // namespace
