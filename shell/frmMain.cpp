@@ -45,6 +45,7 @@ frmMain::frmMain(QWidget *parent)
     mnuToolsChangeCO2 = MakeAction("mnuToolsChangeCO2", tr("Change &Carbonation..."));
     BuildFrame();
     BuildMenus();
+    AcceptDroppedFiles();
 }
 
 frmMain::~frmMain()

@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class frmDocument;
 class frmOpenSave;
+class SingleInstance;
 
 class frmMain : public QMainWindow, public AppSettings, public DocumentHost, public LibraryBroadcasts
 {
@@ -212,6 +213,27 @@ public:
     void mnuEditInsert_Click();
     void mnuEditDelete_Click();
     void mnuEditAppendFlag_Click();
+
+    // ---- Recipe explorer, exchange files, command channel (shell/frmMainLibrary.cpp) -----
+    QAction *mnuToolsExplorer = nullptr;
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
+    // Tools > Recipe Explorer with the remembered view; then opens the recipes it chose.
+    void mnuToolsExplorer_Click();
+    // Imports an exchange file through the import dialogs, then reloads the recipe tree
+    // and the commands that need a stored recipe.
+    void ImportExchangeFile(const QString &path);
+    // Imports each path that names a file (quotes around it allowed); reports the others.
+    void ImportFiles(const QStringList &paths);
+    // Files dropped on the frame are imported.
+    void AcceptDroppedFiles();
+    // The running program's channel: activation brings this window forward, imports come
+    // here once start-up has finished and no modal window is open (nor CommandChannelOn
+    // switched off); the files named on the command line are imported after start-up.
+    void AttachSingleInstance(SingleInstance &instance, const QStringList &commandLine);
+    void ImportFromCommandLine();
+    bool CommandChannelOn = false;
+    QStringList CommandLineFiles;
 
 protected:
     void showEvent(QShowEvent *event) override;

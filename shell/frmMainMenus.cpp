@@ -84,8 +84,8 @@ void frmMain::BuildMenus()
     AddItem(mnuFile, mnuFileSaveAs, this, "mnuFileSaveAs", QStringLiteral("Save &As..."), {}, false);
     AddItem(mnuFile, mnuFileSaveAll, this, "mnuFileSaveAll", QStringLiteral("Save A&ll"), {}, false);
     AddBar(mnuFile, "mnuFileBar2");
-    mnuFileImport = AddPending(mnuFile, this, "mnuFileImport", QStringLiteral("&Import..."));
-    mnuFileExport = AddPending(mnuFile, this, "mnuFileExport", QStringLiteral("Expo&rt..."));
+    AddItem(mnuFile, mnuFileImport, this, "mnuFileImport", QStringLiteral("&Import..."));
+    AddItem(mnuFile, mnuFileExport, this, "mnuFileExport", QStringLiteral("Expo&rt..."));
     AddBar(mnuFile, "mnuFileBar3");
     AddItem(mnuFile, mnuFileDelete, this, "mnuFileDelete", QStringLiteral("&Delete..."),
             QKeySequence(QStringLiteral("Ctrl+D")));
@@ -147,7 +147,8 @@ void frmMain::BuildMenus()
     mnuTools->setObjectName(QStringLiteral("mnuTools"));
     mnuTools->setToolTipsVisible(true);
     AddPending(mnuTools, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."), QKeySequence(Qt::Key_F4));
-    AddPending(mnuTools, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."), QKeySequence(Qt::Key_F5));
+    AddItem(mnuTools, mnuToolsExplorer, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."),
+            QKeySequence(Qt::Key_F5));
     AddPending(mnuTools, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
                QKeySequence(Qt::Key_F3));
     AddBar(mnuTools, "mnuToolBar1");
@@ -194,6 +195,9 @@ void frmMain::BuildMenus()
     connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
     connect(mnuFileSaveAll, &QAction::triggered, this, &frmMain::mnuFileSaveAll_Click);
     connect(mnuFileDelete, &QAction::triggered, this, &frmMain::mnuFileDelete_Click);
+    connect(mnuFileImport, &QAction::triggered, this, &frmMain::mnuFileImport_Click);
+    connect(mnuFileExport, &QAction::triggered, this, &frmMain::mnuFileExport_Click);
+    connect(mnuToolsExplorer, &QAction::triggered, this, &frmMain::mnuToolsExplorer_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuEditUndo, &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
     connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);

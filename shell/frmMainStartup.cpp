@@ -134,6 +134,8 @@ void frmMain::RunStartup()
     if (MainDatabase() == nullptr)
         return; // the fatal path has already shut down
     m_settingsTimer->start();
+    ImportFromCommandLine();
+    CommandChannelOn = true;
 }
 
 void frmMain::PerformSplashScreenInit()

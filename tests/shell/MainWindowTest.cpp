@@ -694,7 +694,7 @@ TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
 
 TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithATip)
 {
-    for (const char *name : {"mnuFileImport", "mnuToolsOptions", "mnuHelpAbout", "mnuToolsExplorer"}) {
+    for (const char *name : {"mnuToolsOptions", "mnuHelpAbout"}) {
         auto *item = main->findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
