@@ -367,7 +367,9 @@ void LibraryListView::SetView(int view)
         m_iconView->setFlow(view == ListView ? QListView::TopToBottom : QListView::LeftToRight);
         m_iconView->setWrapping(true);
         m_iconView->setMovement(QListView::Static);
-        m_iconView->viewport()->setAcceptDrops(true); // a static list refuses drops otherwise
+        // A static list refuses drags and drops otherwise.
+        m_iconView->setDragEnabled(true);
+        m_iconView->viewport()->setAcceptDrops(true);
         m_iconView->setIconSize(view == LargeIcons ? QSize(32, 32) : QSize(16, 16));
         m_iconView->setGridSize(view == LargeIcons ? QSize(96, 64) : QSize());
         m_iconView->setWordWrap(view == LargeIcons);

@@ -125,6 +125,9 @@ void frmExplorer::BuildControls()
     Frame1->setGeometry(TwipsRect(30, 0, 2820, 585));
     optRecipes->setGeometry(TwipsRect(225, 165, 915, 345));
     optStyles->setGeometry(TwipsRect(1515, 165, 825, 345));
+    // Captions wider in this font than in the design keep their whole text.
+    for (QRadioButton *option : {optRecipes, optStyles})
+        option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
     Splitter->setGeometry(TwipsRect(2850, 45, 60, 4635));
     for (int v = 0; v < 2; ++v) {
         treeFolders[v]->setGeometry(TwipsRect(30, 660, 2820, 4020));

@@ -53,6 +53,7 @@ void WriteReport(frmMain *main, const QString &path)
     text += Line(QStringLiteral("started"), main->Started() && MainDatabase() ? QStringLiteral("1") : QStringLiteral("0"));
     QWidget *modal = QApplication::activeModalWidget();
     text += Line(QStringLiteral("modal"), modal ? modal->objectName() : QString());
+    text += ModalDialogLines(modal);
     // Where keys go: a script waits for these instead of sleeping after a click or a menu key.
     const QWidget *active = QApplication::activeWindow();
     text += Line(QStringLiteral("active"), active ? active->objectName() : QString());

@@ -68,6 +68,8 @@ TEST_F(ImportExportDialogTest, ExportOffersTheMainDatabaseInNameOrderAndNextOnly
     EXPECT_TRUE(Item(d, Keys::MyRecipeFolders)->isExpanded());
     EXPECT_TRUE(d.chkAppend->isVisible());
     EXPECT_FALSE(d.RecipeChooser1->cmdUp->isVisible());
+    // The chosen list takes the place of the hidden move buttons.
+    EXPECT_EQ(d.RecipeChooser1->lstRecipes->geometry().right(), d.RecipeChooser1->cmdUp->geometry().right());
     EXPECT_FALSE(d.cmdNext->isEnabled());
 
     for (const char *name : {"Zwickel", "Altbier", "Märzen"})

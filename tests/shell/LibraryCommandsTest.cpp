@@ -19,6 +19,7 @@
 #include "library/frmExplorer.h"
 #include "library/frmImportExport.h"
 #include "library/frmNameConflict.h"
+#include "library/frmOpenSave.h"
 #include "library/frmStylesNotImported.h"
 #include "platform/SystemServices.h"
 #include "shell/SingleInstance.h"
@@ -75,6 +76,11 @@ protected:
         shown << d.objectName();
         if (auto *e = qobject_cast<frmExplorer *>(&d))
             return explorer ? explorer(*e) : int(QDialog::Rejected);
+        if (auto *o = qobject_cast<frmOpenSave *>(&d)) {
+            o->txtName->setText(typedName);
+            o->cmdOK_Click();
+            return o->result();
+        }
         if (auto *ie = qobject_cast<frmImportExport *>(&d)) {
             if (!chooseAll) {
                 ie->cmdCancel->click();
@@ -125,6 +131,7 @@ protected:
     QStringList chosen;
     QString importFolder = Keys::MyRecipeFolders;
     std::function<int(frmExplorer &)> explorer;
+    QString typedName;
 };
 
 } // namespace
@@ -181,6 +188,19 @@ TEST_F(LibraryCommandsTest, ExplorerStartsWithTheRememberedViewAndOpensWhatItCho
     EXPECT_FALSE(main->mnuFileDelete->isEnabled());
     EXPECT_FALSE(main->mnuFileExport->isEnabled());
     EXPECT_TRUE(main->Documents().at(0)->Changed); // detached from its deleted recipe
+}
+
+// A name typed with other letter case and blanks opens the stored recipe under its own name.
+TEST_F(LibraryCommandsTest, FileOpenFindsTheStoredRecipeWhateverTheCaseAndBlanks)
+{
+    AddRecipe(QStringLiteral("IPA"));
+    main->CheckEnableDelete();
+    typedName = QStringLiteral(" ipa ");
+    main->mnuFileOpen->trigger();
+    ASSERT_EQ(main->Documents().size(), 1);
+    EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("IPA"));
+    EXPECT_EQ(main->Documents().first()->OrigName(), QStringLiteral("IPA"));
+    EXPECT_EQ(main->MRUList.value(0), QStringLiteral("IPA"));
 }
 
 TEST_F(LibraryCommandsTest, ExportThenImportRunEveryDialogAndTheTreeShowsTheImport)
