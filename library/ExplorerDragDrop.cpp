@@ -17,6 +17,7 @@ void frmExplorer::HookDragAndDrop(int v)
     HookedView<QTreeWidget> *tree = treeFolders[v];
     LibraryListView *list = lvNames[v];
     tree->EnableHookedDragAndDrop();
+    tree->setAutoScroll(false); // a drag neither scrolls nor opens the tree
     tree->dragText = [this, v] { return TreeDragStart(v); };
     tree->dragStarting = [this] { m_dragSource = DragSource::Tree; };
     tree->dragEnded = [this, v] { DragEnded(v); };

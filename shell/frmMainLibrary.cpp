@@ -81,25 +81,27 @@ private:
 
 void frmMain::mnuToolsExplorer_Click()
 {
-    QStringList toOpen;
     try {
-        frmExplorer explorer(this);
-        explorer.SetViewType(OpenSaveViewType);
-        explorer.SetArrangeKey(OpenSaveArrangeKey);
-        explorer.SetArrangeOrder(OpenSaveArrangeOrder);
-        RunModal(explorer);
-        OpenSaveViewType = explorer.ViewType();
-        OpenSaveArrangeKey = explorer.ArrangeKey();
-        OpenSaveArrangeOrder = explorer.ArrangeOrder();
-        toOpen = explorer.RecipesToOpen();
-    } catch (const AppError &e) {
-        ShowError(QStringLiteral("Error in the recipe explorer:"), e);
-    }
-    if (!toOpen.isEmpty()) {
+        QStringList toOpen;
+        {
+            frmExplorer explorer(this);
+            explorer.SetViewType(OpenSaveViewType);
+            explorer.SetArrangeKey(OpenSaveArrangeKey);
+            explorer.SetArrangeOrder(OpenSaveArrangeOrder);
+            RunModal(explorer);
+            OpenSaveViewType = explorer.ViewType();
+            OpenSaveArrangeKey = explorer.ArrangeKey();
+            OpenSaveArrangeOrder = explorer.ArrangeOrder();
+            toOpen = explorer.RecipesToOpen();
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
         for (const QString &name : std::as_const(toOpen))
             LoadDoc(name);
-        QApplication::restoreOverrideCursor();
+    } catch (const AppError &e) {
+        ShowError(QStringLiteral("Error in the recipe explorer:"), e);
     }
     // The explorer may have deleted the last stored recipe.
     CheckEnableDelete();
