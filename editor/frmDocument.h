@@ -230,6 +230,27 @@ public:
     void NotifyStyleDeleted(int ID);
     void NotifyRecipeFolderDeleted(int ID);
 
+    // ---- Scaling the whole recipe (ScaleRecipe.cpp) ----------------------------------
+    // Each command asks first (frmCannotUndo), as it cannot be undone; on Yes it rewrites
+    // the amounts, recalculates and leaves the document changed with an empty undo history.
+    // A resize to NewSize US gallons (NewSizeStr as typed), also of the boil volume when
+    // ScaleBV; it keeps the carbonation (asking once more, before anything changes) and,
+    // when PreserveIBU, the bitterness. Nothing happens without a total volume.
+    void ScaleRecipe(double NewSize, const QString &NewSizeStr, bool ScaleBV, bool PreserveIBU);
+    // The fermentables for a new original gravity (not below 1.0).
+    void ScaleOG(double NewOG, bool PreserveIBU);
+    // The hops for a new bitterness; nothing without bitterness.
+    void ScaleIBU(double NewIBU);
+    // The keg pressure (kegging) or the priming sugar (bottling) for NewCO2 volumes; a
+    // level that cannot be reached changes nothing, with a message unless Quiet.
+    void ScaleCO2(double NewCO2, bool Quiet = false);
+    // Multiply the amounts of one grid (gridGrain or gridExtract; gridHops; gridTreatment)
+    // without recalculating. An amount that is no number stays as it is and is named in
+    // a message. KeepGivenIBUs leaves hop amounts given as a bitterness (a resize).
+    void ScaleGrainGrid(FlexGrid *grd, double Factor);
+    void ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs = false);
+    void ScaleTreatmentGrid(FlexGrid *grd, double Factor);
+
     // ---- Document state ----------------------------------------------------------
     int Untitled_Seq_Num = 0;
     bool Changed = false;          // unsaved changes; the document sets it itself

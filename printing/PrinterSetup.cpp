@@ -35,6 +35,7 @@ bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOn
     if (!useSavedSetup)
         setup.ResetToDefault();
     QPrintDialog dialog(&setup.Printer(), owner);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
     // Whole recipes only: no selection, no page range.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                       | QAbstractPrintDialog::PrintCollateCopies);

@@ -82,7 +82,7 @@ click_at "treeFolders0.at.$style"
 wait_for lvNames0.lvIcons.rows "Export Brown"
 shot 02-by-style
 # The Styles view: that style renamed in place.
-click_at at.optStyles
+click_at modal.at.optStyles
 wait_match treeFolders1.rows "All Styles|My Style Folders|*"
 click_at "treeFolders1.at.All Styles"
 wait_match lvNames1.lvIcons.rows "(None)|$style|*"
@@ -100,11 +100,11 @@ until_closed
 menu f mnuFile r
 wait_dialog frmImportExport "Export Recipes"
 click_at "RecipeChooser1.treeRecipes.at.My Recipe Folders"
-click_at at.cmdAdd
+click_at modal.at.cmdAdd
 wait_for RecipeChooser1.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
-wait_for cmdNext.enabled 1
+wait_for modal.enabled.cmdNext 1
 shot 04-export-chosen
-click_at at.cmdNext
+click_at modal.at.cmdNext
 wait_dialog QFileDialog "Export Recipes"
 type_text "$file"
 xdotool key Return
@@ -140,26 +140,26 @@ xdotool key Return
 wait_dialog frmImportExport "Import Recipes"
 wait_match RecipeChooser1.treeRecipes.rows "Import File|*"
 click_at "RecipeChooser1.treeRecipes.at.Import File"
-click_at at.cmdAdd
+click_at modal.at.cmdAdd
 wait_for RecipeChooser1.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
 shot 06-import-chosen
-click_at at.cmdNext
+click_at modal.at.cmdNext
 wait_dialog frmChooseFolder "Select a Folder"
 popup_on "FolderChooser1.treeFolders.at.My Recipe Folders" mnuPopup n
 wait_for focusText "New Folder"
 type_text "Imports"
 xdotool key Return
 wait_for FolderChooser1.treeFolders.current Imports
-click_at at.cmdOK
+click_at modal.at.cmdOK
 wait_dialog frmNameConflict "Recipe Name Conflict"
-click_at at.txtNewName
+click_at m.at.txtNewName
 type_text "Export Pale (A)"
 shot 07-name-conflict
-click_at at.cmdRename
+click_at modal.at.cmdRename
 wait_dialog frmStylesNotImported "Some Styles Not Imported"
 wait_match grdEffected.rows "*Export Brown*"
 shot 08-styles-not-imported
-click_at at.cmdOK
+click_at modal.at.cmdOK
 until_closed
 
 # ---- A second start hands mine.mwr to the running program and ends --------------------------
@@ -169,17 +169,17 @@ until_closed
 wait_dialog frmImportExport "Import Recipes"
 shot 09-second-start
 click_at "RecipeChooser1.treeRecipes.at.Import File"
-click_at at.cmdAdd
-wait_for cmdNext.enabled 1
-click_at at.cmdNext
+click_at modal.at.cmdAdd
+wait_for modal.enabled.cmdNext 1
+click_at modal.at.cmdNext
 wait_dialog frmChooseFolder "Select a Folder"
-click_at at.cmdOK
+click_at modal.at.cmdOK
 # Every name is taken by now: each conflict is skipped.
 end=$((SECONDS + limit))
 until is modal "" && is modalTitle ""; do
   [ "$SECONDS" -lt "$end" ] || fail "the conflicts did not end within ${limit}s"
   if is modal frmNameConflict && dialog_has_focus; then
-    click_at at.cmdSkip
+    click_at modal.at.cmdSkip
     sleep 0.3
   fi
   sleep 0.1

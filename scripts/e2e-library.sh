@@ -17,15 +17,15 @@ xdotool key ctrl+n
 wait_for documents 1
 menu f mnuFile a
 wait_dialog frmOpenSave "Save 'Untitled 1' As..."
-wait_for icmbFolder.text "My Recipe Folders"
-click_at at.cmdNewFolder
+wait_for m.icmbFolder "My Recipe Folders"
+click_at modal.at.cmdNewFolder
 wait_for focusText "New Folder"
 shot 02-new-folder
 xdotool key Return
 wait_match lvNames.lvIcons.rows "*New Folder*"
 click_at "lvNames.lvIcons.at.New Folder" 1 2
-wait_for icmbFolder.text "New Folder"
-click_at at.txtName
+wait_for m.icmbFolder "New Folder"
+click_at m.at.txtName
 wait_for focus txtName
 type_text "E2E Helles"
 xdotool key Return
@@ -40,7 +40,7 @@ for recipe in "E2E Bock" "E2E Dunkel"; do
   wait_for documents 2
   menu f mnuFile a
   wait_dialog frmOpenSave "Save 'Untitled *' As..."
-  wait_for icmbFolder.text "New Folder"
+  wait_for m.icmbFolder "New Folder"
   type_text "$recipe"
   xdotool key Return
   until_closed
@@ -55,10 +55,10 @@ shot 03-saved
 focus_main
 xdotool key ctrl+o
 wait_dialog frmOpenSave "Open Recipe"
-wait_for icmbFolder.text "New Folder"
+wait_for m.icmbFolder "New Folder"
 wait_for lvNames.lvIcons.rows "E2E Bock|E2E Dunkel|E2E Helles"
-click_at at.cmdUp
-wait_for icmbFolder.text "My Recipe Folders"
+click_at modal.at.cmdUp
+wait_for m.icmbFolder "My Recipe Folders"
 click_at "lvNames.lvIcons.at.New Folder"
 wait_for lvNames.lvIcons.selected "New Folder"
 click_at "lvNames.lvIcons.at.New Folder" 3
@@ -68,7 +68,7 @@ wait_for focusText "New Folder"
 type_text "Lagers"
 xdotool key Return
 wait_for lvNames.lvIcons.rows "Lagers"
-click_at at.cmdNewFolder
+click_at modal.at.cmdNewFolder
 wait_for focusText "New Folder"
 type_text "Ales"
 xdotool key Return
@@ -76,7 +76,7 @@ xdotool key Return
 wait_for lvNames.lvIcons.rows "Lagers|Ales"
 shot 04-renamed
 
-click_at at.cmdDetails
+click_at modal.at.cmdDetails
 wait_for lvNames.lvDetails.rows "Lagers|Ales"
 # By size, then by size descending: the folder with three recipes last, then first.
 click_at lvNames.lvDetails.header.Size
@@ -88,8 +88,8 @@ shot 05-details-by-size
 
 # ---- A recipe dragged onto a sub-folder ---------------------------------------------------------
 click_at lvNames.lvDetails.at.Lagers 1 2
-wait_for icmbFolder.text "Lagers"
-click_at at.cmdNewFolder
+wait_for m.icmbFolder "Lagers"
+click_at modal.at.cmdNewFolder
 wait_for focusText "New Folder"
 type_text "Strong"
 xdotool key Return
@@ -102,12 +102,12 @@ shot 06-dragged
 
 # ---- Up One Level, Back, and open --------------------------------------------------------------
 click_at lvNames.lvDetails.at.Strong 1 2
-wait_for icmbFolder.text "Strong"
+wait_for m.icmbFolder "Strong"
 wait_for lvNames.lvDetails.rows "E2E Bock"
-click_at at.cmdUp
-wait_for icmbFolder.text "Lagers"
-click_at at.cmdBack
-wait_for icmbFolder.text "Strong"
+click_at modal.at.cmdUp
+wait_for m.icmbFolder "Lagers"
+click_at modal.at.cmdBack
+wait_for m.icmbFolder "Strong"
 click_at "lvNames.lvDetails.at.E2E Bock" 1 2
 until_closed
 wait_for documents 2

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build=${MW_BUILD_DIR:-$root/build}
-MW_BUILD_DIR=$build "$root/scripts/build.sh" -DMW_BUILD_TESTS=ON
+MW_BUILD_DIR=$build MW_BUILD_TYPE=${MW_BUILD_TYPE:-Check} "$root/scripts/build.sh" -DMW_BUILD_TESTS=ON
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

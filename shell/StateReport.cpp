@@ -3,10 +3,14 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
+#include "shell/StateReportControls.h"
 #include "shell/frmMain.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -18,27 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Where a widget's area is on the screen, as "x,y" of its centre ("" while hidden).
-QString CentreOf(const QWidget *w, QRect local = QRect())
-{
-    if (!w || !w->isVisible())
-        return QString();
-    if (local.isNull())
-        local = w->rect();
-    const QPoint c = w->mapToGlobal(local.center());
-    return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
-}
-
-// Centre of a grid cell on the screen, by grid row (fixed rows counted), "" when out of view.
-QString CellCentre(const FlexGrid *grid, int row, int col)
-{
-    if (!grid->RowIsVisible(row) || !grid->ColIsVisible(col) || row < grid->FixedRows())
-        return QString();
-    // The view's rows start below the fixed rows, which it shows as its header.
-    const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), col));
-    return cell.isValid() ? CentreOf(grid->viewport(), cell) : QString();
-}
 
 QString Line(const QString &key, const QString &value)
 {
@@ -63,6 +46,23 @@ void WriteReport(frmMain *main, const QString &path)
     text += Line(QStringLiteral("focus"), focus ? focus->objectName() : QString());
     const auto *focusLine = qobject_cast<const QLineEdit *>(focus);
     text += Line(QStringLiteral("focusText"), focusLine ? focusLine->text() : QString());
+    // The current entry of a focused list, tree or closed drop-down list.
+    QString focusItem;
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(focus))
+        focusItem = view->currentIndex().data().toString();
+    else if (const auto *combo = qobject_cast<const QComboBox *>(focus))
+        focusItem = combo->currentText();
+    text += Line(QStringLiteral("focusItem"), focusItem);
+    // Where the buttons of a modal dialog are, and whether they can be pressed.
+    if (modal) {
+        for (const QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
+            if (button->objectName().isEmpty() || !button->isVisible())
+                continue;
+            text += Line(QStringLiteral("modal.at.") + button->objectName(), CentreOf(button));
+            text += Line(QStringLiteral("modal.enabled.") + button->objectName(),
+                         button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
     text += Line(QStringLiteral("documents"), QString::number(main->Documents().size()));
     for (int i = 0; i < main->MRUList.size(); ++i)
         text += Line(QStringLiteral("mru%1").arg(i), main->MRUList.at(i));
@@ -98,6 +98,7 @@ void WriteReport(frmMain *main, const QString &path)
                 text += Line(p + QStringLiteral("at.grain%1_%2").arg(r).arg(c), CellCentre(d->gridGrain, r, c));
         }
     }
+    text += ControlReportLines(main);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());

@@ -1,13 +1,11 @@
 // The part of the scripted-run report that shows the modal dialog in front: its title,
-// its buttons, combo boxes and item views (rows, selection, and where each item and
-// header is on the screen), so a script can click what a brewer would click.
+// whether it has the keyboard, and its item views (rows, selection, and where each item
+// and header is on the screen), so a script can click what a brewer would click.
 #include "shell/StateReport.h"
+#include "shell/StateReportControls.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QSet>
 #include <QTreeView>
 #include <QWidget>
@@ -19,12 +17,6 @@ QString Line(const QString &key, const QString &value)
     QString v = value;
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return key + QLatin1Char('=') + v + QLatin1Char('\n');
-}
-
-QString Position(const QWidget *w, const QRect &local)
-{
-    const QPoint c = w->mapToGlobal(local.center());
-    return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
 }
 
 // A view inside a composite control is named with its holder ("lvNames0.lvIcons").
@@ -65,7 +57,7 @@ QString ViewLines(const QAbstractItemView *view, const QString &name)
         const QRect rect = view->visualRect(index);
         if (!placed.contains(itemText) && rect.isValid() && view->viewport()->rect().contains(rect.center())) {
             placed.insert(itemText);
-            text += Line(name + QStringLiteral(".at.") + itemText, Position(view->viewport(), rect));
+            text += Line(name + QStringLiteral(".at.") + itemText, CentreOf(view->viewport(), rect));
         }
     }
     text += Line(name + QStringLiteral(".rows"), rows.join(QLatin1Char('|')));
@@ -77,7 +69,7 @@ QString ViewLines(const QAbstractItemView *view, const QString &name)
             const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
             const QRect rect(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->height());
             if (header->viewport()->rect().contains(rect.center()))
-                text += Line(name + QStringLiteral(".header.") + caption, Position(header->viewport(), rect));
+                text += Line(name + QStringLiteral(".header.") + caption, CentreOf(header->viewport(), rect));
         }
     }
     return text;
@@ -91,23 +83,6 @@ QString ModalDialogLines(QWidget *dialog)
         return QString();
     QString text = Line(QStringLiteral("modalTitle"), dialog->windowTitle());
     text += Line(QStringLiteral("modalActive"), dialog->isActiveWindow() ? QStringLiteral("1") : QStringLiteral("0"));
-    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-        if (button->objectName().isEmpty() || !button->isVisible())
-            continue;
-        text += Line(QStringLiteral("at.") + button->objectName(), Position(button, button->rect()));
-        text += Line(button->objectName() + QStringLiteral(".enabled"), button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
-        if (button->isCheckable())
-            text += Line(button->objectName() + QStringLiteral(".checked"),
-                         button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    for (const QComboBox *combo : dialog->findChildren<QComboBox *>()) {
-        if (!combo->objectName().isEmpty() && combo->isVisible())
-            text += Line(combo->objectName() + QStringLiteral(".text"), combo->currentText());
-    }
-    for (const QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
-        if (!field->objectName().isEmpty() && field->isVisible())
-            text += Line(QStringLiteral("at.") + field->objectName(), Position(field, field->rect()));
-    }
     for (const QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
         if (!view->objectName().isEmpty() && view->isVisible())
             text += ViewLines(view, ViewName(view, dialog));

@@ -4,7 +4,9 @@
 #include "core/ProgramWide.h"
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
+#include "shell/ContextHelp.h"
 #include "tools/DetailWindows.h"
+#include "tools/ToolHelp.h"
 
 #include <QAction>
 
@@ -20,6 +22,7 @@ void SetMainForm(frmMain *form)
     SetSettings(form);
     SetBroadcasts(form);
     SetDetailWindows(form ? &DetailDialogPopups() : nullptr);
+    SetToolHelpHook(form ? ToolHelpHook(ShowContextHelp) : ToolHelpHook());
 }
 
 frmMain::frmMain(QWidget *parent)

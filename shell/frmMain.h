@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
 #include "library/LibraryBroadcasts.h"
+#include "printing/PrinterSetup.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -165,8 +166,6 @@ public:
     QAction *mnuWindowCascade = nullptr;
     QAction *mnuWindowTileHorizontal = nullptr;
     QAction *mnuWindowTileVertical = nullptr;
-    // Printing is not part of the program yet; Print stays disabled until it is.
-    bool PrintingAvailable = false;
 
     void EnableClose(bool enable);
     void EnableWindowMenu(bool enable);
@@ -214,6 +213,37 @@ public:
     void mnuEditDelete_Click();
     void mnuEditAppendFlag_Click();
 
+    // ---- Printing and reports (shell/frmMainPrinting.cpp) ----------------------------------
+    // Prints the active document's recipe sheet: the print dialog on the printer set-up
+    // kept from the last print, or with quick the default printer without a dialog.
+    void PrintRecipe(bool quick);
+    // The printer set-up kept while the program runs (never saved).
+    PrinterSetup &PrinterSetupRecord();
+    // True while a print command runs: the command channel holds its queue meanwhile.
+    bool CommandChannelBusy() const { return m_printing; }
+    void mnuFilePrint_Click();
+    // The report wizard.
+    void mnuFileReport_Click();
+
+    // ---- Tools commands (shell/frmMainTools.cpp) ----------------------------------------------
+    QAction *mnuToolsUnits = nullptr;
+    QAction *mnuToolsHydrometer = nullptr;
+    QAction *mnuToolsColorScale = nullptr;
+    QAction *mnuToolsHopUtil = nullptr;
+    // The adjustments of the active document: its pending edits are committed, the dialog
+    // shows the current value (nothing opens without one), and unless it is cancelled the
+    // document scales itself to the new value.
+    void mnuToolsResizeRecipe_Click();
+    void mnuToolsChangeStrength_Click();
+    void mnuToolsChangeBitterness_Click();
+    void mnuToolsChangeCO2_Click();
+    // The calculators, each a fresh modal window; the hop utilisation starts at the active
+    // document's boil gravity.
+    void mnuToolsUnits_Click();
+    void mnuToolsHydrometer_Click();
+    void mnuToolsColorScale_Click();
+    void mnuToolsHopUtil_Click();
+
     // ---- Recipe explorer, exchange files, command channel (shell/frmMainLibrary.cpp) -----
     QAction *mnuToolsExplorer = nullptr;
     void mnuFileImport_Click();
@@ -228,8 +258,8 @@ public:
     // Files dropped on the frame are imported.
     void AcceptDroppedFiles();
     // The running program's channel: activation brings this window forward, imports come
-    // here once start-up has finished and no modal window is open (nor CommandChannelOn
-    // switched off); the files named on the command line are imported after start-up.
+    // here once start-up has finished (CommandChannelOn) while no modal window is open and
+    // no print runs; the files named on the command line are imported after start-up.
     void AttachSingleInstance(SingleInstance &instance, const QStringList &commandLine);
     void ImportFromCommandLine();
     bool CommandChannelOn = false;
@@ -270,6 +300,9 @@ private:
     QHash<QString, frmDocument *> m_documents;
     QStringList m_documentOrder;
     frmDocument *m_activeChild = nullptr;
+
+    std::unique_ptr<PrinterSetup> m_printerSetup;
+    bool m_printing = false;
 };
 
 // The one main window of the program (nullptr before it exists). Setting it registers

@@ -163,7 +163,7 @@ void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &
     });
     connect(&instance, &SingleInstance::ImportRequested, this, &frmMain::ImportExchangeFile);
     instance.Ready = [this] {
-        return CommandChannelOn && QApplication::activeModalWidget() == nullptr
+        return CommandChannelOn && !CommandChannelBusy() && QApplication::activeModalWidget() == nullptr
                && QApplication::activePopupWidget() == nullptr;
     };
 }

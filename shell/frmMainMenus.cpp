@@ -92,12 +92,9 @@ void frmMain::BuildMenus()
     AddBar(mnuFile, "mnuFileBar4");
     AddItem(mnuFile, mnuFilePrint, this, "mnuFilePrint", QStringLiteral("&Print..."),
             QKeySequence(QStringLiteral("Ctrl+P")), false);
-    MarkUnavailable(mnuFilePrint, true);
     mnuFileBar5 = AddBar(mnuFile, "mnuFileBar5");
-    mnuFileReport = AddPending(mnuFile, this, "mnuFileReport", QStringLiteral("Create Report..."));
-    mnuFileReport->setVisible(false);
+    AddItem(mnuFile, mnuFileReport, this, "mnuFileReport", QStringLiteral("Create Repor&t..."));
     mnuFileBar6 = AddBar(mnuFile, "mnuFileBar6");
-    mnuFileBar6->setVisible(false);
     for (int i = 0; i < 6; ++i) {
         QAction *entry = mnuFile->addAction(QString());
         entry->setObjectName(QStringLiteral("mnuFileMRU%1").arg(i));
@@ -152,21 +149,20 @@ void frmMain::BuildMenus()
     AddPending(mnuTools, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
                QKeySequence(Qt::Key_F3));
     AddBar(mnuTools, "mnuToolBar1");
-    // The adjustment commands keep the state the documents give them in their own
-    // actions; the menu shows them disabled until their dialogs exist.
-    mnuToolsResizeRecipe->setText(QStringLiteral("&Resize Recipe..."));
-    mnuToolsChangeStrength->setText(QStringLiteral("Adjust &Strength..."));
-    mnuToolsChangeBitterness->setText(QStringLiteral("Adjust &Bitterness..."));
-    mnuToolsChangeCO2->setText(QStringLiteral("Adjust &Carbonation..."));
-    AddPending(mnuTools, this, "mnuToolsResizeRecipePending", mnuToolsResizeRecipe->text());
-    AddPending(mnuTools, this, "mnuToolsChangeStrengthPending", mnuToolsChangeStrength->text());
-    AddPending(mnuTools, this, "mnuToolsChangeBitternessPending", mnuToolsChangeBitterness->text());
-    AddPending(mnuTools, this, "mnuToolsChangeCO2Pending", mnuToolsChangeCO2->text());
+    // The adjustment commands keep the state the documents give them.
+    AddItem(mnuTools, mnuToolsResizeRecipe, this, "mnuToolsResizeRecipe", QStringLiteral("&Resize Recipe..."), {},
+            false);
+    AddItem(mnuTools, mnuToolsChangeStrength, this, "mnuToolsChangeStrength", QStringLiteral("Adjust &Strength..."),
+            {}, false);
+    AddItem(mnuTools, mnuToolsChangeBitterness, this, "mnuToolsChangeBitterness",
+            QStringLiteral("Adjust &Bitterness..."), {}, false);
+    AddItem(mnuTools, mnuToolsChangeCO2, this, "mnuToolsChangeCO2", QStringLiteral("Adjust &Carbonation..."), {},
+            false);
     AddBar(mnuTools, "mnuToolBar2");
-    AddPending(mnuTools, this, "mnuToolsUnits", QStringLiteral("Convert &Units..."));
-    AddPending(mnuTools, this, "mnuToolsHydrometer", QStringLiteral("&Hydrometer Calibration..."));
-    AddPending(mnuTools, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
-    AddPending(mnuTools, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
+    AddItem(mnuTools, mnuToolsUnits, this, "mnuToolsUnits", QStringLiteral("Convert &Units..."));
+    AddItem(mnuTools, mnuToolsHydrometer, this, "mnuToolsHydrometer", QStringLiteral("&Hydrometer Calibration..."));
+    AddItem(mnuTools, mnuToolsColorScale, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
+    AddItem(mnuTools, mnuToolsHopUtil, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
     AddBar(mnuTools, "mnuToolBar3");
     AddPending(mnuTools, this, "mnuToolsOptions", QStringLiteral("&Options..."), QKeySequence(Qt::Key_F6));
 
@@ -198,6 +194,8 @@ void frmMain::BuildMenus()
     connect(mnuFileImport, &QAction::triggered, this, &frmMain::mnuFileImport_Click);
     connect(mnuFileExport, &QAction::triggered, this, &frmMain::mnuFileExport_Click);
     connect(mnuToolsExplorer, &QAction::triggered, this, &frmMain::mnuToolsExplorer_Click);
+    connect(mnuFilePrint, &QAction::triggered, this, &frmMain::mnuFilePrint_Click);
+    connect(mnuFileReport, &QAction::triggered, this, &frmMain::mnuFileReport_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuEditUndo, &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
     connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
@@ -209,6 +207,14 @@ void frmMain::BuildMenus()
     connect(mnuEditInsert, &QAction::triggered, this, &frmMain::mnuEditInsert_Click);
     connect(mnuEditDelete, &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
     connect(mnuEditAppendFlag, &QAction::triggered, this, &frmMain::mnuEditAppendFlag_Click);
+    connect(mnuToolsResizeRecipe, &QAction::triggered, this, &frmMain::mnuToolsResizeRecipe_Click);
+    connect(mnuToolsChangeStrength, &QAction::triggered, this, &frmMain::mnuToolsChangeStrength_Click);
+    connect(mnuToolsChangeBitterness, &QAction::triggered, this, &frmMain::mnuToolsChangeBitterness_Click);
+    connect(mnuToolsChangeCO2, &QAction::triggered, this, &frmMain::mnuToolsChangeCO2_Click);
+    connect(mnuToolsUnits, &QAction::triggered, this, &frmMain::mnuToolsUnits_Click);
+    connect(mnuToolsHydrometer, &QAction::triggered, this, &frmMain::mnuToolsHydrometer_Click);
+    connect(mnuToolsColorScale, &QAction::triggered, this, &frmMain::mnuToolsColorScale_Click);
+    connect(mnuToolsHopUtil, &QAction::triggered, this, &frmMain::mnuToolsHopUtil_Click);
     connect(mnuWindowCascade, &QAction::triggered, mdiArea, &QMdiArea::cascadeSubWindows);
     connect(mnuWindowTileHorizontal, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
     connect(mnuWindowTileVertical, &QAction::triggered, mdiArea, &QMdiArea::tileSubWindows);
@@ -216,8 +222,6 @@ void frmMain::BuildMenus()
 
 bool frmMain::CommandAvailable(const QAction *action) const
 {
-    if (action == mnuFilePrint)
-        return PrintingAvailable;
     return !action->property(kUnavailable).toBool();
 }
 

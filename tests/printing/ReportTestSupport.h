@@ -37,3 +37,7 @@ protected:
 
 // Removes the saved options of every report type.
 void ClearReportOptions();
+
+// The bytes of a file (none when it cannot be read), and a file made of bytes.
+QByteArray Contents(const QString &path);
+void Store(const QString &path, const QByteArray &bytes);

@@ -1,7 +1,7 @@
 #pragma once
 // A document window filled for printing: every section of the sheet has something to
 // show. Nothing of the test framework, so the benchmarks print the same recipe.
-#include "DocumentFill.h"
+#include "tests/support/documents/DocumentFill.h"
 
 #include "platform/FlexGrid.h"
 #include "editor/frmDocument.h"

@@ -677,7 +677,6 @@ TEST_F(MainWindowTest, RecentCaptionsDoubleAmpersandsAndGiveTheNameBack)
 
 TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
 {
-    main->PrintingAvailable = true;
     Start();
     AddRecipe(QStringLiteral("Mild"));
     main->CheckEnableDelete();
@@ -702,7 +701,7 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithATip)
     }
     EXPECT_EQ(main->mnuFileSaveAll->text(), QStringLiteral("Save A&ll"));
     EXPECT_EQ(main->mnuFileNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_FALSE(main->mnuFileReport->isVisible());
+    EXPECT_TRUE(main->mnuFileReport->isVisible()); // the report wizard is reachable
 }
 
 TEST_F(MainWindowTest, EditCommandsWithoutADocumentDoNothing)

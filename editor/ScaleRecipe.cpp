@@ -1,0 +1,335 @@
+// Scaling the whole recipe: a new batch size, strength, bitterness or carbonation. Each
+// command asks first (the change cannot be undone), rewrites the amounts of the grids and
+// the volumes it concerns, recalculates and leaves the document changed with an empty undo
+// history. The arithmetic is in recipe/RecipeScaling.
+#include "editor/frmDocument.h"
+
+#include "editor/RecipeCalc.h"
+#include "editor/RecipeCalcCells.h"
+#include "editor/UndoStack.h"
+#include "editor/frmCannotUndo.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "recipe/RecipeScaling.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ColFermentableAmount = 1;
+constexpr int ColHopAmount = 4;
+constexpr int ColSaltAmount = 1;
+constexpr int ColPrimingShare = 1;
+constexpr int ColPrimingAmount = 2;
+constexpr int ColPrimingCO2 = 3;
+constexpr int KegRow = 1;
+constexpr int ColKegPressure = 0;
+constexpr int ColKegCO2 = 1;
+
+// Amount cells that hold no number are left as they are; one command names them all in
+// one message at its end. Scopes nest: the outermost one shows the message.
+class UnscaledCells
+{
+public:
+    explicit UnscaledCells(QWidget *parent) : m_parent(parent), m_outer(s_active == nullptr)
+    {
+        if (m_outer)
+            s_active = this;
+    }
+    ~UnscaledCells()
+    {
+        if (!m_outer)
+            return;
+        s_active = nullptr;
+        if (!m_rows.isEmpty())
+            MsgBox(QStringLiteral("These amounts are not numbers and were left as they are:\r\n")
+                       + m_rows.join(QStringLiteral("\r\n")),
+                   vbOKOnly, QStringLiteral("Amounts Not Scaled"), m_parent);
+    }
+    UnscaledCells(const UnscaledCells &) = delete;
+    UnscaledCells &operator=(const UnscaledCells &) = delete;
+
+    static void Add(const FlexGrid *grid, int row, int col)
+    {
+        // The ingredient's name, or the grid's first heading and the row number.
+        const QString name = grid->TextMatrix(row, 0).trimmed();
+        const QString where =
+            name.isEmpty() ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, 0)).arg(row - grid->FixedRows() + 1)
+                           : name;
+        if (s_active)
+            s_active->m_rows << where + QStringLiteral(": ") + grid->TextMatrix(row, col).trimmed();
+    }
+
+private:
+    static inline UnscaledCells *s_active = nullptr;
+    QWidget *m_parent;
+    bool m_outer;
+    QStringList m_rows;
+};
+
+// Multiplies the amounts of one grid's data rows above its `closingRows`; rows without an
+// amount stay as they are. The caller recalculates.
+void ScaleAmounts(frmDocument &doc, FlexGrid *grid, AmountColumn column, int col, int closingRows, double factor,
+                  bool keepGivenIBUs)
+{
+    const UnscaledCells unscaled(&doc);
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 1 - closingRows; ++r) {
+        if (CalcCellBlank(grid, r, col))
+            continue;
+        const std::optional<Amount> amount = ReadAmount(column, grid->TextMatrix(r, col), grid->CellData(r, col));
+        if (!amount) {
+            UnscaledCells::Add(grid, r, col);
+            continue;
+        }
+        // A bitterness given in IBU does not grow with the batch.
+        if (keepGivenIBUs && amount->unit == AmountUnit::IBUs)
+            continue;
+        const AmountCell cell = ScaledAmount(*amount, factor);
+        grid->SetTextMatrix(r, col, cell.text);
+        grid->SetCellData(r, col, cell.data);
+    }
+}
+
+// The carbonation the document shows, as its computed cell holds it: 0 when none is shown.
+double ShownCarbonation(const frmDocument &doc)
+{
+    if (CalcFieldBlank(doc.txtCO2))
+        return 0.0;
+    if (doc.optKeg->isChecked())
+        return doc.gridPressure->ValueMatrix(KegRow, ColKegCO2);
+    return doc.gridPriming->ValueMatrix(doc.gridPriming->Rows() - 1, ColPrimingCO2);
+}
+
+void TellImpossible(frmDocument &doc, bool Quiet, const QString &text)
+{
+    if (!Quiet)
+        MsgBox(text, vbOKOnly, QStringLiteral("Error"), &doc);
+}
+
+const QString ImpossibleAtTemperature = QStringLiteral(
+    "Desired carbonation impossible with the given temperature.\r\nTry again with a higher value.");
+
+// Writes an amount cell and runs its after-edit handling, which records it, recalculates
+// the carbonation and marks the document changed.
+void WriteCarbonationCell(frmDocument &doc, FlexGrid *grid, int row, int col, const QString &text, double data,
+                          const QString &before)
+{
+    grid->SetTextMatrix(row, col, text);
+    grid->SetCellData(row, col, data);
+    doc.RerunAfterEdit(grid, row, col, before);
+}
+
+// The keg pressure, or the priming sugar, for NewCO2 volumes, without asking. False, after
+// its message unless Quiet, when the level cannot be reached; nothing is changed then.
+bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
+{
+    if (!std::isfinite(NewCO2) || NewCO2 < 0.0)
+        return false;
+    if (doc.optKeg->isChecked()) {
+        // The pressure equation needs the beer's temperature.
+        if (CalcFieldBlank(doc.txtTemp) || !std::isfinite(doc.TempValue))
+            return false;
+        const double psi = KegPressure(doc.TempValue, NewCO2);
+        if (!(psi >= 0.0)) {
+            TellImpossible(doc, Quiet, ImpossibleAtTemperature);
+            return false;
+        }
+        const RoundedQuantity pressure = Rounded(psi, QStringLiteral(" psi"));
+        WriteCarbonationCell(doc, doc.gridPressure, KegRow, ColKegPressure, pressure.text, pressure.value,
+                             QStringLiteral("0"));
+        return true;
+    }
+
+    FlexGrid *grid = doc.gridPriming;
+    const double residual = grid->ValueMatrix(grid->Rows() - 2, ColPrimingCO2);
+    const double total = grid->ValueMatrix(grid->Rows() - 1, ColPrimingCO2);
+    if (NewCO2 < residual) {
+        TellImpossible(doc, Quiet, ImpossibleAtTemperature);
+        return false;
+    }
+    const int lastSugar = grid->Rows() - 3;
+    if (total - residual > 0.0) {
+        // Every sugar row keeps its share of the sugar's CO2.
+        const double ratio = (NewCO2 - residual) / (total - residual);
+        for (int r = grid->FixedRows(); r <= lastSugar; ++r) {
+            const double ounces = CalcCellNumber(grid, r, ColPrimingAmount);
+            if (CalcCellBlank(grid, r, ColPrimingAmount) || !(ounces > 0.0))
+                continue;
+            const double scaled = ounces * ratio;
+            WriteCarbonationCell(doc, grid, r, ColPrimingAmount, Rounded(scaled, QStringLiteral(" oz.")).text, scaled,
+                                 QString());
+        }
+        return true;
+    }
+    // No sugar CO2 yet: all of it goes into the first sugar that ferments.
+    int row = -1;
+    for (int r = grid->FixedRows(); r <= lastSugar && row < 0; ++r)
+        if (!CalcCellBlank(grid, r, ColPrimingShare) && CalcCellNumber(grid, r, ColPrimingShare) > 0.0)
+            row = r;
+    if (row < 0) {
+        TellImpossible(doc, Quiet,
+                       QStringLiteral("Desired carbonation impossible. Please specify Fermentable% value\r\n"
+                                      "for at least one priming sugar."));
+        return false;
+    }
+    const double gallons =
+        doc.FinalVolValue > 0.0 && !CalcFieldBlank(doc.txtFinalVol) ? doc.FinalVolValue : doc.TotalVolValue;
+    if (!IsUsableVolume(gallons))
+        return false;
+    const RoundedQuantity sugar = Rounded(
+        PrimingOunces(NewCO2 - residual, CalcCellNumber(grid, row, ColPrimingShare), gallons), QStringLiteral(" oz."));
+    WriteCarbonationCell(doc, grid, row, ColPrimingAmount, sugar.text, sugar.value, QString());
+    return true;
+}
+
+// The hops take the bitterness B0 back after a change moved it.
+void KeepBitterness(frmDocument &doc, double B0)
+{
+    if (doc.IBUValue == B0 || doc.IBUValue == 0.0)
+        return;
+    if (const std::optional<double> factor = ScaleFactor(B0, doc.IBUValue)) {
+        doc.ScaleHopGrid(doc.gridHops, *factor);
+        RecalcAllHops(doc);
+    }
+}
+
+void RecalcFermentables(frmDocument &doc)
+{
+    RecalcAllHCU(doc, doc.gridGrain);
+    RecalcAllPoints(doc, doc.gridGrain, true);
+    RecalcAllHCU(doc, doc.gridExtract);
+    RecalcAllPoints(doc, doc.gridExtract, false);
+    RecalcGravityAndColor(doc);
+}
+
+// The end of a change that cannot be undone: the history is emptied, and a field that has
+// the focus starts its next edit from the text it shows now.
+void ClearHistory(frmDocument &doc)
+{
+    doc.EditStack->Clear();
+    doc.UpdateUndoRedoMenu();
+    doc.EditStartText = frmDocument::BoxText(doc.focusWidget());
+}
+
+void EndUnundoableChange(frmDocument &doc)
+{
+    doc.MarkChanged();
+    ClearHistory(doc);
+}
+
+// A scaled quantity field: its text, the text it counts as accepted, and its value.
+void SetScaledField(QLineEdit *field, QString &acceptedText, double &value, const RoundedQuantity &quantity)
+{
+    field->setText(quantity.text);
+    acceptedText = quantity.text;
+    value = quantity.value;
+}
+
+} // namespace
+
+void frmDocument::ScaleGrainGrid(FlexGrid *grd, double Factor)
+{
+    ScaleAmounts(*this, grd, AmountColumn::Fermentable, ColFermentableAmount, 1, Factor, false);
+    UpdateAmountTotal(*this, grd);
+}
+
+void frmDocument::ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs)
+{
+    ScaleAmounts(*this, grd, AmountColumn::Hop, ColHopAmount, 1, Factor, KeepGivenIBUs);
+    UpdateAmountTotal(*this, grd);
+}
+
+void frmDocument::ScaleTreatmentGrid(FlexGrid *grd, double Factor)
+{
+    ScaleAmounts(*this, grd, AmountColumn::Salt, ColSaltAmount, 0, Factor, false);
+}
+
+void frmDocument::ScaleRecipe(double NewSize, const QString &NewSizeStr, bool ScaleBV, bool PreserveIBU)
+{
+    if (frmCannotUndo::GetUserResponse(this) != vbYes)
+        return;
+    const std::optional<double> factor = ScaleFactor(NewSize, TotalVolValue);
+    if (!factor || !(NewSize > 0.0))
+        return;
+    // The carbonation is kept too, which asks once more; No leaves the whole recipe as
+    // it was, so both answers come before anything changes.
+    const double C0 = ShownCarbonation(*this);
+    if (C0 > 0.0 && frmCannotUndo::GetUserResponse(this) != vbYes)
+        return;
+
+    const UnscaledCells unscaled(this);
+    const double B0 = IBUValue;
+    if (ScaleBV && !CalcFieldBlank(txtBoilVol))
+        SetScaledField(txtBoilVol, BoilVolText, BoilVolValue, Rounded(BoilVolValue * *factor, QStringLiteral(" gal.")));
+    if (!CalcFieldBlank(txtFinalVol))
+        SetScaledField(txtFinalVol, FinalVolText, FinalVolValue,
+                       ResizedFinalVolume(FinalVolValue, TotalVolValue, NewSize, NewSizeStr));
+    SetScaledField(txtTotalVol, TotalVolText, TotalVolValue, {NewSize, NewSizeStr});
+
+    ScaleGrainGrid(gridGrain, *factor);
+    ScaleGrainGrid(gridExtract, *factor);
+    ScaleHopGrid(gridHops, *factor, true);
+    ScaleTreatmentGrid(gridTreatment, *factor);
+    if (C0 > 0.0) {
+        RecalcAllPriming(*this);
+        ApplyCarbonation(*this, C0, true);
+    }
+    RecalcFermentables(*this);
+    RecalcAllTreatment(*this);
+    RecalcAllPriming(*this);
+    if (PreserveIBU)
+        KeepBitterness(*this, B0);
+    EndUnundoableChange(*this);
+}
+
+void frmDocument::ScaleOG(double NewOG, bool PreserveIBU)
+{
+    if (NewOG < 1.0) {
+        MsgBox(QStringLiteral("Gravity cannot be less than 1.0 (0 deg. Plato)"), vbOKOnly,
+               QStringLiteral("Invalid Entry"), this);
+        return;
+    }
+    if (frmCannotUndo::GetUserResponse(this) != vbYes)
+        return;
+    if (CalcFieldBlank(txtOG) || OGValue == 1.0)
+        return;
+    const std::optional<double> factor = ScaleFactor(NewOG - 1.0, OGValue - 1.0);
+    if (!factor)
+        return;
+    const UnscaledCells unscaled(this);
+    const double B0 = IBUValue;
+    ScaleGrainGrid(gridGrain, *factor);
+    ScaleGrainGrid(gridExtract, *factor);
+    RecalcFermentables(*this);
+    if (PreserveIBU)
+        KeepBitterness(*this, B0);
+    EndUnundoableChange(*this);
+}
+
+void frmDocument::ScaleIBU(double NewIBU)
+{
+    if (frmCannotUndo::GetUserResponse(this) != vbYes)
+        return;
+    if (CalcFieldBlank(txtIBU) || IBUValue == 0.0)
+        return;
+    const std::optional<double> factor = ScaleFactor(NewIBU, IBUValue);
+    if (!factor)
+        return;
+    const UnscaledCells unscaled(this);
+    ScaleHopGrid(gridHops, *factor);
+    RecalcAllHops(*this);
+    EndUnundoableChange(*this);
+}
+
+void frmDocument::ScaleCO2(double NewCO2, bool Quiet)
+{
+    if (frmCannotUndo::GetUserResponse(this) != vbYes)
+        return;
+    // The after-edit handling of the rewritten cells marks the document changed.
+    if (!ApplyCarbonation(*this, NewCO2, Quiet))
+        return;
+    ClearHistory(*this);
+}

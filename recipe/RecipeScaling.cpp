@@ -1,0 +1,127 @@
+#include "recipe/RecipeScaling.h"
+
+#include "core/QuantityParsers.h"
+#include "core/SharedRoutines.h"
+#include "core/UnitWords.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace {
+
+// The cell's data as a number, when it holds one.
+std::optional<double> DataNumber(const QVariant &data)
+{
+    if (!data.isValid() || data.isNull())
+        return std::nullopt;
+    if (data.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const double value = data.toDouble(&ok);
+        if (ok && std::isfinite(value))
+            return value;
+        return std::nullopt;
+    }
+    double value = 0.0;
+    if (NumberText::TryParse(data.toString(), value))
+        return value;
+    return std::nullopt;
+}
+
+std::optional<Amount> HopAmount(const QString &text, const QVariant &data)
+{
+    const QString stored = data.isValid() && !data.isNull() ? data.toString().trimmed() : QString();
+    if (!stored.isEmpty()) {
+        const QChar letter = stored.front().toUpper();
+        const AmountUnit unit = letter == u'A'   ? AmountUnit::AAUs
+                                : letter == u'I' ? AmountUnit::IBUs
+                                                 : AmountUnit::Ounces;
+        double value = 0.0;
+        if (NumberText::TryParse(unit == AmountUnit::Ounces ? QStringView(stored) : QStringView(stored).mid(1), value))
+            return Amount{value, unit};
+    }
+    // The hop grid's own reading: a weight first, then alpha-acid units, then bitterness.
+    double value = 0.0;
+    if (ParseWeightOunces(text, value))
+        return Amount{value, AmountUnit::Ounces};
+    if (IsAAU(text, value))
+        return Amount{value, AmountUnit::AAUs};
+    if (IsIBU(text, value))
+        return Amount{value, AmountUnit::IBUs};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> ScaleFactor(double numerator, double denominator)
+{
+    if (denominator == 0.0)
+        return std::nullopt;
+    const double factor = numerator / denominator;
+    if (!std::isfinite(factor) || factor < 0.0)
+        return std::nullopt;
+    return factor;
+}
+
+std::optional<Amount> ReadAmount(AmountColumn column, const QString &text, const QVariant &data)
+{
+    if (column == AmountColumn::Hop)
+        return HopAmount(text, data);
+    const AmountUnit unit = column == AmountColumn::Salt ? AmountUnit::Grams : AmountUnit::Pounds;
+    if (const std::optional<double> stored = DataNumber(data))
+        return Amount{*stored, unit};
+    double value = 0.0;
+    const bool read = unit == AmountUnit::Grams ? ParseWeightGrams(text, value, true)
+                                                : ParseWeightPounds(text, value, true);
+    if (read && std::isfinite(value))
+        return Amount{value, unit};
+    return std::nullopt;
+}
+
+AmountCell ScaledAmount(const Amount &amount, double factor)
+{
+    double value = amount.value * factor;
+    switch (amount.unit) {
+    case AmountUnit::Grams: {
+        const QString number = RoundValue(value, 3);
+        return {number + QStringLiteral(" grams"), value};
+    }
+    case AmountUnit::Pounds: {
+        const QString number = RoundValue(value, 0);
+        return {number + QStringLiteral(" lbs."), value};
+    }
+    case AmountUnit::Ounces: {
+        const QString number = RoundValue(value, 0);
+        return {number + QStringLiteral(" oz."), number};
+    }
+    case AmountUnit::AAUs: {
+        const QString number = RoundValue(value, 0);
+        return {number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
+    }
+    case AmountUnit::IBUs: {
+        const QString number = RoundValue(value, 0);
+        return {number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
+    }
+    }
+    return {};
+}
+
+RoundedQuantity Rounded(double value, const QString &unit)
+{
+    const QString number = RoundValue(value, 0);
+    return {value, number + unit};
+}
+
+RoundedQuantity ResizedFinalVolume(double finalVol, double totalVol, double newSize, const QString &newSizeText)
+{
+    if (finalVol == totalVol)
+        return {newSize, newSizeText};
+    const double kept = newSize + (finalVol - totalVol);
+    if (kept > 0.0)
+        return Rounded(kept, QStringLiteral(" gal."));
+    return Rounded(finalVol * ScaleFactor(newSize, totalVol).value_or(0.0), QStringLiteral(" gal."));
+}
+
+double PrimingOunces(double volumes, double fermentablePct, double gallons)
+{
+    return volumes / 0.27027 * 0.133 * gallons * 100.0 / fermentablePct;
+}

@@ -1,0 +1,485 @@
+// Scaling a whole recipe: a new batch size, strength, bitterness or carbonation, the
+// question asked first, and what the document is left with afterwards.
+#include "RecipeCalcTestDoc.h"
+#include "SampleRecipe.h"
+#include "ScriptedDialogs.h"
+
+#include "editor/UndoStack.h"
+#include "editor/frmCannotUndo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+
+// Texts in failure messages as texts.
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int Ca = 2;
+
+// Everything a scaling command may change: every cell's text and data, every field's
+// text, the values the document calculates with.
+QStringList Snapshot(const frmDocument &doc)
+{
+    QStringList state;
+    for (const FlexGrid *grid : doc.Grids())
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                state << grid->TextMatrix(r, c) + QLatin1Char('|') + grid->CellData(r, c).toString();
+    for (const QLineEdit *field : doc.findChildren<QLineEdit *>())
+        state << field->objectName() + QLatin1Char('=') + field->text();
+    for (const double value : {doc.TotalVolValue, doc.BoilVolValue, doc.FinalVolValue, doc.OGValue, doc.IBUValue})
+        state << QString::number(value, 'g', 17);
+    state << doc.TotalVolText << doc.BoilVolText << doc.FinalVolText;
+    return state;
+}
+
+} // namespace
+
+class ScaleRecipeTest : public RecipeCalcDocTest
+{
+protected:
+    void SetUp() override
+    {
+        RecipeCalcDocTest::SetUp();
+        settings.AskNonUndoableChange = false;
+        // Five gallons at 50 points: 12 + 18 from the grains (75 %), 20 from the extract.
+        SetTotalVol("5 gal", 5.0);
+        SetBoilVol("6 gal", 6.0);
+        SetFinalVol("4.5 gal", 4.5);
+        SetExtract("75%", 75.0);
+        SetFG("1.012", 1.012);
+        SetTemp("68 F", 68.0);
+        pale = AddFermentable(doc->gridGrain, 2, 40, 3);
+        crystal = AddFermentable(doc->gridGrain, 3, 40, 10);
+        dme = AddFermentable(doc->gridExtract, 2.5, 40, 3);
+        bittering = AddHop(5.5, 0, false, QStringLiteral("1.5 oz"), QStringLiteral("1.5"), 60);
+        aroma = AddHop(-1, 0, false, QStringLiteral("10 AAU"), QStringLiteral("A10"), 15);
+        FlexGrid *salts = doc->gridTreatment;
+        gypsum = AddRow(salts, 0);
+        SetCell(salts, gypsum, 0, QStringLiteral("Gypsum"), QVariant());
+        SetCell(salts, gypsum, 1, QStringLiteral("2.5 grams"), 2.5);
+        for (int c = 2; c <= 7; ++c)
+            salts->SetCellData(gypsum, c, c == Ca ? 61.5 : 0.0);
+        doc->gridWater->SetTextMatrix(1, Ca, QStringLiteral("20"));
+        doc->gridWater->SetTextMatrix(2, Ca, QStringLiteral("80"));
+        sugar = AddRow(doc->gridPriming, 2);
+        SetCell(doc->gridPriming, sugar, 0, QStringLiteral("Corn Sugar"), QVariant());
+        SetCell(doc->gridPriming, sugar, 1, QStringLiteral("91%"), 91.0);
+        SetCell(doc->gridPriming, sugar, 2, QStringLiteral("3 oz"), 3.0);
+        RecalcWholeRecipe(Doc());
+        // Something to undo, which the scaling commands take away.
+        doc->SetOption(doc->optRager);
+        doc->SetOption(doc->optTinseth);
+        doc->Changed = false;
+        host.Save = false;
+        ASSERT_EQ(doc->txtOG->text(), QStringLiteral("1.050"));
+        ASSERT_FALSE(doc->txtIBU->text().isEmpty());
+        ASSERT_FALSE(doc->txtCO2->text().isEmpty());
+        ASSERT_TRUE(doc->EditStack->CanUndo());
+    }
+
+    QString Cell(FlexGrid *grid, int row, int col) const { return grid->TextMatrix(row, col); }
+    QString Ions() const { return doc->gridWater->TextMatrix(5, Ca); }
+    double PrimingCO2Total() const { return doc->gridPriming->ValueMatrix(doc->gridPriming->Rows() - 1, 3); }
+    double Residual() const { return doc->gridPriming->ValueMatrix(doc->gridPriming->Rows() - 2, 3); }
+
+    // What is left after a command that cannot be undone.
+    void ExpectUnundoableEnd()
+    {
+        EXPECT_TRUE(doc->Changed);
+        EXPECT_TRUE(host.Save);
+        EXPECT_EQ(doc->EditStack->Count(), 0);
+        EXPECT_FALSE(host.Undo);
+        EXPECT_FALSE(host.Redo);
+    }
+
+    void UseKeg(const QString &pressure, double psi)
+    {
+        doc->SetOption(doc->optKeg);
+        SetCell(doc->gridPressure, 1, 0, pressure, psi);
+        CalcKegVolumes(Doc(), false, 0.0);
+        ShowCarbonation(Doc());
+    }
+
+    int pale = 0, crystal = 0, dme = 0, bittering = 0, aroma = 0, gypsum = 0, sugar = 0;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ScaleRecipeTest, ResizeDoublesEveryAmountAndKeepsTheFigures)
+{
+    const QString og = doc->txtOG->text(), color = doc->txtColor->text(), ibu = doc->txtIBU->text();
+    const QString co2 = doc->txtCO2->text(), abv = doc->txtABV->text(), ions = Ions();
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), true, false);
+
+    EXPECT_EQ(Cell(doc->gridGrain, pale, 1), QStringLiteral("4 lbs."));
+    EXPECT_EQ(doc->gridGrain->CellData(pale, 1).toDouble(), 4.0);
+    EXPECT_EQ(Cell(doc->gridGrain, crystal, 1), QStringLiteral("6 lbs."));
+    EXPECT_EQ(Cell(doc->gridGrain, doc->gridGrain->Rows() - 1, 1), QStringLiteral("10 lbs.")); // the total
+    EXPECT_EQ(Cell(doc->gridExtract, dme, 1), QStringLiteral("5 lbs."));
+    EXPECT_EQ(Cell(doc->gridHops, bittering, 4), QStringLiteral("3 oz."));
+    EXPECT_EQ(doc->gridHops->CellData(bittering, 4).toString(), QStringLiteral("3"));
+    EXPECT_EQ(Cell(doc->gridHops, aroma, 4), QStringLiteral("20 AAUs"));
+    EXPECT_EQ(doc->gridHops->CellData(aroma, 4).toString(), QStringLiteral("A20"));
+    EXPECT_EQ(Cell(doc->gridTreatment, gypsum, 1), QStringLiteral("5 grams"));
+    // The carbonation stays: the sugar follows the final volume, 4.5 to 9.5 gallons.
+    EXPECT_EQ(Cell(doc->gridPriming, sugar, 2), QStringLiteral("6.33 oz."));
+
+    // The volumes: the total as typed, the final volume keeps its losses.
+    EXPECT_EQ(doc->txtTotalVol->text(), QStringLiteral("10 gal"));
+    EXPECT_EQ(doc->TotalVolValue, 10.0);
+    EXPECT_EQ(doc->txtFinalVol->text(), QStringLiteral("9.5 gal."));
+    EXPECT_EQ(doc->FinalVolValue, 9.5);
+    EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("12 gal."));
+
+    EXPECT_EQ(doc->txtOG->text(), og);
+    EXPECT_EQ(doc->txtColor->text(), color);
+    EXPECT_EQ(doc->txtABV->text(), abv);
+    EXPECT_EQ(doc->txtCO2->text(), co2);
+    EXPECT_EQ(Ions(), ions);
+    EXPECT_EQ(doc->txtIBU->text(), ibu);
+    ExpectUnundoableEnd();
+}
+
+// A boil volume that stays makes a stronger boil at twice the size, which takes less
+// bitterness from the hops; Preserve IBUs gives it back through the hop amounts.
+TEST_F(ScaleRecipeTest, ResizeWithoutTheBoilVolumeMayKeepTheBitterness)
+{
+    for (const bool preserve : {false, true}) {
+        SetUp();
+        const double ibu = doc->IBUValue;
+        doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), false, preserve);
+        EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("6 gal"));
+        EXPECT_EQ(doc->BoilVolText, QStringLiteral("6 gal"));
+        if (preserve) {
+            EXPECT_NEAR(doc->IBUValue, ibu, ibu * 0.005); // amounts rounded to 0.01 oz
+            EXPECT_NE(Cell(doc->gridHops, bittering, 4), QStringLiteral("3 oz."));
+        } else {
+            EXPECT_LT(doc->IBUValue, ibu);
+            EXPECT_EQ(Cell(doc->gridHops, bittering, 4), QStringLiteral("3 oz."));
+        }
+    }
+    // A boil volume nobody gave stays blank rather than becoming "0 gal.".
+    SetUp();
+    SetBoilVol("", 0.0);
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), true, false);
+    EXPECT_EQ(doc->txtBoilVol->text(), QString());
+    EXPECT_EQ(doc->BoilVolText, QString());
+}
+
+TEST_F(ScaleRecipeTest, ResizeKeepsTheCarbonationWhetherBottledOrKegged)
+{
+    const double bottled = PrimingCO2Total();
+    doc->ScaleRecipe(2.5, QStringLiteral("2.5 gal"), false, false);
+    EXPECT_NEAR(PrimingCO2Total(), bottled, 1e-9);
+    EXPECT_EQ(Cell(doc->gridPriming, sugar, 2), QStringLiteral("1.33 oz.")); // 4.5 to 2 gallons
+    EXPECT_EQ(doc->txtFinalVol->text(), QStringLiteral("2 gal."));
+
+    SetUp();
+    UseKeg(QStringLiteral("12 psi"), 12.0);
+    const QString kegged = doc->txtCO2->text();
+    ASSERT_FALSE(kegged.isEmpty());
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), false, false);
+    EXPECT_EQ(doc->txtCO2->text(), kegged);
+    EXPECT_EQ(Cell(doc->gridPressure, 1, 0), QStringLiteral("12 psi"));
+    EXPECT_EQ(Cell(doc->gridPriming, sugar, 2), QStringLiteral("3 oz")); // not used while kegging
+    ExpectUnundoableEnd();
+}
+
+// The question first: No changes nothing, for each of the four commands; a resize that
+// keeps a carbonation asks twice, and No the second time still leaves the whole recipe.
+TEST_F(ScaleRecipeTest, NoToTheQuestionLeavesTheWholeRecipeAsItWas)
+{
+    settings.AskNonUndoableChange = true;
+    const std::function<void(frmDocument &)> commands[] = {
+        [](frmDocument &d) { d.ScaleRecipe(10.0, QStringLiteral("10 gal"), true, true); },
+        [](frmDocument &d) { d.ScaleOG(1.060, true); },
+        [](frmDocument &d) { d.ScaleIBU(40.0); },
+        [](frmDocument &d) { d.ScaleCO2(2.8); },
+    };
+    for (const auto &command : commands) {
+        const QStringList before = Snapshot(*doc);
+        const int steps = doc->EditStack->Count();
+        int asked = 0;
+        dialogs.onModal = [&](QDialog &d) {
+            auto &question = dynamic_cast<frmCannotUndo &>(d);
+            EXPECT_EQ(question.windowTitle(), QStringLiteral("Cannot Undo Change - Continue?"));
+            ++asked;
+            question.cmdNo_Click();
+            return int(QDialog::Rejected);
+        };
+        command(*doc);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Snapshot(*doc), before);
+        EXPECT_EQ(doc->EditStack->Count(), steps);
+        EXPECT_FALSE(doc->Changed);
+    }
+
+    for (const bool secondAnswer : {false, true}) {
+        SetUp();
+        settings.AskNonUndoableChange = true;
+        const QStringList before = Snapshot(*doc);
+        int asked = 0;
+        dialogs.onModal = [&](QDialog &d) {
+            auto &question = dynamic_cast<frmCannotUndo &>(d);
+            if (++asked == 2 && !secondAnswer)
+                question.cmdNo_Click();
+            else
+                question.cmdYes_Click();
+            return question.result();
+        };
+        doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), true, true);
+        EXPECT_EQ(asked, 2);
+        if (secondAnswer) {
+            EXPECT_EQ(Cell(doc->gridGrain, pale, 1), QStringLiteral("4 lbs."));
+            EXPECT_EQ(Cell(doc->gridPriming, sugar, 2), QStringLiteral("6.33 oz."));
+        } else {
+            EXPECT_EQ(Snapshot(*doc), before);
+            EXPECT_TRUE(doc->EditStack->CanUndo());
+        }
+    }
+}
+
+TEST_F(ScaleRecipeTest, NotAskingAgainIsHonouredWithinTheSameResize)
+{
+    settings.AskNonUndoableChange = true;
+    int asked = 0;
+    dialogs.onModal = [&](QDialog &d) {
+        auto &question = dynamic_cast<frmCannotUndo &>(d);
+        ++asked;
+        question.chkDontShow->setChecked(true);
+        question.cmdYes_Click();
+        return question.result();
+    };
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), false, false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(settings.AskNonUndoableChange);
+    EXPECT_EQ(Cell(doc->gridPriming, sugar, 2), QStringLiteral("6.33 oz."));
+}
+
+TEST_F(ScaleRecipeTest, StrengthMultipliesTheFermentablesAndMayKeepTheBitterness)
+{
+    const double ibu = doc->IBUValue;
+    doc->ScaleOG(1.060, false);
+    EXPECT_EQ(Cell(doc->gridGrain, pale, 1), QStringLiteral("2.4 lbs."));
+    EXPECT_EQ(Cell(doc->gridGrain, crystal, 1), QStringLiteral("3.6 lbs."));
+    EXPECT_EQ(Cell(doc->gridExtract, dme, 1), QStringLiteral("3 lbs."));
+    EXPECT_EQ(doc->txtOG->text(), QStringLiteral("1.060"));
+    EXPECT_EQ(Cell(doc->gridHops, bittering, 4), QStringLiteral("1.5 oz"));
+    EXPECT_LT(doc->IBUValue, ibu); // a stronger boil takes less from the hops
+    ExpectUnundoableEnd();
+
+    SetUp();
+    const double hopsBefore = doc->IBUValue;
+    doc->ScaleOG(1.060, true);
+    EXPECT_EQ(doc->txtOG->text(), QStringLiteral("1.060"));
+    EXPECT_NEAR(doc->IBUValue, hopsBefore, hopsBefore * 0.005); // amounts rounded to 0.01 oz
+    EXPECT_NE(Cell(doc->gridHops, bittering, 4), QStringLiteral("1.5 oz"));
+}
+
+TEST_F(ScaleRecipeTest, AGravityBelowOneOrNoneToScaleChangesNothing)
+{
+    const QStringList before = Snapshot(*doc);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Gravity cannot be less than 1.0 (0 deg. Plato)"), vbOK,
+                     QStringLiteral("Invalid Entry"));
+        doc->ScaleOG(0.998, false);
+    }
+    EXPECT_EQ(Snapshot(*doc), before);
+
+    // No bitterness to scale: nothing happens, without a message.
+    for (int r = doc->gridHops->Rows() - 2; r >= doc->gridHops->FixedRows(); --r)
+        doc->gridHops->RemoveItem(r);
+    RecalcAllHops(Doc());
+    const QStringList noHops = Snapshot(*doc);
+    doc->ScaleIBU(40.0);
+    EXPECT_EQ(Snapshot(*doc), noHops);
+    EXPECT_TRUE(doc->EditStack->CanUndo());
+}
+
+TEST_F(ScaleRecipeTest, BitternessScalesEveryKindOfHopAmountAlike)
+{
+    doc->ScaleIBU(doc->IBUValue * 1.5);
+    EXPECT_EQ(Cell(doc->gridHops, bittering, 4), QStringLiteral("2.25 oz."));
+    EXPECT_EQ(Cell(doc->gridHops, aroma, 4), QStringLiteral("15 AAUs"));
+    EXPECT_EQ(doc->gridHops->CellData(aroma, 4).toString(), QStringLiteral("A15"));
+    ExpectUnundoableEnd();
+}
+
+TEST_F(ScaleRecipeTest, CarbonationSpreadsOverTheSugarsOrFillsTheFirstOne)
+{
+    // Two sugars; half their CO2 halves both.
+    FlexGrid *grid = doc->gridPriming;
+    const int second = AddRow(grid, 2);
+    SetCell(grid, second, 0, QStringLiteral("Corn Sugar"), QVariant());
+    SetCell(grid, second, 1, QStringLiteral("91%"), 91.0);
+    SetCell(grid, second, 2, QStringLiteral("1.5 oz"), 1.5);
+    RecalcAllPriming(Doc());
+    const double residual = Residual();
+    doc->ScaleCO2(residual + (PrimingCO2Total() - residual) / 2);
+    EXPECT_EQ(Cell(grid, sugar, 2), QStringLiteral("1.5 oz."));
+    EXPECT_EQ(Cell(grid, second, 2), QStringLiteral("0.75 oz."));
+    ExpectUnundoableEnd();
+
+    // No sugar yet: all of it in the first sugar that ferments.
+    SetUp();
+    SetCell(grid = doc->gridPriming, sugar, 2, QString(), QVariant());
+    RecalcAllPriming(Doc());
+    doc->ScaleCO2(2.4);
+    EXPECT_FALSE(Cell(grid, sugar, 2).isEmpty());
+    EXPECT_NEAR(PrimingCO2Total(), 2.4, 0.01); // the amount is rounded
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.40 volumes"));
+}
+
+TEST_F(ScaleRecipeTest, ACarbonationOutOfReachChangesNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> prepare;
+        double volumes;
+        const char *message;
+    };
+    const char *temperature = "Desired carbonation impossible with the given temperature.\r\n"
+                              "Try again with a higher value.";
+    const Case cases[] = {
+        {"below the residual CO2", [] {}, 0.1, temperature},
+        {"no fermentable sugar",
+         [this] {
+             SetCell(doc->gridPriming, sugar, 1, QString(), QVariant());
+             SetCell(doc->gridPriming, sugar, 2, QString(), QVariant());
+             RecalcAllPriming(Doc());
+         },
+         2.4,
+         "Desired carbonation impossible. Please specify Fermentable% value\r\nfor at least one priming sugar."},
+        {"a negative keg pressure",
+         [this] {
+             SetTemp("30 F", 30.0);
+             UseKeg(QStringLiteral("5 psi"), 5.0);
+         },
+         0.5, temperature},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        c.prepare();
+        const QStringList before = Snapshot(*doc);
+        const int steps = doc->EditStack->Count();
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Error"));
+            doc->ScaleCO2(c.volumes);
+        }
+        EXPECT_EQ(Snapshot(*doc), before) << c.what;
+        EXPECT_EQ(doc->EditStack->Count(), steps) << c.what;
+        doc->ScaleCO2(c.volumes, true); // quietly: no box at all
+        EXPECT_EQ(Snapshot(*doc), before) << c.what;
+    }
+}
+
+TEST_F(ScaleRecipeTest, KeggingWritesThePressureForTheLevel)
+{
+    UseKeg(QStringLiteral("10 psi"), 10.0);
+    doc->ScaleCO2(2.8);
+    EXPECT_EQ(Cell(doc->gridPressure, 1, 0), QStringLiteral("32.35 psi")); // at 68 F
+    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.80 volumes"));
+    ExpectUnundoableEnd();
+}
+
+// The fields take the scaled texts as accepted: the old value typed again is a change,
+// and Esc (or Undo after it) never brings back a text from before the scaling.
+TEST_F(ScaleRecipeTest, AfterScalingTheFieldsAcceptTheirNewTexts)
+{
+    doc->show();
+    doc->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc.get()));
+    doc->SSTab1->setCurrentIndex(0);
+    doc->txtTotalVol->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), doc->txtTotalVol);
+
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), true, false);
+    EXPECT_EQ(doc->TotalVolText, QStringLiteral("10 gal"));
+    EXPECT_EQ(doc->FinalVolText, QStringLiteral("9.5 gal."));
+    EXPECT_EQ(doc->BoilVolText, QStringLiteral("12 gal."));
+
+    QTest::keyClick(doc->txtTotalVol, Qt::Key_Escape);
+    EXPECT_EQ(doc->txtTotalVol->text(), QStringLiteral("10 gal"));
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+
+    const QString og = doc->txtOG->text();
+    doc->txtTotalVol->selectAll();
+    QTest::keyClicks(doc->txtTotalVol, QStringLiteral("5 gal"));
+    QTest::keyClick(doc->txtTotalVol, Qt::Key_Return);
+    EXPECT_EQ(doc->TotalVolValue, 5.0);
+    EXPECT_NE(doc->txtOG->text(), og); // twice the malt in the old volume
+    ASSERT_TRUE(doc->EditStack->CanUndo());
+    doc->Undo();
+    EXPECT_EQ(doc->txtTotalVol->text(), QStringLiteral("10 gal"));
+    EXPECT_EQ(doc->txtOG->text(), og);
+}
+
+TEST_F(ScaleRecipeTest, ShrinkingBelowTheLossesKeepsAPositiveFinalVolume)
+{
+    const QString co2 = doc->txtCO2->text();
+    doc->ScaleRecipe(0.4, QStringLiteral("0.4 gal"), false, false);
+    EXPECT_EQ(doc->txtFinalVol->text(), QStringLiteral("0.36 gal."));
+    EXPECT_EQ(doc->FinalVolValue, 0.36);
+    EXPECT_EQ(Cell(doc->gridGrain, pale, 1), QStringLiteral("0.16 lbs."));
+    EXPECT_EQ(doc->txtCO2->text(), co2);
+}
+
+// Amount cells from stored or imported rows may hold a text without its number: the text
+// is read as the grid reads it, and one that is no amount at all is left with a message.
+TEST_F(ScaleRecipeTest, AmountsWithoutAStoredNumberAreReadFromTheirTextOrLeftAlone)
+{
+    FlexGrid *hops = doc->gridHops;
+    SetCell(hops, bittering, 4, QStringLiteral("1 oz"), QVariant());
+    SetCell(doc->gridTreatment, gypsum, 1, QStringLiteral("a pinch"), QVariant());
+    SetCell(doc->gridGrain, crystal, 1, QStringLiteral("3 lbs"), QVariant());
+    const int given = AddHop(5.5, 0, false, QStringLiteral("20 IBUs"), QStringLiteral("I20"), 60);
+    RecalcWholeRecipe(Doc());
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("These amounts are not numbers and were left as they are:\r\nGypsum: a pinch"),
+                     vbOK, QStringLiteral("Amounts Not Scaled"));
+        doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), false, false);
+    }
+    EXPECT_EQ(Cell(hops, bittering, 4), QStringLiteral("2 oz."));
+    EXPECT_EQ(hops->CellData(bittering, 4).toString(), QStringLiteral("2"));
+    EXPECT_EQ(Cell(doc->gridGrain, crystal, 1), QStringLiteral("6 lbs."));
+    EXPECT_EQ(Cell(doc->gridTreatment, gypsum, 1), QStringLiteral("a pinch"));
+    // A bitterness given in IBU stays what it is in a bigger batch.
+    EXPECT_EQ(Cell(hops, given, 4), QStringLiteral("20 IBUs"));
+    EXPECT_EQ(hops->CellData(given, 4).toString(), QStringLiteral("I20"));
+
+    // The grid members on their own name the cells they leave, too.
+    ScriptedMessages boxes;
+    boxes.expectContaining(QStringLiteral("Gypsum: a pinch"), vbOK, QStringLiteral("Amounts Not Scaled"));
+    doc->ScaleTreatmentGrid(doc->gridTreatment, 2.0);
+}
+
+// The sample recipe of the benchmark: a resize there and back gives every amount back.
+TEST_F(ScaleRecipeTest, ResizingThereAndBackGivesTheSameRecipe)
+{
+    doc = std::make_unique<frmDocument>();
+    FillSampleRecipe(*doc);
+    RecalcWholeRecipe(*doc);
+    const QString og = doc->txtOG->text(), co2 = doc->txtCO2->text();
+    QStringList amounts;
+    for (FlexGrid *grid : {doc->gridGrain, doc->gridExtract, doc->gridTreatment})
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            amounts << grid->CellData(r, 1).toString();
+    doc->ScaleRecipe(10.0, QStringLiteral("10 gal"), true, true);
+    EXPECT_EQ(doc->txtOG->text(), og);
+    doc->ScaleRecipe(5.0, QStringLiteral("5 gal"), true, true);
+    QStringList back;
+    for (FlexGrid *grid : {doc->gridGrain, doc->gridExtract, doc->gridTreatment})
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            back << grid->CellData(r, 1).toString();
+    EXPECT_EQ(back, amounts);
+    EXPECT_EQ(doc->txtCO2->text(), co2);
+}

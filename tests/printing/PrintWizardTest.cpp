@@ -1,0 +1,330 @@
+// The report wizard: its pages and buttons, the recipe of the active document, the file
+// type's extension, the report written on Finish, and the file that is there already or
+// cannot be made.
+#include "DocumentFixture.h"
+#include "ReportTestSupport.h"
+#include "ScriptedDialogs.h"
+
+#include "core/MainDatabase.h"
+#include "library/MWTree.h"
+#include "library/RecipeChooser.h"
+#include "platform/SystemServices.h"
+#include "printing/ReportFile.h"
+#include "printing/frmPrintFmtOptions.h"
+#include "printing/frmPrintWizard.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class PrintWizardTest : public DocumentFixture
+{
+protected:
+    PrintWizardTest()
+    {
+        UseFreshDatabase();
+        ClearReportOptions();
+        for (const char *name : {"Amber Ale", "Brown Ale", "Cream Ale"}) {
+            db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, STYLE_ID, OG_DATA, FG_DATA, ABV, BV, BV_DATA) "
+                                  "VALUES (?1, 0, 0, 1.048, 1.012, '4.7% abv', '6.5 gal', 6.5)"),
+                   QString::fromLatin1(name));
+        }
+        CreateRecipeTree();
+        previousFileDialog = SetFileDialogHandler([this](const FileDialogRequest &r) {
+            ++fileDialogs;
+            lastRequest = r;
+            return fileDialogAnswer;
+        });
+    }
+    ~PrintWizardTest() override
+    {
+        wizard.reset();
+        SetFileDialogHandler(previousFileDialog);
+        DestroyRecipeTree();
+        ClearReportOptions();
+    }
+
+    frmPrintWizard &Open()
+    {
+        wizard = std::make_unique<frmPrintWizard>();
+        wizard->show();
+        return *wizard;
+    }
+    // Next to the file page with these recipes chosen.
+    void ToOutputPage(const QStringList &names)
+    {
+        wizard->cmdNext->click();
+        wizard->Chooser->SetSelection(names);
+        emit wizard->Chooser->SelectionChanged();
+        wizard->cmdNext->click();
+        ASSERT_EQ(wizard->CurrentPage(), frmPrintWizard::pgOutput);
+    }
+    void ChooseType(int type)
+    {
+        wizard->cmbFileType->setCurrentIndex(type);
+        wizard->cmbFileType_Click();
+    }
+    QString File(const QString &name) const { return dir.filePath(name); }
+
+    std::unique_ptr<frmPrintWizard> wizard;
+    ScriptedDialogs dialogs;
+    int fileDialogs = 0;
+    FileDialogRequest lastRequest;
+    QString fileDialogAnswer;
+    std::function<QString(const FileDialogRequest &)> previousFileDialog;
+};
+
+TEST_F(PrintWizardTest, PagesChangeOnlyThroughBackAndNextWithTheirButtonStates)
+{
+    frmPrintWizard &w = Open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Print Report"));
+    EXPECT_EQ(w.Chooser->Label2->text(), QStringLiteral("Recipes to Print:"));
+    EXPECT_EQ(w.Chooser->SelectionCount(), 0) << "no document window: nothing chosen";
+    struct Step {
+        int page;
+        const char *caption, *next;
+        bool nextEnabled, backEnabled;
+    };
+    const auto expect = [&w](const Step &s) {
+        EXPECT_EQ(w.CurrentPage(), s.page);
+        EXPECT_EQ(w.lblPage->text(), QLatin1String(s.caption));
+        EXPECT_EQ(w.cmdNext->text(), QLatin1String(s.next));
+        EXPECT_EQ(w.cmdNext->isEnabled(), s.nextEnabled) << s.caption;
+        EXPECT_EQ(w.cmdBack->isEnabled(), s.backEnabled) << s.caption;
+    };
+    expect({0, "Choose Units", "Next >", true, false});
+    EXPECT_TRUE(w.optVolAsIs->isChecked() && w.optSGSG->isChecked() && w.optAlcBV->isChecked());
+    w.cmdNext->click();
+    expect({1, "Choose Recipes", "Next >", false, true});
+    EXPECT_EQ(w.focusWidget(), w.Chooser->treeRecipes);
+
+    // A recipe added in the tree enables Next.
+    QTreeWidgetItem *amber = w.Chooser->treeRecipes->findItems(QStringLiteral("Amber Ale"), Qt::MatchRecursive).value(0);
+    ASSERT_NE(amber, nullptr);
+    w.Chooser->treeRecipes->itemDoubleClicked(amber, 0);
+    expect({1, "Choose Recipes", "Next >", true, true});
+
+    w.cmdNext->click();
+    expect({2, "Choose Output", "Finish", false, true});
+    w.txtFileName->setText(QStringLiteral("   "));
+    EXPECT_FALSE(w.cmdNext->isEnabled()) << "blanks are no file name";
+    w.txtFileName->setText(File("report"));
+    EXPECT_TRUE(w.cmdNext->isEnabled());
+    w.txtFileName->clear();
+    w.cmdBack->click();
+    expect({1, "Choose Recipes", "Next >", true, true});
+    w.cmdBack->click();
+    expect({0, "Choose Units", "Next >", true, false});
+    w.cmdCancel->click();
+    EXPECT_EQ(w.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(QFile::exists(File("report")));
+}
+
+TEST_F(PrintWizardTest, TheActiveDocumentsStoredRecipeIsChosenAlready)
+{
+    frmDocument &doc = NewWindow();
+    doc.txtName->setText(QStringLiteral("brown ale"));
+    frmPrintWizard &w = Open();
+    EXPECT_EQ(w.Chooser->Selection(), QStringList{QStringLiteral("Brown Ale")});
+    w.cmdNext->click();
+    EXPECT_TRUE(w.cmdNext->isEnabled());
+
+    doc.txtName->setText(QStringLiteral("Untitled brew"));
+    EXPECT_EQ(Open().Chooser->SelectionCount(), 0);
+}
+
+TEST_F(PrintWizardTest, TheStoredReportTypeIsPreselected)
+{
+    for (const auto &[stored, shown] : {std::pair{1, 1}, {2, 2}, {0, 0}, {7, 0}, {-1, 0}}) {
+        settings.ReportType = stored;
+        EXPECT_EQ(Open().cmbFileType->currentIndex(), shown) << stored;
+    }
+    EXPECT_EQ(settings.ReportType, -1) << "the wizard never writes the setting";
+}
+
+TEST_F(PrintWizardTest, TheFileTypeGivesTheFileNameItsExtension)
+{
+    struct Case {
+        const char *typed;
+        int type;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"report", rtHTML, "report.HTM"},
+        {"report.txt", rtRTF, "report.RTF"},
+        {"my.files/report", rtText, "my.files/report.TXT"},
+        {"/home/me/my.files/report.old.htm", rtText, "/home/me/my.files/report.old.TXT"},
+        {"report.", rtHTML, "report.HTM"},
+        {"", rtRTF, ""},
+        {"   ", rtHTML, "   "},
+    };
+    frmPrintWizard &w = Open();
+    for (const Case &c : cases) {
+        w.txtFileName->setText(QLatin1String(c.typed));
+        ChooseType(c.type);
+        EXPECT_EQ(w.txtFileName->text(), QLatin1String(c.shown)) << c.typed;
+    }
+
+    // A choice made with the keyboard does the same.
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtText);
+    w.txtFileName->setText(QStringLiteral("report"));
+    QTest::keyClick(w.cmbFileType, Qt::Key_Down);
+    EXPECT_EQ(w.cmbFileType->currentIndex(), rtHTML);
+    EXPECT_EQ(w.txtFileName->text(), QStringLiteral("report.HTM"));
+}
+
+TEST_F(PrintWizardTest, FinishWritesTheChosenRecipesInTheChosenUnitsAndCloses)
+{
+    frmPrintWizard &w = Open();
+    w.optVolLiters->setChecked(true);
+    w.optSGPlato->setChecked(true);
+    ToOutputPage({QStringLiteral("Cream Ale"), QStringLiteral("Amber Ale")});
+    ChooseType(rtText);
+    w.txtFileName->setText(File("report"));
+    ChooseType(rtText);
+    w.cmdNext->click();
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+
+    const QString report = QString::fromUtf8(Contents(File("report.TXT")));
+    EXPECT_LT(report.indexOf(QStringLiteral("Cream Ale")), report.indexOf(QStringLiteral("Amber Ale")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Boil Volume: 24.60 Liters")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Original Gravity: 11.899° Plato")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Alcohol Content: 4.7% abv")));
+}
+
+TEST_F(PrintWizardTest, ATypedNameOfAnExistingFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    const QString path = File("report.HTM");
+    Store(path, "keep me");
+    frmPrintWizard &w = Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtHTML);
+    w.txtFileName->setText(path);
+    {
+        ScriptedMessages msgs;
+        msgs.expect(path + QStringLiteral(" already exists.\r\nDo you want to replace it?"), vbNo,
+                    QStringLiteral("Print Report"));
+        w.cmdNext->click();
+    }
+    EXPECT_EQ(Contents(path), QByteArray("keep me"));
+    EXPECT_EQ(w.CurrentPage(), frmPrintWizard::pgOutput);
+    EXPECT_TRUE(w.isVisible());
+    {
+        ScriptedMessages msgs;
+        msgs.expectContaining(QStringLiteral(" already exists."), vbYes);
+        w.cmdNext->click();
+    }
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(Contents(path).startsWith("<HTML>"));
+}
+
+TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)
+{
+    const QString html = File("chosen.htm");
+    Store(html, "old");
+    fileDialogAnswer = html;
+    frmPrintWizard &w = Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtHTML);
+    w.txtFileName->setText(File("start"));
+    w.cmdBrowse->click();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_TRUE(lastRequest.save);
+    EXPECT_TRUE(lastRequest.confirmOverwrite);
+    EXPECT_EQ(lastRequest.caption, QStringLiteral("Select Report File"));
+    EXPECT_EQ(lastRequest.directory, File("start"));
+    EXPECT_TRUE(lastRequest.filter.startsWith(QStringLiteral("HTML Files (*.HTM *.HTML")));
+    EXPECT_EQ(w.txtFileName->text(), html);
+    w.cmdNext->click(); // the save dialog has asked already
+    EXPECT_TRUE(Contents(html).startsWith("<HTML>"));
+
+    // A name chosen without an extension gets the type's; a cancelled dialog changes nothing.
+    Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtRTF);
+    fileDialogAnswer = File("notes");
+    wizard->cmdBrowse->click();
+    EXPECT_EQ(wizard->txtFileName->text(), File("notes.RTF"));
+    fileDialogAnswer.clear();
+    wizard->cmdBrowse->click();
+    EXPECT_EQ(wizard->txtFileName->text(), File("notes.RTF"));
+
+    // Text reports set to append add to the file without asking.
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = true;
+    SaveReportFormat(rtText, format);
+    const QString text = File("log.TXT");
+    Store(text, "earlier\r\n");
+    Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtText);
+    wizard->txtFileName->setText(text);
+    wizard->cmdNext->click();
+    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+    EXPECT_TRUE(Contents(text).startsWith("earlier\r\n"));
+    EXPECT_TRUE(Contents(text).contains("Amber Ale"));
+}
+
+TEST_F(PrintWizardTest, AFileThatCannotBeMadeKeepsTheWizardOnTheFilePage)
+{
+    frmPrintWizard &w = Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    const QString missing = File("no such folder/report.TXT");
+    ChooseType(rtText);
+    w.txtFileName->setText(missing + QStringLiteral("  "));
+    {
+        ScriptedMessages msgs;
+        msgs.expect(QStringLiteral("Could not create report file \"%1\"").arg(missing), vbOK, QStringLiteral("Error"));
+        w.cmdNext->click();
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.CurrentPage(), frmPrintWizard::pgOutput);
+    EXPECT_EQ(w.focusWidget(), w.txtFileName);
+}
+
+TEST_F(PrintWizardTest, NamesWithoutAFolderAreWrittenInTheHomeFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    for (const char *typed : {"relative.TXT", "~/tilde.TXT"}) {
+        Open();
+        ToOutputPage({QStringLiteral("Amber Ale")});
+        ChooseType(rtText);
+        wizard->txtFileName->setText(QLatin1String(typed));
+        wizard->cmdNext->click();
+        EXPECT_EQ(wizard->result(), int(QDialog::Accepted)) << typed;
+    }
+    qputenv("HOME", home);
+    EXPECT_TRUE(QFile::exists(File("relative.TXT")));
+    EXPECT_TRUE(QFile::exists(File("tilde.TXT")));
+}
+
+TEST_F(PrintWizardTest, ConfigureShowsTheOptionsOfTheChosenType)
+{
+    frmPrintWizard &w = Open();
+    QStringList shown;
+    dialogs.onModal = [&](QDialog &d) {
+        EXPECT_EQ(&d, &w.FormatOptions());
+        shown << d.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    for (int type : {rtText, rtHTML, rtRTF}) {
+        ChooseType(type);
+        w.cmdConfigure->click();
+    }
+    EXPECT_EQ(shown, (QStringList{"Text File Options", "HTML File Options", "Rich-Text File Options"}));
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The main window's printing: File > Print on the kept printer set-up with the command
+// channel held meanwhile, and File > Create Report opening the report wizard.
+#include "MainWindowDocumentFixture.h"
+
+#include "editor/frmDocument.h"
+#include "library/RecipeChooser.h"
+#include "printing/frmPrintWizard.h"
+#include "tests/printing/SheetRecipeFill.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+namespace {
+
+class MainWindowPrintingTest : public MainWindowDocumentFixture
+{
+};
+
+TEST_F(MainWindowPrintingTest, PrintReopensTheDialogWithTheLastChoicesAndHoldsTheChannelMeanwhile)
+{
+    frmDocument &doc = NewDoc();
+    FillSheetRecipe(doc);
+    main->SetActiveChild(&doc);
+    EXPECT_TRUE(main->mnuFilePrint->isEnabled());
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    QStringList seen;
+    onModal = [&](QDialog &d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(main->CommandChannelBusy());
+        QPrinter *printer = dialog->printer();
+        seen << printer->outputFileName();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    main->mnuFilePrint->trigger();
+    EXPECT_FALSE(main->CommandChannelBusy());
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_TRUE(QFile::remove(path));
+
+    main->mnuFilePrint->trigger();
+    EXPECT_EQ(seen.value(1), path) << "the second dialog starts from the first one's choices";
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(main->CommandChannelBusy());
+
+    // A cancelled dialog prints nothing and frees the channel all the same.
+    ASSERT_TRUE(QFile::remove(path));
+    onModal = [&](QDialog &) {
+        EXPECT_TRUE(main->CommandChannelBusy());
+        return int(QDialog::Rejected);
+    };
+    main->mnuFilePrint->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(main->CommandChannelBusy());
+}
+
+TEST_F(MainWindowPrintingTest, QuickPrintWithoutADefaultPrinterSaysSo)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    frmDocument &doc = NewDoc();
+    main->SetActiveChild(&doc);
+    ScriptedMessages msgs;
+    msgs.expectContaining(QStringLiteral("An error occurred while gathering printer configuration!"), vbOK,
+                          QStringLiteral("Print Error"));
+    main->PrintRecipe(true);
+    EXPECT_FALSE(main->CommandChannelBusy());
+}
+
+TEST_F(MainWindowPrintingTest, PrintWithoutADocumentDoesNothing)
+{
+    main->PrintRecipe(false); // no dialog, no box
+    EXPECT_FALSE(main->CommandChannelBusy());
+}
+
+TEST_F(MainWindowPrintingTest, CreateReportOpensTheWizardOnTheActiveRecipe)
+{
+    EXPECT_TRUE(main->mnuFileReport->isVisible());
+    EXPECT_TRUE(main->mnuFileReport->isEnabled());
+    EXPECT_EQ(main->mnuFileReport->text(), QStringLiteral("Create Repor&t..."));
+    db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, STYLE_ID) VALUES ('Dry Stout', 0, 0)"));
+    frmDocument &doc = NewDoc();
+    doc.txtName->setText(QStringLiteral("Dry Stout"));
+    main->SetActiveChild(&doc);
+    int wizards = 0;
+    onModal = [&](QDialog &d) {
+        auto *wizard = qobject_cast<frmPrintWizard *>(&d);
+        EXPECT_NE(wizard, nullptr);
+        if (wizard) {
+            ++wizards;
+            EXPECT_EQ(wizard->Chooser->Selection(), QStringList{QStringLiteral("Dry Stout")});
+        }
+        return int(QDialog::Rejected);
+    };
+    main->mnuFileReport->trigger();
+    EXPECT_EQ(wizards, 1);
+}
+
+} // namespace
