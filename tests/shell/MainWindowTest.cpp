@@ -957,3 +957,21 @@ TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsReportedNotFatal)
 }
 
 } // namespace
+
+// Files named on the command line are imported once start-up has finished (a missing one
+// is reported), and only then does the command channel run its queue.
+TEST_F(MainWindowTest, CommandLineFilesAreImportedAfterStartUpAndTheChannelOpensThen)
+{
+    const QString missing = dir.filePath(QStringLiteral("gone.mwr"));
+    main->CommandLineFiles = {missing};
+    EXPECT_FALSE(main->CommandChannelOn);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.").arg(missing),
+                     vbOK, QStringLiteral("Invalid Import File"));
+        Start();
+        EXPECT_EQ(splashShown, 1);
+    }
+    EXPECT_TRUE(main->CommandChannelOn);
+    EXPECT_TRUE(main->CommandLineFiles.isEmpty());
+}
