@@ -33,14 +33,7 @@ int main(int argc, char **argv)
     }
 
     frmMain window;
-    // Queued commands also wait while a print command runs.
-    instance.Ready = [&window, ready = instance.Ready] { return ready() && !window.CommandChannelBusy(); };
-    QObject::connect(&instance, &SingleInstance::ActivateRequested, &window, [&window] {
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    window.AttachSingleInstance(instance, paths);
     window.MDIForm_Load();
     InstallStateReport(&window);
     window.show(); // the first show runs the start-up sequence

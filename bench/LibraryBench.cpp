@@ -1,16 +1,19 @@
 // The recipe library: loading the recipe tree from a database file of 5,000 recipes in
-// 200 folders, and filling the library list of a folder of 1,000 recipes (alone, and as
-// the open/save dialog shows a folder: filled, sized and arranged).
+// 200 folders, filling the library list of a folder of 1,000 recipes (alone, and as the
+// open/save dialog shows a folder: filled, sized and arranged), and a new recipe explorer
+// listing every recipe.
 #include "BenchSupport.h"
 #include "core/MainDatabase.h"
 #include "library/LibraryList.h"
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
+#include "library/frmExplorer.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
 
 #include <QAction>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -109,5 +112,17 @@ void BM_ShowFolderOf1000RecipesSizedAndArranged(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ShowFolderOf1000RecipesSizedAndArranged)->Unit(benchmark::kMillisecond);
+
+// A new recipe explorer: both trees built, both lists filled (all 5,000 recipes listed).
+void BM_OpenExplorerOnAllRecipes(benchmark::State &state)
+{
+    Shared();
+    for (auto _ : state) {
+        frmExplorer explorer;
+        explorer.treeFolders[0]->setCurrentItem(FindTreeItem(explorer.treeFolders[0], Keys::AllRecipes));
+        benchmark::DoNotOptimize(explorer.lvNames[0]->RowCount());
+    }
+}
+BENCHMARK(BM_OpenExplorerOnAllRecipes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "core/MainDatabase.h"
 #include "library/ExchangeFile.h"
+#include "library/RecipeChooser.h"
+#include "library/frmChooseFolder.h"
+#include "library/frmImportExport.h"
 #include "library/frmStylesNotImported.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -9,6 +12,7 @@
 #include "platform/SystemServices.h"
 #include "recipe/RecipeTables.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -69,6 +73,31 @@ void CopyRecipes(Database &from, Database &to)
 }
 
 } // namespace
+
+ExchangeSteps ExchangeDialogSteps(QWidget *parent)
+{
+    ExchangeSteps steps;
+    steps.Parent = parent;
+    steps.ChooseRecipes = [parent](Database &db, bool import) -> std::optional<ExchangeChoice> {
+        frmImportExport dialog(parent);
+        dialog.SetDB(&db);
+        dialog.SetImport(import);
+        RunModal(dialog);
+        if (dialog.Cancelled())
+            return std::nullopt;
+        return ExchangeChoice{dialog.RecipeChooser1->Selection(), !import && dialog.chkAppend->isChecked()};
+    };
+    steps.ChooseFolder = [parent]() -> std::optional<int> {
+        frmChooseFolder dialog(parent);
+        dialog.SetStyleFolders(false);
+        dialog.SetFolderID(0);
+        RunModal(dialog);
+        if (dialog.Cancelled())
+            return std::nullopt;
+        return dialog.FolderID();
+    };
+    return steps;
+}
 
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
 {

@@ -39,6 +39,10 @@ struct ExchangeSteps {
     QWidget *Parent = nullptr;
 };
 
+// The program's own steps: the import/export dialog, and the folder chooser starting at
+// the top of "My Recipe Folders", over parent.
+ExchangeSteps ExchangeDialogSteps(QWidget *parent);
+
 struct ImportOutcome {
     // The transfer ran (whether or not it wrote anything): the caller rebuilds the
     // recipe tree from the main database.

@@ -37,6 +37,7 @@ FolderChooser::FolderChooser(QWidget *parent)
     treeFolders->setItemDelegate(names);
 
     mnuPopup = new QMenu(this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mnuRename = mnuPopup->addAction(QStringLiteral("&Rename"));
     mnuRename->setObjectName(QStringLiteral("mnuRename"));
     mnuNewFolder = mnuPopup->addAction(QStringLiteral("&New Folder"));

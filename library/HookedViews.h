@@ -49,7 +49,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (keyPressed && keyPressed(e))
+        // A key an in-place editor passes on (Enter ending the edit) is no command.
+        if (keyPressed && this->state() != QAbstractItemView::EditingState && keyPressed(e))
             return;
         View::keyPressEvent(e);
     }

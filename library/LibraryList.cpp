@@ -367,7 +367,9 @@ void LibraryListView::SetView(int view)
         m_iconView->setFlow(view == ListView ? QListView::TopToBottom : QListView::LeftToRight);
         m_iconView->setWrapping(true);
         m_iconView->setMovement(QListView::Static);
-        m_iconView->viewport()->setAcceptDrops(true); // a static list refuses drops otherwise
+        // A static list refuses drags and drops otherwise.
+        m_iconView->setDragEnabled(true);
+        m_iconView->viewport()->setAcceptDrops(true);
         m_iconView->setIconSize(view == LargeIcons ? QSize(32, 32) : QSize(16, 16));
         m_iconView->setGridSize(view == LargeIcons ? QSize(96, 64) : QSize());
         m_iconView->setWordWrap(view == LargeIcons);
@@ -392,19 +394,54 @@ QAbstractItemView *LibraryListView::ActiveView() const
 
 int LibraryListView::SelectedRow() const
 {
-    const QModelIndexList selected = m_iconView->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    const QItemSelectionModel *selection = m_iconView->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), QModelIndex()))
+        return current.row();
+    const QList<int> rows = SelectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+void LibraryListView::SetMultiSelect(bool multi)
+{
+    const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    m_iconView->setSelectionMode(mode);
+    m_detailView->setSelectionMode(mode);
+}
+
+QList<int> LibraryListView::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_iconView->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void LibraryListView::SelectRow(int row)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= RowCount()) {
+        ClearSelection();
         return;
+    }
     m_selecting = true;
     m_iconView->selectionModel()->setCurrentIndex(m_model->index(row, 0),
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_selecting = false;
     ActiveView()->scrollTo(m_model->index(row, 0));
+}
+
+void LibraryListView::SetRowSelected(int row, bool selected)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    m_selecting = true;
+    m_iconView->selectionModel()->select(m_model->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                                            : QItemSelectionModel::Deselect)
+                                                                       | QItemSelectionModel::Rows);
+    m_selecting = false;
 }
 
 void LibraryListView::ClearSelection()

@@ -76,9 +76,16 @@ public:
     HookedView<QListView> *IconView() const { return m_iconView; }
     HookedView<QTreeView> *DetailView() const { return m_detailView; }
 
+    // The current row when it is selected, else the first selected row; -1 when none is.
     int SelectedRow() const;
-    // Selects a row as the program, not the user: no ItemClick.
+    // Several rows may be selected at once (the explorer); one at a time by default.
+    void SetMultiSelect(bool multi);
+    // Every selected row, in list order.
+    QList<int> SelectedRows() const;
+    // Selects exactly the row (none for -1) as the program, not the user: no ItemClick.
     void SelectRow(int row);
+    // Adds a row to the selection, or takes it out, keeping the others.
+    void SetRowSelected(int row, bool selected);
     void ClearSelection();
     // Starts the in-place editing of a row's name.
     void EditLabel(int row);

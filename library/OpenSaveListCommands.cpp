@@ -3,6 +3,7 @@
 #include "library/frmOpenSave.h"
 
 #include "library/LibraryList.h"
+#include "library/ListViewMenus.h"
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
 #include "library/RecipeLibraryOps.h"
@@ -18,31 +19,13 @@ void frmOpenSave::BuildMenu()
 {
     mnuPopup = new QMenu(this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    QMenu *view = mnuPopup->addMenu(QStringLiteral("&View"));
-    auto viewItem = [&](const char *name, const char *text, int type) {
-        QAction *a = view->addAction(QString::fromLatin1(text));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, type] { SetViewType(type); });
-        return a;
-    };
-    mnuLargeIcons = viewItem("mnuLargeIcons", "Large &Icons", 0);
-    mnuSmallIcons = viewItem("mnuSmallIcons", "&Small Icons", 1);
-    mnuList = viewItem("mnuList", "&List", 2);
-    mnuDetails = viewItem("mnuDetails", "&Details", 3);
-    QMenu *arrange = mnuPopup->addMenu(QStringLiteral("&Arrange Icons"));
-    static const char *const by[] = {"by &Name",           "by &Size",           "by &Type",
-                                     "by &Modified When",  "by &Created When",   "by N&umber of Batches",
-                                     "by Batch S&ize",     "by &Original Gravity", "by &Finished Gravity",
-                                     "by &Alcohol Content", "by Co&lor",         "by &Bitterness",
-                                     "by Ca&rbonation",    "by &Water Profile"};
-    for (int i = 0; i < int(std::size(by)); ++i) {
-        QAction *a = arrange->addAction(QString::fromLatin1(by[i]));
-        a->setObjectName(QStringLiteral("mnuArrangeBy%1").arg(i));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, i] { SetArrange(i, 0); });
-        mnuArrangeBy.append(a);
-    }
+    const ListViewMenus menus = AddListViewMenus(
+        mnuPopup, [this](int view) { SetViewType(view); }, [this](int column) { SetArrange(column, 0); });
+    mnuLargeIcons = menus.LargeIcons;
+    mnuSmallIcons = menus.SmallIcons;
+    mnuList = menus.List;
+    mnuDetails = menus.Details;
+    mnuArrangeBy = menus.ArrangeBy;
     mnuLineUp = mnuPopup->addAction(QStringLiteral("&Line Up Icons"));
     mnuLineUp->setObjectName(QStringLiteral("mnuLineUp"));
     connect(mnuLineUp, &QAction::triggered, this, &frmOpenSave::mnuLineUp_Click);
@@ -156,9 +139,7 @@ void frmOpenSave::SetViewType(int view)
     mnuLineUp->setEnabled(icons);
     if (icons)
         lvNames->LineUpIcons();
-    QAction *const checked[] = {mnuLargeIcons, mnuSmallIcons, mnuList, mnuDetails};
-    for (int i = 0; i < 4; ++i)
-        checked[i]->setChecked(i == m_viewType);
+    ListViewMenus{mnuLargeIcons, mnuSmallIcons, mnuList, mnuDetails, {}}.CheckView(m_viewType);
 }
 
 void frmOpenSave::mnuLineUp_Click()
@@ -186,6 +167,5 @@ void frmOpenSave::SetArrangeOrder(int order)
 
 void frmOpenSave::lvNames_ColumnClick(int column)
 {
-    // The same column again reverses the order; another column starts ascending.
-    SetArrange(column, column == m_arrangeKey && m_arrangeOrder == 0 ? 1 : 0);
+    SetArrange(column, ColumnClickOrder(column, m_arrangeKey, m_arrangeOrder));
 }

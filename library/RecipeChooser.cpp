@@ -166,6 +166,7 @@ void RecipeChooser::SetSorted(bool sorted)
     m_sorted = sorted;
     for (QToolButton *b : {cmdTop, cmdUp, cmdDown, cmdBottom})
         b->setVisible(!sorted);
+    LayOut();
 }
 
 void RecipeChooser::SetRootName(const QString &name)
@@ -387,6 +388,11 @@ void RecipeChooser::OLECompleteDrag()
 void RecipeChooser::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void RecipeChooser::LayOut()
+{
     const Measures &m = DesignMeasures();
     const int H = height();
     const int W = width();
@@ -406,7 +412,9 @@ void RecipeChooser::resizeEvent(QResizeEvent *event)
     Label1->resize(std::max(Label1->sizeHint().width(), treeWidth), Label1->height());
     cmdAdd->move(addLeft, addTop);
     cmdDel->move(addLeft, addTop + addHeight + m.buttonGap);
-    lstRecipes->setGeometry(listLeft, list.top(), std::max(1, topLeft - listLeft - m.reorderGap), listHeight);
+    // Without the move buttons (a sorted list) the list takes their place as well.
+    const int listRight = m_sorted ? W - m.rightMargin : topLeft - m.reorderGap;
+    lstRecipes->setGeometry(listLeft, list.top(), std::max(1, listRight - listLeft), listHeight);
     Label2->setGeometry(listLeft, Label2->y(), std::max(1, topLeft - listLeft), Label2->height());
     int buttonTop = list.top() + listHeight / 2
                     - (cmdTop->height() + cmdUp->height() + cmdDown->height() + cmdBottom->height() + 3 * m.reorderSpacing) / 2;

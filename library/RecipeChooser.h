@@ -88,6 +88,7 @@ private:
     void AddRecipe(const QString &name, bool quiet);
     void InsertRecipeSorted(const QString &name, int direction);
     void EnableButtons();
+    void LayOut();
     void lstRecipes_Click();
     void MoveCurrentTo(int place);
 

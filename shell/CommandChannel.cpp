@@ -101,3 +101,13 @@ void ReportMissingImportFile(const QString &path)
                .arg(WithoutQuotes(path)),
            vbOKOnly, QStringLiteral("Invalid Import File"));
 }
+
+void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import)
+{
+    for (const QString &path : paths) {
+        if (const std::optional<QString> file = ExistingImportFile(path))
+            import(*file);
+        else
+            ReportMissingImportFile(path);
+    }
+}

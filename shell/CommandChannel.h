@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 struct ChannelCommand {
@@ -39,3 +40,7 @@ std::optional<QString> ExistingImportFile(const QString &path);
 // Tells the user that a file to import was not found (the path without its quotes),
 // under "Invalid Import File".
 void ReportMissingImportFile(const QString &path);
+
+// Hands each path that names a file (ExistingImportFile) to import, in order, and
+// reports the others.
+void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import);

@@ -206,10 +206,5 @@ void SingleInstance::RunQueue()
 
 void SingleInstance::ImportFiles(const QStringList &paths)
 {
-    for (const QString &path : paths) {
-        if (const std::optional<QString> file = ExistingImportFile(path))
-            emit ImportRequested(*file);
-        else
-            ReportMissingImportFile(path);
-    }
+    ImportExistingFiles(paths, [this](const QString &file) { emit ImportRequested(file); });
 }

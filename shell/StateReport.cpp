@@ -123,6 +123,7 @@ void WriteReport(frmMain *main, const QString &path)
     QWidget *modal = QApplication::activeModalWidget();
     text += Line(QStringLiteral("modal"), modal ? modal->objectName() : QString());
     text += DialogLines(modal);
+    text += ModalDialogLines(modal);
     // Where keys go: a script waits for these instead of sleeping after a click or a menu key.
     const QWidget *active = QApplication::activeWindow();
     text += Line(QStringLiteral("active"), active ? active->objectName() : QString());
@@ -139,16 +140,6 @@ void WriteReport(frmMain *main, const QString &path)
     else if (const auto *combo = qobject_cast<const QComboBox *>(focus))
         focusItem = combo->currentText();
     text += Line(QStringLiteral("focusItem"), focusItem);
-    // Where the buttons of a modal dialog are, and whether they can be pressed.
-    if (modal) {
-        for (const QAbstractButton *button : modal->findChildren<QAbstractButton *>()) {
-            if (button->objectName().isEmpty() || !button->isVisible())
-                continue;
-            text += Line(QStringLiteral("modal.at.") + button->objectName(), CentreOf(button));
-            text += Line(QStringLiteral("modal.enabled.") + button->objectName(),
-                         button->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-    }
     text += Line(QStringLiteral("documents"), QString::number(main->Documents().size()));
     for (int i = 0; i < main->MRUList.size(); ++i)
         text += Line(QStringLiteral("mru%1").arg(i), main->MRUList.at(i));

@@ -7,3 +7,8 @@
 class frmMain;
 
 void InstallStateReport(frmMain *main);
+
+// The report's lines on a modal dialog: its title, whether it has the keyboard, its item views.
+class QString;
+class QWidget;
+QString ModalDialogLines(QWidget *dialog);

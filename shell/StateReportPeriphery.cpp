@@ -52,8 +52,11 @@ QString ModalReport(const QWidget *modal)
             text += Line(QStringLiteral("modal.text.") + name, label->text());
         else if (const auto *box = qobject_cast<const QLineEdit *>(w))
             text += Line(QStringLiteral("modal.text.") + name, box->text());
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(w); button && button->isCheckable())
-            text += Line(QStringLiteral("modal.checked.") + name, Flag(button->isChecked()));
+        if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            text += Line(QStringLiteral("modal.enabled.") + name, Flag(button->isEnabled()));
+            if (button->isCheckable())
+                text += Line(QStringLiteral("modal.checked.") + name, Flag(button->isChecked()));
+        }
         if (const auto *tabs = qobject_cast<const QTabWidget *>(w)) {
             for (int t = 0; t < tabs->count(); ++t)
                 text += Line(QStringLiteral("modal.at.%1.tab%2").arg(name).arg(t),

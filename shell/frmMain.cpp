@@ -51,6 +51,7 @@ frmMain::frmMain(QWidget *parent)
     BuildMenus();
     BuildToolbar();
     BuildAutoSaveTimer();
+    AcceptDroppedFiles();
 }
 
 frmMain::~frmMain()

@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 class frmDocument;
 class frmOpenSave;
+class SingleInstance;
 
 class frmMain : public QMainWindow, public AppSettings, public DocumentHost, public LibraryBroadcasts
 {
@@ -264,6 +265,27 @@ public:
     // The set-up window; afterwards every open document refills its style list.
     void mnuToolsDataSetup_Click();
 
+    // ---- Recipe explorer, exchange files, command channel (shell/frmMainLibrary.cpp) -----
+    QAction *mnuToolsExplorer = nullptr;
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
+    // Tools > Recipe Explorer with the remembered view; then opens the recipes it chose.
+    void mnuToolsExplorer_Click();
+    // Imports an exchange file through the import dialogs, then reloads the recipe tree
+    // and the commands that need a stored recipe.
+    void ImportExchangeFile(const QString &path);
+    // Imports each path that names a file (quotes around it allowed); reports the others.
+    void ImportFiles(const QStringList &paths);
+    // Files dropped on the frame are imported.
+    void AcceptDroppedFiles();
+    // The running program's channel: activation brings this window forward, imports come
+    // here once start-up has finished (CommandChannelOn) while no modal window is open and
+    // no print runs; the files named on the command line are imported after start-up.
+    void AttachSingleInstance(SingleInstance &instance, const QStringList &commandLine);
+    void ImportFromCommandLine();
+    bool CommandChannelOn = false;
+    QStringList CommandLineFiles;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -277,7 +299,6 @@ private:
     void RefreshPasteState(bool canPaste);
     // Enables a command only when its subsystem is part of the program.
     void SetCommandEnabled(QAction *action, bool enable);
-    bool CommandAvailable(const QAction *action) const;
     // The "Settings" values as written, placement first, in the order of writing.
     QList<QPair<QString, QString>> CurrentSettings() const;
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char *const kUnavailable = "mwUnavailable";
-const QString kNotAvailableYet = QStringLiteral("not available yet");
 
 QAction *AddItem(QMenu *menu, QAction *&slot, QObject *owner, const char *name, const QString &caption,
                  const QKeySequence &shortcut = QKeySequence(), bool enabled = true)
@@ -35,21 +33,6 @@ QAction *AddBar(QMenu *menu, const char *name)
     QAction *bar = menu->addSeparator();
     bar->setObjectName(QString::fromLatin1(name));
     return bar;
-}
-
-// An item whose command is not part of the program yet: shown, disabled, explained.
-QAction *AddPending(QMenu *menu, QObject *owner, const char *name, const QString &caption,
-                    const QKeySequence &shortcut = QKeySequence())
-{
-    auto *item = new QAction(caption, owner);
-    item->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty())
-        item->setShortcut(shortcut);
-    item->setEnabled(false);
-    item->setToolTip(kNotAvailableYet);
-    item->setProperty(kUnavailable, true);
-    menu->addAction(item);
-    return item;
 }
 
 } // namespace
@@ -73,8 +56,8 @@ void frmMain::BuildMenus()
     AddItem(mnuFile, mnuFileSaveAs, this, "mnuFileSaveAs", QStringLiteral("Save &As..."), {}, false);
     AddItem(mnuFile, mnuFileSaveAll, this, "mnuFileSaveAll", QStringLiteral("Save A&ll"), {}, false);
     AddBar(mnuFile, "mnuFileBar2");
-    mnuFileImport = AddPending(mnuFile, this, "mnuFileImport", QStringLiteral("&Import..."));
-    mnuFileExport = AddPending(mnuFile, this, "mnuFileExport", QStringLiteral("Expo&rt..."));
+    AddItem(mnuFile, mnuFileImport, this, "mnuFileImport", QStringLiteral("&Import..."));
+    AddItem(mnuFile, mnuFileExport, this, "mnuFileExport", QStringLiteral("Expo&rt..."));
     AddBar(mnuFile, "mnuFileBar3");
     AddItem(mnuFile, mnuFileDelete, this, "mnuFileDelete", QStringLiteral("&Delete..."),
             QKeySequence(QStringLiteral("Ctrl+D")));
@@ -129,7 +112,8 @@ void frmMain::BuildMenus()
     mnuTools->setToolTipsVisible(true);
     AddItem(mnuTools, mnuToolsDataSetup, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."),
             QKeySequence(Qt::Key_F4));
-    AddPending(mnuTools, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."), QKeySequence(Qt::Key_F5));
+    AddItem(mnuTools, mnuToolsExplorer, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."),
+            QKeySequence(Qt::Key_F5));
     AddItem(mnuTools, mnuToolsAssistant, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
             QKeySequence(Qt::Key_F3));
     AddBar(mnuTools, "mnuToolBar1");
@@ -176,6 +160,9 @@ void frmMain::BuildMenus()
     connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
     connect(mnuFileSaveAll, &QAction::triggered, this, &frmMain::mnuFileSaveAll_Click);
     connect(mnuFileDelete, &QAction::triggered, this, &frmMain::mnuFileDelete_Click);
+    connect(mnuFileImport, &QAction::triggered, this, &frmMain::mnuFileImport_Click);
+    connect(mnuFileExport, &QAction::triggered, this, &frmMain::mnuFileExport_Click);
+    connect(mnuToolsExplorer, &QAction::triggered, this, &frmMain::mnuToolsExplorer_Click);
     connect(mnuFilePrint, &QAction::triggered, this, &frmMain::mnuFilePrint_Click);
     connect(mnuFileReport, &QAction::triggered, this, &frmMain::mnuFileReport_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
@@ -209,29 +196,24 @@ void frmMain::BuildMenus()
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
 }
 
-bool frmMain::CommandAvailable(const QAction *action) const
-{
-    return !action->property(kUnavailable).toBool();
-}
-
 void frmMain::SetCommandEnabled(QAction *action, bool enable)
 {
     if (action)
-        action->setEnabled(enable && CommandAvailable(action));
+        action->setEnabled(enable);
 }
 
 // ---- Command state: each member acts only when its test item changes. ---------------------
 
 void frmMain::EnableUndo(bool enable, const QString &kind)
 {
-    if (mnuEditUndo->isEnabled() != (enable && CommandAvailable(mnuEditUndo)))
+    if (mnuEditUndo->isEnabled() != enable)
         SetCommandEnabled(mnuEditUndo, enable);
     mnuEditUndo->setText(QStringLiteral("&Undo ") + kind);
 }
 
 void frmMain::EnableRedo(bool enable, const QString &kind)
 {
-    if (mnuEditRedo->isEnabled() != (enable && CommandAvailable(mnuEditRedo)))
+    if (mnuEditRedo->isEnabled() != enable)
         SetCommandEnabled(mnuEditRedo, enable);
     mnuEditRedo->setText(QStringLiteral("&Redo ") + kind);
 }
@@ -245,7 +227,7 @@ void frmMain::EnableCopyPaste(bool CanCopy, bool CanPaste)
 
 void frmMain::SetCopyEnabled(bool enable)
 {
-    if (mnuEditCopy->isEnabled() == (enable && CommandAvailable(mnuEditCopy)))
+    if (mnuEditCopy->isEnabled() == enable)
         return;
     SetCommandEnabled(mnuEditCopy, enable);
     SetCommandEnabled(mnuEditSelectAll, enable);
@@ -254,7 +236,7 @@ void frmMain::SetCopyEnabled(bool enable)
 void frmMain::RefreshPasteState(bool canPaste)
 {
     // Cut and Delete follow the control alone; Paste also needs text on the clipboard.
-    if (mnuEditCut->isEnabled() != (canPaste && CommandAvailable(mnuEditCut))) {
+    if (mnuEditCut->isEnabled() != canPaste) {
         SetCommandEnabled(mnuEditCut, canPaste);
         SetCommandEnabled(mnuEditClear, canPaste);
     }
@@ -262,7 +244,7 @@ void frmMain::RefreshPasteState(bool canPaste)
         const QClipboard *clipboard = QApplication::clipboard();
         canPaste = clipboard && !clipboard->text().isEmpty();
     }
-    if (mnuEditPaste->isEnabled() != (canPaste && CommandAvailable(mnuEditPaste)))
+    if (mnuEditPaste->isEnabled() != canPaste)
         SetCommandEnabled(mnuEditPaste, canPaste);
 }
 
@@ -304,13 +286,13 @@ void frmMain::CheckEnableSaveAll()
 
 void frmMain::EnableInsert(bool enable)
 {
-    if (mnuEditInsert->isEnabled() != (enable && CommandAvailable(mnuEditInsert)))
+    if (mnuEditInsert->isEnabled() != enable)
         SetCommandEnabled(mnuEditInsert, enable);
 }
 
 void frmMain::EnableDelete(bool enable)
 {
-    if (mnuEditDelete->isEnabled() != (enable && CommandAvailable(mnuEditDelete)))
+    if (mnuEditDelete->isEnabled() != enable)
         SetCommandEnabled(mnuEditDelete, enable);
 }
 

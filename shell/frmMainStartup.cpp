@@ -162,6 +162,8 @@ void frmMain::RunStartup()
     if (ShowAssistantAtStartup)
         mnuToolsAssistant_Click();
     m_settingsTimer->start();
+    ImportFromCommandLine();
+    CommandChannelOn = true;
 }
 
 void frmMain::PerformSplashScreenInit()

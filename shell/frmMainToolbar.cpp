@@ -70,15 +70,6 @@ QAction *CommandOf(const QAction *button)
     return qobject_cast<QAction *>(button->property(kCommand).value<QObject *>());
 }
 
-// A command the menus offer: its item stands in a menu and is not marked as still to come.
-bool Offered(const QAction *item)
-{
-    if (!item || item->property("mwUnavailable").toBool())
-        return false;
-    const QList<QObject *> places = item->associatedObjects();
-    return std::any_of(places.cbegin(), places.cend(), [](QObject *o) { return qobject_cast<QMenu *>(o); });
-}
-
 } // namespace
 
 void frmMain::BuildToolbar()
@@ -119,11 +110,8 @@ void frmMain::ShowToolbarButtonState(QAction *button)
 {
     const ButtonPlan *plan = PlanOf(button);
     const QAction *item = CommandOf(button);
-    const bool offered = Offered(item);
-    const bool enabled = offered && item->isEnabled();
+    const bool enabled = item && item->isEnabled();
     button->setEnabled(enabled);
-    const QString tip = QString::fromLatin1(plan->tip);
-    button->setToolTip(offered ? tip : tip + QStringLiteral(": not available yet"));
     if (GreysByPicture(*plan)) {
         const QString key = QString::fromLatin1(plan->key);
         button->setProperty(kTag, enabled ? key : key + kTransparent);
@@ -154,7 +142,12 @@ void frmMain::tbToolBar_ButtonClick(QAction *button)
 {
     if (!PlanOf(button))
         return;
+    // Print goes to the default printer without a dialog while the setting asks for it.
+    if (button->data().toString() == QLatin1String("Print")) {
+        PrintRecipe(QuickPrintFromToolbar);
+        return;
+    }
     QAction *item = CommandOf(button);
-    if (Offered(item))
+    if (item && item->isEnabled())
         item->trigger();
 }

@@ -4,6 +4,7 @@
 #include "library/LibraryList.h"
 #include "library/NodeKey.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFontMetrics>
 #include <sqlite3.h>
@@ -183,4 +184,16 @@ TEST_F(LibraryListTest, AutoSizeFitsCaptionsAndCellsAndShowsTheList)
     // The name beside its icon, with a margin on either side.
     EXPECT_EQ(list.ColumnWidth(0), metrics.horizontalAdvance(name) + 24 + 16);
     EXPECT_GT(list.ColumnWidth(0), emptyName);
+}
+
+// Rows can be dragged and dropped on in every view (a static icon list refuses both
+// unless told otherwise).
+TEST_F(LibraryListTest, EveryViewStartsDragsAndTakesDrops)
+{
+    for (int view : {LibraryListView::LargeIcons, LibraryListView::SmallIcons, LibraryListView::ListView,
+                     LibraryListView::Details, LibraryListView::ListView}) {
+        list.SetView(view);
+        EXPECT_TRUE(list.ActiveView()->dragEnabled()) << view;
+        EXPECT_TRUE(list.ActiveView()->viewport()->acceptDrops()) << view;
+    }
 }

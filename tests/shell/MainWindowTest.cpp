@@ -847,13 +847,10 @@ TEST_F(MainWindowTest, PrintFollowsOpenDocumentsNotStoredRecipes)
     EXPECT_TRUE(main->mnuFilePrint->isEnabled()); // a document is still open
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltYetAreDisabledWithATip)
+TEST_F(MainWindowTest, EveryCommandIsBuilt)
 {
-    for (const char *name : {"mnuFileImport", "mnuToolsExplorer"}) {
-        auto *item = main->findChild<QAction *>(QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr) << name;
-        EXPECT_FALSE(item->isEnabled()) << name;
-        EXPECT_EQ(item->toolTip(), QStringLiteral("not available yet")) << name;
+    for (QAction *item : main->findChildren<QAction *>()) {
+        EXPECT_FALSE(item->toolTip().contains(QStringLiteral("not available yet"))) << item->objectName().toStdString();
     }
     EXPECT_EQ(main->mnuFileSaveAll->text(), QStringLiteral("Save A&ll"));
     EXPECT_EQ(main->mnuFileNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
@@ -1113,3 +1110,21 @@ TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsReportedNotFatal)
 }
 
 } // namespace
+
+// Files named on the command line are imported once start-up has finished (a missing one
+// is reported), and only then does the command channel run its queue.
+TEST_F(MainWindowTest, CommandLineFilesAreImportedAfterStartUpAndTheChannelOpensThen)
+{
+    const QString missing = dir.filePath(QStringLiteral("gone.mwr"));
+    main->CommandLineFiles = {missing};
+    EXPECT_FALSE(main->CommandChannelOn);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.").arg(missing),
+                     vbOK, QStringLiteral("Invalid Import File"));
+        Start();
+        EXPECT_EQ(splashShown, 1);
+    }
+    EXPECT_TRUE(main->CommandChannelOn);
+    EXPECT_TRUE(main->CommandLineFiles.isEmpty());
+}

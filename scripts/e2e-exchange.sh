@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Recipe explorer and exchange files tried as a new user would, under a virtual X server.
+# In one program folder: three recipes; in the explorer browse by folder and by style,
+# make a folder, drag two recipes into it, give the third a style by dragging it there
+# and rename that style; File > Export the three to mine.mwr; delete the folder in the
+# explorer. In a second program folder (a database of its own): File > Import mine.mwr
+# into a folder made in the folder chooser, a name conflict answered Rename, the list of
+# styles not imported; then a second start with mine.mwr as argument: the running
+# program imports it and comes to the front, the second start ends.
+# Screenshots go to the build folder (e2e-exchange/).
+name=e2e-exchange
+source "$(dirname "$0")/lib/e2e-support.sh"
+
+file=$tmp/mine.mwr
+
+# new_recipe NAME: File > New, Save As NAME into the folder shown, close the window.
+new_recipe() {
+  focus_main
+  xdotool key ctrl+n
+  wait_for documents 1
+  menu f mnuFile a
+  wait_dialog frmOpenSave "Save 'Untitled *' As..."
+  wait_for focus txtName
+  type_text "$1"
+  xdotool key Return
+  until_closed
+  wait_for doc0.title "$1"
+  menu f mnuFile c
+  wait_for documents 0
+}
+
+# popup_on KEY MENU LETTER: right-click what KEY reports, then the item with LETTER.
+popup_on() {
+  click_at "$1" 3
+  wait_for popup "$2"
+  xdotool key "$3"
+}
+
+# nth_after ROWS-KEY ENTRY N: the row N places after ENTRY in a view's rows.
+nth_after() {
+  value "$1" | tr '|' '\n' | grep -A "$3" -x -F "$2" | sed -n "$(($3 + 1))p"
+}
+
+# ---- First program folder: recipes, explorer, export ------------------------------------------
+make_install "$tmp/a"
+start_app "$tmp/a"
+for recipe in "Export Pale" "Export Stout" "Export Brown"; do
+  new_recipe "$recipe"
+done
+
+menu t mnuTools e
+wait_dialog frmExplorer "Recipe Explorer"
+wait_for treeFolders0.current "My Recipe Folders"
+wait_for lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
+popup_on "treeFolders0.at.My Recipe Folders" mnuPopupTree n
+wait_for focusText "New Folder"
+type_text "Keep"
+xdotool key Return
+wait_match treeFolders0.rows "*|Keep*"
+# By folder: two recipes dragged into the new folder.
+click_at "treeFolders0.at.My Recipe Folders"
+wait_for lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
+click_at "lvNames0.lvIcons.at.Export Pale"
+xdotool keydown ctrl
+click_at "lvNames0.lvIcons.at.Export Stout"
+xdotool keyup ctrl
+wait_for lvNames0.lvIcons.selected "Export Pale|Export Stout"
+drag "lvNames0.lvIcons.at.Export Stout" treeFolders0.at.Keep
+wait_for lvNames0.lvIcons.rows "Export Brown"
+shot 01-dragged-two
+# By style: the recipes without a style, under "(None)"; the third one dropped on the
+# first style of "All Styles".
+click_at "treeFolders0.at.By Style"
+xdotool key Right Down Right Down
+wait_for treeFolders0.current "(None)"
+wait_for lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
+style=$(nth_after treeFolders0.rows "(None)" 1)
+[ -n "$style" ] || fail "no style under All Styles"
+drag "lvNames0.lvIcons.at.Export Brown" "treeFolders0.at.$style"
+wait_for lvNames0.lvIcons.rows "Export Pale|Export Stout"
+click_at "treeFolders0.at.$style"
+wait_for lvNames0.lvIcons.rows "Export Brown"
+shot 02-by-style
+# The Styles view: that style renamed in place.
+click_at modal.at.optStyles
+wait_match treeFolders1.rows "All Styles|My Style Folders|*"
+click_at "treeFolders1.at.All Styles"
+wait_match lvNames1.lvIcons.rows "(None)|$style|*"
+click_at "lvNames1.lvIcons.at.$style"
+popup_on "lvNames1.lvIcons.at.$style" mnuPopupList r
+wait_for focusText "$style"
+type_text "E2E House Style"
+xdotool key Return
+wait_match lvNames1.lvIcons.rows "*E2E House Style*"
+shot 03-style-renamed
+xdotool key Escape
+until_closed
+
+# File > Export: the three recipes to mine.mwr.
+menu f mnuFile r
+wait_dialog frmImportExport "Export Recipes"
+click_at "RecipeChooser1.treeRecipes.at.My Recipe Folders"
+click_at modal.at.cmdAdd
+wait_for RecipeChooser1.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
+wait_for modal.enabled.cmdNext 1
+shot 04-export-chosen
+click_at modal.at.cmdNext
+wait_dialog QFileDialog "Export Recipes"
+type_text "$file"
+xdotool key Return
+until_closed
+until_ok "$limit" test -s "$file" || fail "no exchange file written"
+if command -v sqlite3 >/dev/null; then
+  out=$(sqlite3 "$file" "SELECT NAME || '|' || IFNULL(STYLE_NAME, '') FROM RECIPES ORDER BY NAME")
+  [ "$out" = $'Export Brown|E2E House Style\nExport Pale|\nExport Stout|' ] || fail "the exchange file holds: $out"
+fi
+
+# The explorer deletes the folder with its two recipes.
+menu t mnuTools e
+wait_dialog frmExplorer "Recipe Explorer"
+click_at treeFolders0.at.Keep
+wait_for treeFolders0.current Keep
+xdotool key Delete
+answer_box "Confirm Delete" Return
+wait_dialog frmExplorer "Recipe Explorer"
+until_ok "$limit" eval '! matches treeFolders0.rows "*|Keep*"' || fail "the folder stayed in the tree"
+shot 05-folder-deleted
+xdotool key Escape
+until_closed
+quit_app
+
+# ---- Second program folder: import into a new folder ------------------------------------------
+make_install "$tmp/b"
+start_app "$tmp/b"
+new_recipe "Export Pale"
+menu f mnuFile i
+wait_dialog QFileDialog "Import Recipes"
+type_text "$file"
+xdotool key Return
+wait_dialog frmImportExport "Import Recipes"
+wait_match RecipeChooser1.treeRecipes.rows "Import File|*"
+click_at "RecipeChooser1.treeRecipes.at.Import File"
+click_at modal.at.cmdAdd
+wait_for RecipeChooser1.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
+shot 06-import-chosen
+click_at modal.at.cmdNext
+wait_dialog frmChooseFolder "Select a Folder"
+popup_on "FolderChooser1.treeFolders.at.My Recipe Folders" mnuPopup n
+wait_for focusText "New Folder"
+type_text "Imports"
+xdotool key Return
+wait_for FolderChooser1.treeFolders.current Imports
+click_at modal.at.cmdOK
+wait_dialog frmNameConflict "Recipe Name Conflict"
+click_at m.at.txtNewName
+type_text "Export Pale (A)"
+shot 07-name-conflict
+click_at modal.at.cmdRename
+wait_dialog frmStylesNotImported "Some Styles Not Imported"
+wait_match grdEffected.rows "*Export Brown*"
+shot 08-styles-not-imported
+click_at modal.at.cmdOK
+until_closed
+
+# ---- A second start hands mine.mwr to the running program and ends --------------------------
+(cd "$tmp/b" && QT_QPA_PLATFORM=xcb HOME=$tmp/b/home XDG_CONFIG_HOME=$tmp/b/home XDG_DATA_HOME=$tmp/b/data \
+  XDG_RUNTIME_DIR=$tmp/b timeout "$limit" "$tmp/b/app/Maltwright" "$file" >"$tmp/second.log" 2>&1) \
+  || fail "the second start ended with code $? ($(cat "$tmp/second.log"))"
+wait_dialog frmImportExport "Import Recipes"
+shot 09-second-start
+click_at "RecipeChooser1.treeRecipes.at.Import File"
+click_at modal.at.cmdAdd
+wait_for modal.enabled.cmdNext 1
+click_at modal.at.cmdNext
+wait_dialog frmChooseFolder "Select a Folder"
+click_at modal.at.cmdOK
+# Every name is taken by now: each conflict is skipped.
+end=$((SECONDS + limit))
+until is modal "" && is modalTitle ""; do
+  [ "$SECONDS" -lt "$end" ] || fail "the conflicts did not end within ${limit}s"
+  if is modal frmNameConflict && dialog_has_focus; then
+    click_at modal.at.cmdSkip
+    sleep 0.3
+  fi
+  sleep 0.1
+done
+quit_app
+
+if command -v sqlite3 >/dev/null; then
+  userdb=$tmp/b/data/Quellmoor/Maltwright/Maltwright.db
+  out=$(sqlite3 "$userdb" "SELECT R.NAME || '|' || R.STYLE_ID || '|' || IFNULL(F.NAME, '') FROM RECIPES R
+                           LEFT JOIN FOLDERS F ON F.ID = R.FOLDER_ID ORDER BY R.NAME")
+  [ "$out" = $'Export Brown|0|Imports\nExport Pale|0|\nExport Pale (A)|0|Imports\nExport Stout|0|Imports' ] \
+    || fail "the second database holds: $out"
+fi
+
+echo "e2e-exchange: passed"
+echo "screenshots: $shots"

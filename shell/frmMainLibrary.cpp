@@ -1,0 +1,174 @@
+// The main window's doors to the recipe library: the recipe explorer, File > Import and
+// File > Export, and the other ways an exchange file arrives (the command line, files
+// dropped on the frame, the command channel), which all end in ImportExchangeFile.
+#include "shell/frmMain.h"
+
+#include "library/ExchangeCommands.h"
+#include "library/MWTree.h"
+#include "library/frmExplorer.h"
+#include "platform/AppError.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemServices.h"
+#include "shell/CommandChannel.h"
+#include "shell/SingleInstance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+void ShowError(const QString &what, const AppError &e)
+{
+    MsgBox(what + QStringLiteral("\r\n") + e.description(), vbOKOnly + vbExclamation, QStringLiteral("Error"));
+}
+
+// The local files a drag carries, in its order; none for other data.
+QStringList DraggedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (data && data->hasUrls()) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        }
+    }
+    return files;
+}
+
+class FileDrops : public QObject {
+public:
+    explicit FileDrops(frmMain *main)
+        : QObject(main), m_main(main)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDropEvent *>(event);
+            if (DraggedFiles(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            const QStringList files = DraggedFiles(drop->mimeData());
+            if (files.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            // The drag's source waits for the drop to end: import after it has.
+            QMetaObject::invokeMethod(m_main, [main = m_main, files] { main->ImportFiles(files); }, Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    frmMain *m_main;
+};
+
+} // namespace
+
+void frmMain::mnuToolsExplorer_Click()
+{
+    try {
+        QStringList toOpen;
+        {
+            frmExplorer explorer(this);
+            explorer.SetViewType(OpenSaveViewType);
+            explorer.SetArrangeKey(OpenSaveArrangeKey);
+            explorer.SetArrangeOrder(OpenSaveArrangeOrder);
+            RunModal(explorer);
+            OpenSaveViewType = explorer.ViewType();
+            OpenSaveArrangeKey = explorer.ArrangeKey();
+            OpenSaveArrangeOrder = explorer.ArrangeOrder();
+            toOpen = explorer.RecipesToOpen();
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        for (const QString &name : std::as_const(toOpen))
+            LoadDoc(name);
+    } catch (const AppError &e) {
+        ShowError(QStringLiteral("Error in the recipe explorer:"), e);
+    }
+    // The explorer may have deleted the last stored recipe.
+    CheckEnableDelete();
+}
+
+namespace {
+
+// After an import the tree is read again, whether or not recipes were written.
+void AfterImport(frmMain &main, const ImportOutcome &outcome)
+{
+    if (outcome.Transferred) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            CreateRecipeTree();
+        } catch (const AppError &e) {
+            ShowError(QStringLiteral("Could not read the recipes:"), e);
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    main.CheckEnableDelete();
+}
+
+} // namespace
+
+void frmMain::mnuFileImport_Click()
+{
+    AfterImport(*this, ImportRecipesCommand(ExchangeDialogSteps(this)));
+}
+
+void frmMain::mnuFileExport_Click()
+{
+    ExportRecipesCommand(ExchangeDialogSteps(this));
+}
+
+void frmMain::ImportExchangeFile(const QString &path)
+{
+    AfterImport(*this, ImportRecipeFile(path, ExchangeDialogSteps(this)));
+}
+
+void frmMain::ImportFiles(const QStringList &paths)
+{
+    ImportExistingFiles(paths, [this](const QString &file) { ImportExchangeFile(file); });
+}
+
+void frmMain::AcceptDroppedFiles()
+{
+    setAcceptDrops(true);
+    installEventFilter(new FileDrops(this));
+}
+
+void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &commandLine)
+{
+    CommandLineFiles = commandLine;
+    connect(&instance, &SingleInstance::ActivateRequested, this, [this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
+    connect(&instance, &SingleInstance::ImportRequested, this, &frmMain::ImportExchangeFile);
+    instance.Ready = [this] {
+        return CommandChannelOn && !CommandChannelBusy() && QApplication::activeModalWidget() == nullptr
+               && QApplication::activePopupWidget() == nullptr;
+    };
+}
+
+void frmMain::ImportFromCommandLine()
+{
+    ImportFiles(std::exchange(CommandLineFiles, {}));
+}

@@ -1,0 +1,294 @@
+// The main window's doors to the recipe library: Tools > Recipe Explorer with the
+// remembered view, File > Export and File > Import through their dialogs, and the other
+// ways an exchange file arrives (the command line, files dropped on the frame, the
+// command channel), each followed by a fresh recipe tree.
+#include "MainWindowDocumentFixture.h"
+#include "ScriptedMessages.h"
+
+#include "core/MainDatabase.h"
+#include "editor/frmDocument.h"
+#include "library/ExchangeCommands.h"
+#include "library/ExchangeFile.h"
+#include "library/FolderChooser.h"
+#include "library/LibraryList.h"
+#include "library/MWTree.h"
+#include "library/NodeKey.h"
+#include "library/RecipeChooser.h"
+#include "library/RecipeLibraryOps.h"
+#include "library/frmChooseFolder.h"
+#include "library/frmExplorer.h"
+#include "library/frmImportExport.h"
+#include "library/frmNameConflict.h"
+#include "library/frmOpenSave.h"
+#include "library/frmStylesNotImported.h"
+#include "platform/SystemServices.h"
+#include "shell/SingleInstance.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+class LibraryCommandsTest : public MainWindowDocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowDocumentFixture::SetUp();
+        CreateRecipeTree();
+        previousFiles = SetFileDialogHandler([this](const FileDialogRequest &r) {
+            fileDialogs << r.caption;
+            return chosenFile;
+        });
+        onModal = [this](QDialog &d) { return OnModal(d); };
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(previousFiles);
+        DestroyRecipeTree();
+        MainWindowDocumentFixture::TearDown();
+    }
+
+    int AddRecipe(const QString &name, int folder = 0, int style = 0)
+    {
+        db.run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, ?2, ?3)"), name, style, folder);
+        const int id = int(db.lastInsertId());
+        AddRecipeNodes(id, name, folder, style);
+        return id;
+    }
+    QStringList StoredNames() { return StoredRecipeNames(db); }
+
+    // Answers each dialog by its kind; unexpected ones fail the test.
+    int OnModal(QDialog &d)
+    {
+        shown << d.objectName();
+        if (auto *e = qobject_cast<frmExplorer *>(&d))
+            return explorer ? explorer(*e) : int(QDialog::Rejected);
+        if (auto *o = qobject_cast<frmOpenSave *>(&d)) {
+            o->txtName->setText(typedName);
+            o->cmdOK_Click();
+            return o->result();
+        }
+        if (auto *ie = qobject_cast<frmImportExport *>(&d)) {
+            if (!chooseAll) {
+                ie->cmdCancel->click();
+                return ie->result();
+            }
+            // Everything the chooser offers, through its Add button on the root.
+            RecipeChooser *c = ie->RecipeChooser1;
+            rootText = c->treeRecipes->topLevelItem(0)->text(0);
+            EXPECT_FALSE(ie->cmdNext->isEnabled());
+            c->treeRecipes->setCurrentItem(FindTreeItem(c->treeRecipes, Keys::AllRecipes));
+            c->cmdAdd->click();
+            chosen = c->Selection();
+            ie->cmdNext->click();
+            return ie->result();
+        }
+        if (auto *f = qobject_cast<frmChooseFolder *>(&d)) {
+            f->show();
+            f->FolderChooser1->treeFolders->setCurrentItem(FindTreeItem(f->FolderChooser1->treeFolders, importFolder));
+            f->cmdOK->click();
+            return f->result();
+        }
+        if (auto *n = qobject_cast<frmNameConflict *>(&d)) {
+            n->txtNewName->setText(n->lblName->text() + QStringLiteral(" (imported)"));
+            n->cmdRename->click();
+            return n->result();
+        }
+        if (auto *s = qobject_cast<frmStylesNotImported *>(&d)) {
+            s->cmdOK->click();
+            return s->result();
+        }
+        ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+
+    QString ExchangeFile(const QStringList &names)
+    {
+        const QString path = dir.filePath(QStringLiteral("mine.mwr"));
+        ExportRecipesToFile(db, names, path, false);
+        return path;
+    }
+
+    std::function<QString(const FileDialogRequest &)> previousFiles;
+    QString chosenFile;
+    QStringList fileDialogs;
+    QStringList shown;
+    bool chooseAll = true;
+    QString rootText;
+    QStringList chosen;
+    QString importFolder = Keys::MyRecipeFolders;
+    std::function<int(frmExplorer &)> explorer;
+    QString typedName;
+};
+
+} // namespace
+
+TEST_F(LibraryCommandsTest, ExplorerStartsWithTheRememberedViewAndOpensWhatItChose)
+{
+    AddRecipe(QStringLiteral("Dunkel"));
+    AddRecipe(QStringLiteral("Alt"));
+    AddRecipe(QStringLiteral("Kölsch"));
+    ASSERT_TRUE(main->mnuToolsExplorer->isEnabled());
+    EXPECT_EQ(main->mnuToolsExplorer->shortcut(), QKeySequence(Qt::Key_F5));
+    main->OpenSaveViewType = 3;
+    main->OpenSaveArrangeKey = 1;
+    main->OpenSaveArrangeOrder = 1;
+    explorer = [](frmExplorer &e) {
+        EXPECT_EQ(e.lvNames[0]->View(), 3);
+        EXPECT_EQ(e.lvNames[0]->SortColumn(), 1);
+        EXPECT_EQ(e.lvNames[0]->SortOrder(), 1);
+        e.mnuList->trigger();
+        e.mnuArrangeBy.at(0)->trigger();
+        // Two of the three, then Open: they open in list order once the explorer closed.
+        for (int row = 0; row < e.lvNames[0]->RowCount(); ++row)
+            e.lvNames[0]->SetRowSelected(row, e.lvNames[0]->Text(row) != QStringLiteral("Dunkel"));
+        e.ShowListPopup(0, QPoint(0, 0));
+        e.mnuPopupList->hide();
+        e.mnuOpen->trigger();
+        return e.result();
+    };
+    main->mnuToolsExplorer->trigger();
+    EXPECT_EQ(main->OpenSaveViewType, 2);
+    EXPECT_EQ(main->OpenSaveArrangeKey, 0);
+    EXPECT_EQ(main->OpenSaveArrangeOrder, 0);
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(main->Documents().at(0)->windowTitle(), QStringLiteral("Alt"));
+    EXPECT_EQ(main->Documents().at(1)->windowTitle(), QStringLiteral("Kölsch"));
+
+    // A deletion in the explorer reaches the open window, and the File commands follow
+    // the stored recipes when the explorer closes.
+    explorer = [](frmExplorer &e) {
+        for (int row = 0; row < e.lvNames[0]->RowCount(); ++row)
+            e.lvNames[0]->SetRowSelected(row, true);
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Are you sure you want to delete the selected 3 items?"), vbYes);
+        e.ShowListPopup(0, QPoint(0, 0));
+        e.mnuPopupList->hide();
+        e.mnuDelete->trigger();
+        e.reject();
+        return e.result();
+    };
+    main->CheckEnableDelete();
+    ASSERT_TRUE(main->mnuFileDelete->isEnabled());
+    main->mnuToolsExplorer->trigger();
+    EXPECT_TRUE(StoredNames().isEmpty());
+    EXPECT_FALSE(main->mnuFileDelete->isEnabled());
+    EXPECT_FALSE(main->mnuFileExport->isEnabled());
+    EXPECT_TRUE(main->Documents().at(0)->Changed); // detached from its deleted recipe
+}
+
+// A name typed with other letter case and blanks opens the stored recipe under its own name.
+TEST_F(LibraryCommandsTest, FileOpenFindsTheStoredRecipeWhateverTheCaseAndBlanks)
+{
+    AddRecipe(QStringLiteral("IPA"));
+    main->CheckEnableDelete();
+    typedName = QStringLiteral(" ipa ");
+    main->mnuFileOpen->trigger();
+    ASSERT_EQ(main->Documents().size(), 1);
+    EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("IPA"));
+    EXPECT_EQ(main->Documents().first()->OrigName(), QStringLiteral("IPA"));
+    EXPECT_EQ(main->MRUList.value(0), QStringLiteral("IPA"));
+}
+
+TEST_F(LibraryCommandsTest, ExportThenImportRunEveryDialogAndTheTreeShowsTheImport)
+{
+    const int stout = db.scalar(QStringLiteral("SELECT ID FROM STYLES ORDER BY ID LIMIT 1")).toInt();
+    AddRecipe(QStringLiteral("Mine 1"), 0, stout);
+    AddRecipe(QStringLiteral("Mine 2"));
+    main->CheckEnableDelete();
+    chosenFile = dir.filePath(QStringLiteral("mine.mwr"));
+    main->mnuFileExport->trigger();
+    EXPECT_EQ(fileDialogs, QStringList{QStringLiteral("Export Recipes")});
+    EXPECT_EQ(rootText, QStringLiteral("Recipe Database"));
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2")}));
+    ASSERT_TRUE(QFile::exists(chosenFile));
+
+    // Back in: one name clashes (renamed), the style is unknown by then (listed), and
+    // the recipes land in the folder chosen.
+    db.run(QStringLiteral("DELETE FROM RECIPES WHERE NAME = 'Mine 1'"));
+    db.run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = 0 WHERE STYLE_ID = ?1"), stout);
+    db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), stout);
+    CreateRecipeTree();
+    const int folder = NewRecipeFolder(0, QStringLiteral("Imported"), true);
+    importFolder = FolderKey(false, folder);
+    shown.clear();
+    main->mnuFileImport->trigger();
+    EXPECT_EQ(fileDialogs.last(), QStringLiteral("Import Recipes"));
+    EXPECT_EQ(rootText, QStringLiteral("Import File"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImportExport"), QStringLiteral("frmChooseFolder"),
+                                  QStringLiteral("frmNameConflict"), QStringLiteral("frmStylesNotImported")}));
+    EXPECT_EQ(StoredNames(),
+              (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2"), QStringLiteral("Mine 2 (imported)")}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RECIPES WHERE FOLDER_ID = ?1"), folder).toInt(), 2);
+    // The tree was read again: the imported recipes are in the chosen folder.
+    ASSERT_NE(gTree, nullptr);
+    EXPECT_EQ(gTree->Node(importFolder).Children().Count(), 2);
+}
+
+TEST_F(LibraryCommandsTest, CommandLineDropsAndTheChannelAllImportThroughTheDialogs)
+{
+    AddRecipe(QStringLiteral("Shared"));
+    const QString file = ExchangeFile({QStringLiteral("Shared")});
+    const QString missing = dir.filePath(QStringLiteral("gone.mwr"));
+    chooseAll = false; // each import is cancelled at its first dialog
+
+    main->CommandLineFiles = {QLatin1Char('"') + file + QLatin1Char('"'), missing};
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.").arg(missing),
+                     vbOK, QStringLiteral("Invalid Import File"));
+        main->ImportFromCommandLine();
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmImportExport")});
+    EXPECT_TRUE(main->CommandLineFiles.isEmpty());
+
+    // Files dropped on the frame; other data is not taken.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(main.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(main.get(), &drop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.size(), 3);
+    QMimeData text;
+    text.setText(file);
+    QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(main.get(), &textEnter);
+    EXPECT_FALSE(textEnter.isAccepted());
+
+    // The channel: imports wait until start-up has switched it on and no modal window is open.
+    SingleInstance instance(dir.filePath(QStringLiteral("mw.socket")));
+    main->AttachSingleInstance(instance, {});
+    main->CommandChannelOn = false;
+    EXPECT_FALSE(main->isVisible());
+    // Every command text brings the frame forward at once.
+    instance.Receive(QStringLiteral("[IMPORT(%1)]").arg(file));
+    EXPECT_TRUE(main->isVisible());
+    instance.RunQueue();
+    EXPECT_EQ(instance.QueuedCommands(), 1);
+    main->CommandChannelOn = true;
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    instance.RunQueue();
+    EXPECT_EQ(instance.QueuedCommands(), 1);
+    modal.hide();
+    instance.RunQueue();
+    EXPECT_EQ(instance.QueuedCommands(), 0);
+    EXPECT_EQ(shown.size(), 4);
+}
