@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "platform/MessageBox.h"
+#include "platform/UserDatabase.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -80,9 +81,10 @@ QString SingleInstance::DefaultSocketPath()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    // Copies of the program in other folders have databases of their own and run apart.
-    const QByteArray program = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath().toUtf8();
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(program, QCryptographicHash::Sha1).toHex().left(16));
+    // One running program per database: every copy of the program a user starts opens
+    // that user's database, so a second start of any copy hands its command over.
+    const QByteArray database = QFileInfo(UserDatabasePath()).absoluteFilePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(database, QCryptographicHash::Sha1).toHex().left(16));
     return folder + QStringLiteral("/Maltwright-") + key + QStringLiteral(".socket");
 }
 

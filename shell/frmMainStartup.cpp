@@ -23,7 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>

@@ -40,7 +40,7 @@ const ButtonPlan kButtons[] = {
     {"Strength", "Adjust Strength", "OG", "mnuToolsChangeStrength", false},
     {"Bitterness", "Adjust Bitterness", "IBU", "mnuToolsChangeBitterness", false},
     {"Carbonation", "Adjust Carbonation", "CO2", "mnuToolsChangeCO2", false},
-    // File > Print for now; quick printing from the toolbar comes with the printing commands.
+    // Shows File > Print's state; runs PrintRecipe with QuickPrintFromToolbar.
     {"Print", "Print", "PrintTransparent", "mnuFilePrint", true},
     {"Explorer", "Recipe Explorer", "Explorer", "mnuToolsExplorer", false},
     {"Setup", "Database Setup", "Setup", "mnuToolsDataSetup", false},

@@ -72,6 +72,36 @@ TEST_F(MainWindowPrintingTest, QuickPrintWithoutADefaultPrinterSaysSo)
     EXPECT_FALSE(main->CommandChannelBusy());
 }
 
+// The toolbar's Print asks for a printer like File > Print unless the setting says to
+// print at once on the default printer.
+TEST_F(MainWindowPrintingTest, ToolbarPrintFollowsTheQuickPrintSetting)
+{
+    frmDocument &doc = NewDoc();
+    main->SetActiveChild(&doc);
+    QAction *button = main->ToolbarButton(QStringLiteral("Print"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    int dialogs = 0;
+    onModal = [&](QDialog &d) {
+        EXPECT_NE(qobject_cast<QPrintDialog *>(&d), nullptr);
+        ++dialogs;
+        return int(QDialog::Rejected);
+    };
+    main->QuickPrintFromToolbar = false;
+    button->trigger();
+    EXPECT_EQ(dialogs, 1);
+
+    main->QuickPrintFromToolbar = true;
+    {
+        ScriptedMessages msgs;
+        if (QPrinterInfo::defaultPrinter().isNull())
+            msgs.expectContaining(QStringLiteral("An error occurred while gathering printer configuration!"), vbOK,
+                                  QStringLiteral("Print Error"));
+        button->trigger();
+    }
+    EXPECT_EQ(dialogs, 1) << "a quick print shows no dialog";
+}
+
 TEST_F(MainWindowPrintingTest, PrintWithoutADocumentDoesNothing)
 {
     main->PrintRecipe(false); // no dialog, no box

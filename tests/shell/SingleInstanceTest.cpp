@@ -199,3 +199,21 @@ TEST_F(SingleInstanceTest, OversizedOrUnfinishedTextsChangeNothing)
 }
 
 } // namespace
+
+// Every copy of the program a user starts opens that user's database, so the running
+// program is found by the database, whatever folder the copy was started from.
+TEST(SingleInstanceSocket, FollowsTheUsersDatabase)
+{
+    const QByteArray kept = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir a;
+    QTemporaryDir b;
+    qputenv("XDG_DATA_HOME", a.path().toUtf8());
+    const QString first = SingleInstance::DefaultSocketPath();
+    qputenv("XDG_DATA_HOME", b.path().toUtf8());
+    const QString other = SingleInstance::DefaultSocketPath();
+    qputenv("XDG_DATA_HOME", a.path().toUtf8());
+    const QString again = SingleInstance::DefaultSocketPath();
+    qputenv("XDG_DATA_HOME", kept);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(first, again);
+}
