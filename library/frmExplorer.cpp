@@ -190,8 +190,7 @@ void frmExplorer::HookView(int v)
         m_cmdView = v;
         mnuOpen_Click();
     }));
-    connect(list, &LibraryListView::ColumnClick, this,
-            Guarded(LibraryErrorBox(), [this](int column) { lvNames_ColumnClick(column); }));
+    connect(list, &LibraryListView::ColumnClick, this, &frmExplorer::lvNames_ColumnClick);
     list->contextMenu = [this, v, list](QContextMenuEvent *e) {
         ShowListPopup(v, e->reason() == QContextMenuEvent::Keyboard ? list->mapToGlobal(QPoint(2, 2)) : e->globalPos());
     };

@@ -142,10 +142,9 @@ void frmOpenSave::BuildControls()
     connect(cmdDetails, &QToolButton::clicked, this, [this] { SetViewType(3); });
     connect(icmbFolder, &QComboBox::activated, this, Guarded(failed, [this] { SetNodeKey(ComboKey()); }));
     icmbFolder->installEventFilter(this);
-    connect(lvNames, &LibraryListView::ItemClick, this, Guarded(failed, [this](int row) { lvNames_ItemClick(row); }));
+    connect(lvNames, &LibraryListView::ItemClick, this, &frmOpenSave::lvNames_ItemClick);
     connect(lvNames, &LibraryListView::DblClick, this, Guarded(failed, [this](int row) { lvNames_DblClick(row); }));
-    connect(lvNames, &LibraryListView::ColumnClick, this,
-            Guarded(failed, [this](int column) { lvNames_ColumnClick(column); }));
+    connect(lvNames, &LibraryListView::ColumnClick, this, &frmOpenSave::lvNames_ColumnClick);
     lvNames->focusEntered = [this] {
         const int row = lvNames->RowOfKey(m_rememberedKey);
         if (!m_rememberedKey.isEmpty() && row >= 0)
