@@ -7,12 +7,11 @@
 #include "core/AppSettings.h"
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
-#include "editor/EditCommandError.h"
 #include "editor/GridDescription.h"
 #include "editor/RecipeGridSupport.h"
 #include "editor/TextBoxes.h"
-#include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 
 #include <QGuiApplication>
@@ -68,16 +67,6 @@ template <typename OnText, typename OnGrid> void Dispatch(frmDocument &doc, OnTe
     } else if (FlexGrid *grid = GridOf(doc, active)) {
         doc.FlushEdits();
         onGrid(grid);
-    }
-}
-
-// A failure of a command is reported; nothing escapes to the caller.
-template <typename Work> void Reported(const QString &what, Work work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ReportEditCommandError(what, e);
     }
 }
 
@@ -196,15 +185,6 @@ void PasteIntoGrid(frmDocument &doc, FlexGrid *grid)
 
 } // namespace
 
-void ReportEditCommandError(const QString &what, const std::exception &error)
-{
-    const auto *app = dynamic_cast<const AppError *>(&error);
-    const QString description = app ? app->description() : QString::fromLocal8Bit(error.what());
-    MsgBox(QStringLiteral("Error during ") + what + QStringLiteral(":\r\n") + description + QStringLiteral(" (")
-               + QString::number(app ? app->number() : 0) + QStringLiteral(")"),
-           vbOKOnly, QStringLiteral("Error"));
-}
-
 void frmDocument::ClearGridSelection(FlexGrid *grid, bool toggle)
 {
     const CellBlock b = SelectionOf(grid);
@@ -214,7 +194,7 @@ void frmDocument::ClearGridSelection(FlexGrid *grid, bool toggle)
 
 void frmDocument::SelectAll()
 {
-    Reported(QStringLiteral("select all"), [this] {
+    GuardedCall(CommandErrorBox(QStringLiteral("select all")), [this] {
         Dispatch(
             *this,
             [](QWidget *box) {
@@ -234,7 +214,7 @@ void frmDocument::Copy()
 
 void frmDocument::Cut()
 {
-    Reported(QStringLiteral("cut"), [this] {
+    GuardedCall(CommandErrorBox(QStringLiteral("cut")), [this] {
         if (!ActiveControl())
             return;
         // The deletions join the "Cut" step.
@@ -254,7 +234,7 @@ void frmDocument::Cut()
 
 void frmDocument::Paste()
 {
-    Reported(QStringLiteral("paste"), [this] {
+    GuardedCall(CommandErrorBox(QStringLiteral("paste")), [this] {
         if (Host().GetClipboardSize() == 0)
             return;
         Dispatch(
@@ -265,7 +245,7 @@ void frmDocument::Paste()
 
 void frmDocument::Clear()
 {
-    Reported(QStringLiteral("delete"), [this] {
+    GuardedCall(CommandErrorBox(QStringLiteral("delete")), [this] {
         Dispatch(
             *this, [this](QWidget *box) { ClearTextSelection(*this, box); },
             [this](FlexGrid *grid) { ClearGridSelection(grid, false); });

@@ -83,19 +83,27 @@ void frmDocument::ConnectEvents()
              txtName, txtNumBatches, txtNotes, txtBoilVol, txtTotalVol, txtFinalVol, txtDilutions, txtExtract,
              txtHopExtraction, txtFG, txtTemp, txtOG, txtBG, txtABV, txtColor, txtIBU, txtCO2})
         field->installEventFilter(this);
-    connect(optTinseth, &QRadioButton::clicked, this, [this] { optTinseth_Click(); });
-    connect(optRager, &QRadioButton::clicked, this, [this] { optRager_Click(); });
-    connect(optGaretz, &QRadioButton::clicked, this, [this] { optGaretz_Click(); });
-    connect(optBottle, &QRadioButton::clicked, this, [this] { optBottle_Click(); });
-    connect(optKeg, &QRadioButton::clicked, this, [this] { optKeg_Click(); });
-    connect(cmbStyle, &QComboBox::activated, this, [this] { cmbStyle_Click(); });
-    connect(cmdCalcTreatment, &QPushButton::clicked, this, [this] { cmdCalcTreatment_Click(); });
+    // What recalculates or reads the database runs guarded: a failure is reported.
+    const ErrorBox failed = EditErrorBox(*this);
+    connect(optTinseth, &QRadioButton::clicked, this, Guarded(failed, [this] { optTinseth_Click(); }));
+    connect(optRager, &QRadioButton::clicked, this, Guarded(failed, [this] { optRager_Click(); }));
+    connect(optGaretz, &QRadioButton::clicked, this, Guarded(failed, [this] { optGaretz_Click(); }));
+    connect(optBottle, &QRadioButton::clicked, this, Guarded(failed, [this] { optBottle_Click(); }));
+    connect(optKeg, &QRadioButton::clicked, this, Guarded(failed, [this] { optKeg_Click(); }));
+    connect(cmbStyle, &QComboBox::activated, this, Guarded(failed, [this] { cmbStyle_Click(); }));
+    connect(cmdCalcTreatment, &QPushButton::clicked, this, Guarded(failed, [this] { cmdCalcTreatment_Click(); }));
     ConnectGridEvents();
     ConnectEditPopupMenu();
     ConnectLogCalendar();
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    // A failed validation or recalculation is reported; the event goes on as usual.
+    return GuardedCall(EditErrorBox(*this), false, [&] { return FieldEvent(watched, event); });
+}
+
+bool frmDocument::FieldEvent(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QWidget *>(watched);
     const bool textBox = field && (qobject_cast<QLineEdit *>(field) || field == txtNotes)

@@ -9,8 +9,8 @@
 #include "editor/frmDocument.h"
 
 #include "editor/DocumentHost.h"
-#include "editor/EditCommandError.h"
 #include "platform/FlexGrid.h"
+#include "platform/GuardedCall.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -23,6 +23,8 @@ struct Shortcut {
     void (*run)(frmDocument &doc);
     // Whether the key is taken at all in the window's present state (nullptr: always).
     bool (*takes)(const frmDocument &doc);
+    // The command's words in its error report, as the Edit menu's ("Error during copy:").
+    const char *what;
 };
 
 void NextTab(frmDocument &doc)
@@ -59,14 +61,8 @@ void DeleteRowKey(frmDocument &doc)
 
 void CopyKey(frmDocument &doc)
 {
-    if (!Host().CopyEnabled())
-        return;
-    // As the Edit menu reports a failed Copy.
-    try {
+    if (Host().CopyEnabled())
         doc.Copy();
-    } catch (const std::exception &e) {
-        ReportEditCommandError(QStringLiteral("copy"), e);
-    }
 }
 
 void PasteKey(frmDocument &doc)
@@ -88,14 +84,14 @@ void ClearKey(frmDocument &doc)
 }
 
 const Shortcut Shortcuts[] = {
-    {"actNextTab", {Qt::CTRL | Qt::Key_PageDown}, &NextTab, &HasNextTab},
-    {"actPreviousTab", {Qt::CTRL | Qt::Key_PageUp}, &PreviousTab, &HasPreviousTab},
-    {"actInsertRow", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, &InsertRowKey, nullptr},
-    {"actDeleteRow", {Qt::CTRL | Qt::Key_Minus}, &DeleteRowKey, nullptr},
-    {"actCopy", {Qt::CTRL | Qt::Key_Insert}, &CopyKey, nullptr},
-    {"actPaste", {Qt::SHIFT | Qt::Key_Insert}, &PasteKey, nullptr},
-    {"actCut", {Qt::SHIFT | Qt::Key_Delete}, &CutKey, nullptr},
-    {"actClear", {QKeyCombination(Qt::Key_Delete)}, &ClearKey, nullptr},
+    {"actNextTab", {Qt::CTRL | Qt::Key_PageDown}, &NextTab, &HasNextTab, "next tab"},
+    {"actPreviousTab", {Qt::CTRL | Qt::Key_PageUp}, &PreviousTab, &HasPreviousTab, "previous tab"},
+    {"actInsertRow", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, &InsertRowKey, nullptr, "insert row"},
+    {"actDeleteRow", {Qt::CTRL | Qt::Key_Minus}, &DeleteRowKey, nullptr, "delete row"},
+    {"actCopy", {Qt::CTRL | Qt::Key_Insert}, &CopyKey, nullptr, "copy"},
+    {"actPaste", {Qt::SHIFT | Qt::Key_Insert}, &PasteKey, nullptr, "paste"},
+    {"actCut", {Qt::SHIFT | Qt::Key_Delete}, &CutKey, nullptr, "cut"},
+    {"actClear", {QKeyCombination(Qt::Key_Delete)}, &ClearKey, nullptr, "delete"},
 };
 
 // The key combination of a key code with FlexShift bits.
@@ -123,7 +119,9 @@ void frmDocument::CreateShortcuts()
             keys << QKeySequence(key);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [this, run = s.run] { run(*this); });
+        // As the Edit menu's commands, a failure is reported and goes no further.
+        connect(action, &QAction::triggered, this,
+                Guarded(CommandErrorBox(QString::fromLatin1(s.what), this), [this, run = s.run] { run(*this); }));
         addAction(action);
     }
     UpdateShortcuts();

@@ -9,6 +9,7 @@
 #include "core/FancyLabel.h"
 #include "core/FitGridColumns.h"
 #include "editor/DocumentWindowEvents.h"
+#include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
@@ -191,13 +192,14 @@ void frmDocument::BuildPages()
     txtName = MakeField(p, "txtName", 2988);
     Label2 = MakeLabel(p, "Label2", QStringLiteral("Beer Style:"));
     auto *styleBox = new DropDownComboBox(p);
-    styleBox->onDropDown = [this] { cmbStyle_DropDown(); };
+    styleBox->onDropDown = [this] { GuardedCall(EditErrorBox(*this), [this] { cmbStyle_DropDown(); }); };
     cmbStyle = Named<QComboBox>(styleBox, "cmbStyle");
     cmbStyle->addItem(QStringLiteral("(None)"), 0);
     cmbStyle->setFixedWidth(Px(2988));
     cmdBrowseStyles = MakeButton(p, "cmdBrowseStyles", QStringLiteral("..."));
     cmdBrowseStyles->setFixedWidth(qMax(Px(276), cmdBrowseStyles->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
-    connect(cmdBrowseStyles, &QPushButton::clicked, this, &frmDocument::cmdBrowseStyles_Click);
+    connect(cmdBrowseStyles, &QPushButton::clicked, this,
+            Guarded(EditErrorBox(*this), [this] { cmdBrowseStyles_Click(); }));
     Label3 = MakeLabel(p, "Label3", QStringLiteral("Number of Batches:"));
     txtNumBatches = MakeField(p, "txtNumBatches");
     FancyLabel2 = MakeCaption(p, "FancyLabel2", QStringLiteral("Batch Size"));

@@ -143,12 +143,15 @@ bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work)
     Database *db = MainDatabase();
     if (!db || !db->isOpen())
         return false;
-    try {
-        work(*db);
-        return true;
-    } catch (const std::exception &e) {
-        MsgBox(QStringLiteral("Could not look up the reference data:\r\n") + QString::fromUtf8(e.what()),
-               vbOKOnly + vbExclamation, QStringLiteral("Database Error"), &doc);
-        return false;
-    }
+    return GuardedCall(ErrorBox{.title = QStringLiteral("Database Error"),
+                                .lead = QStringLiteral("Could not look up the reference data:"),
+                                .style = vbOKOnly + vbExclamation,
+                                .detail = ErrorBox::Description,
+                                .parent = &doc},
+                       [&] { work(*db); });
+}
+
+ErrorBox EditErrorBox(frmDocument &doc)
+{
+    return CommandErrorBox(QStringLiteral("edit"), &doc);
 }

@@ -60,20 +60,28 @@ QString ChoiceList(frmDocument &doc, const GridDescription &g, int Row, int Col)
 
 void frmDocument::ConnectGridEvents()
 {
+    // Every handler that does the window's work runs guarded: a failure is reported, and
+    // an edit whose checks failed is refused.
+    const ErrorBox failed = EditErrorBox(*this);
     for (const GridDescription &g : GridDescriptions()) {
         FlexGrid *grid = this->*g.Grid;
         connect(grid, &FlexGrid::GotFocus, this, [this] { UpdateCopyPasteMenu(); });
         connect(grid, &FlexGrid::LostFocus, this, [this] { DisableCopyPasteMenu(); });
         // The context-menu key and the right-button pop-up menu: ConnectEditPopupMenu;
         // the window's shortcuts (Delete among them) come before the grid's keys.
-        connect(grid, &FlexGrid::BeforeEdit, this,
-                [this, grid](int Row, int Col, bool &Cancel) { Grid_BeforeEdit(grid, Row, Col, Cancel); });
-        connect(grid, &FlexGrid::ValidateEdit, this,
-                [this, grid](int Row, int Col, bool &Cancel) { Grid_ValidateEdit(grid, Row, Col, Cancel); });
-        connect(grid, &FlexGrid::AfterEdit, this, [this, grid](int Row, int Col) { Grid_AfterEdit(grid, Row, Col); });
-        connect(grid, &FlexGrid::Click, this, [this, grid] { Grid_Click(grid); });
-        connect(grid, &FlexGrid::DblClick, this, [this, grid] { Grid_DblClick(grid); });
-        connect(grid, &FlexGrid::RowColChange, this, [this, grid] { Grid_RowColChange(grid); });
+        connect(grid, &FlexGrid::BeforeEdit, this, [this, grid, failed](int Row, int Col, bool &Cancel) {
+            if (!GuardedCall(failed, [&] { Grid_BeforeEdit(grid, Row, Col, Cancel); }))
+                Cancel = true;
+        });
+        connect(grid, &FlexGrid::ValidateEdit, this, [this, grid, failed](int Row, int Col, bool &Cancel) {
+            if (!GuardedCall(failed, [&] { Grid_ValidateEdit(grid, Row, Col, Cancel); }))
+                Cancel = true;
+        });
+        connect(grid, &FlexGrid::AfterEdit, this,
+                Guarded(failed, [this, grid](int Row, int Col) { Grid_AfterEdit(grid, Row, Col); }));
+        connect(grid, &FlexGrid::Click, this, Guarded(failed, [this, grid] { Grid_Click(grid); }));
+        connect(grid, &FlexGrid::DblClick, this, Guarded(failed, [this, grid] { Grid_DblClick(grid); }));
+        connect(grid, &FlexGrid::RowColChange, this, Guarded(failed, [this, grid] { Grid_RowColChange(grid); }));
     }
 }
 

@@ -112,8 +112,11 @@ void frmDocument::ConnectLogCalendar()
 {
     MonthView1->setDateRange(FirstCalendarDate, LastCalendarDate);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    connect(MonthView1, &QCalendarWidget::clicked, this, &frmDocument::MonthView1_DateClick);
-    connect(MonthView1, &QCalendarWidget::activated, this, &frmDocument::MonthView1_DateClick);
+    const ErrorBox failed = EditErrorBox(*this);
+    connect(MonthView1, &QCalendarWidget::clicked, this,
+            Guarded(failed, [this](const QDate &date) { MonthView1_DateClick(date); }));
+    connect(MonthView1, &QCalendarWidget::activated, this,
+            Guarded(failed, [this](const QDate &date) { MonthView1_DateClick(date); }));
     auto *keys = new CalendarKeys(*this);
     MonthView1->installEventFilter(keys);
     for (QWidget *part : MonthView1->findChildren<QWidget *>())

@@ -1,5 +1,7 @@
 #pragma once
 // Shared pieces of the document window's grid handlers.
+#include "platform/GuardedCall.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -15,6 +17,10 @@ inline QString InvalidEntryTitle()
 {
     return QStringLiteral("Invalid Entry");
 }
+
+// The box of a failed event handler of the window (an edit, a click, a choice):
+// "Error during edit:" above the error.
+ErrorBox EditErrorBox(frmDocument &doc);
 
 // Runs a reference-data query on the main database. A failure is reported in a box and
 // gives False; no exception leaves it. False also when no database is open.

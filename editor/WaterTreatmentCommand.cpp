@@ -20,7 +20,6 @@
 #include <QLineEdit>
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -30,13 +29,6 @@ constexpr int FirstIonCol = 2;
 const QString SetupTitle = QStringLiteral("Could not setup Linear Program");
 const QString SolveTitle = QStringLiteral("Could not solve Linear Program");
 const QString SolveFailedText = QStringLiteral("Water Treatment Calculation failed");
-
-QString ErrorText(const std::exception &e)
-{
-    if (const auto *app = dynamic_cast<const AppError *>(&e))
-        return app->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // True while "Calculate Treatment" rewrites the grid.
 bool g_rewriting = false;
@@ -141,8 +133,12 @@ void frmDocument::cmdCalcTreatment_Click()
         if (!MainDatabase())
             throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("The database is not open."));
         salts = ReadSaltTable(*MainDatabase());
-    } catch (const std::exception &e) {
-        MsgBox(QStringLiteral("Could not read the treatment salts:\r\n") + ErrorText(e), vbOKOnly, SetupTitle, this);
+    } catch (...) {
+        ReportCurrentError(ErrorBox{.title = SetupTitle,
+                                    .lead = QStringLiteral("Could not read the treatment salts:"),
+                                    .style = vbOKOnly,
+                                    .detail = ErrorBox::Description,
+                                    .parent = this});
         return;
     }
     if (salts.Count() == 0) {
@@ -163,9 +159,10 @@ void frmDocument::cmdCalcTreatment_Click()
             return;
         }
         rows = PlanTreatmentRows(salts, solution.GramsPerGallon, TotalVolValue);
-    } catch (const std::exception &e) {
+    } catch (...) {
         // Bad yields in SALTS (not finite) are refused by the solver.
-        MsgBox(SolveFailedText + QStringLiteral("\r\n") + ErrorText(e), vbOKOnly, SolveTitle, this);
+        ReportCurrentError(ErrorBox{
+            .title = SolveTitle, .lead = SolveFailedText, .style = vbOKOnly, .detail = ErrorBox::Description, .parent = this});
         return;
     }
 
@@ -205,9 +202,9 @@ void frmDocument::cmdCalcTreatment_Click()
         RecalcAllTreatment(*this);
         FitGridColumns(*grid);
         host.EnableDelete(grid->Rows() > grid->FixedRows());
-    } catch (const std::exception &e) {
+    } catch (...) {
         failed = true;
-        failure = ErrorText(e);
+        failure = CurrentErrorText(ErrorBox::Description);
     }
     if (failed) {
         // Take back what the half-done rewrite recorded, so the document is as before.

@@ -541,6 +541,8 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    // The fields' focus, Enter and Esc handling, run by eventFilter (DocumentFieldEvents.cpp).
+    bool FieldEvent(QObject *watched, QEvent *event);
     void BuildPages();
     // The keyboard shortcuts as actions of the window; which of them a key may reach
     // follows the current tab.

@@ -169,8 +169,8 @@ bool IngredientEditor::LoadRecord(const QString &name)
         if (!s.isNull(words.descColumn))
             txtDesc->setPlainText(s.text(words.descColumn));
         ReadExtraFields(s);
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
         return false;
     }
     return true;
@@ -222,8 +222,8 @@ bool IngredientEditor::SaveRecord()
         if (!CanSave())
             return false;
         WriteRecord(db, name);
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
         return false;
     }
     m_loadedName = name;

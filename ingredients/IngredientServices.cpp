@@ -2,7 +2,6 @@
 
 #include "core/MainDatabase.h"
 #include "platform/AppError.h"
-#include "platform/MessageBox.h"
 
 #include <utility>
 
@@ -18,9 +17,9 @@ Database &IngredientDb()
     return *db;
 }
 
-void ReportFailure(const AppError &error, const QString &title)
+ErrorBox IngredientErrorBox()
 {
-    MsgBox(error.description(), vbOKOnly, title);
+    return ErrorBox{.title = QStringLiteral("Error!"), .style = vbOKOnly, .detail = ErrorBox::Description};
 }
 
 HelpHook SetIngredientHelpHook(HelpHook hook)

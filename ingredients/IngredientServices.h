@@ -1,17 +1,18 @@
 #pragma once
 // What the ingredient windows need beyond their own folder: the main database, and the
 // help hook that the main window sets at start-up. A hook that is not set does nothing.
+#include "platform/GuardedCall.h"
+
 #include <QString>
 #include <functional>
 
-class AppError;
 class Database;
 
 // The main database; raises AppError when none is open.
 Database &IngredientDb();
 
-// Shows a failure in a box: its description under the title.
-void ReportFailure(const AppError &error, const QString &title);
+// How the ingredient windows show a failure: its description under "Error!".
+ErrorBox IngredientErrorBox();
 
 // F1 in an ingredient window: the help page of the window's name and a context word.
 using HelpHook = std::function<void(const QString &windowName, const QString &context)>;

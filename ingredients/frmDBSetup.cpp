@@ -105,8 +105,8 @@ void frmDBSetup::FillItemList(int index, const QString &name)
     lvItems->SetHeaderSorting(kind != rkGrain && kind != rkExtract);
     try {
         FillListForKind(*lvItems, kind);
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
     }
     const bool any = lvItems->RowCount() > 0;
     const bool recordRow = any && (!IsGrainCategory() || lvItems->RowKey(lvItems->SelectedRow()).isEmpty());
@@ -189,10 +189,13 @@ void frmDBSetup::cmdDelete_Click()
             DeleteRecord(db, kind, name);
             tx.commit();
         }
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("The ") + word + QStringLiteral(" '") + name
-                   + QStringLiteral("' could not be deleted:\r\n") + e.description(),
-               vbOKOnly, QStringLiteral("Error!"), this);
+    } catch (...) {
+        ReportCurrentError(ErrorBox{.title = QStringLiteral("Error!"),
+                                    .lead = QStringLiteral("The ") + word + QStringLiteral(" '") + name
+                                            + QStringLiteral("' could not be deleted:"),
+                                    .style = vbOKOnly,
+                                    .detail = ErrorBox::Description,
+                                    .parent = this});
         return;
     }
     FillItemList(Combo1->currentIndex(), QString());

@@ -127,8 +127,8 @@ void frmGrain::AfterCommit()
     m_loadedTypeId = m_savedTypeId;
     try {
         FillTypeList(m_savedTypeId);
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
     }
 }
 

@@ -76,14 +76,15 @@ frmLvShow::frmLvShow(QWidget *parent)
     layout->addLayout(buttons);
     resize(TwipsToPixelsX(5415), TwipsToPixelsY(3960));
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmLvShow::cmdOK_Click);
+    // OK hands the choice to the recipe window, which may read the database.
+    connect(cmdOK, &QPushButton::clicked, this, Guarded(IngredientErrorBox(), [this] { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdView, &QPushButton::clicked, this, &frmLvShow::cmdView_Click);
     connect(lvItems, &IngredientList::RowSelected, this, &frmLvShow::RowClick);
-    connect(lvItems, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(lvItems, &QTreeWidget::itemDoubleClicked, this, Guarded(IngredientErrorBox(), [this] {
         if (cmdOK->isEnabled())
             cmdOK_Click();
-    });
+    }));
     connect(treeFolders, &QTreeWidget::itemClicked, this, &frmLvShow::treeFolders_NodeClick);
     connect(treeFolders, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(treeFolders, &QTreeWidget::itemCollapsed, this,
@@ -96,7 +97,7 @@ void frmLvShow::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         m_loaded = true;
-        Form_Load();
+        GuardedCall(IngredientErrorBox(), [this] { Form_Load(); });
     }
     QDialog::showEvent(event);
 }
@@ -116,8 +117,8 @@ void frmLvShow::Form_Load()
             gTree->PopulateTreeViewForStyleList(treeFolders);
         try {
             folder = GetStyleFolderId(ActiveStyle);
-        } catch (const AppError &e) {
-            ReportFailure(e, QStringLiteral("Error!"));
+        } catch (...) {
+            ReportCurrentError(IngredientErrorBox());
             folder = 0;
         }
         // A folder the pane does not show: all styles, so the list matches the pane.
@@ -149,8 +150,8 @@ void frmLvShow::Fill(int styleFolderId)
 {
     try {
         FillListForKind(*lvItems, ViewType, styleFolderId);
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
     }
     const bool any = lvItems->RowCount() > 0;
     EnableChoice(any && !(IsGrainKind(ViewType) && !lvItems->RowKey(0).isEmpty()));

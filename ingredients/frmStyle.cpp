@@ -141,8 +141,8 @@ void frmStyle::AfterCommit()
     // The style is stored; a recipe tree out of step is reported, the save stands.
     try {
         FollowStyleChange(m_change, m_stored);
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
     }
 }
 
@@ -163,8 +163,8 @@ void frmStyle::showEvent(QShowEvent *event)
         Statement names = IngredientDb().query(QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY NAME"));
         while (names.next())
             Combo2->addItem(names.text(0));
-    } catch (const AppError &e) {
-        ReportFailure(e, QStringLiteral("Error!"));
+    } catch (...) {
+        ReportCurrentError(IngredientErrorBox());
     }
     Combo2->setEditText(profile);
     SetStyleFolder(StyleFolder());

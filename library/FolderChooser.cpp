@@ -42,16 +42,19 @@ FolderChooser::FolderChooser(QWidget *parent)
     mnuRename->setObjectName(QStringLiteral("mnuRename"));
     mnuNewFolder = mnuPopup->addAction(QStringLiteral("&New Folder"));
     mnuNewFolder->setObjectName(QStringLiteral("mnuNewFolder"));
+    // What reads node keys, the database or the recipe tree runs guarded.
+    const ErrorBox failed = LibraryErrorBox();
     connect(mnuRename, &QAction::triggered, this, &FolderChooser::mnuRename_Click);
-    connect(mnuNewFolder, &QAction::triggered, this, &FolderChooser::mnuNewFolder_Click);
+    connect(mnuNewFolder, &QAction::triggered, this, Guarded(failed, [this] { mnuNewFolder_Click(); }));
 
     // A click picks the folder it lands on; so does a move with the keys. (A mouse press
     // moves the current item too, and the click that ends it picks.)
-    connect(treeFolders, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(treeFolders, &QTreeWidget::currentItemChanged, this, Guarded(failed, [this](QTreeWidgetItem *item) {
         if (!m_selecting && item && QApplication::mouseButtons() == Qt::NoButton)
             PickFolder(item);
-    });
-    connect(treeFolders, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { PickFolder(item); });
+    }));
+    connect(treeFolders, &QTreeWidget::itemClicked, this,
+            Guarded(failed, [this](QTreeWidgetItem *item) { PickFolder(item); }));
     connect(treeFolders, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(treeFolders, &QTreeWidget::itemCollapsed, this,
             [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, false); });

@@ -2,7 +2,10 @@
 // Item views whose drags, drops, context menus and focus changes go to the window that
 // holds them, and an item delegate whose finished in-place edits that window can refuse.
 // The library's lists and trees carry node keys; a drag carries them as plain text, one
-// per line.
+// per line. Every hook runs guarded: a failure is shown as the view's failureBox says and
+// counts as a refusal (no drag, no drop, the key taken, the new name not kept).
+#include "library/LibraryErrorBox.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -45,29 +48,32 @@ public:
     std::function<void(QWidget *next)> focusLeft;
     // A key pressed in the view; true when the window took it.
     std::function<bool(QKeyEvent *)> keyPressed;
+    // How a failing hook is reported.
+    ErrorBox failureBox = LibraryErrorBox();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
         // A key an in-place editor passes on (Enter ending the edit) is no command.
-        if (keyPressed && this->state() != QAbstractItemView::EditingState && keyPressed(e))
+        if (keyPressed && this->state() != QAbstractItemView::EditingState
+            && GuardedCall(failureBox, true, [&] { return keyPressed(e); }))
             return;
         View::keyPressEvent(e);
     }
     void startDrag(Qt::DropActions) override
     {
-        const QString text = dragText ? dragText() : QString();
+        const QString text = dragText ? GuardedCall(failureBox, QString(), dragText) : QString();
         if (text.isEmpty())
             return;
         auto *data = new QMimeData;
         data->setText(text);
         if (dragStarting)
-            dragStarting();
+            GuardedCall(failureBox, dragStarting);
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
         drag->exec(dragActions);
         if (dragEnded)
-            dragEnded();
+            GuardedCall(failureBox, dragEnded);
     }
     void dragEnterEvent(QDragEnterEvent *e) override
     {
@@ -78,7 +84,7 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent *e) override
     {
-        const Qt::DropAction action = dragOver ? dragOver(e->mimeData(), e->position().toPoint()) : Qt::IgnoreAction;
+        const Qt::DropAction action = DropActionAt(e);
         if (action == Qt::IgnoreAction) {
             e->ignore();
             return;
@@ -89,26 +95,26 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *e) override
     {
         if (dragLeft)
-            dragLeft();
+            GuardedCall(failureBox, dragLeft);
         e->accept();
     }
     void dropEvent(QDropEvent *e) override
     {
-        const Qt::DropAction action = dragOver ? dragOver(e->mimeData(), e->position().toPoint()) : Qt::IgnoreAction;
-        if (action == Qt::IgnoreAction || !dropped) {
+        const Qt::DropAction action = DropActionAt(e);
+        if (action == Qt::IgnoreAction || !dropped
+            || !GuardedCall(failureBox, [&] { dropped(e->mimeData(), e->position().toPoint()); })) {
             e->ignore();
         } else {
-            dropped(e->mimeData(), e->position().toPoint());
             e->setDropAction(action);
             e->accept();
         }
         if (dragLeft)
-            dragLeft();
+            GuardedCall(failureBox, dragLeft);
     }
     void contextMenuEvent(QContextMenuEvent *e) override
     {
         if (contextMenu)
-            contextMenu(e);
+            GuardedCall(failureBox, [&] { contextMenu(e); });
         else
             View::contextMenuEvent(e);
     }
@@ -116,14 +122,22 @@ protected:
     {
         View::focusInEvent(e);
         if (focusEntered)
-            focusEntered();
+            GuardedCall(failureBox, focusEntered);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
         View::focusOutEvent(e);
         // The widget taking the focus is already known while this one loses it.
         if (focusLeft)
-            focusLeft(QApplication::focusWidget());
+            GuardedCall(failureBox, [&] { focusLeft(QApplication::focusWidget()); });
+    }
+
+private:
+    Qt::DropAction DropActionAt(QDropEvent *e)
+    {
+        if (!dragOver)
+            return Qt::IgnoreAction;
+        return GuardedCall(failureBox, Qt::IgnoreAction, [&] { return dragOver(e->mimeData(), e->position().toPoint()); });
     }
 };
 
@@ -133,6 +147,7 @@ class RenameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<bool(const QModelIndex &, const QString &)> accept;
+    ErrorBox failureBox = LibraryErrorBox();
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -140,7 +155,7 @@ public:
         if (!line || line->text() == index.data(Qt::EditRole).toString())
             return;
         const QString text = line->text();
-        if (!accept || accept(index, text))
+        if (!accept || GuardedCall(failureBox, false, [&] { return accept(index, text); }))
             model->setData(index, text, Qt::EditRole);
     }
 };

@@ -30,19 +30,6 @@ void Refuse(const QString &text, const QString &title, bool quiet)
         MsgBox(text, vbOKOnly, title);
 }
 
-void ShowError(const AppError &e, const QString &title, bool quiet)
-{
-    if (!quiet)
-        MsgBox(e.source() + QStringLiteral("\r\n") + e.description() + QStringLiteral(" (")
-                   + QString::number(e.number()) + QStringLiteral(")"),
-               vbOKOnly, title);
-}
-
-void ShowError(const std::exception &e, const QString &title, bool quiet)
-{
-    ShowError(AppError(0, QStringLiteral("DB_IO"), QString::fromLocal8Bit(e.what())), title, quiet);
-}
-
 QString Stamp()
 {
     return DbTimeStamp(Now());

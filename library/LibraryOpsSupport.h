@@ -1,11 +1,12 @@
 #pragma once
 // What the library operations share: the database and tree they work on, the boxes
 // they show, the folder touch and the moving and removing of tree nodes.
+#include "library/LibraryErrorBox.h"
 #include "platform/AppError.h"
 
 #include <QString>
 
-#include <exception>
+#include <utility>
 
 class Database;
 class MWNode;
@@ -19,21 +20,13 @@ MWTree &Tree();
 
 // A refusal: OK button, no icon, unless quiet.
 void Refuse(const QString &text, const QString &title, bool quiet);
-// A run-time error: its source, a line break, its description and " (number)".
-void ShowError(const AppError &e, const QString &title, bool quiet);
-void ShowError(const std::exception &e, const QString &title, bool quiet);
-
-// Runs work; an error is shown under title (unless quiet) and gives `failed`.
+// Runs work; a run-time error is shown under title (unless quiet), as its source, a line
+// break, its description and " (number)", and gives `failed`.
 template <typename R, typename F> R Trapped(const QString &title, bool quiet, R failed, F &&work)
 {
-    try {
-        return work();
-    } catch (const AppError &e) {
-        ShowError(e, title, quiet);
-    } catch (const std::exception &e) {
-        ShowError(e, title, quiet);
-    }
-    return failed;
+    ErrorBox box = LibraryErrorBox(title);
+    box.quiet = quiet;
+    return GuardedCall(box, failed, std::forward<F>(work));
 }
 
 // The current time as the database stores it.

@@ -2,6 +2,7 @@
 // place, moving by drag and drop, the four views and the arrangements.
 #include "library/frmOpenSave.h"
 
+#include "library/LibraryErrorBox.h"
 #include "library/LibraryList.h"
 #include "library/ListViewMenus.h"
 #include "library/MWTree.h"
@@ -35,7 +36,7 @@ void frmOpenSave::BuildMenu()
     connect(mnuRename, &QAction::triggered, this, &frmOpenSave::mnuRename_Click);
     mnuNewFolder = mnuPopup->addAction(QStringLiteral("&New Folder"));
     mnuNewFolder->setObjectName(QStringLiteral("mnuNewFolder"));
-    connect(mnuNewFolder, &QAction::triggered, this, &frmOpenSave::cmdNewFolder_Click);
+    connect(mnuNewFolder, &QAction::triggered, this, Guarded(LibraryErrorBox(), [this] { cmdNewFolder_Click(); }));
 
     lvNames->contextMenu = [this](QContextMenuEvent *e) {
         // From the keyboard the menu opens at the list's top-left corner.

@@ -1,6 +1,7 @@
 #include "library/frmChooseFolder.h"
 
 #include "library/FolderChooser.h"
+#include "library/LibraryErrorBox.h"
 #include "library/LibraryHelp.h"
 #include "platform/Twips.h"
 
@@ -36,7 +37,7 @@ void frmChooseFolder::showEvent(QShowEvent *event)
 {
     if (!m_loaded) {
         m_loaded = true;
-        Form_Load();
+        GuardedCall(LibraryErrorBox(), [this] { Form_Load(); });
     }
     QDialog::showEvent(event);
 }

@@ -2,6 +2,7 @@
 // filling and arranging of the lists, and keeping both views in step after a change.
 #include "library/frmExplorer.h"
 
+#include "library/LibraryErrorBox.h"
 #include "library/LibraryHelp.h"
 #include "library/LibraryList.h"
 #include "library/ListViewMenus.h"
@@ -137,8 +138,9 @@ void frmExplorer::BuildControls()
     m_rightMargin = width() - lvNames[0]->geometry().right() - 1;
     m_bottomMargin = height() - lvNames[0]->geometry().bottom() - 1;
 
-    connect(optRecipes, &QRadioButton::clicked, this, [this] { ShowView(0); });
-    connect(optStyles, &QRadioButton::clicked, this, [this] { ShowView(1); });
+    // The handlers read the database and the recipe tree: a failure is reported.
+    connect(optRecipes, &QRadioButton::clicked, this, Guarded(LibraryErrorBox(), [this] { ShowView(0); }));
+    connect(optStyles, &QRadioButton::clicked, this, Guarded(LibraryErrorBox(), [this] { ShowView(1); }));
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
         ShowLibraryHelp(objectName(), ShownView() == 0 ? optRecipes->text() : optStyles->text());
@@ -152,10 +154,10 @@ void frmExplorer::HookView(int v)
     connect(tree, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(tree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, false); });
     // A node chosen with the mouse or the keys shows its contents.
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this, v](QTreeWidgetItem *item) {
+    connect(tree, &QTreeWidget::currentItemChanged, this, Guarded(LibraryErrorBox(), [this, v](QTreeWidgetItem *item) {
         if (!m_refreshing)
             ListNodeContents(v, item, false);
-    });
+    }));
     tree->contextMenu = [this, v, tree](QContextMenuEvent *e) {
         if (e->reason() == QContextMenuEvent::Keyboard) {
             ShowTreePopup(v, tree->mapToGlobal(QPoint(2, 2)));
@@ -182,12 +184,12 @@ void frmExplorer::HookView(int v)
     };
     tree->setItemDelegate(treeNames);
 
-    connect(list, &LibraryListView::DblClick, this, [this, v, list] {
+    connect(list, &LibraryListView::DblClick, this, Guarded(LibraryErrorBox(), [this, v, list] {
         if (list->SelectedRow() < 0)
             return;
         m_cmdView = v;
         mnuOpen_Click();
-    });
+    }));
     connect(list, &LibraryListView::ColumnClick, this, &frmExplorer::lvNames_ColumnClick);
     list->contextMenu = [this, v, list](QContextMenuEvent *e) {
         ShowListPopup(v, e->reason() == QContextMenuEvent::Keyboard ? list->mapToGlobal(QPoint(2, 2)) : e->globalPos());
@@ -246,14 +248,19 @@ void frmExplorer::BuildMenus()
     mnuDeleteFolder = item(mnuPopupTree, "mnuDeleteFolder", "&Delete");
     mnuNewFolder = item(mnuPopupTree, "mnuNewFolder", "&New Folder");
 
-    connect(mnuOpen, &QAction::triggered, this, &frmExplorer::mnuOpen_Click);
-    connect(mnuLineUp, &QAction::triggered, this, &frmExplorer::mnuLineUp_Click);
-    connect(mnuRename, &QAction::triggered, this, &frmExplorer::mnuRename_Click);
-    connect(mnuDelete, &QAction::triggered, this, &frmExplorer::mnuDelete_Click);
-    connect(mnuNewStyle, &QAction::triggered, this, &frmExplorer::mnuNewStyle_Click);
-    connect(mnuRenameFolder, &QAction::triggered, this, &frmExplorer::mnuRenameFolder_Click);
-    connect(mnuDeleteFolder, &QAction::triggered, this, &frmExplorer::mnuDeleteFolder_Click);
-    connect(mnuNewFolder, &QAction::triggered, this, &frmExplorer::mnuNewFolder_Click);
+    using Command = void (frmExplorer::*)();
+    const std::pair<QAction *, Command> commands[] = {
+        {mnuOpen, &frmExplorer::mnuOpen_Click},
+        {mnuLineUp, &frmExplorer::mnuLineUp_Click},
+        {mnuRename, &frmExplorer::mnuRename_Click},
+        {mnuDelete, &frmExplorer::mnuDelete_Click},
+        {mnuNewStyle, &frmExplorer::mnuNewStyle_Click},
+        {mnuRenameFolder, &frmExplorer::mnuRenameFolder_Click},
+        {mnuDeleteFolder, &frmExplorer::mnuDeleteFolder_Click},
+        {mnuNewFolder, &frmExplorer::mnuNewFolder_Click},
+    };
+    for (const auto &[item, command] : commands)
+        connect(item, &QAction::triggered, this, Guarded(LibraryErrorBox(), [this, command] { (this->*command)(); }));
 }
 
 int frmExplorer::ShownView() const

@@ -1,6 +1,7 @@
 #include "library/frmOpenSave.h"
 
 #include "core/MainDatabase.h"
+#include "library/LibraryErrorBox.h"
 #include "library/LibraryHelp.h"
 #include "library/LibraryIcons.h"
 #include "library/LibraryList.h"
@@ -130,17 +131,19 @@ void frmOpenSave::BuildControls()
     // The name is what the brewer types first, in every mode.
     txtName->setFocus();
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmOpenSave::cmdOK_Click);
+    // The handlers read the database and the recipe tree: a failure is reported.
+    const ErrorBox failed = LibraryErrorBox();
+    connect(cmdOK, &QPushButton::clicked, this, Guarded(failed, [this] { cmdOK_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &frmOpenSave::cmdCancel_Click);
-    connect(cmdBack, &QToolButton::clicked, this, &frmOpenSave::cmdBack_Click);
-    connect(cmdUp, &QToolButton::clicked, this, &frmOpenSave::cmdUp_Click);
-    connect(cmdNewFolder, &QToolButton::clicked, this, &frmOpenSave::cmdNewFolder_Click);
+    connect(cmdBack, &QToolButton::clicked, this, Guarded(failed, [this] { cmdBack_Click(); }));
+    connect(cmdUp, &QToolButton::clicked, this, Guarded(failed, [this] { cmdUp_Click(); }));
+    connect(cmdNewFolder, &QToolButton::clicked, this, Guarded(failed, [this] { cmdNewFolder_Click(); }));
     connect(cmdList, &QToolButton::clicked, this, [this] { SetViewType(2); });
     connect(cmdDetails, &QToolButton::clicked, this, [this] { SetViewType(3); });
-    connect(icmbFolder, &QComboBox::activated, this, [this] { SetNodeKey(ComboKey()); });
+    connect(icmbFolder, &QComboBox::activated, this, Guarded(failed, [this] { SetNodeKey(ComboKey()); }));
     icmbFolder->installEventFilter(this);
     connect(lvNames, &LibraryListView::ItemClick, this, &frmOpenSave::lvNames_ItemClick);
-    connect(lvNames, &LibraryListView::DblClick, this, &frmOpenSave::lvNames_DblClick);
+    connect(lvNames, &LibraryListView::DblClick, this, Guarded(failed, [this](int row) { lvNames_DblClick(row); }));
     connect(lvNames, &LibraryListView::ColumnClick, this, &frmOpenSave::lvNames_ColumnClick);
     lvNames->focusEntered = [this] {
         const int row = lvNames->RowOfKey(m_rememberedKey);
@@ -360,9 +363,10 @@ void frmOpenSave::cmdOK_Click()
                 return;
             }
         }
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("The recipe could not be looked up:\r\n") + e.description(), vbOKOnly + vbExclamation,
-               QStringLiteral("Error"));
+    } catch (...) {
+        ReportCurrentError(ErrorBox{.lead = QStringLiteral("The recipe could not be looked up:"),
+                                    .style = vbOKOnly + vbExclamation,
+                                    .detail = ErrorBox::Description});
         return;
     }
     m_cancelled = false;
@@ -389,7 +393,7 @@ bool frmOpenSave::eventFilter(QObject *watched, QEvent *event)
     if (watched == icmbFolder && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            SetNodeKey(ComboKey());
+            GuardedCall(LibraryErrorBox(), [this] { SetNodeKey(ComboKey()); });
     }
     return QDialog::eventFilter(watched, event);
 }

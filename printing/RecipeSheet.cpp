@@ -2,7 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
-#include "platform/MessageBox.h"
+#include "platform/GuardedCall.h"
 #include "printing/MWPrinter.h"
 #include "printing/SheetLayout.h"
 #include "editor/RecipeCalc.h"
@@ -276,13 +276,6 @@ private:
     SheetLayout &out;
 };
 
-void ReportPrintError(const QString &description, int number)
-{
-    MsgBox(QStringLiteral("Error:\r\n") + description + QStringLiteral(" (") + QString::number(number)
-               + QLatin1Char(')'),
-           vbOKOnly, QStringLiteral("Error During Print Job"));
-}
-
 } // namespace
 
 bool PrintRecipeSheet(frmDocument *doc, QPrinter &device)
@@ -298,17 +291,13 @@ bool PrintRecipeSheet(frmDocument *doc, QPrinter &device)
         RecipeSheet(*doc, layout).Print();
         layout.EndPrintJob();
         return true;
-    } catch (const AppError &e) {
+    } catch (...) {
         wait.Restore();
-        ReportPrintError(e.description(), e.number());
-    } catch (const std::exception &e) {
-        wait.Restore();
-        ReportPrintError(QString::fromLocal8Bit(e.what()), 0);
+        ReportCurrentError(ErrorBox{.title = QStringLiteral("Error During Print Job"),
+                                    .lead = QStringLiteral("Error:"),
+                                    .style = vbOKOnly});
     }
-    try {
-        layout.AbortPrintJob();
-    } catch (const std::exception &) {
-        // The job is given up either way; a second report would say nothing new.
-    }
+    // The job is given up either way; a second report would say nothing new.
+    GuardedCall(ErrorBox{.quiet = true}, [&] { layout.AbortPrintJob(); });
     return false;
 }

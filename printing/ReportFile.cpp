@@ -1,6 +1,6 @@
 #include "printing/ReportFile.h"
 
-#include "platform/AppError.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "printing/ReportFormat.h"
 #include "printing/ReportWriter.h"
@@ -43,8 +43,8 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
         ReportWriter(*file, type, format, units).WriteRecipeReports(db, names);
         if (!file->flush())
             failure = file->errorString();
-    } catch (const AppError &e) {
-        failure = e.description();
+    } catch (...) {
+        failure = CurrentErrorText(ErrorBox::Description);
     }
     if (auto *saveFile = dynamic_cast<QSaveFile *>(file.get())) {
         if (!failure.isEmpty())

@@ -6,6 +6,7 @@
 #include "editor/frmDocument.h"
 #include "library/MWTree.h"
 #include "library/RecipeChooser.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "printing/ReportFile.h"
@@ -159,7 +160,9 @@ frmPrintWizard::frmPrintWizard(QWidget *parent)
     window->addWidget(SSTab1, 1);
     window->addLayout(buttons);
 
-    connect(cmdNext, &QPushButton::clicked, this, &frmPrintWizard::cmdNext_Click);
+    // Finish writes the report from the database.
+    connect(cmdNext, &QPushButton::clicked, this,
+            Guarded(CommandErrorBox(QStringLiteral("report"), this), [this] { cmdNext_Click(); }));
     connect(cmdBack, &QPushButton::clicked, this, &frmPrintWizard::cmdBack_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmPrintWizard::cmdBrowse_Click);

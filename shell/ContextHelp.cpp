@@ -1,6 +1,7 @@
 #include "shell/ContextHelp.h"
 
 #include "platform/Database.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
@@ -104,10 +105,8 @@ void ShowContextHelp(const QString &formName, const QString &context)
             return;
         }
         page = row.text(0);
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("Error: ") + e.description() + QStringLiteral(" (") + QString::number(e.number())
-                   + QStringLiteral(")"),
-               vbOKOnly, title);
+    } catch (...) {
+        MsgBox(QStringLiteral("Error: ") + CurrentErrorText(), vbOKOnly, title);
         return;
     }
     ShowHelpPage(page);

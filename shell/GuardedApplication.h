@@ -1,7 +1,8 @@
 #pragma once
 // The program's application object. Qt cannot carry an exception out of an event
-// handler; every command is meant to catch its own, and this is the last net for one
-// that does not: it is reported in a message box and the program goes on.
+// handler; every handler that can fail runs its work through GuardedCall, and this is the
+// last net for one that does not: it is reported in a message box and the program goes on.
+// (The tests' application object fails the test instead, so such a handler is found.)
 #include <QApplication>
 
 #include <functional>

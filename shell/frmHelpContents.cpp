@@ -2,6 +2,7 @@
 
 #include "core/ImageSets.h"
 #include "platform/Database.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "shell/ContextHelp.h"
@@ -85,12 +86,10 @@ void frmHelpContents::LoadHelpTopics()
         TreeView1->setCurrentItem(first);
         TreeView1_NodeClick(first);
         m_loaded = true;
-    } catch (const AppError &e) {
+    } catch (...) {
         TreeView1->clear();
         m_remembered = nullptr;
-        MsgBox(QStringLiteral("Error: ") + e.description() + QStringLiteral(" (") + QString::number(e.number())
-                   + QStringLiteral(")"),
-               vbOKOnly, QStringLiteral("Error Loading Help Topics"));
+        MsgBox(QStringLiteral("Error: ") + CurrentErrorText(), vbOKOnly, QStringLiteral("Error Loading Help Topics"));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 class Database;
+struct ErrorBox;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -60,8 +61,6 @@ public:
     // through Save As. A failure shows "Error during save:" and returns False. Quietly
     // (auto-save) a pending edit is flushed without messages and the undo history stays.
     bool SaveRecipe(frmDocument *doc, bool QuietlyFail) override;
-    // Shows the "Error during save:" box for an error that ended a save.
-    static void ReportSaveError(const QString &description, int number);
     // Deletes the stored recipe of that name (trimmed) through the recipe library.
     void DeleteRecipe(const QString &name);
     // Enables the commands that need a stored recipe exactly when one exists.
@@ -271,6 +270,8 @@ public:
     void mnuFileExport_Click();
     // Tools > Recipe Explorer with the remembered view; then opens the recipes it chose.
     void mnuToolsExplorer_Click();
+    // A failure of the explorer or of reading the recipe tree: what failed, then the error.
+    static ErrorBox ReadingErrorBox(const QString &what);
     // Imports an exchange file through the import dialogs, then reloads the recipe tree
     // and the commands that need a stored recipe.
     void ImportExchangeFile(const QString &path);

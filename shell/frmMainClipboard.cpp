@@ -3,7 +3,6 @@
 // active document.
 #include "shell/frmMain.h"
 
-#include "editor/EditCommandError.h"
 #include "editor/frmDocument.h"
 
 #include <QAction>
@@ -48,13 +47,8 @@ void frmMain::mnuEditCopy_Click()
     frmDocument *doc = ActiveChild();
     if (!doc)
         return;
-    // A failure leaves the paste state as it was.
-    try {
-        doc->Copy();
-    } catch (const std::exception &e) {
-        ReportEditCommandError(QStringLiteral("copy"), e);
-        return;
-    }
+    // A failure (reported by the menu) leaves the paste state as it was.
+    doc->Copy();
     RefreshPasteState(m_pasteAllowed);
 }
 

@@ -6,6 +6,7 @@
 #include "library/frmOpenSave.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
@@ -13,34 +14,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace {
-
-// A database failure of a File command is reported; it never ends the program.
-template <typename F> void Guarded(const QString &what, F &&work)
-{
-    try {
-        work();
-    } catch (const AppError &e) {
-        MsgBox(what + QStringLiteral("\r\n") + e.description() + QStringLiteral(" (") + QString::number(e.number())
-                   + QStringLiteral(")"),
-               vbOKOnly + vbCritical, QStringLiteral("Error"));
-    } catch (const std::exception &e) {
-        MsgBox(what + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()), vbOKOnly + vbCritical,
-               QStringLiteral("Error"));
-    }
-}
-
-} // namespace
-
 void frmMain::mnuFileNew_Click()
 {
     // A new window reads its style list from the database.
-    Guarded(QStringLiteral("Error creating a new recipe:"), [&] { NewDocumentWindow(QString()); });
+    GuardedCall(ErrorBox{.lead = QStringLiteral("Error creating a new recipe:")}, [&] { NewDocumentWindow(QString()); });
 }
 
 void frmMain::mnuFileOpen_Click()
 {
-    Guarded(QStringLiteral("Error during open:"), [&] {
+    GuardedCall(CommandErrorBox(QStringLiteral("open")), [&] {
         frmOpenSave dialog(this);
         dialog.SetStyle(0);
         ApplyOpenSaveView(dialog);
@@ -87,13 +69,7 @@ void frmMain::mnuFileSaveAs_Click()
     frmDocument *doc = ActiveChild();
     if (!doc)
         return;
-    try {
-        SaveRecipeAs(doc);
-    } catch (const AppError &e) {
-        ReportSaveError(e.description(), e.number());
-    } catch (const std::exception &e) {
-        ReportSaveError(QString::fromLocal8Bit(e.what()), 0);
-    }
+    GuardedCall(CommandErrorBox(QStringLiteral("save")), [&] { SaveRecipeAs(doc); });
 }
 
 void frmMain::mnuFileSaveAll_Click()
@@ -108,7 +84,7 @@ void frmMain::mnuFileSaveAll_Click()
 
 void frmMain::mnuFileDelete_Click()
 {
-    Guarded(QStringLiteral("Error during delete:"), [&] {
+    GuardedCall(CommandErrorBox(QStringLiteral("delete")), [&] {
         frmOpenSave dialog(this);
         dialog.SetStyle(2);
         ApplyOpenSaveView(dialog);
@@ -126,7 +102,7 @@ void frmMain::mnuFileMRU_Click(int Index)
     if (Index < 0 || Index > 5 || !mnuFileMRU[Index])
         return;
     const QString name = MRUNameFromCaption(mnuFileMRU[Index]->text());
-    Guarded(QStringLiteral("Error during open:"), [&] {
+    GuardedCall(CommandErrorBox(QStringLiteral("open")), [&] {
         Database *db = MainDatabase();
         if (!db)
             throw AppError(1002, QStringLiteral("mnuFileMRU"), QStringLiteral("The recipe database is not open."));

@@ -6,8 +6,7 @@
 #include "library/ExchangeCommands.h"
 #include "library/MWTree.h"
 #include "library/frmExplorer.h"
-#include "platform/AppError.h"
-#include "platform/MessageBox.h"
+#include "platform/GuardedCall.h"
 #include "platform/SystemServices.h"
 #include "shell/CommandChannel.h"
 #include "shell/SingleInstance.h"
@@ -21,10 +20,6 @@
 
 namespace {
 
-void ShowError(const QString &what, const AppError &e)
-{
-    MsgBox(what + QStringLiteral("\r\n") + e.description(), vbOKOnly + vbExclamation, QStringLiteral("Error"));
-}
 
 // The local files a drag carries, in its order; none for other data.
 QStringList DraggedFiles(const QMimeData *data)
@@ -65,7 +60,10 @@ protected:
                 return false;
             drop->acceptProposedAction();
             // The drag's source waits for the drop to end: import after it has.
-            QMetaObject::invokeMethod(m_main, [main = m_main, files] { main->ImportFiles(files); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_main,
+                Guarded(CommandErrorBox(QStringLiteral("import"), m_main), [main = m_main, files] { main->ImportFiles(files); }),
+                Qt::QueuedConnection);
             return true;
         }
         default:
@@ -79,9 +77,14 @@ private:
 
 } // namespace
 
+ErrorBox frmMain::ReadingErrorBox(const QString &what)
+{
+    return ErrorBox{.lead = what, .style = vbOKOnly + vbExclamation, .detail = ErrorBox::Description};
+}
+
 void frmMain::mnuToolsExplorer_Click()
 {
-    try {
+    GuardedCall(ReadingErrorBox(QStringLiteral("Error in the recipe explorer:")), [&] {
         QStringList toOpen;
         {
             frmExplorer explorer(this);
@@ -100,9 +103,7 @@ void frmMain::mnuToolsExplorer_Click()
         } restore;
         for (const QString &name : std::as_const(toOpen))
             LoadDoc(name);
-    } catch (const AppError &e) {
-        ShowError(QStringLiteral("Error in the recipe explorer:"), e);
-    }
+    });
     // The explorer may have deleted the last stored recipe.
     CheckEnableDelete();
 }
@@ -114,11 +115,7 @@ void AfterImport(frmMain &main, const ImportOutcome &outcome)
 {
     if (outcome.Transferred) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            CreateRecipeTree();
-        } catch (const AppError &e) {
-            ShowError(QStringLiteral("Could not read the recipes:"), e);
-        }
+        GuardedCall(frmMain::ReadingErrorBox(QStringLiteral("Could not read the recipes:")), [] { CreateRecipeTree(); });
         QApplication::restoreOverrideCursor();
     }
     main.CheckEnableDelete();
@@ -161,7 +158,8 @@ void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &
         raise();
         activateWindow();
     });
-    connect(&instance, &SingleInstance::ImportRequested, this, &frmMain::ImportExchangeFile);
+    connect(&instance, &SingleInstance::ImportRequested, this,
+            Guarded(CommandErrorBox(QStringLiteral("import"), this), [this](const QString &path) { ImportExchangeFile(path); }));
     instance.Ready = [this] {
         return CommandChannelOn && !CommandChannelBusy() && QApplication::activeModalWidget() == nullptr
                && QApplication::activePopupWidget() == nullptr;

@@ -3,6 +3,7 @@
 
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
+#include "platform/GuardedCall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,57 @@ QAction *AddItem(QMenu *menu, QAction *&slot, QObject *owner, const char *name, 
     menu->addAction(slot);
     return slot;
 }
+
+// Each menu item's command and the words of its error report ("Error during <what>:").
+struct MenuCommand {
+    QAction *frmMain::*item;
+    void (frmMain::*run)();
+    const char *what;
+};
+
+const MenuCommand MenuCommands[] = {
+    {&frmMain::mnuFileNew, &frmMain::mnuFileNew_Click, "new"},
+    {&frmMain::mnuFileOpen, &frmMain::mnuFileOpen_Click, "open"},
+    {&frmMain::mnuFileClose, &frmMain::mnuFileClose_Click, "close"},
+    {&frmMain::mnuFileCloseAll, &frmMain::mnuFileCloseAll_Click, "close all"},
+    {&frmMain::mnuFileSave, &frmMain::mnuFileSave_Click, "save"},
+    {&frmMain::mnuFileSaveAs, &frmMain::mnuFileSaveAs_Click, "save as"},
+    {&frmMain::mnuFileSaveAll, &frmMain::mnuFileSaveAll_Click, "save all"},
+    {&frmMain::mnuFileDelete, &frmMain::mnuFileDelete_Click, "delete"},
+    {&frmMain::mnuFileImport, &frmMain::mnuFileImport_Click, "import"},
+    {&frmMain::mnuFileExport, &frmMain::mnuFileExport_Click, "export"},
+    {&frmMain::mnuFilePrint, &frmMain::mnuFilePrint_Click, "print"},
+    {&frmMain::mnuFileReport, &frmMain::mnuFileReport_Click, "create report"},
+    {&frmMain::mnuFileExit, &frmMain::mnuFileExit_Click, "exit"},
+    {&frmMain::mnuEditUndo, &frmMain::mnuEditUndo_Click, "undo"},
+    {&frmMain::mnuEditRedo, &frmMain::mnuEditRedo_Click, "redo"},
+    {&frmMain::mnuEditCut, &frmMain::mnuEditCut_Click, "cut"},
+    {&frmMain::mnuEditCopy, &frmMain::mnuEditCopy_Click, "copy"},
+    {&frmMain::mnuEditPaste, &frmMain::mnuEditPaste_Click, "paste"},
+    {&frmMain::mnuEditClear, &frmMain::mnuEditClear_Click, "delete"},
+    {&frmMain::mnuEditSelectAll, &frmMain::mnuEditSelectAll_Click, "select all"},
+    {&frmMain::mnuEditInsert, &frmMain::mnuEditInsert_Click, "insert row"},
+    {&frmMain::mnuEditDelete, &frmMain::mnuEditDelete_Click, "delete row"},
+    {&frmMain::mnuEditAppendFlag, &frmMain::mnuEditAppendFlag_Click, "append on insert"},
+    {&frmMain::mnuToolsDataSetup, &frmMain::mnuToolsDataSetup_Click, "database setup"},
+    {&frmMain::mnuToolsExplorer, &frmMain::mnuToolsExplorer_Click, "recipe explorer"},
+    {&frmMain::mnuToolsAssistant, &frmMain::mnuToolsAssistant_Click, "assistant"},
+    {&frmMain::mnuToolsResizeRecipe, &frmMain::mnuToolsResizeRecipe_Click, "resize recipe"},
+    {&frmMain::mnuToolsChangeStrength, &frmMain::mnuToolsChangeStrength_Click, "adjust strength"},
+    {&frmMain::mnuToolsChangeBitterness, &frmMain::mnuToolsChangeBitterness_Click, "adjust bitterness"},
+    {&frmMain::mnuToolsChangeCO2, &frmMain::mnuToolsChangeCO2_Click, "adjust carbonation"},
+    {&frmMain::mnuToolsUnits, &frmMain::mnuToolsUnits_Click, "convert units"},
+    {&frmMain::mnuToolsHydrometer, &frmMain::mnuToolsHydrometer_Click, "hydrometer calibration"},
+    {&frmMain::mnuToolsColorScale, &frmMain::mnuToolsColorScale_Click, "color scales"},
+    {&frmMain::mnuToolsHopUtil, &frmMain::mnuToolsHopUtil_Click, "hop utilization graphs"},
+    {&frmMain::mnuToolsOptions, &frmMain::mnuToolsOptions_Click, "options"},
+    {&frmMain::mnuWindowCascade, &frmMain::mnuWindowCascade_Click, "cascade"},
+    {&frmMain::mnuWindowTileHorizontal, &frmMain::mnuWindowTileHorizontal_Click, "tile horizontal"},
+    {&frmMain::mnuWindowTileVertical, &frmMain::mnuWindowTileVertical_Click, "tile vertical"},
+    {&frmMain::mnuHelpContents, &frmMain::mnuHelpContents_Click, "help contents"},
+    {&frmMain::mnuHelpAuto, &frmMain::mnuHelpAuto_Click, "help"},
+    {&frmMain::mnuHelpAbout, &frmMain::mnuHelpAbout_Click, "about"},
+};
 
 QAction *AddBar(QMenu *menu, const char *name)
 {
@@ -71,7 +123,8 @@ void frmMain::BuildMenus()
         QAction *entry = mnuFile->addAction(QString());
         entry->setObjectName(QStringLiteral("mnuFileMRU%1").arg(i));
         entry->setVisible(false);
-        connect(entry, &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
+        connect(entry, &QAction::triggered, this,
+                Guarded(CommandErrorBox(QStringLiteral("open"), this), [this, i] { mnuFileMRU_Click(i); }));
         mnuFileMRU[i] = entry;
     }
     mnuFileBar7 = AddBar(mnuFile, "mnuFileBar7");
@@ -152,48 +205,12 @@ void frmMain::BuildMenus()
     AddBar(mnuHelp, "mnuHelpBar");
     AddItem(mnuHelp, mnuHelpAbout, this, "mnuHelpAbout", QStringLiteral("&About Maltwright..."));
 
-    connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
-    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
-    connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
-    connect(mnuFileCloseAll, &QAction::triggered, this, &frmMain::mnuFileCloseAll_Click);
-    connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
-    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
-    connect(mnuFileSaveAll, &QAction::triggered, this, &frmMain::mnuFileSaveAll_Click);
-    connect(mnuFileDelete, &QAction::triggered, this, &frmMain::mnuFileDelete_Click);
-    connect(mnuFileImport, &QAction::triggered, this, &frmMain::mnuFileImport_Click);
-    connect(mnuFileExport, &QAction::triggered, this, &frmMain::mnuFileExport_Click);
-    connect(mnuToolsExplorer, &QAction::triggered, this, &frmMain::mnuToolsExplorer_Click);
-    connect(mnuFilePrint, &QAction::triggered, this, &frmMain::mnuFilePrint_Click);
-    connect(mnuFileReport, &QAction::triggered, this, &frmMain::mnuFileReport_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
-    connect(mnuEditUndo, &QAction::triggered, this, &frmMain::mnuEditUndo_Click);
-    connect(mnuEditRedo, &QAction::triggered, this, &frmMain::mnuEditRedo_Click);
-    connect(mnuEditCut, &QAction::triggered, this, &frmMain::mnuEditCut_Click);
-    connect(mnuEditCopy, &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
-    connect(mnuEditPaste, &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
-    connect(mnuEditClear, &QAction::triggered, this, &frmMain::mnuEditClear_Click);
-    connect(mnuEditSelectAll, &QAction::triggered, this, &frmMain::mnuEditSelectAll_Click);
-    connect(mnuEditInsert, &QAction::triggered, this, &frmMain::mnuEditInsert_Click);
-    connect(mnuEditDelete, &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
-    connect(mnuEditAppendFlag, &QAction::triggered, this, &frmMain::mnuEditAppendFlag_Click);
-    connect(mnuToolsResizeRecipe, &QAction::triggered, this, &frmMain::mnuToolsResizeRecipe_Click);
-    connect(mnuToolsChangeStrength, &QAction::triggered, this, &frmMain::mnuToolsChangeStrength_Click);
-    connect(mnuToolsChangeBitterness, &QAction::triggered, this, &frmMain::mnuToolsChangeBitterness_Click);
-    connect(mnuToolsChangeCO2, &QAction::triggered, this, &frmMain::mnuToolsChangeCO2_Click);
-    connect(mnuToolsUnits, &QAction::triggered, this, &frmMain::mnuToolsUnits_Click);
-    connect(mnuToolsHydrometer, &QAction::triggered, this, &frmMain::mnuToolsHydrometer_Click);
-    connect(mnuToolsColorScale, &QAction::triggered, this, &frmMain::mnuToolsColorScale_Click);
-    connect(mnuToolsHopUtil, &QAction::triggered, this, &frmMain::mnuToolsHopUtil_Click);
-    connect(mnuToolsDataSetup, &QAction::triggered, this, &frmMain::mnuToolsDataSetup_Click);
-    connect(mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
-    connect(mnuWindowTileHorizontal, &QAction::triggered, this, &frmMain::mnuWindowTileHorizontal_Click);
-    connect(mnuWindowTileVertical, &QAction::triggered, this, &frmMain::mnuWindowTileVertical_Click);
+    // A command that fails is reported in a box; no error leaves the menu's signal.
+    for (const MenuCommand &c : MenuCommands) {
+        connect(this->*c.item, &QAction::triggered, this,
+                Guarded(CommandErrorBox(QString::fromLatin1(c.what), this), [this, run = c.run] { (this->*run)(); }));
+    }
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::RefreshWindowList);
-    connect(mnuToolsAssistant, &QAction::triggered, this, &frmMain::mnuToolsAssistant_Click);
-    connect(mnuToolsOptions, &QAction::triggered, this, &frmMain::mnuToolsOptions_Click);
-    connect(mnuHelpContents, &QAction::triggered, this, &frmMain::mnuHelpContents_Click);
-    connect(mnuHelpAuto, &QAction::triggered, this, &frmMain::mnuHelpAuto_Click);
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
 }
 
 void frmMain::SetCommandEnabled(QAction *action, bool enable)

@@ -4,7 +4,7 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "library/RecipeLibraryOps.h"
-#include "platform/AppError.h"
+#include "platform/GuardedCall.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
@@ -14,7 +14,7 @@ bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
 {
     if (doc == nullptr)
         return false;
-    try {
+    return GuardedCall(CommandErrorBox(QStringLiteral("save")), false, [&] {
         if (RecipeNameKey(doc->BeerName()).isEmpty() || doc->FolderID < 0) {
             // Untitled: only the open/save dialog can give it a name and a folder;
             // auto-save passes it by without asking.
@@ -24,19 +24,7 @@ bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
         // auto-save asks nothing of an edit in progress and keeps the undo history.
         doc->FlushEdits(true);
         return doc->Save(false, false, QuietlyFail);
-    } catch (const AppError &e) {
-        ReportSaveError(e.description(), e.number());
-    } catch (const std::exception &e) {
-        ReportSaveError(QString::fromLocal8Bit(e.what()), 0);
-    }
-    return false;
-}
-
-void frmMain::ReportSaveError(const QString &description, int number)
-{
-    MsgBox(QStringLiteral("Error during save:\r\n") + description + QStringLiteral(" (") + QString::number(number)
-               + QStringLiteral(")"),
-           vbOKOnly + vbCritical, QStringLiteral("Error"));
+    });
 }
 
 void frmMain::DeleteRecipe(const QString &name)

@@ -6,9 +6,8 @@
 #include "core/Scales.h"
 #include "core/SettingsStore.h"
 #include "editor/frmDocument.h"
-#include "platform/AppError.h"
 #include "platform/Database.h"
-#include "platform/MessageBox.h"
+#include "platform/GuardedCall.h"
 #include "platform/UserDatabase.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
@@ -158,10 +157,11 @@ void frmMain::RunStartup()
     }
     if (MainDatabase() == nullptr)
         return; // the fatal path has already shut down
+    // A failing step is reported; start-up goes on with the next.
     if (ShowAssistantAtStartup)
-        mnuToolsAssistant_Click();
+        GuardedCall(CommandErrorBox(QStringLiteral("assistant"), this), [this] { mnuToolsAssistant_Click(); });
     m_settingsTimer->start();
-    ImportFromCommandLine();
+    GuardedCall(CommandErrorBox(QStringLiteral("import"), this), [this] { ImportFromCommandLine(); });
     CommandChannelOn = true;
 }
 
@@ -194,13 +194,10 @@ void frmMain::PerformSplashScreenInit()
 
     if (!OpenMainDatabase())
         return;
-    try {
+    GuardedCall(ReadingErrorBox(QStringLiteral("Could not read the recipes:")), [this] {
         CreateRecipeTree();
         CheckEnableDelete();
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("Could not read the recipes:\r\n") + e.description(), vbOKOnly + vbExclamation,
-               QStringLiteral("Error"));
-    }
+    });
     m_docCounter = 0;
 }
 
@@ -262,9 +259,10 @@ bool frmMain::OpenMainDatabase()
         m_db = std::move(db);
         SetMainDatabase(m_db.get());
         return true;
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("Could not open Maltwright database!\r\n") + e.description(), vbOKOnly + vbCritical,
-               QStringLiteral("Fatal Error"));
+    } catch (...) {
+        ReportCurrentError(ErrorBox{.title = QStringLiteral("Fatal Error"),
+                                    .lead = QStringLiteral("Could not open Maltwright database!"),
+                                    .detail = ErrorBox::Description});
     }
     m_exitCode = 1;
     MDIForm_Unload();
@@ -288,7 +286,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (MDIForm_QueryUnload()) {
+    // A document that cannot be asked about keeps the program open.
+    if (GuardedCall(CommandErrorBox(QStringLiteral("exit"), this), true, [this] { return MDIForm_QueryUnload(); })) {
         event->ignore();
         return;
     }

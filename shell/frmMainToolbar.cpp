@@ -3,6 +3,7 @@
 #include "shell/frmMain.h"
 
 #include "core/ImageSets.h"
+#include "platform/GuardedCall.h"
 
 #include <QAction>
 #include <QMenu>
@@ -87,7 +88,9 @@ void frmMain::BuildToolbar()
         button->setToolTip(QString::fromLatin1(plan.tip));
         button->setProperty(kTag, QString::fromLatin1(plan.picture));
         button->setProperty(kCommand, QVariant::fromValue(static_cast<QObject *>(item)));
-        connect(button, &QAction::triggered, this, [this, button] { tbToolBar_ButtonClick(button); });
+        // The buttons that run a menu item's command are guarded there; Print runs here.
+        connect(button, &QAction::triggered, this,
+                Guarded(CommandErrorBox(QStringLiteral("print"), this), [this, button] { tbToolBar_ButtonClick(button); }));
         if (item)
             connect(item, &QAction::enabledChanged, button, [this, button] { ShowToolbarButtonState(button); });
         ShowToolbarButtonState(button);

@@ -4,6 +4,7 @@
 #include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
 #include "platform/Database.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/SystemServices.h"
@@ -397,10 +398,10 @@ void frmOptions::PopulateWaterProfiles()
             if (name == current)
                 cmbWaterProfile->setCurrentIndex(cmbWaterProfile->count() - 1);
         }
-    } catch (const AppError &e) {
-        MsgBox(QStringLiteral("The water profiles could not be read:\r\n") + e.description() + QStringLiteral(" (")
-                   + QString::number(e.number()) + QStringLiteral(")"),
-               vbOKOnly, QStringLiteral("Options"));
+    } catch (...) {
+        ReportCurrentError(ErrorBox{.title = QStringLiteral("Options"),
+                                    .lead = QStringLiteral("The water profiles could not be read:"),
+                                    .style = vbOKOnly});
     }
 }
 

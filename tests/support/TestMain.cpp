@@ -1,12 +1,40 @@
 // Shared main of every test program: an offscreen application, settings and the user's
-// database kept in a temporary folder, and seams that fail the test on any unscripted box.
+// database kept in a temporary folder, seams that fail the test on any unscripted box, and
+// an application object that fails the test when an exception leaves an event handler.
 #include "ScriptedMessages.h"
+
+#include "platform/GuardedCall.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The program's last net reports such an exception in a box; here it is a fault of the
+// handler, which must catch it itself.
+class TestApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        // Read first: the handler may have deleted the receiver.
+        const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
+        const int eventType = event ? int(event->type()) : 0;
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            ADD_FAILURE() << "An exception left an event handler (" << receiverClass << ", event "
+                          << eventType << "): " << CurrentErrorText().toStdString();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -18,7 +46,7 @@ int main(int argc, char **argv)
     // The user's database goes there too: no test touches the real data folder.
     qputenv("XDG_DATA_HOME", QFile::encodeName(settingsDir.path() + "/data"));
 
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstallFailingResponders();
     return RUN_ALL_TESTS();

@@ -1,0 +1,64 @@
+#include "platform/GuardedCall.h"
+
+#include "platform/AppError.h"
+
+#include <exception>
+
+namespace {
+bool g_reporting = false;
+} // namespace
+
+ErrorBox CommandErrorBox(const QString &what, QWidget *parent)
+{
+    return ErrorBox{.lead = QStringLiteral("Error during ") + what + QLatin1Char(':'), .parent = parent};
+}
+
+QString CurrentErrorText(ErrorBox::Detail detail)
+{
+    try {
+        throw;
+    } catch (const AppError &e) {
+        switch (detail) {
+        case ErrorBox::Description:
+            return e.description();
+        case ErrorBox::SourceAndNumber:
+            return e.source() + QStringLiteral("\r\n") + e.description() + QStringLiteral(" (")
+                   + QString::number(e.number()) + QLatin1Char(')');
+        case ErrorBox::Number:
+            break;
+        }
+        return e.description() + QStringLiteral(" (") + QString::number(e.number()) + QLatin1Char(')');
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void ReportCurrentError(const ErrorBox &box)
+{
+    const QString detail = CurrentErrorText(box.detail);
+    if (box.quiet)
+        return;
+    if (g_reporting) {
+        qWarning("Maltwright: %s: %s", qPrintable(box.title), qPrintable(detail));
+        return;
+    }
+    const struct Reporting {
+        Reporting() { g_reporting = true; }
+        ~Reporting() { g_reporting = false; }
+    } reporting;
+    MsgBox(box.lead.isEmpty() ? detail : box.lead + QStringLiteral("\r\n") + detail, box.style, box.title,
+           box.parent);
+}
+
+bool GuardedCall(const ErrorBox &box, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (...) {
+        ReportCurrentError(box);
+    }
+    return false;
+}
