@@ -57,6 +57,13 @@ void RememberedClip::Place(const QString &text, int rowHeaders, int colHeaders)
     LastClipText = text;
     LastClipRowHeaders = rowHeaders;
     LastClipColHeaders = colHeaders;
+    LastClipIsText = false;
+}
+
+void RememberedClip::PlaceText(const QString &text)
+{
+    Place(text, 0, 0);
+    LastClipIsText = true;
 }
 
 ClipBlock RememberedClip::Read() const
@@ -64,6 +71,16 @@ ClipBlock RememberedClip::Read() const
     const QString text = ClipboardText();
     const bool own = text == LastClipText;
     return SplitClipboardText(text, own ? LastClipRowHeaders : 0, own ? LastClipColHeaders : 0);
+}
+
+QString RememberedClip::ReadText() const
+{
+    if (LastClipIsText) {
+        const QString text = ClipboardText();
+        if (text == LastClipText)
+            return text;
+    }
+    return Read().front().value(0);
 }
 
 int RememberedClip::TextSize()

@@ -24,15 +24,22 @@ ClipBlock SplitClipboardText(const QString &text, int rowHeaders, int colHeaders
 class RememberedClip
 {
 public:
-    // Puts text on the system clipboard and remembers it with its header counts.
+    // Puts a block's text on the system clipboard and remembers it with its header counts.
     void Place(const QString &text, int rowHeaders, int colHeaders);
+    // Puts a text box's selection on the clipboard; pasted into a text box again it comes
+    // back whole, line breaks included.
+    void PlaceText(const QString &text);
     // The system clipboard's text as a block; the header rows and columns are cut off
     // only while the clipboard still holds exactly the remembered text.
     ClipBlock Read() const;
+    // What a text box pastes: the program's own text whole while it is still on the
+    // clipboard, otherwise the first cell of the block.
+    QString ReadText() const;
     // Length of the clipboard's text (0: no text).
     static int TextSize();
 
     QString LastClipText;
     int LastClipRowHeaders = 0;
     int LastClipColHeaders = 0;
+    bool LastClipIsText = false;
 };

@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -114,7 +115,12 @@ void PasteIntoText(frmDocument &doc, QWidget *box)
     int start = 0;
     int length = 0;
     BoxSelection(box, start, length);
-    ReplaceTextSelection(doc, box, ectPaste, length, Host().GetClipboard());
+    QString text = Host().GetClipboard();
+    // A one-line box takes the first line of a text cut from the notes.
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (qobject_cast<QLineEdit *>(box) && lineEnd >= 0)
+        text.truncate(lineEnd);
+    ReplaceTextSelection(doc, box, ectPaste, length, text);
 }
 
 // ---- Grids

@@ -17,7 +17,7 @@
 //     an error and never reads back as the text 'X';
 //   * a busy timeout, journal_mode=DELETE and synchronous=FULL. The rollback journal
 //     keeps each database one self-contained file (exchange files are handed around,
-//     the main database sits beside the program) and FULL syncs the journal and the
+//     the main database is the brewer's only copy) and FULL syncs the journal and the
 //     file on every commit, so a saved recipe survives a power cut. Writes are small
 //     and rare, so the cost does not matter.
 #include "platform/AppError.h"

@@ -9,12 +9,15 @@
 
 void frmMain::SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders)
 {
-    LastClip.Place(NewText, RowHeaders, ColHeaders);
+    if (RowHeaders == 0 && ColHeaders == 0)
+        LastClip.PlaceText(NewText);
+    else
+        LastClip.Place(NewText, RowHeaders, ColHeaders);
 }
 
 void frmMain::SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders)
 {
-    SetClipboard(JoinClipboardBlock(Clip), RowHeaders, ColHeaders);
+    LastClip.Place(JoinClipboardBlock(Clip), RowHeaders, ColHeaders);
 }
 
 int frmMain::GetClipboardSize() const
@@ -29,7 +32,7 @@ ClipBlock frmMain::GetClipboardA() const
 
 QString frmMain::GetClipboard() const
 {
-    return GetClipboardA().front().value(0);
+    return LastClip.ReadText();
 }
 
 // ---- Edit commands --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -307,6 +308,31 @@ TEST_F(ClipboardCommandsTest, TextBoxCommandsWorkOnTheSelectionAsUndoSteps)
     EXPECT_EQ(doc->EditStack->Count(), steps);
     doc->Copy();
     EXPECT_EQ(Clipboard(), QStringLiteral("1.050"));
+}
+
+TEST_F(ClipboardCommandsTest, NotesCutAndPastedBackKeepEveryLine)
+{
+    QTextEdit *notes = doc->txtNotes;
+    const QString lines = QStringLiteral("Mash at 66\nSparge slowly\tthen boil\nDry hop day 3");
+    notes->setPlainText(QStringLiteral("Brew day: ") + lines);
+    doc->EditStack->Clear();
+    Focus(notes);
+    QTextCursor cursor = notes->textCursor();
+    cursor.setPosition(10);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    notes->setTextCursor(cursor);
+
+    doc->Cut();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Brew day: "));
+    doc->Paste();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Brew day: ") + lines);
+
+    // A one-line box takes the first line only.
+    QLineEdit *name = doc->txtName;
+    name->clear();
+    Focus(name);
+    doc->Paste();
+    EXPECT_EQ(name->text(), QStringLiteral("Mash at 66"));
 }
 
 TEST_F(ClipboardCommandsTest, AFailingClipboardIsReportedAndNothingEscapes)

@@ -82,12 +82,16 @@ void RecordingHost::PopUpEditMenu(const QPoint &globalPos)
 void RecordingHost::SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders)
 {
     FailWhen(ClipboardFails);
-    Clipboard.Place(NewText, RowHeaders, ColHeaders);
+    if (RowHeaders == 0 && ColHeaders == 0)
+        Clipboard.PlaceText(NewText);
+    else
+        Clipboard.Place(NewText, RowHeaders, ColHeaders);
 }
 
 void RecordingHost::SetClipboardA(const ClipBlock &Clip, int RowHeaders, int ColHeaders)
 {
-    SetClipboard(JoinClipboardBlock(Clip), RowHeaders, ColHeaders);
+    FailWhen(ClipboardFails);
+    Clipboard.Place(JoinClipboardBlock(Clip), RowHeaders, ColHeaders);
 }
 
 int RecordingHost::GetClipboardSize() const
@@ -104,5 +108,6 @@ ClipBlock RecordingHost::GetClipboardA() const
 
 QString RecordingHost::GetClipboard() const
 {
-    return GetClipboardA().front().value(0);
+    FailWhen(ClipboardFails);
+    return Clipboard.ReadText();
 }
