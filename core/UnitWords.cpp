@@ -27,7 +27,8 @@ const Words kPound = {u"LB", u"LB.", u"LBS", u"LBS.", u"POUND", u"POUNDS"};
 
 enum class Num { Full, Decimal };
 
-// Steps 1-3 of every recogniser: s receives the rest after the number.
+// The number every recogniser starts with (Full: fractions and mixed numbers too;
+// Decimal: a plain number); s receives the rest after it, in capitals.
 bool readNumber(const QString &text, Num kind, QString &s, double &value)
 {
     s = trimUpper(text);
@@ -37,7 +38,7 @@ bool readNumber(const QString &text, Num kind, QString &s, double &value)
     return TryParseDouble(token, value);
 }
 
-// Steps 5-6: optional leading word, then the whole rest must be an accepted unit text.
+// What follows the number: an optional leading word, then the whole rest must be an accepted unit text.
 bool unitMatches(QString s, Words optional, bool acceptNone, Words accepted)
 {
     if (optional.size() != 0 && !s.isEmpty()) {
