@@ -242,9 +242,13 @@ type_into() {
   type_text "$3"
 }
 # type_field WINDOW NAME TEXT: type_into, then Tab, and the window has taken TEXT over.
+# The box shows TEXT while it is typed; the window takes it over as the box loses the
+# focus, so only a report without the focus there shows the window after the Tab.
+focus_elsewhere() { [ -f "$state" ] && ! is focus "$1"; }
 type_field() {
   type_into "$@"
   xdotool key Tab
+  until_ok "$limit" focus_elsewhere "$2" || fail "$2 kept the focus after Tab for ${limit}s"
   wait_for "$1.$2" "$3"
 }
 # type_cell WINDOW GRID ROW COL TEXT: a click on the cell, TEXT typed, Return.
