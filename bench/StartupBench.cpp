@@ -42,7 +42,13 @@ StartupFolder &Folder()
         for (int i = 0; i < 5000; ++i)
             insert.bind(1, QStringLiteral("Recipe %1").arg(i, 4, 10, QLatin1Char('0'))).run();
         tx.commit();
-        QDir(f->dir.path()).mkpath(QStringLiteral("home"));
+        // The first-start assistant waits for the brewer in a modal window: measure the
+        // start-up of a brewer who has turned it off.
+        QDir(f->dir.path()).mkpath(QStringLiteral("home/Quellmoor"));
+        QFile ini(f->dir.filePath(QStringLiteral("home/Quellmoor/Maltwright.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("[Settings]\nShowAssistantAtStartup=False\n") < 0)
+            return f;
+        ini.close();
         f->ok = true;
         return f;
     }();
