@@ -27,7 +27,8 @@ const Words kPound = {u"LB", u"LB.", u"LBS", u"LBS.", u"POUND", u"POUNDS"};
 
 enum class Num { Full, Decimal };
 
-// Steps 1-3 of every recogniser: s receives the rest after the number.
+// The number every recogniser starts with (Full: fractions and mixed numbers too;
+// Decimal: a plain number); s receives the rest after it, in capitals.
 bool readNumber(const QString &text, Num kind, QString &s, double &value)
 {
     s = trimUpper(text);
@@ -37,7 +38,7 @@ bool readNumber(const QString &text, Num kind, QString &s, double &value)
     return TryParseDouble(token, value);
 }
 
-// Steps 5-6: optional leading word, then the whole rest must be an accepted unit text.
+// What follows the number: an optional leading word, then the whole rest must be an accepted unit text.
 bool unitMatches(QString s, Words optional, bool acceptNone, Words accepted)
 {
     if (optional.size() != 0 && !s.isEmpty()) {
@@ -66,6 +67,24 @@ bool readColonPart(QString &s, double &part)
     s.remove(0, 1);
     const QString token = NextToken(s);
     return ParseNumber(token, s, part);
+}
+
+// A number with up to `parts` clock parts after it (":ss" after minutes, ":mm:ss" after
+// hours), each a sixtieth of the one before; false when a part does not read or the sum
+// is not finite. s receives the rest.
+bool readClock(const QString &text, int parts, QString &s, double &value)
+{
+    if (!readNumber(text, Num::Full, s, value))
+        return false;
+    double divisor = 1;
+    for (int i = 0; i < parts && s.startsWith(u':'); ++i) {
+        double part = 0;
+        if (!readColonPart(s, part))
+            return false;
+        divisor *= 60;
+        value += part / divisor;
+    }
+    return std::isfinite(value);
 }
 
 } // namespace
@@ -197,15 +216,7 @@ bool IsCO2Volumes(QString text, double &value)
 bool IsMinutes(QString text, double &value)
 {
     QString s;
-    if (!readNumber(text, Num::Full, s, value))
-        return false;
-    if (s.startsWith(u':')) {
-        double seconds = 0;
-        if (!readColonPart(s, seconds))
-            return false;
-        value += seconds / 60;
-    }
-    return std::isfinite(value) && unitMatches(s, kNone, true,
+    return readClock(text, 1, s, value) && unitMatches(s, kNone, true,
                        {u"M", u"M.", u"MIN", u"MIN.", u"MS", u"MS.", u"MINS", u"MINS.", u"MINUTE",
                         u"MINUTES"});
 }
@@ -213,21 +224,7 @@ bool IsMinutes(QString text, double &value)
 bool IsHours(QString text, double &value)
 {
     QString s;
-    if (!readNumber(text, Num::Full, s, value))
-        return false;
-    if (s.startsWith(u':')) {
-        double minutes = 0;
-        if (!readColonPart(s, minutes))
-            return false;
-        value += minutes / 60;
-        if (s.startsWith(u':')) {
-            double seconds = 0;
-            if (!readColonPart(s, seconds))
-                return false;
-            value += seconds / 3600;
-        }
-    }
-    return std::isfinite(value) && unitMatches(s, kNone, false,
+    return readClock(text, 2, s, value) && unitMatches(s, kNone, false,
                        {u"H", u"H.", u"HR", u"HR.", u"HRS", u"HRS.", u"HS", u"HS.", u"HOUR",
                         u"HOURS"});
 }

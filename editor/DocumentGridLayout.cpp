@@ -52,10 +52,10 @@ void frmDocument::Form_Load()
 {
     BuildPages();
 
-    // 1. The tab strip takes no part in the keyboard tab order.
+    // The tab strip takes no part in the keyboard tab order.
     SSTab1->setFocusPolicy(Qt::NoFocus);
 
-    // 2. Nothing stored yet.
+    // Nothing stored yet.
     CreatedWhen = QDateTime();
     StoredName.clear();
     BoilVolText.clear();
@@ -67,19 +67,18 @@ void frmDocument::Form_Load()
     FGText.clear();
     TempText.clear();
 
-    // 3. The window state of the last resized document window.
+    // The window state of the last resized document window.
     if (SettingsOrDefaults().ChildState() == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 
-    // 4. Pages are laid out when first shown; the new window is unchanged.
+    // Pages are laid out when first shown; the new window is unchanged.
     PageNeedsLayout.fill(false);
     Changed = false;
     Host().EnableSave(false);
 
-    // 5.-11. Grids.
     SetUpGrids();
 
-    // 12.
+    // Undo finds the controls by name; the handlers come last, once all is in place.
     RegisterControls();
     ConnectEvents();
 }

@@ -326,7 +326,7 @@ std::vector<const RecipeRow *> RowsOf(const RecipeRecord &rec, RecipeChildTable 
 
 void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
 {
-    // 3.1-3.4
+    // Who the recipe is: its name, creation time, folder and style.
     doc.CreatedWhen = rec[rcCREATED_WHEN].isNull() ? QDateTime() : rec[rcCREATED_WHEN].toDateTime();
     SetTextIf(doc.txtName, rec[rcNAME]);
     if (!rec[rcFOLDER_ID].isNull())
@@ -334,7 +334,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     if (!rec[rcSTYLE_ID].isNull())
         doc.SetStyleID(int(rec[rcSTYLE_ID].toLongLong()));
 
-    // 3.5-3.13
+    // The fields, each with the number stored beside its text.
     LoadQuantity(doc.txtBoilVol, doc.BoilVolText, doc.BoilVolValue, rec[rcBV], rec[rcBV_DATA]);
     SetTextIf(doc.txtTotalVol, rec[rcTV]);
     doc.TotalVolText = doc.txtTotalVol->text();
@@ -382,7 +382,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
         doc.SetOption(rec[rcBOTTLED].toBool() ? doc.optBottle : doc.optKeg);
     LoadQuantity(doc.txtTemp, doc.TempText, doc.TempValue, rec[rcTEMPERATURE], rec[rcTEMPERATURE_DATA]);
 
-    // 3.18-3.22
+    // The water profiles and the keg's pressure are kept in the recipe row itself.
     doc.gridWater->SetTextMatrix(1, 1, StoredText(rec[rcSRC_PROFILE_NAME]));
     doc.gridWater->SetTextMatrix(2, 1, StoredText(rec[rcTRG_PROFILE_NAME]));
     for (int i = 0; i < 6; ++i) {
@@ -393,11 +393,11 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     doc.gridPressure->SetCellData(1, 0, rec[rcKEG_PSI_DATA].isNull() ? 0.0 : rec[rcKEG_PSI_DATA].toDouble());
     doc.gridPressure->SetTextMatrix(1, 1, StoredText(rec[rcKEG_VOLS]));
 
-    // 4.
+    // Figures that follow from those fields alone, before any child row arrives.
     CalcResidualCO2(doc);
     CalcWaterNeeded(doc);
 
-    // 6. Child rows, table by table, each followed by its recalculation.
+    // Child rows, table by table, each followed by its recalculation.
     std::vector<const RecipeRow *> grains;
     std::vector<const RecipeRow *> extracts;
     for (const RecipeRow &row : rec.Rows[ctGrains])
@@ -523,7 +523,7 @@ bool frmDocument::OpenRecipe(const QString &Name)
             return false;
         }
 
-        // 7.
+        // A recipe just opened is unchanged; the detail buttons follow the figures it brought.
         Changed = false;
         Host().EnableSave(false);
         Host().AddToMRU(RecipeNameKey(txtName->text()));
@@ -544,16 +544,16 @@ bool frmDocument::Save(bool Copy, bool ForceIt, bool KeepUndoHistory)
     const QString oldName = RecipeNameKey(StoredName);
     const bool sameName = SameRecipeName(oldName, name);
 
-    // 1. Another stored recipe of the new name is overwritten only when allowed.
+    // Another stored recipe of the new name is overwritten only when allowed.
     const bool conflict = !sameName && FindRecipeId(db, name).has_value();
     if (conflict && !ForceIt && AskOverwrite(name) != vbYes)
         return false;
-    // 3. Save As under the same name replaces the stored copy: ask as well.
+    // Save As under the same name replaces the stored copy: ask as well.
     const bool replaceOwn = !Copy || sameName;
     if (Copy && sameName && !ForceIt && AskOverwrite(name) != vbYes)
         return false;
 
-    // 4.-8. Everything is gathered first; then the stored copies are replaced together.
+    // Everything is gathered first; then the stored copies are replaced together.
     const QDateTime now = NowToTheSecond();
     const QDateTime created = CreatedWhen.isValid() ? CreatedWhen : now;
     const RecipeRecord record = GatherRecipe(*this, created, now);
@@ -579,7 +579,8 @@ bool frmDocument::Save(bool Copy, bool ForceIt, bool KeepUndoHistory)
         host.AnnounceRecipeDeleted(*deletedOwn);
     }
 
-    // 9.
+    // The window now shows the stored copy: unchanged, under its stored name, in the
+    // recent list and the library.
     CreatedWhen = created;
     StoredName = txtName->text();
     Changed = false;

@@ -33,20 +33,19 @@ void frmDocument::Form_Initialize()
 {
     const AppSettings &s = SettingsOrDefaults();
 
-    // 1.
     Untitled_Seq_Num = 0;
     // The first use of a control loads the window.
     Form_Load();
 
-    // 2. Each default text is taken over only when its field's validation accepts it;
-    //    otherwise the field stays empty and its value keeps its initial value.
+    // Each default text is taken over only when its field's validation accepts it;
+    // otherwise the field stays empty and its value keeps its initial value.
     {
         const QSignalBlocker block(txtExtract);
         txtExtract->setText(s.GrainExtraction);
     }
     txtExtract_LostFocus();
 
-    // 3.-4.
+    // A hop extraction the validation refuses leaves the factor at 1.
     HopExtractValue = 1.0;
     {
         const QSignalBlocker block(txtHopExtraction);
@@ -54,11 +53,10 @@ void frmDocument::Form_Initialize()
     }
     txtHopExtraction_LostFocus();
 
-    // 5. The source water profile; an empty name changes nothing.
+    // The source water profile; an empty name changes nothing.
     gridWater->SetTextMatrix(1, 1, s.WaterProfile);
     Grid_AfterEdit(gridWater, 1, 1);
 
-    // 6.-7.
     {
         const QSignalBlocker block(txtBoilVol);
         txtBoilVol->setText(s.BoilVol);
@@ -70,22 +68,22 @@ void frmDocument::Form_Initialize()
     }
     txtTotalVol_LostFocus();
 
-    // 8.-9. Settings out of range are taken at the nearest end of the range.
+    // The IBU method and packaging; settings out of range are taken at the nearest end of the range.
     static constexpr int ibuCount = 3;
     QRadioButton *const ibuOptions[ibuCount] = {optTinseth, optRager, optGaretz};
     SetOption(ibuOptions[s.IBUMethodCode()]);
     SetOption(s.PackagingCode() == 1 ? optKeg : optBottle);
 
-    // 10.
+    // No style, with the list read from the database.
     SelectStyleIndex(0);
     cmbStyle_DropDown();
 
-    // 11.
+    // The hop forms and their utilisation factors, by form code.
     HopFormNames = {QStringLiteral("Pellet"), QStringLiteral("Plug"), QStringLiteral("Leaf")};
     HopFormFactor = {1.15, 1.1, 1.0};
 
-    // 12. Recording starts only now, so none of the defaults is an undo step, and
-    //     the window starts unchanged although the validations marked it changed.
+    // Recording starts only now, so none of the defaults is an undo step, and
+    // the window starts unchanged although the validations marked it changed.
     StyleID = 0;
     FolderID = -1;
     Changed = false;

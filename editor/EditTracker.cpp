@@ -286,17 +286,17 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
 void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QVariant &otherValue, int selStart,
                               int selLength, UndoStack *theStack)
 {
-    // 1. The page the change was made on comes to the front.
+    // The page the change was made on comes to the front.
     if (TabNumber >= 0 && aDoc.SSTab1 && aDoc.SSTab1->currentIndex() != TabNumber)
         aDoc.SSTab1->setCurrentIndex(TabNumber);
-    // 2. A compound head only brings its page.
+    // A compound head only brings its page.
     if (ControlType == ectNone)
         return;
-    // 3.
+    // A control that is gone has nothing to put back.
     QObject *control = aDoc.GetControlObject(GetControlID());
     if (!control)
         return;
-    // 4. The control takes the focus when it can be seen; on a hidden page it is left alone.
+    // The control takes the focus when it can be seen; on a hidden page it is left alone.
     if (auto *group = qobject_cast<OptionButtonGroup *>(control)) {
         if (group->Visible())
             group->SetFocus();
@@ -304,7 +304,7 @@ void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QV
         if (widget->isVisible() && aDoc.focusWidget() != widget && !widget->isAncestorOf(aDoc.focusWidget()))
             widget->setFocus();
     }
-    // 5.
+    // The recorded value goes back in the control's own way.
     switch (ControlType) {
     case ectTextBox:
         PutBoxText(control, value.toString(), selStart, selLength);
@@ -330,7 +330,7 @@ void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QV
     default:
         break;
     }
-    // 6. Row insertion, deletion and reordering keep their own books.
+    // Row insertion, deletion and reordering keep their own books.
     if (ChangeType != ectInsertRow && ChangeType != ectDeleteRow && ChangeType != ectSort)
         aDoc.AfterUndoRedo(control, ControlType, value, otherValue, m_row, m_col);
 }

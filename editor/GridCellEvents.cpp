@@ -136,7 +136,7 @@ void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, b
             }
         }
     }
-    // 1. An unchanged cell is no change.
+    // An unchanged cell is no change.
     const int checkState = grid->CellChecked(Row, Col);
     if (checkState == flexNoCheckbox) {
         if (grid->TextMatrix(Row, Col) == EditStartText)
@@ -147,11 +147,10 @@ void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, b
     } else if (QString::number(checkState) == EditStartText) {
         return;
     }
-    // 2.-4.
+    // Recorded for undo, then the grid's own look-ups and recalculation.
     EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
     if (g->FollowUp && g->FollowUp(*this, Row, Col, CellChange{grid, edit, Replayed, Restored, choice}) == FollowUpResult::Done)
         return;
-    // 5.
     MarkChanged();
     if (g->DrivesCarbonation)
         Host().EnableChangeCarbonation(CanEnableCO2());

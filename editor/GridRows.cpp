@@ -68,9 +68,9 @@ void frmDocument::InsertRowForGrid(FlexGrid *grid)
     const int closing = int(g->Closing.size());
     const bool append = SettingsOrDefaults().AppendRows;
 
-    // 1. Recorded first, with the current row as it was.
+    // Recorded first, with the current row as it was.
     RecordEdit(grid->objectName(), false, true, ectGrid, ectInsertRow, -1, 0, 0, 0, 0, grid->Row(), append ? 1 : 0);
-    // 2.-6. Where the new row goes: never below the first closing row.
+    // Where the new row goes: never below the first closing row.
     if (grid->Row() >= n)
         grid->SetRow(n - 1);
     grid->SetRows(n + 1);
@@ -83,23 +83,23 @@ void frmDocument::InsertRowForGrid(FlexGrid *grid)
     }
     if (grid->Row() > n - closing)
         grid->SetRow(n - closing);
-    // 7. Contents move down one row.
+    // Contents move down one row.
     const int at = grid->Row();
     for (int r = grid->Rows() - 2; r >= at; --r)
         grid->Data().CopyRowContents(r, r + 1);
-    // 8. The new row is empty (check states follow with the looks).
+    // The new row is empty (check states follow with the looks).
     for (int c = 0; c < grid->Cols(); ++c) {
         grid->SetTextMatrix(at, c, QString());
         grid->SetCellData(at, c, QVariant());
     }
-    // 9. The position that became a data row, the closing rows, the new row's defaults.
+    // The position that became a data row, the closing rows, the new row's defaults.
     GridData &d = grid->Data();
     const GridPalette palette = CurrentGridPalette();
     DataRowLook(d, d.Rows() - 1 - closing, *g, palette);
     ClosingRowLooks(d, *g, palette);
     if (g->NewRowDefaults)
         g->NewRowDefaults(*this, d, at);
-    // 10.-11.
+    // The new row's first cell is current, and it can be deleted again.
     grid->SetCol(0);
     Host().EnableDelete(true);
     MarkChanged();

@@ -27,13 +27,12 @@ void frmDocument::cmdBrowseStyles_Click()
 
 void frmDocument::cmbStyle_DropDown()
 {
-    // 1.-2.
+    // The list is read again each time it drops down; the style chosen stays chosen.
     const int remembered = cmbStyle->currentIndex() >= 0 ? cmbStyle->currentData().toInt() : 0;
     int select = -1;
     {
         const QSignalBlocker block(cmbStyle);
         cmbStyle->clear();
-        // 3.-5.
         cmbStyle->addItem(QStringLiteral("(None)"), 0);
         if (MainDatabase()) {
             Statement styles = MainDatabase()->query(QStringLiteral("SELECT NAME, ID FROM STYLES ORDER BY 1"));
@@ -47,21 +46,19 @@ void frmDocument::cmbStyle_DropDown()
         // "(None)" is never found as a style, so it counts as a vanished one.
         cmbStyle->setCurrentIndex(-1);
     }
-    // 7. A style no longer there leaves the document without one.
+    // A style no longer there leaves the document without one.
     SelectStyleIndex(select >= 0 ? select : 0);
 }
 
 void frmDocument::cmbStyle_Click()
 {
-    // 1.
     const int newID = cmbStyle->currentIndex() >= 0 ? cmbStyle->currentData().toInt() : 0;
     if (newID == StyleID)
         return;
-    // 2.
     const int oldID = StyleID;
     QLabel *const labels[6] = {lblOGStyle, lblFGStyle, lblABVStyle, lblColorStyle, lblIBUStyle, lblCO2Style};
 
-    // 3.-6.
+    // The style's ranges beside the figures; a style that has gone shows none.
     bool found = false;
     if (MainDatabase()) {
         Statement style = MainDatabase()->query(QStringLiteral("SELECT * FROM STYLES WHERE ID = ?1"), newID);
@@ -96,7 +93,6 @@ void frmDocument::cmbStyle_Click()
             label->clear();
     }
 
-    // 7.-8.
     MarkChanged();
     RecordEdit(QStringLiteral("cmbStyle"), oldID, StyleID, ectComboBox, ectSelection);
 }

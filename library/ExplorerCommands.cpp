@@ -250,13 +250,9 @@ bool frmExplorer::RenameLabel(int view, const QString &key, const QString &text)
 void frmExplorer::mnuNewFolder_Click()
 {
     QTreeWidget *tree = treeFolders[m_cmdView];
-    QTreeWidgetItem *parent = tree->currentItem();
-    const QString key = parent ? CreateFolder(ItemKey(parent), QString(), false) : QString();
-    if (key.isEmpty() || !gTree)
+    QTreeWidgetItem *item = AddNewFolderItem(tree->currentItem());
+    if (!item)
         return;
-    QTreeWidgetItem *item = MakeTreeItem(gTree->Node(key));
-    parent->addChild(item);
-    parent->setExpanded(true);
     tree->setCurrentItem(item);
     // The name the brewer types next is the folder's name.
     mnuRenameFolder_Click();

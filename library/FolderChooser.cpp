@@ -170,13 +170,9 @@ void FolderChooser::mnuRename_Click()
 
 void FolderChooser::mnuNewFolder_Click()
 {
-    QTreeWidgetItem *parent = treeFolders->currentItem();
-    const QString key = parent ? CreateFolder(ItemKey(parent), QString(), false) : QString();
-    if (key.isEmpty() || !gTree)
+    QTreeWidgetItem *item = AddNewFolderItem(treeFolders->currentItem());
+    if (!item)
         return;
-    QTreeWidgetItem *item = MakeTreeItem(gTree->Node(key));
-    parent->addChild(item);
-    parent->setExpanded(true);
     SelectQuietly(item);
     PickFolder(item);
     mnuRename_Click();

@@ -95,5 +95,8 @@ void DestroyRecipeTree();
 QTreeWidgetItem *MakeTreeItem(const MWNode &node);
 QString ItemKey(const QTreeWidgetItem *item);
 QTreeWidgetItem *FindTreeItem(QTreeWidget *tv, const QString &key);
+// A new folder (CreateFolder, with its messages) inside the folder of parent, added under
+// parent, which is opened; null when no folder was made.
+QTreeWidgetItem *AddNewFolderItem(QTreeWidgetItem *parent);
 // Gives a tree-view item its node's open image (expanded) or closed image (collapsed).
 void ShowNodeImage(QTreeWidgetItem *item, const MWTree *tree, bool expanded);

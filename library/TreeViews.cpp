@@ -3,6 +3,7 @@
 
 #include "library/LibraryIcons.h"
 #include "library/NodeKey.h"
+#include "library/RecipeLibraryOps.h"
 
 #include <QSet>
 #include <QTreeWidget>
@@ -114,6 +115,17 @@ QTreeWidgetItem *FindTreeItem(QTreeWidget *tv, const QString &key)
             pending.append(item->child(i));
     }
     return nullptr;
+}
+
+QTreeWidgetItem *AddNewFolderItem(QTreeWidgetItem *parent)
+{
+    const QString key = parent ? CreateFolder(ItemKey(parent), QString(), false) : QString();
+    if (key.isEmpty() || !gTree)
+        return nullptr;
+    QTreeWidgetItem *item = MakeTreeItem(gTree->Node(key));
+    parent->addChild(item);
+    parent->setExpanded(true);
+    return item;
 }
 
 void ShowNodeImage(QTreeWidgetItem *item, const MWTree *tree, bool expanded)

@@ -50,48 +50,48 @@ done
 
 menu t mnuTools e
 wait_dialog frmExplorer "Recipe Explorer"
-wait_for treeFolders0.current "My Recipe Folders"
-wait_for lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
-popup_on "treeFolders0.at.My Recipe Folders" mnuPopupTree n
+wait_for dlg.treeFolders0.current "My Recipe Folders"
+wait_for dlg.lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
+popup_on "dlg.at.treeFolders0.My Recipe Folders" mnuPopupTree n
 wait_for focusText "New Folder"
 type_text "Keep"
 xdotool key Return
-wait_match treeFolders0.rows "*|Keep*"
+wait_match dlg.treeFolders0.rows "*|Keep*"
 # By folder: two recipes dragged into the new folder.
-click_at "treeFolders0.at.My Recipe Folders"
-wait_for lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
-click_at "lvNames0.lvIcons.at.Export Pale"
+click_at "dlg.at.treeFolders0.My Recipe Folders"
+wait_for dlg.lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
+click_at "dlg.at.lvNames0.lvIcons.Export Pale"
 xdotool keydown ctrl
-click_at "lvNames0.lvIcons.at.Export Stout"
+click_at "dlg.at.lvNames0.lvIcons.Export Stout"
 xdotool keyup ctrl
-wait_for lvNames0.lvIcons.selected "Export Pale|Export Stout"
-drag "lvNames0.lvIcons.at.Export Stout" treeFolders0.at.Keep
-wait_for lvNames0.lvIcons.rows "Export Brown"
+wait_for dlg.lvNames0.lvIcons.selected "Export Pale|Export Stout"
+drag "dlg.at.lvNames0.lvIcons.Export Stout" dlg.at.treeFolders0.Keep
+wait_for dlg.lvNames0.lvIcons.rows "Export Brown"
 shot 01-dragged-two
 # By style: the recipes without a style, under "(None)"; the third one dropped on the
 # first style of "All Styles".
-click_at "treeFolders0.at.By Style"
+click_at "dlg.at.treeFolders0.By Style"
 xdotool key Right Down Right Down
-wait_for treeFolders0.current "(None)"
-wait_for lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
-style=$(nth_after treeFolders0.rows "(None)" 1)
+wait_for dlg.treeFolders0.current "(None)"
+wait_for dlg.lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
+style=$(nth_after dlg.treeFolders0.rows "(None)" 1)
 [ -n "$style" ] || fail "no style under All Styles"
-drag "lvNames0.lvIcons.at.Export Brown" "treeFolders0.at.$style"
-wait_for lvNames0.lvIcons.rows "Export Pale|Export Stout"
-click_at "treeFolders0.at.$style"
-wait_for lvNames0.lvIcons.rows "Export Brown"
+drag "dlg.at.lvNames0.lvIcons.Export Brown" "dlg.at.treeFolders0.$style"
+wait_for dlg.lvNames0.lvIcons.rows "Export Pale|Export Stout"
+click_at "dlg.at.treeFolders0.$style"
+wait_for dlg.lvNames0.lvIcons.rows "Export Brown"
 shot 02-by-style
 # The Styles view: that style renamed in place.
-click_at modal.at.optStyles
-wait_match treeFolders1.rows "All Styles|My Style Folders|*"
-click_at "treeFolders1.at.All Styles"
-wait_match lvNames1.lvIcons.rows "(None)|$style|*"
-click_at "lvNames1.lvIcons.at.$style"
-popup_on "lvNames1.lvIcons.at.$style" mnuPopupList r
+click_at dlg.at.optStyles
+wait_match dlg.treeFolders1.rows "All Styles|My Style Folders|*"
+click_at "dlg.at.treeFolders1.All Styles"
+wait_match dlg.lvNames1.lvIcons.rows "(None)|$style|*"
+click_at "dlg.at.lvNames1.lvIcons.$style"
+popup_on "dlg.at.lvNames1.lvIcons.$style" mnuPopupList r
 wait_for focusText "$style"
 type_text "E2E House Style"
 xdotool key Return
-wait_match lvNames1.lvIcons.rows "*E2E House Style*"
+wait_match dlg.lvNames1.lvIcons.rows "*E2E House Style*"
 shot 03-style-renamed
 xdotool key Escape
 until_closed
@@ -99,12 +99,12 @@ until_closed
 # File > Export: the three recipes to mine.mwr.
 menu f mnuFile r
 wait_dialog frmImportExport "Export Recipes"
-click_at "RecipeChooser1.treeRecipes.at.My Recipe Folders"
-click_at modal.at.cmdAdd
-wait_for RecipeChooser1.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
-wait_for modal.enabled.cmdNext 1
+click_at "dlg.at.treeRecipes.My Recipe Folders"
+click_at dlg.at.cmdAdd
+wait_for dlg.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
+wait_match dlg.at.cmdNext "*,*"
 shot 04-export-chosen
-click_at modal.at.cmdNext
+click_at dlg.at.cmdNext
 wait_dialog QFileDialog "Export Recipes"
 type_text "$file"
 xdotool key Return
@@ -118,12 +118,12 @@ fi
 # The explorer deletes the folder with its two recipes.
 menu t mnuTools e
 wait_dialog frmExplorer "Recipe Explorer"
-click_at treeFolders0.at.Keep
-wait_for treeFolders0.current Keep
+click_at dlg.at.treeFolders0.Keep
+wait_for dlg.treeFolders0.current Keep
 xdotool key Delete
 answer_box "Confirm Delete" Return
 wait_dialog frmExplorer "Recipe Explorer"
-until_ok "$limit" eval '! matches treeFolders0.rows "*|Keep*"' || fail "the folder stayed in the tree"
+until_ok "$limit" eval '! matches dlg.treeFolders0.rows "*|Keep*"' || fail "the folder stayed in the tree"
 shot 05-folder-deleted
 xdotool key Escape
 until_closed
@@ -138,48 +138,47 @@ wait_dialog QFileDialog "Import Recipes"
 type_text "$file"
 xdotool key Return
 wait_dialog frmImportExport "Import Recipes"
-wait_match RecipeChooser1.treeRecipes.rows "Import File|*"
-click_at "RecipeChooser1.treeRecipes.at.Import File"
-click_at modal.at.cmdAdd
-wait_for RecipeChooser1.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
+wait_match dlg.treeRecipes.rows "Import File|*"
+click_at "dlg.at.treeRecipes.Import File"
+click_at dlg.at.cmdAdd
+wait_for dlg.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
 shot 06-import-chosen
-click_at modal.at.cmdNext
+click_at dlg.at.cmdNext
 wait_dialog frmChooseFolder "Select a Folder"
-popup_on "FolderChooser1.treeFolders.at.My Recipe Folders" mnuPopup n
+popup_on "dlg.at.treeFolders.My Recipe Folders" mnuPopup n
 wait_for focusText "New Folder"
 type_text "Imports"
 xdotool key Return
-wait_for FolderChooser1.treeFolders.current Imports
-click_at modal.at.cmdOK
+wait_for dlg.treeFolders.current Imports
+click_at dlg.at.cmdOK
 wait_dialog frmNameConflict "Recipe Name Conflict"
-click_at m.at.txtNewName
+click_at dlg.at.txtNewName
 type_text "Export Pale (A)"
 shot 07-name-conflict
-click_at modal.at.cmdRename
+click_at dlg.at.cmdRename
 wait_dialog frmStylesNotImported "Some Styles Not Imported"
-wait_match grdEffected.rows "*Export Brown*"
+wait_match dlg.grdEffected1 "Export Brown|*"
 shot 08-styles-not-imported
-click_at modal.at.cmdOK
+click_at dlg.at.cmdOK
 until_closed
 
 # ---- A second start hands mine.mwr to the running program and ends --------------------------
-(cd "$tmp/b" && QT_QPA_PLATFORM=xcb HOME=$tmp/b/home XDG_CONFIG_HOME=$tmp/b/home XDG_DATA_HOME=$tmp/b/data \
-  XDG_RUNTIME_DIR=$tmp/b timeout "$limit" "$tmp/b/app/Maltwright" "$file" >"$tmp/second.log" 2>&1) \
+(in_folder "$tmp/b" timeout "$limit" "$tmp/b/app/Maltwright" "$file" >"$tmp/second.log" 2>&1) \
   || fail "the second start ended with code $? ($(cat "$tmp/second.log"))"
 wait_dialog frmImportExport "Import Recipes"
 shot 09-second-start
-click_at "RecipeChooser1.treeRecipes.at.Import File"
-click_at modal.at.cmdAdd
-wait_for modal.enabled.cmdNext 1
-click_at modal.at.cmdNext
+click_at "dlg.at.treeRecipes.Import File"
+click_at dlg.at.cmdAdd
+wait_match dlg.at.cmdNext "*,*"
+click_at dlg.at.cmdNext
 wait_dialog frmChooseFolder "Select a Folder"
-click_at modal.at.cmdOK
+click_at dlg.at.cmdOK
 # Every name is taken by now: each conflict is skipped.
 end=$((SECONDS + limit))
-until is modal "" && is modalTitle ""; do
+until is modal "" && is dlg.title ""; do
   [ "$SECONDS" -lt "$end" ] || fail "the conflicts did not end within ${limit}s"
   if is modal frmNameConflict && dialog_has_focus; then
-    click_at modal.at.cmdSkip
+    click_at dlg.at.cmdSkip
     sleep 0.3
   fi
   sleep 0.1

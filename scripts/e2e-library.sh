@@ -17,15 +17,15 @@ xdotool key ctrl+n
 wait_for documents 1
 menu f mnuFile a
 wait_dialog frmOpenSave "Save 'Untitled 1' As..."
-wait_for m.icmbFolder "My Recipe Folders"
-click_at modal.at.cmdNewFolder
+wait_for dlg.icmbFolder "My Recipe Folders"
+click_at dlg.at.cmdNewFolder
 wait_for focusText "New Folder"
 shot 02-new-folder
 xdotool key Return
-wait_match lvNames.lvIcons.rows "*New Folder*"
-click_at "lvNames.lvIcons.at.New Folder" 1 2
-wait_for m.icmbFolder "New Folder"
-click_at m.at.txtName
+wait_match dlg.lvIcons.rows "*New Folder*"
+click_at "dlg.at.lvIcons.New Folder" 1 2
+wait_for dlg.icmbFolder "New Folder"
+click_at dlg.at.txtName
 wait_for focus txtName
 type_text "E2E Helles"
 xdotool key Return
@@ -40,7 +40,7 @@ for recipe in "E2E Bock" "E2E Dunkel"; do
   wait_for documents 2
   menu f mnuFile a
   wait_dialog frmOpenSave "Save 'Untitled *' As..."
-  wait_for m.icmbFolder "New Folder"
+  wait_for dlg.icmbFolder "New Folder"
   type_text "$recipe"
   xdotool key Return
   until_closed
@@ -55,60 +55,60 @@ shot 03-saved
 focus_main
 xdotool key ctrl+o
 wait_dialog frmOpenSave "Open Recipe"
-wait_for m.icmbFolder "New Folder"
-wait_for lvNames.lvIcons.rows "E2E Bock|E2E Dunkel|E2E Helles"
-click_at modal.at.cmdUp
-wait_for m.icmbFolder "My Recipe Folders"
-click_at "lvNames.lvIcons.at.New Folder"
-wait_for lvNames.lvIcons.selected "New Folder"
-click_at "lvNames.lvIcons.at.New Folder" 3
+wait_for dlg.icmbFolder "New Folder"
+wait_for dlg.lvIcons.rows "E2E Bock|E2E Dunkel|E2E Helles"
+click_at dlg.at.cmdUp
+wait_for dlg.icmbFolder "My Recipe Folders"
+click_at "dlg.at.lvIcons.New Folder"
+wait_for dlg.lvIcons.selected "New Folder"
+click_at "dlg.at.lvIcons.New Folder" 3
 wait_for popup mnuPopup
 xdotool key r
 wait_for focusText "New Folder"
 type_text "Lagers"
 xdotool key Return
-wait_for lvNames.lvIcons.rows "Lagers"
-click_at modal.at.cmdNewFolder
+wait_for dlg.lvIcons.rows "Lagers"
+click_at dlg.at.cmdNewFolder
 wait_for focusText "New Folder"
 type_text "Ales"
 xdotool key Return
 # Named in place, the rows keep their places until the next arrangement.
-wait_for lvNames.lvIcons.rows "Lagers|Ales"
+wait_for dlg.lvIcons.rows "Lagers|Ales"
 shot 04-renamed
 
-click_at modal.at.cmdDetails
-wait_for lvNames.lvDetails.rows "Lagers|Ales"
+click_at dlg.at.cmdDetails
+wait_for dlg.lvDetails.rows "Lagers|Ales"
 # By size, then by size descending: the folder with three recipes last, then first.
-click_at lvNames.lvDetails.header.Size
-wait_for lvNames.lvDetails.rows "Ales|Lagers"
+click_at dlg.at.lvDetails.header.Size
+wait_for dlg.lvDetails.rows "Ales|Lagers"
 sleep 0.6 # a second click, not a double-click
-click_at lvNames.lvDetails.header.Size
-wait_for lvNames.lvDetails.rows "Lagers|Ales"
+click_at dlg.at.lvDetails.header.Size
+wait_for dlg.lvDetails.rows "Lagers|Ales"
 shot 05-details-by-size
 
 # ---- A recipe dragged onto a sub-folder ---------------------------------------------------------
-click_at lvNames.lvDetails.at.Lagers 1 2
-wait_for m.icmbFolder "Lagers"
-click_at modal.at.cmdNewFolder
+click_at dlg.at.lvDetails.Lagers 1 2
+wait_for dlg.icmbFolder "Lagers"
+click_at dlg.at.cmdNewFolder
 wait_for focusText "New Folder"
 type_text "Strong"
 xdotool key Return
-wait_match lvNames.lvDetails.rows "Strong|*"
-click_at "lvNames.lvDetails.at.E2E Bock"
-wait_for lvNames.lvDetails.selected "E2E Bock"
-drag "lvNames.lvDetails.at.E2E Bock" lvNames.lvDetails.at.Strong
-wait_for lvNames.lvDetails.rows "Strong|E2E Dunkel|E2E Helles"
+wait_match dlg.lvDetails.rows "Strong|*"
+click_at "dlg.at.lvDetails.E2E Bock"
+wait_for dlg.lvDetails.selected "E2E Bock"
+drag "dlg.at.lvDetails.E2E Bock" dlg.at.lvDetails.Strong
+wait_for dlg.lvDetails.rows "Strong|E2E Dunkel|E2E Helles"
 shot 06-dragged
 
 # ---- Up One Level, Back, and open --------------------------------------------------------------
-click_at lvNames.lvDetails.at.Strong 1 2
-wait_for m.icmbFolder "Strong"
-wait_for lvNames.lvDetails.rows "E2E Bock"
-click_at modal.at.cmdUp
-wait_for m.icmbFolder "Lagers"
-click_at modal.at.cmdBack
-wait_for m.icmbFolder "Strong"
-click_at "lvNames.lvDetails.at.E2E Bock" 1 2
+click_at dlg.at.lvDetails.Strong 1 2
+wait_for dlg.icmbFolder "Strong"
+wait_for dlg.lvDetails.rows "E2E Bock"
+click_at dlg.at.cmdUp
+wait_for dlg.icmbFolder "Lagers"
+click_at dlg.at.cmdBack
+wait_for dlg.icmbFolder "Strong"
+click_at "dlg.at.lvDetails.E2E Bock" 1 2
 until_closed
 wait_for documents 2
 wait_for doc1.title "E2E Bock"
@@ -119,15 +119,15 @@ shot 07-opened
 menu t mnuTools e
 wait_dialog frmExplorer "Recipe Explorer"
 # The remembered view: Details, as chosen in the Open dialog.
-wait_match treeFolders0.rows "*Lagers*"
-click_at treeFolders0.at.Lagers
-wait_for treeFolders0.current Lagers
-wait_for lvNames0.lvDetails.rows "E2E Dunkel|E2E Helles"
+wait_match dlg.treeFolders0.rows "*Lagers*"
+click_at dlg.at.treeFolders0.Lagers
+wait_for dlg.treeFolders0.current Lagers
+wait_for dlg.lvNames0.lvDetails.rows "E2E Dunkel|E2E Helles"
 shot 08-explorer
 xdotool key Delete
 answer_box "Confirm Delete" Return
 wait_dialog frmExplorer "Recipe Explorer"
-until_ok "$limit" eval '! matches treeFolders0.rows "*Lagers*"' || fail "the folder stayed in the tree"
+until_ok "$limit" eval '! matches dlg.treeFolders0.rows "*Lagers*"' || fail "the folder stayed in the tree"
 shot 09-deleted
 xdotool key Escape
 until_closed

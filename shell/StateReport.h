@@ -1,14 +1,20 @@
 #pragma once
 // For scripted runs: when the environment variable MALTWRIGHT_STATE_FILE names a file,
-// the program rewrites it several times a second with what the main window shows (the
-// open documents with their figures, the recent list, the active modal dialog), so a
-// script driving the program from outside can check what happened. With
-// MALTWRIGHT_REPORT_READY set it prints "ready" once the start-up is over and idle.
+// the program rewrites it several times a second with what it shows, one "key=value" a
+// line, so a script driving the program from outside can wait for what happened and find
+// where to click:
+//   started, modal (the modal dialog's name), active, popup (a pop-up's name, or its class
+//   when it has none), focus, focusText, focusItem: where keys go
+//   documents, mru<n>, undo (the caption of Edit > Undo while it is enabled), act.<menu item> 1 or 0
+//   tb.<button>, tb.<button>.tag, at.tb<button>, tb.iconSize, tb.flat, autoSave,
+//   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings
+//   doc<n>.title, .active, .changed, .frame, .totalBg, and the controls of each document
+//   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, and the controls of the
+//   modal dialog
+// The controls' keys are described in StateReportControls.h.
+// With MALTWRIGHT_REPORT_READY set it prints "ready" once the start-up is over and idle;
+// with MALTWRIGHT_URL_FILE set, pages handed to the browser are written to that file, one
+// a line, instead of being opened.
 class frmMain;
 
 void InstallStateReport(frmMain *main);
-
-// The report's lines on a modal dialog: its title, whether it has the keyboard, its item views.
-class QString;
-class QWidget;
-QString ModalDialogLines(QWidget *dialog);

@@ -1,21 +1,32 @@
 #pragma once
-// Parts of the scripted-run report (StateReport.h): where a control or grid cell is on
-// the screen, and the named controls of the active document and of the modal dialog.
+// The state report's lines on the named controls of one window (a document window or the
+// modal dialog), every key starting with the window's prefix ("doc0.", "dlg."):
+//
+//   <name>                  what it shows: the text of a box or label, 1 or 0 for a check
+//                           box, option button or toggle, a button's caption, a drop-down
+//                           list's text, a group box's title, a slider's value, a tab strip's
+//                           page, a calendar's date
+//   <name>.count            entries of a drop-down list or item view; rows of a grid (fixed rows too)
+//   <view>.rows, .selected, .current   an item view's texts ("|" between them): its first
+//                           column, with the rows of open tree branches
+//   <grid><row>             a grid row's cells, "|" between them (a check-box cell: its check code)
+//   <grid>.current          "row,col"; <grid>.editing 1 or 0; <grid>.editText
+//   at.<name>               "x,y" on the screen where a click reaches it (a check box's or option
+//                           button's mark); empty while it is hidden or disabled. So are:
+//   at.<view>.<text>, at.<view>.header.<caption>, at.<tabs>.tab<n>, at.<grid><row>_<col>,
+//   at.<calendar>.day<d> (the days of the month shown)
+//
+// A name that two widgets of the window share is given as "<holder>.<name>", the holder
+// being the nearest named widget around it. Item views other than grids are reported
+// while they are shown; everything else while hidden too.
 #include <QRect>
 #include <QString>
 
-class FlexGrid;
 class QWidget;
-class frmMain;
 
-// "x,y" of the centre of a widget's area on the screen ("" while hidden).
-QString CentreOf(const QWidget *w, QRect local = QRect());
-// Centre of a grid cell on the screen, by grid row (fixed rows counted); "" when out of view.
-QString CellCentre(const FlexGrid *grid, int row, int col);
-
-// Report lines for the commands and controls a script reads back: "act.<item>=1" for each
-// enabled menu item of the main window (0 when disabled), then for the active document
-// ("doc.") and the modal dialog ("m.") every named line edit, label, button, list, slider
-// and grid row with its value, and "<prefix>at.<name>" (grid cells "<grid><row>_<col>")
-// where it is on the screen.
-QString ControlReportLines(const frmMain *main);
+QString ReportLine(const QString &key, QString value);
+QString ReportFlag(bool on);
+// "x,y" of the centre of an area of a widget (all of it by default); "" while it is
+// hidden or disabled.
+QString ReportPosition(const QWidget *w, QRect local = {});
+QString ControlLines(const QWidget *window, const QString &prefix);

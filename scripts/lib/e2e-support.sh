@@ -1,7 +1,10 @@
-# Shared ground of the library's end-to-end scripts (sourced, not run): a temporary
-# program folder and home, a virtual X server, waits on what the program reports to its
-# state file (MALTWRIGHT_STATE_FILE), and the gestures a brewer makes. Every wait is
-# bounded by E2E_WAIT seconds (default 30). Needs: name (the script's name).
+# Shared ground of the end-to-end scripts (sourced, not run): a temporary folder ($tmp),
+# program folders in it, a virtual X server, waits on what the program reports to its
+# state file (MALTWRIGHT_STATE_FILE, keys in shell/StateReport.h), the gestures a brewer
+# makes, screenshots and the clean-up. Every wait is bounded by E2E_WAIT seconds (default
+# 30, room for a slow, loaded machine).
+# Set before sourcing: name (the script's name, also its screenshot folder in the build
+# folder); needs (more commands the script uses, optional).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${MW_BUILD_DIR:-$root/build}
@@ -9,7 +12,7 @@ shots=$build/$name
 exe=$build/bin/Maltwright
 limit=${E2E_WAIT:-30}
 [ -x "$exe" ] && [ -f "$build/bin/Maltwright.db" ] || { echo "FAIL: $exe or its database is missing (build first)"; exit 1; }
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import ${needs:-}; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -20,7 +23,9 @@ xvfb_pid=""
 app_pid=""
 state=""
 log=""
+# A script may define more_cleanup for what it starts itself.
 cleanup() {
+  if declare -F more_cleanup >/dev/null; then more_cleanup || true; fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
@@ -29,35 +34,41 @@ trap cleanup EXIT
 
 shot() { import -window root "$shots/$1.png"; }
 
+# fail MESSAGE: says why, with a screenshot, what the program reported last (positions and
+# menu states left out) and its output.
 fail() {
   echo "FAIL: $*"
   import -window root "$shots/failure.png" 2>/dev/null || true
-  [ -n "$state" ] && [ -f "$state" ] && sed 's/^/  state: /' "$state"
+  [ -n "$state" ] && [ -f "$state" ] && grep -v '^act\.\|^\([^=]*\.\)\?at\.' "$state" | sed 's/^/  state: /'
   [ -n "$log" ] && [ -s "$log" ] && sed 's/^/  log: /' "$log"
   exit 1
 }
 
-# make_install DIR: a program folder with its own copy of the program and template, a
-# home with settings for a big window, maximised documents and no assistant, and a
-# user data folder.
+# make_install DIR [SETTING...]: a program folder with its own copy of the program and
+# template, a home with settings and a user data folder. The settings are a big window,
+# maximised documents and no assistant; a SETTING "Key=Value" replaces or adds one, "-Key"
+# leaves one out.
 make_install() {
-  mkdir -p "$1/app" "$1/home/Quellmoor" "$1/data"
-  chmod 700 "$1"
-  cp "$exe" "$build/bin/Maltwright.db" "$1/app/"
-  cat > "$1/home/Quellmoor/Maltwright.ini" <<'INI'
-[Settings]
-MainLeft=0
-MainTop=0
-MainWidth=15000
-MainHeight=12000
-ChildState=2
-ShowAssistantAtStartup=False
-INI
+  local dir=$1 arg s
+  shift
+  local settings=(MainLeft=0 MainTop=0 MainWidth=15000 MainHeight=12000 ChildState=2 ShowAssistantAtStartup=False)
+  for arg in "$@"; do
+    local key=${arg#-}
+    key=${key%%=*}
+    local kept=()
+    for s in "${settings[@]}"; do [ "${s%%=*}" = "$key" ] || kept+=("$s"); done
+    settings=("${kept[@]}")
+    [ "${arg:0:1}" = - ] || settings+=("$arg")
+  done
+  mkdir -p "$dir/app" "$dir/home/Quellmoor" "$dir/data"
+  chmod 700 "$dir"
+  cp "$exe" "$build/bin/Maltwright.db" "$dir/app/"
+  { echo "[Settings]"; printf '%s\n' "${settings[@]}"; } >"$dir/home/Quellmoor/Maltwright.ini"
 }
 
 # A free display.
 disp=""
-for d in $(seq 91 140); do
+for d in $(seq 91 190); do
   if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then disp=$d; break; fi
 done
 [ -n "$disp" ] || fail "no free X display"
@@ -65,7 +76,8 @@ Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$disp"
 
-# until_ok SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds; false after SECONDS.
+# until_ok SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds; false after
+# SECONDS, or at once when the program has ended.
 until_ok() {
   local seconds=$1 end
   shift
@@ -78,16 +90,27 @@ until_ok() {
 }
 until_ok "$limit" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start within ${limit}s"
 
-# value KEY: the value the program last reported for KEY.
-value() { [ -f "$state" ] && sed -n "s/^$1=//p" "$state" | head -1; }
+# value KEY: the value the program last reported for KEY (taken literally).
+value() { [ -f "$state" ] && awk -v k="$1=" 'index($0, k) == 1 { print substr($0, length(k) + 1); exit }' "$state"; }
 is() { [ "$(value "$1")" = "$2" ]; }
 matches() { [[ "$(value "$1")" == $2 ]]; }
+differs() { local v; v=$(value "$1"); [ -n "$v" ] && [ "$v" != "$2" ]; }
+# wait_for KEY VALUE: until the program reports exactly VALUE for KEY.
 wait_for() {
   until_ok "$limit" is "$1" "$2" || fail "waited ${limit}s for $1=$2, have '$(value "$1")'"
 }
+# wait_match KEY PATTERN: until the value matches the glob PATTERN.
 wait_match() {
   until_ok "$limit" matches "$1" "$2" || fail "waited ${limit}s for $1 like '$2', have '$(value "$1")'"
 }
+# wait_change KEY OLD: until the value is set and no longer OLD.
+wait_change() {
+  until_ok "$limit" differs "$1" "$2" || fail "waited ${limit}s for $1 to change from '$2'"
+}
+# nth KEY N: entry N (from 0) of a value that lists entries with "|" between them.
+nth() { value "$1" | tr '|' '\n' | sed -n "$(($2 + 1))p"; }
+# has_entry KEY TEXT: one of the entries of such a value is TEXT.
+has_entry() { value "$1" | tr '|' '\n' | grep -qxF -- "$2"; }
 
 main_window=""
 find_main() {
@@ -95,18 +118,33 @@ find_main() {
   [ -n "$main_window" ]
 }
 
-# start_app DIR [ARGS...]: starts the program of the folder made by make_install.
-start_app() {
+# in_folder DIR COMMAND...: runs COMMAND (after VAR=VALUE settings) in the program folder
+# DIR, with its home, settings and data. It takes over the shell: call it in ( ).
+in_folder() {
+  local dir=$1
+  shift
+  cd "$dir"
+  exec env QT_QPA_PLATFORM=xcb HOME="$dir/home" XDG_CONFIG_HOME="$dir/home" XDG_DATA_HOME="$dir/data" \
+    XDG_RUNTIME_DIR="$dir" "$@"
+}
+
+# launch_app DIR [ARGS...]: starts the program of a folder made by make_install (with the
+# settings in the array app_env, if any) and waits until its start-up is over.
+app_env=()
+launch_app() {
   local dir=$1
   shift
   state=$dir/state.txt
   log=$dir/app.log
   rm -f "$state"
-  (cd "$dir" && QT_QPA_PLATFORM=xcb HOME=$dir/home XDG_CONFIG_HOME=$dir/home XDG_DATA_HOME=$dir/data \
-    XDG_RUNTIME_DIR=$dir MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE=$state \
-    exec "$dir/app/Maltwright" "$@" >"$log" 2>&1) &
+  (in_folder "$dir" MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE="$state" "${app_env[@]}" \
+    "$dir/app/Maltwright" "$@" >"$log" 2>&1) &
   app_pid=$!
   wait_for started 1
+}
+# start_app DIR [ARGS...]: launch_app, then the main window has the keyboard.
+start_app() {
+  launch_app "$@"
   until_ok "$limit" find_main || fail "no main window within ${limit}s"
   focus_main
 }
@@ -124,9 +162,9 @@ focus_main() {
 
 # The modal dialog in front has the keyboard; without a window manager, ask X for it.
 dialog_has_focus() {
-  is modalActive 1 && return 0
+  is dlg.active 1 && return 0
   local title w
-  title=$(value modalTitle)
+  title=$(value dlg.title)
   for w in $(xdotool search --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
     if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
       xdotool windowfocus "$w" 2>/dev/null || true
@@ -135,12 +173,12 @@ dialog_has_focus() {
   done
   return 1
 }
-# wait_dialog NAME TITLE: until the dialog of that object name ("" for a message box)
-# and a title matching the glob TITLE is in front with the keyboard.
+# wait_dialog NAME [TITLE]: until the dialog of that object name ("" for a message box),
+# with a title matching the glob TITLE, is in front with the keyboard.
 wait_dialog() {
   wait_for modal "$1"
-  wait_match modalTitle "$2"
-  until_ok "$limit" dialog_has_focus || fail "the dialog '$2' did not get the focus within ${limit}s"
+  [ $# -lt 2 ] || wait_match dlg.title "$2"
+  until_ok "$limit" dialog_has_focus || fail "the dialog '$(value dlg.title)' did not get the focus within ${limit}s"
 }
 # answer_box TITLE KEY: a message box with that title, answered with KEY.
 answer_box() {
@@ -149,7 +187,7 @@ answer_box() {
   xdotool key "$2"
 }
 # until_closed: no modal window is left.
-until_closed() { wait_for modal ""; wait_for modalTitle ""; }
+until_closed() { wait_for modal ""; wait_for dlg.title ""; }
 
 # menu LETTER MENU ITEM: open a menu of the main window with Alt+LETTER, then the item.
 menu() {
@@ -159,21 +197,25 @@ menu() {
   xdotool key "$3"
 }
 
-# click_at KEY [BUTTON] [REPEAT]: click the centre of what the program reports under KEY.
+# point KEY: until the program reports a position under KEY.
 point() {
   until_ok "$limit" matches "$1" "*,*" || fail "no position for $1 within ${limit}s"
-  value "$1"
 }
+# click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY. Two moves, so
+# the window under the pointer sees it arrive.
 click_at() {
   local at
-  at=$(point "$1")
-  xdotool mousemove "${at%,*}" "${at#*,}" click --repeat "${3:-1}" "${2:-1}"
+  point "$1"
+  at=$(value "$1")
+  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" click --repeat "${3:-1}" "${2:-1}"
 }
 # drag KEY TARGET: press on what KEY reports, move step by step to TARGET, release there.
 drag() {
   local from to x y tx ty i
-  from=$(point "$1")
-  to=$(point "$2")
+  point "$1"
+  point "$2"
+  from=$(value "$1")
+  to=$(value "$2")
   x=${from%,*}; y=${from#*,}; tx=${to%,*}; ty=${to#*,}
   sleep 0.6 # after a click there, a press would be a double-click
   xdotool mousemove "$x" "$y" mousedown 1
@@ -187,11 +229,40 @@ drag() {
   xdotool mouseup 1
 }
 
-# type_text TEXT: type into the focused field and wait until it holds TEXT.
+# type_text TEXT: type over what the focused box holds and wait until it holds TEXT.
 type_text() {
   xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   wait_for focusText "$1"
+}
+# type_into WINDOW NAME TEXT: click the box NAME of a window ("doc0", "dlg") and type TEXT over its text.
+type_into() {
+  click_at "$1.at.$2"
+  wait_for focus "$2"
+  type_text "$3"
+}
+# type_field WINDOW NAME TEXT: type_into, then Tab, and the window has taken TEXT over.
+# The box shows TEXT while it is typed; the window takes it over as the box loses the
+# focus, so only a report without the focus there shows the window after the Tab.
+focus_elsewhere() { [ -f "$state" ] && ! is focus "$1"; }
+type_field() {
+  type_into "$@"
+  xdotool key Tab
+  until_ok "$limit" focus_elsewhere "$2" || fail "$2 kept the focus after Tab for ${limit}s"
+  wait_for "$1.$2" "$3"
+}
+# type_cell WINDOW GRID ROW COL TEXT: a click on the cell, TEXT typed, Return.
+type_cell() {
+  click_at "$1.at.$2$3_$4"
+  wait_for "$1.$2.current" "$3,$4"
+  xdotool type --delay 20 "$5"
+  xdotool key Return
+  wait_for "$1.$2.editing" 0
+}
+# page DOC N: show tab page N of a document.
+page() {
+  click_at "$1.at.SSTab1.tab$2"
+  wait_for "$1.SSTab1" "$2"
 }
 
 quit_app() {
@@ -209,7 +280,7 @@ answer_boxes_until_exit() {
   local end=$((SECONDS + limit)) code=0
   while kill -0 "$app_pid" 2>/dev/null; do
     [ "$SECONDS" -lt "$end" ] || fail "Maltwright did not end within ${limit}s"
-    if is modalTitle "$1" && dialog_has_focus; then
+    if is dlg.title "$1" && dialog_has_focus; then
       xdotool key "$2"
       sleep 0.3
     fi

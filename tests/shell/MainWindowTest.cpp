@@ -1054,12 +1054,12 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
             if (eq > 0)
                 state.insert(line.left(eq), line.mid(eq + 1));
         }
-        return state.value(QStringLiteral("doc0.grainRows")) == QStringLiteral("3");
+        return state.value(QStringLiteral("doc0.gridGrain.count")) == QStringLiteral("3");
     }, 5000);
     ASSERT_TRUE(reported);
     for (int r = 1; r <= 2; ++r) {
         for (int c = 0; c <= 1; ++c) {
-            const QString key = QStringLiteral("doc0.at.grain%1_%2").arg(r).arg(c);
+            const QString key = QStringLiteral("doc0.at.gridGrain%1_%2").arg(r).arg(c);
             const QStringList xy = state.value(key).split(QLatin1Char(','));
             ASSERT_EQ(xy.size(), 2) << key.toStdString() << " is '" << state.value(key).toStdString() << "'";
             const QPoint at = grid->viewport()->mapFromGlobal(QPoint(xy[0].toInt(), xy[1].toInt()));
