@@ -271,6 +271,9 @@ public:
     QHash<QString, QObject *> ControlRegistry;
 
     std::array<QString, 3> HopFormNames;
+    // The index of the hop form a text names, in any letter case with blanks around it;
+    // -1 for none (HopGrid.cpp).
+    int HopFormIndex(const QString &text) const;
     std::array<double, 3> HopFormFactor{};
 
     // Last accepted texts of the quantity fields.
