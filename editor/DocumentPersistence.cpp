@@ -8,9 +8,8 @@
 #include "editor/DocumentPersistence.h"
 
 #include "core/MainDatabase.h"
-#include "editor/DocumentHost.h"
 #include "core/SharedRoutines.h"
-#include "platform/NumberText.h"
+#include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"

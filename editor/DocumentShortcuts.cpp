@@ -47,51 +47,28 @@ bool HasPreviousTab(const frmDocument &doc)
     return doc.SSTab1->currentIndex() >= 1;
 }
 
-void InsertRowKey(frmDocument &doc)
+// An Edit menu command, run only while its menu item is enabled.
+template <bool (CommandState::*enabled)() const, void (frmDocument::*command)()> void WhenEnabled(frmDocument &doc)
 {
-    if (Host().InsertEnabled())
-        doc.InsertRow();
-}
-
-void DeleteRowKey(frmDocument &doc)
-{
-    if (Host().DeleteEnabled())
-        doc.DeleteRow();
-}
-
-void CopyKey(frmDocument &doc)
-{
-    if (Host().CopyEnabled())
-        doc.Copy();
-}
-
-void PasteKey(frmDocument &doc)
-{
-    if (Host().PasteEnabled())
-        doc.Paste();
-}
-
-void CutKey(frmDocument &doc)
-{
-    if (Host().CutEnabled())
-        doc.Cut();
-}
-
-void ClearKey(frmDocument &doc)
-{
-    if (Host().ClearEnabled())
-        doc.Clear();
+    if ((Host().*enabled)())
+        (doc.*command)();
 }
 
 const Shortcut Shortcuts[] = {
     {"actNextTab", {Qt::CTRL | Qt::Key_PageDown}, &NextTab, &HasNextTab, "next tab"},
     {"actPreviousTab", {Qt::CTRL | Qt::Key_PageUp}, &PreviousTab, &HasPreviousTab, "previous tab"},
-    {"actInsertRow", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, &InsertRowKey, nullptr, "insert row"},
-    {"actDeleteRow", {Qt::CTRL | Qt::Key_Minus}, &DeleteRowKey, nullptr, "delete row"},
-    {"actCopy", {Qt::CTRL | Qt::Key_Insert}, &CopyKey, nullptr, "copy"},
-    {"actPaste", {Qt::SHIFT | Qt::Key_Insert}, &PasteKey, nullptr, "paste"},
-    {"actCut", {Qt::SHIFT | Qt::Key_Delete}, &CutKey, nullptr, "cut"},
-    {"actClear", {QKeyCombination(Qt::Key_Delete)}, &ClearKey, nullptr, "delete"},
+    {"actInsertRow", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal},
+     &WhenEnabled<&CommandState::InsertEnabled, &frmDocument::InsertRow>, nullptr, "insert row"},
+    {"actDeleteRow", {Qt::CTRL | Qt::Key_Minus},
+     &WhenEnabled<&CommandState::DeleteEnabled, &frmDocument::DeleteRow>, nullptr, "delete row"},
+    {"actCopy", {Qt::CTRL | Qt::Key_Insert},
+     &WhenEnabled<&CommandState::CopyEnabled, &frmDocument::Copy>, nullptr, "copy"},
+    {"actPaste", {Qt::SHIFT | Qt::Key_Insert},
+     &WhenEnabled<&CommandState::PasteEnabled, &frmDocument::Paste>, nullptr, "paste"},
+    {"actCut", {Qt::SHIFT | Qt::Key_Delete},
+     &WhenEnabled<&CommandState::CutEnabled, &frmDocument::Cut>, nullptr, "cut"},
+    {"actClear", {QKeyCombination(Qt::Key_Delete)},
+     &WhenEnabled<&CommandState::ClearEnabled, &frmDocument::Clear>, nullptr, "delete"},
 };
 
 // The key combination of a key code with FlexShift bits.

@@ -193,7 +193,7 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         // The context-menu key on a page that has the focus itself.
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Menu && watched == QApplication::focusWidget()
-            && IsPage(watched)) {
+            && PageIndex(watched) >= 0) {
             ContextMenuAtPointer();
             return true;
         }
@@ -204,14 +204,14 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
             Host().PopUpEditMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
             return true;
         }
-        if (!IsPage(watched))
+        const int page = PageIndex(watched);
+        if (page < 0)
             break;
-        const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const int button = mouse->button() == Qt::RightButton ? flexRightButton
             : mouse->button() == Qt::MiddleButton             ? flexMiddleButton
                                                               : flexLeftButton;
-        m_doc->ContainerBox_MouseDown(int(it - m_doc->ContainerBox.begin()), button);
+        m_doc->ContainerBox_MouseDown(page, button);
         break;
     }
     case QEvent::Resize:
@@ -232,9 +232,10 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool DocumentWindowEvents::IsPage(const QObject *watched) const
+int DocumentWindowEvents::PageIndex(const QObject *watched) const
 {
-    return std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched) != m_doc->ContainerBox.end();
+    const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
+    return it == m_doc->ContainerBox.end() ? -1 : int(it - m_doc->ContainerBox.begin());
 }
 
 void DocumentWindowEvents::ContextMenuAtPointer()

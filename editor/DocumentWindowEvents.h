@@ -19,7 +19,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool IsPage(const QObject *watched) const;
+    // Which tab page `watched` is (its index); -1 for any other widget.
+    int PageIndex(const QObject *watched) const;
     void ContextMenuAtPointer();
     frmDocument *m_doc;
     // Cleared once the window's controls go, so that nothing reaches them while it closes.

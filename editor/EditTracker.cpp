@@ -1,6 +1,5 @@
 #include "editor/EditTracker.h"
 
-#include "core/AppSettings.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/TextBoxes.h"
 #include "editor/UndoStack.h"
@@ -214,14 +213,12 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
         grid->SetRedraw(false);
         theStack->AddHiddenGrid(grid);
     }
-    AppSettings *settings = Settings();
     switch (edit.ChangeType) {
     case ectDeleteRow:
         if (value.toBool()) {
             grid->SetRow(edit.Row());
             aDoc.DeleteRowForGrid(grid);
         } else {
-            const bool appendRows = settings ? settings->AppendRows : false;
             bool append = false;
             if (grid->Rows() > edit.Row()) {
                 grid->SetRow(edit.Row());
@@ -229,22 +226,13 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
                 grid->SetRow(grid->Rows() - 1);
                 append = true;
             }
-            if (settings)
-                settings->AppendRows = append;
-            aDoc.InsertRowForGrid(grid);
-            if (settings)
-                settings->AppendRows = appendRows;
+            aDoc.InsertRowForGrid(grid, append);
         }
         break;
     case ectInsertRow:
         if (value.toBool()) {
             grid->SetRow(edit.Row());
-            const bool appendRows = settings ? settings->AppendRows : false;
-            if (settings)
-                settings->AppendRows = edit.Col() != 0;
-            aDoc.InsertRowForGrid(grid);
-            if (settings)
-                settings->AppendRows = appendRows;
+            aDoc.InsertRowForGrid(grid, edit.Col() != 0);
         } else {
             const int from = edit.Col() != 0 ? grid->Rows() - 1 : edit.Row();
             grid->SetRow(WritableRowAtOrAbove(grid, from));

@@ -59,14 +59,7 @@ bool frmDocument::ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString
     const ColumnChoices *choices = ChoicesOf(*g, Col);
     if (choices && choices->Source == ChoiceSource::HopForms) {
         // Only an entry of the list (or nothing) may stand.
-        const QString entry = text.trimmed().toUpper();
-        if (entry.isEmpty())
-            return true;
-        for (const QString &name : HopFormNames) {
-            if (name.toUpper() == entry)
-                return true;
-        }
-        return false;
+        return text.trimmed().isEmpty() || HopFormIndex(text) >= 0;
     }
     return !g->Validate || (this->*g->Validate)(Row, Col, text, true, store, leftText);
 }

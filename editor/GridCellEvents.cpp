@@ -126,14 +126,9 @@ void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, b
             choice = grid->ComboData();
         } else {
             // The entry as the list spells it.
-            const QString typed = grid->TextMatrix(Row, Col).trimmed().toUpper();
-            for (int i = 0; i < int(HopFormNames.size()); ++i) {
-                if (HopFormNames[size_t(i)].trimmed().toUpper() == typed) {
-                    grid->SetTextMatrix(Row, Col, HopFormNames[size_t(i)]);
-                    choice = i;
-                    break;
-                }
-            }
+            choice = HopFormIndex(grid->TextMatrix(Row, Col));
+            if (choice >= 0)
+                grid->SetTextMatrix(Row, Col, HopFormNames[size_t(choice)]);
         }
     }
     // An unchanged cell is no change.

@@ -60,13 +60,17 @@ void frmDocument::DeleteRow()
 
 void frmDocument::InsertRowForGrid(FlexGrid *grid)
 {
+    InsertRowForGrid(grid, SettingsOrDefaults().AppendRows);
+}
+
+void frmDocument::InsertRowForGrid(FlexGrid *grid, bool append)
+{
     const GridDescription *g = RowGrid(*this, grid);
     if (!g)
         return;
     const int n = grid->Rows();
     const int fixed = grid->FixedRows();
     const int closing = int(g->Closing.size());
-    const bool append = SettingsOrDefaults().AppendRows;
 
     // Recorded first, with the current row as it was.
     RecordEdit(grid->objectName(), false, true, ectGrid, ectInsertRow, -1, 0, 0, 0, 0, grid->Row(), append ? 1 : 0);

@@ -45,17 +45,24 @@ void RecalcHopRow(frmDocument &doc, int Row)
 // it, or its number; -1 for none.
 int TypedHopForm(const frmDocument &doc, const QString &text)
 {
-    const QString typed = text.trimmed();
     bool isNumber = false;
-    const int number = typed.toInt(&isNumber);
-    for (int i = 0; i < int(doc.HopFormNames.size()); ++i) {
-        if (isNumber ? number == i : doc.HopFormNames[size_t(i)].compare(typed, Qt::CaseInsensitive) == 0)
+    const int number = text.trimmed().toInt(&isNumber);
+    if (isNumber)
+        return number >= 0 && number < int(doc.HopFormNames.size()) ? number : -1;
+    return doc.HopFormIndex(text);
+}
+
+} // namespace
+
+int frmDocument::HopFormIndex(const QString &text) const
+{
+    const QString typed = text.trimmed();
+    for (int i = 0; i < int(HopFormNames.size()); ++i) {
+        if (HopFormNames[size_t(i)].compare(typed, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
 }
-
-} // namespace
 
 bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
                                   const QString &LeftText)

@@ -37,23 +37,16 @@ bool g_rewriting = false;
 class RewriteScope
 {
 public:
-    RewriteScope(frmDocument &doc, AppSettings *settings)
+    explicit RewriteScope(frmDocument &doc)
         : m_doc(doc)
-        , m_settings(settings)
-        , m_appendRows(settings ? settings->AppendRows : true)
     {
         g_rewriting = true;
         m_opened = doc.BeginEdit(ectCalculation);
         doc.gridTreatment->SetRedraw(false);
-        // New rows go below the last one, so the proposal keeps the SALTS order.
-        if (m_settings)
-            m_settings->AppendRows = true;
     }
     ~RewriteScope()
     {
         g_rewriting = false;
-        if (m_settings)
-            m_settings->AppendRows = m_appendRows;
         m_doc.EditStartText.clear();
         m_doc.gridTreatment->SetRedraw(true);
         m_doc.EndEdit(m_opened);
@@ -65,8 +58,6 @@ public:
 
 private:
     frmDocument &m_doc;
-    AppSettings *m_settings;
-    bool m_appendRows;
     bool m_opened = false;
 };
 
@@ -173,7 +164,7 @@ void frmDocument::cmdCalcTreatment_Click()
     QString failure;
     bool opened = false;
     try {
-        RewriteScope scope(*this, Settings());
+        RewriteScope scope(*this);
         opened = scope.Opened();
         FlexGrid *grid = gridTreatment;
         while (grid->Rows() > grid->FixedRows()) {
@@ -183,8 +174,9 @@ void frmDocument::cmdCalcTreatment_Click()
             if (grid->Rows() >= before)
                 throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("A treatment row could not be deleted."));
         }
+        // New rows go below the last one, so the proposal keeps the SALTS order.
         for (size_t i = 0; i < rows.size(); ++i)
-            InsertRowForGrid(grid);
+            InsertRowForGrid(grid, true);
         int r = grid->FixedRows();
         for (const TreatmentRowPlan &plan : rows) {
             EditStartText = grid->TextMatrix(r, 0);

@@ -271,6 +271,9 @@ public:
     QHash<QString, QObject *> ControlRegistry;
 
     std::array<QString, 3> HopFormNames;
+    // The index of the hop form a text names, in any letter case with blanks around it;
+    // -1 for none (HopGrid.cpp).
+    int HopFormIndex(const QString &text) const;
     std::array<double, 3> HopFormFactor{};
 
     // Last accepted texts of the quantity fields.
@@ -453,7 +456,10 @@ public:
     // rows above the last Skip; recorded as one "Sort" step. An order that moves nothing
     // changes and records nothing.
     void OrderGrid(FlexGrid *grid, const QList<int> &rowOrder, int Col, int Skip);
+    // A new row at the current row, or with `append` below the last data row; without
+    // it, where the AppendRows setting puts it.
     void InsertRowForGrid(FlexGrid *grid);
+    void InsertRowForGrid(FlexGrid *grid, bool append);
     void DeleteRowForGrid(FlexGrid *grid);
     // Insert Row and Delete Row on the grid of the current tab (GridRows.cpp).
     void InsertRow();

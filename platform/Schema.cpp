@@ -154,8 +154,6 @@ void AddNameKeyTriggers(Database &db)
     }
 }
 
-QStringList MainSchemaColumns(const QString &table) { return mainColumns().value(table); }
-
 void CheckMainSchema(Database &db, const QStringList &notYetAdded)
 {
     for (const QString &table : MainSchemaTables()) {
@@ -163,7 +161,7 @@ void CheckMainSchema(Database &db, const QStringList &notYetAdded)
         if (present.isEmpty())
             throw AppError(2, QStringLiteral("CheckMainSchema"),
                            QStringLiteral("It is not a Maltwright database (it has no table %1).").arg(table));
-        for (const QString &column : MainSchemaColumns(table)) {
+        for (const QString &column : mainColumns().value(table)) {
             if (!present.contains(column, Qt::CaseInsensitive) && !notYetAdded.contains(column))
                 throw AppError(2, QStringLiteral("CheckMainSchema"),
                                QStringLiteral("The database is damaged: table %1 has no column %2.").arg(table, column));

@@ -37,9 +37,6 @@ void ApplyExchangeSchema(Database &db);
 // on every insert and on every change of NAME (those already there are kept).
 void AddNameKeyTriggers(Database &db);
 
-// The columns of each table of the main schema, in table order.
-QStringList MainSchemaColumns(const QString &table);
-
 // Raises AppError naming the first table of the main schema that is missing from db, or
 // the first column missing from one of its tables: such a file is damaged, and reading it
 // would fail (or, worse, read wrong values) command by command. Columns named in

@@ -1,5 +1,7 @@
 #include "recipe/RecipeNames.h"
 
+#include "platform/Database.h"
+
 QString RecipeNameKey(const QString &name)
 {
     return name.trimmed();
@@ -7,5 +9,5 @@ QString RecipeNameKey(const QString &name)
 
 bool SameRecipeName(const QString &a, const QString &b)
 {
-    return RecipeNameKey(a).compare(RecipeNameKey(b), Qt::CaseInsensitive) == 0;
+    return NameKey(a) == NameKey(b);
 }

@@ -80,27 +80,13 @@ std::optional<Amount> ReadAmount(AmountColumn column, const QString &text, const
 AmountCell ScaledAmount(const Amount &amount, double factor)
 {
     double value = amount.value * factor;
+    const QString number = RoundValue(value, amount.unit == AmountUnit::Grams ? 3 : 0);
     switch (amount.unit) {
-    case AmountUnit::Grams: {
-        const QString number = RoundValue(value, 3);
-        return {number + QStringLiteral(" grams"), value};
-    }
-    case AmountUnit::Pounds: {
-        const QString number = RoundValue(value, 0);
-        return {number + QStringLiteral(" lbs."), value};
-    }
-    case AmountUnit::Ounces: {
-        const QString number = RoundValue(value, 0);
-        return {number + QStringLiteral(" oz."), number};
-    }
-    case AmountUnit::AAUs: {
-        const QString number = RoundValue(value, 0);
-        return {number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
-    }
-    case AmountUnit::IBUs: {
-        const QString number = RoundValue(value, 0);
-        return {number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
-    }
+    case AmountUnit::Grams: return {number + QStringLiteral(" grams"), value};
+    case AmountUnit::Pounds: return {number + QStringLiteral(" lbs."), value};
+    case AmountUnit::Ounces: return {number + QStringLiteral(" oz."), number};
+    case AmountUnit::AAUs: return {number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
+    case AmountUnit::IBUs: return {number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
     }
     return {};
 }

@@ -55,11 +55,7 @@ frmDocument &DocumentFixture::NewWindow()
 
 int DocumentFixture::AddRow(frmDocument &doc, FlexGrid *grid)
 {
-    AppSettings *settings = Settings();
-    const bool append = settings->AppendRows;
-    settings->AppendRows = true;
-    doc.InsertRowForGrid(grid);
-    settings->AppendRows = append;
+    doc.InsertRowForGrid(grid, true);
     const int row = grid->Rows() - 1 - doc.ClosingRows(grid);
     grid->Select(row, 0, row, 0);
     doc.Changed = false;
