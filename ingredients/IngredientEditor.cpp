@@ -178,10 +178,9 @@ bool IngredientEditor::LoadRecord(const QString &name)
 
 void IngredientEditor::SetNavigator(ObjectNavigator *navigator)
 {
-    m_hasNavigator = navigator != nullptr;
     objNavView->SetNavigator(navigator);
-    objNavView->setVisible(m_hasNavigator);
-    cmdApply->setVisible(m_hasNavigator && !m_readOnly);
+    objNavView->setVisible(navigator != nullptr);
+    cmdApply->setVisible(navigator && !m_readOnly);
 }
 
 void IngredientEditor::SetReadOnly()

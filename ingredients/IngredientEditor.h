@@ -166,5 +166,4 @@ private:
     bool m_cancelPressed = false;
     bool m_saved = false;
     bool m_readOnly = false;
-    bool m_hasNavigator = false;
 };

@@ -196,7 +196,6 @@ void FillGrainList(IngredientList &list, bool grains)
                        "ORDER BY GRAINS.GRAIN_TYPE, GRAINS.NAME"),
         grains);
     QString group;
-    const QStringList emptyCells = {MissingValue, MissingValue};
     while (s.next()) {
         const QString type = s.text(1);
         if (type != group) {

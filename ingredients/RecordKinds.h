@@ -19,6 +19,12 @@ constexpr bool IsRecordKind(int kind)
     return kind >= rkStyle && kind <= rkSugar;
 }
 
+// Grains and extracts share GRAINS and its lists, grouped under grain-type header rows.
+constexpr bool IsGrainKind(int kind)
+{
+    return kind == rkGrain || kind == rkExtract;
+}
+
 struct RecordKindInfo {
     QString kindWord;       // in the set-up window's delete question ("hop variety")
     QString table;          // where the records live

@@ -38,7 +38,7 @@ bool ShowIngredientForm(int kind, QString &name, bool readOnly, IngredientList *
     const bool navigate = list && !name.isEmpty() && kind != rkStyle;
     if (navigate) {
         navigator.SetListView(list);
-        navigator.SetIsGrainView(kind == rkGrain || kind == rkExtract);
+        navigator.SetIsGrainView(IsGrainKind(kind));
     }
     editor->SetNavigator(navigate ? &navigator : nullptr);
     if (readOnly)

@@ -33,7 +33,6 @@ constexpr Category Categories[] = {
     {"Water Profiles", rkWater},  {"Treatment Salts", rkSalt},
 };
 
-
 } // namespace
 
 frmDBSetup::frmDBSetup(QWidget *parent)
@@ -95,14 +94,13 @@ int frmDBSetup::CategoryKind(int index)
 
 bool frmDBSetup::IsGrainCategory() const
 {
-    const int kind = CategoryKind(Combo1->currentIndex());
-    return kind == rkGrain || kind == rkExtract;
+    return IsGrainKind(CategoryKind(Combo1->currentIndex()));
 }
 
 void frmDBSetup::FillItemList(int index, const QString &name)
 {
     const int kind = CategoryKind(index);
-    lvItems->SetHeaderSorting(kind != rkGrain && kind != rkExtract);
+    lvItems->SetHeaderSorting(!IsGrainKind(kind));
     try {
         FillListForKind(*lvItems, kind);
     } catch (...) {
@@ -206,7 +204,7 @@ void frmDBSetup::cmdDelete_Click()
 void frmDBSetup::DeleteRecord(Database &db, int kind, const QString &name)
 {
     // A grain or extract takes its type along when it was the type's last record.
-    const int type = kind == rkGrain || kind == rkExtract
+    const int type = IsGrainKind(kind)
                          ? db.scalar(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME_KEY = NAMEKEY(?1)"), name).toInt()
                          : 0;
     db.run(QStringLiteral("DELETE FROM ") + KindInfo(kind).table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), name);

@@ -5,7 +5,6 @@
 #include "ingredients/ListFillers.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
-#include "platform/AppError.h"
 #include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
 #include "platform/Twips.h"
@@ -27,18 +26,12 @@ constexpr int SplitterTwips = 42;
 // Neither pane gets narrower than this beside the splitter's half.
 constexpr int PaneMinimumTwips = 1000 - SplitterTwips / 2;
 
-bool IsGrainKind(int kind)
-{
-    return kind == rkGrain || kind == rkExtract;
-}
-
 // The member of the recipe window that takes a choice of each kind.
 using ChangeMember = void (frmDocument::*)(const QString &);
 constexpr ChangeMember ChangeMembers[] = {
     &frmDocument::ChangeStyle, &frmDocument::ChangeGrain, &frmDocument::ChangeExtract, &frmDocument::ChangeHop,
     &frmDocument::ChangeYeast, &frmDocument::ChangeWater, &frmDocument::ChangeSalt,    &frmDocument::ChangeSugar,
 };
-
 
 } // namespace
 

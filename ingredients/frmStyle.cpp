@@ -3,9 +3,7 @@
 #include "ingredients/IngredientServices.h"
 #include "library/FolderChooser.h"
 #include "library/MWTree.h"
-#include "platform/AppError.h"
 #include "platform/Database.h"
-#include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>

@@ -28,14 +28,6 @@ QStringList FacesWithStandIns()
     return faces;
 }
 
-QString StandInFace(const QString &face)
-{
-    for (const FaceStandIn &s : StandIns)
-        if (face.compare(QLatin1String(s.Face), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(s.StandIn);
-    return face;
-}
-
 void InstallFaceStandIns()
 {
     static const bool installed = [] {

@@ -9,8 +9,5 @@
 // The named faces that have a stand-in, in table order.
 QStringList FacesWithStandIns();
 
-// The stand-in of a named face (letter case ignored), or the face itself.
-QString StandInFace(const QString &face);
-
 // Registers the table with Qt's font substitution; later calls do nothing.
 void InstallFaceStandIns();

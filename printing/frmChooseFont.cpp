@@ -150,7 +150,7 @@ frmChooseFont::frmChooseFont(QWidget *parent)
     Frame5->setFixedWidth(m_colorFrameWidth);
     SetFontColor(m_color);
     SetFontBColor(m_bColor);
-    SetBGColor(16777215);
+    SetBGColor(ReportWhite);
 
     connect(cmbFontName, &SimpleComboBox::Change, this, &frmChooseFont::cmbFontName_Change);
     connect(cmbFontName, &SimpleComboBox::Click, this, &frmChooseFont::cmbFontName_Click);

@@ -4,7 +4,7 @@
 // the report's page colour. The caller writes the properties, shows the dialog modally,
 // and reads them back unless Cancelled. OK, Cancel and the close box only hide it, so
 // one window serves every use and builds its font list once.
-#include "platform/Colors.h"
+#include "printing/ReportFormat.h"
 
 #include <QDialog>
 #include <QFont>
@@ -85,6 +85,6 @@ private:
     bool m_cancelled = true;
     QFont m_font;
     ColorNumber m_color = 0;
-    ColorNumber m_bColor = 16777215;
+    ColorNumber m_bColor = ReportWhite;
     int m_colorFrameWidth = 0;
 };

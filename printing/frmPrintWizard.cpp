@@ -41,18 +41,22 @@ W *Named(W *widget, const char *name)
     return widget;
 }
 
+struct OptionButton {
+    QRadioButton **slot;
+    const char *caption;
+    const char *name;
+};
+
 // A frame of option buttons, the first one selected.
-QGroupBox *OptionFrame(const QString &caption, std::initializer_list<std::pair<QRadioButton **, const char *>> options,
-                       std::initializer_list<const char *> names)
+QGroupBox *OptionFrame(const QString &caption, std::initializer_list<OptionButton> options)
 {
     auto *frame = new QGroupBox(caption);
     auto *column = new QVBoxLayout(frame);
-    auto name = names.begin();
-    for (const auto &[slot, text] : options) {
-        *slot = Named(new QRadioButton(QLatin1String(text), frame), *name++);
-        column->addWidget(*slot);
+    for (const OptionButton &option : options) {
+        *option.slot = Named(new QRadioButton(QLatin1String(option.caption), frame), option.name);
+        column->addWidget(*option.slot);
     }
-    (*options.begin()->first)->setChecked(true);
+    (*options.begin()->slot)->setChecked(true);
     column->addStretch();
     return frame;
 }
@@ -96,24 +100,23 @@ frmPrintWizard::frmPrintWizard(QWidget *parent)
 
     // Units.
     auto *units = new QGridLayout(FrameTab[pgUnits]);
-    units->addWidget(OptionFrame(QStringLiteral("Volume"),
-                                 {{&optVolAsIs, "As Is"}, {&optVolGallons, "Gallons"}, {&optVolLiters, "Liters"}},
-                                 {"optVolAsIs", "optVolGallons", "optVolLiters"}),
+    units->addWidget(OptionFrame(QStringLiteral("Volume"), {{&optVolAsIs, "As Is", "optVolAsIs"},
+                                                            {&optVolGallons, "Gallons", "optVolGallons"},
+                                                            {&optVolLiters, "Liters", "optVolLiters"}}),
                      0, 0);
-    units->addWidget(OptionFrame(QStringLiteral("Grain/Extract Weight"),
-                                 {{&optGrAsIs, "As Is"}, {&optGrPounds, "Pounds"}, {&optGrKGs, "Kilograms"}},
-                                 {"optGrAsIs", "optGrPounds", "optGrKGs"}),
+    units->addWidget(OptionFrame(QStringLiteral("Grain/Extract Weight"), {{&optGrAsIs, "As Is", "optGrAsIs"},
+                                                                          {&optGrPounds, "Pounds", "optGrPounds"},
+                                                                          {&optGrKGs, "Kilograms", "optGrKGs"}}),
                      0, 1);
-    units->addWidget(OptionFrame(QStringLiteral("Hop Weight"),
-                                 {{&optHopAsIs, "As Is"}, {&optHopOunces, "Ounces"}, {&optHopGrams, "Grams"}},
-                                 {"optHopAsIs", "optHopOunces", "optHopGrams"}),
+    units->addWidget(OptionFrame(QStringLiteral("Hop Weight"), {{&optHopAsIs, "As Is", "optHopAsIs"},
+                                                                {&optHopOunces, "Ounces", "optHopOunces"},
+                                                                {&optHopGrams, "Grams", "optHopGrams"}}),
                      0, 2);
-    units->addWidget(OptionFrame(QStringLiteral("Gravity"),
-                                 {{&optSGSG, "Specific Gravity"}, {&optSGPlato, "Degrees Plato"}},
-                                 {"optSGSG", "optSGPlato"}),
+    units->addWidget(OptionFrame(QStringLiteral("Gravity"), {{&optSGSG, "Specific Gravity", "optSGSG"},
+                                                             {&optSGPlato, "Degrees Plato", "optSGPlato"}}),
                      1, 0);
-    units->addWidget(OptionFrame(QStringLiteral("Alcohol"), {{&optAlcBV, "By Volume"}, {&optAlcBW, "By Weight"}},
-                                 {"optAlcBV", "optAlcBW"}),
+    units->addWidget(OptionFrame(QStringLiteral("Alcohol"), {{&optAlcBV, "By Volume", "optAlcBV"},
+                                                             {&optAlcBW, "By Weight", "optAlcBW"}}),
                      1, 1);
 
     // Recipes.

@@ -101,8 +101,6 @@ frmConvertUnits::frmConvertUnits(QWidget *parent)
     }
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { cmbType_Click(); });
 
-    m_converting = false;
-    m_lastText.clear();
     cmbType_Click();
     cmbType->setFocus();
 }
