@@ -61,20 +61,10 @@ struct Databases {
         }
         tx.commit();
     }
+    ~Databases() { SetMainDatabase(nullptr); }
 };
 
-Databases &Shared()
-{
-    static Databases *databases = [] {
-        auto *d = new Databases;
-        AtBenchmarkEnd([d] {
-            SetMainDatabase(nullptr);
-            delete d;
-        });
-        return d;
-    }();
-    return *databases;
-}
+Databases &Shared() { return SharedFixture<Databases>(); }
 
 void FillBenchmark(benchmark::State &state, Database &db, void (*fill)(IngredientList &))
 {

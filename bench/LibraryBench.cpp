@@ -66,15 +66,7 @@ struct Fixture {
     }
 };
 
-Fixture &Shared()
-{
-    static Fixture *fixture = [] {
-        auto *f = new Fixture;
-        AtBenchmarkEnd([f] { delete f; });
-        return f;
-    }();
-    return *fixture;
-}
+Fixture &Shared() { return SharedFixture<Fixture>(); }
 
 void BM_LoadRecipeTree(benchmark::State &state)
 {

@@ -41,13 +41,5 @@ protected:
         EXPECT_EQ(key, 0);
     }
 
-    QStringList Column(const FlexGrid *grid, int col) const
-    {
-        QStringList texts;
-        for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-            texts << grid->TextMatrix(r, col);
-        return texts;
-    }
-
     std::unique_ptr<frmDocument> doc;
 };

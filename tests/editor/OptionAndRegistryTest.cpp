@@ -1,11 +1,11 @@
 // Option-button groups, the control registry, and the confirmation before changes that
 // cannot be undone.
+#include "ScriptedDialogs.h"
 #include "UndoTestFixture.h"
 
 #include "editor/OptionButtonGroup.h"
 #include "editor/EditorHelp.h"
 #include "editor/frmCannotUndo.h"
-#include "platform/SystemServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,16 +126,10 @@ TEST_F(EditUndoTest, ClickingTheOptionThatIsOnChangesNothing)
 class CannotUndoTest : public EditUndoTest
 {
 protected:
-    void TearDown() override
-    {
-        SetModalHandler({});
-        InstallFailingResponders();
-        EditUndoTest::TearDown();
-    }
     // Answers the window with a click on one of its buttons, ticking the box first when asked.
     void Answer(const char *button, bool tick)
     {
-        SetModalHandler([this, button, tick](QDialog &d) {
+        dialogs.onModal = [this, button, tick](QDialog &d) {
             ++shown;
             auto &w = dynamic_cast<frmCannotUndo &>(d);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Cannot Undo Change - Continue?"));
@@ -146,8 +140,9 @@ protected:
             if (button)
                 w.findChild<QPushButton *>(QString::fromLatin1(button))->click();
             return d.result();
-        });
+        };
     }
+    ScriptedDialogs dialogs;
     int shown = 0;
 };
 

@@ -2,6 +2,7 @@
 // question asked first, and what the document is left with afterwards.
 #include "RecipeCalcTestDoc.h"
 #include "SampleRecipe.h"
+#include "QStringPrinter.h"
 #include "ScriptedDialogs.h"
 
 #include "editor/UndoStack.h"
@@ -10,12 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
-
-// Texts in failure messages as texts.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -104,14 +104,6 @@ TEST_F(EditUndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
     EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("-50"));
 }
 
-QStringList Column(const FlexGrid *grid, int col)
-{
-    QStringList texts;
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-        texts << grid->TextMatrix(r, col);
-    return texts;
-}
-
 TEST_F(EditUndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
 {
     frmDocument &doc = NewDoc();

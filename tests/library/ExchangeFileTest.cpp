@@ -60,13 +60,6 @@ struct Foreign {
     std::function<void(const QString &path)> Make;
 };
 
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // An exchange file with one recipe, then changed by sql.
 void ChangedExchangeFile(const QString &path, const QString &sql)
 {
@@ -80,8 +73,8 @@ void ChangedExchangeFile(const QString &path, const QString &sql)
 const std::vector<Foreign> &ForeignFiles()
 {
     static const std::vector<Foreign> files = {
-        {"a text file", [](const QString &p) { WriteBytes(p, "Name,OG\nBock,1.066\n"); }},
-        {"an empty file", [](const QString &p) { WriteBytes(p, QByteArray()); }},
+        {"a text file", [](const QString &p) { WriteFile(p, "Name,OG\nBock,1.066\n"); }},
+        {"an empty file", [](const QString &p) { WriteFile(p, QByteArray()); }},
         {"an SQLite file with other tables",
          [](const QString &p) { Database::openOrCreate(p).exec(QStringLiteral("CREATE TABLE NOTES (TEXT)")); }},
         {"the main database's schema",
@@ -108,7 +101,7 @@ const std::vector<Foreign> &ForeignFiles()
              QByteArray bytes = FileBytes(p);
              for (qsizetype i = 4096; i < bytes.size(); i += 7)
                  bytes[i] = char(bytes[i] ^ 0x5A);
-             WriteBytes(p, bytes);
+             WriteFile(p, bytes);
          }},
     };
     return files;

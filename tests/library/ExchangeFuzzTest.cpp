@@ -86,11 +86,7 @@ protected:
     {
         const QString path = Path(QStringLiteral("changed.mwr"));
         QFile::remove(path);
-        {
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(base);
-        }
+        WriteFile(path, base);
         {
             Database db = Database::openExisting(path);
             db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -195,11 +191,7 @@ TEST_F(ExchangeFuzzTest, DamagedFilesNeverCrashAndOnlyWholeRecipesArrive)
             Damaged(rng.bounded(3) ? changed[size_t(rng.bounded(int(changed.size())))] : base, rng);
         // A new file each time: rewriting one file in place makes the file system flush it.
         const QString path = Path(QStringLiteral("fuzz%1.mwr").arg(i));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
+        WriteFile(path, bytes);
         const QHash<QString, Stored> before = Snapshot();
         const ImportOutcome outcome = ImportRecipeFile(path, steps);
         imported += int(outcome.Result.Written.size());

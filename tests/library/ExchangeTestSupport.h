@@ -1,7 +1,9 @@
 #pragma once
 // Common ground of the exchange tests: a main database file with two styles, recipes
 // made as records, and scripted answers for the dialogs a transfer shows.
+#include "QStringPrinter.h"
 #include "ScriptedMessages.h"
+#include "TestFiles.h"
 
 #include "core/MainDatabase.h"
 #include "library/frmNameConflict.h"
@@ -21,12 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <vector>
-
-// Readable failures.
-static inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // A recipe with a row in every child table; style is a STYLES ID (main database) or a
 // style name (exchange file), by the store it is meant for.
@@ -84,12 +82,6 @@ inline bool SameContents(const RecipeRecord &a, const RecipeRecord &b)
     return x.Header == y.Header && x.Rows == y.Rows;
 }
 
-inline QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 inline int CountOf(Database &db, const QString &sql)
 {
     return db.scalar(sql).toInt();
@@ -98,7 +90,7 @@ inline int CountOf(Database &db, const QString &sql)
 // Answers the dialogs of a transfer: each name conflict takes the next scripted answer
 // (a button and, for Rename, the text typed first), the styles-not-imported notice is
 // read and closed. Anything else, or a conflict nobody scripted, fails the test.
-class ScriptedDialogs {
+class TransferDialogs {
 public:
     struct Conflict {
         NameConflictResponse Button;
@@ -108,17 +100,17 @@ public:
         QString Direction;
     };
 
-    ScriptedDialogs()
+    TransferDialogs()
     {
         m_previous = SetModalHandler([this](QDialog &d) { return Handle(d); });
     }
-    ~ScriptedDialogs()
+    ~TransferDialogs()
     {
         SetModalHandler(m_previous);
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted name conflicts never came";
     }
 
-    ScriptedDialogs &Answer(NameConflictResponse button, const QString &typed = QString())
+    TransferDialogs &Answer(NameConflictResponse button, const QString &typed = QString())
     {
         m_answers.push_back({button, typed, {}, {}});
         return *this;

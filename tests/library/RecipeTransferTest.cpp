@@ -65,7 +65,7 @@ TEST_F(RecipeTransferTest, StyleTravelsByNameAndUnknownStylesAreListed)
                                      "House Ale||0|3"}));
     }
 
-    ScriptedDialogs dialogs;
+    TransferDialogs dialogs;
     const ImportOutcome outcome = ImportInto(other, path, 7);
     ASSERT_TRUE(outcome.Transferred);
     // In the order of the chosen names (by name).
@@ -99,7 +99,7 @@ TEST_F(RecipeTransferTest, NameConflictsAreSettledByTheDialog)
     Store(other, SampleRecipe(QStringLiteral("Bock 2"), qint64(0), 1));
     Store(other, SampleRecipe(QStringLiteral("Dunkel"), qint64(0), 1));
 
-    ScriptedDialogs dialogs;
+    TransferDialogs dialogs;
     dialogs.Answer(ncOverwrite)                            // Alt replaces " alt "
         .Answer(ncRename, QStringLiteral("  bock 2 "))     // taken too: asked again
         .Answer(ncRename, QStringLiteral(" Bock Dark "))   // stored trimmed
@@ -148,7 +148,7 @@ TEST_F(RecipeTransferTest, AbortAndClosingTheDialogEndTheTransferKeepingWhatWasW
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         other.run(QStringLiteral("DELETE FROM RECIPES WHERE NAME = 'Alt'"));
-        ScriptedDialogs dialogs;
+        TransferDialogs dialogs;
         int shown = 0;
         dialogs.Instead = [&](frmNameConflict &d) {
             ++shown;
@@ -192,7 +192,7 @@ TEST_F(RecipeTransferTest, FailureWhileReplacingKeepsTheOldRecipe)
     other.exec(QStringLiteral("CREATE TRIGGER DISK_FULL BEFORE INSERT ON RECIPE_HOPS BEGIN "
                               "SELECT RAISE(ABORT, 'database or disk is full'); END"));
 
-    ScriptedDialogs dialogs;
+    TransferDialogs dialogs;
     dialogs.Answer(ncOverwrite);
     ScriptedMessages boxes;
     boxes.expectContaining(QStringLiteral("database or disk is full"), vbOK, QStringLiteral("Error!"));
@@ -228,11 +228,7 @@ TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
     const QString notes = Path(QStringLiteral("notes.txt"));
-    {
-        QFile f(notes);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("my notes");
-    }
+    WriteFile(notes, "my notes");
     const QString link = Path(QStringLiteral("link.mwr"));
     ASSERT_TRUE(QFile::link(main.path(), link));
     const QByteArray database = FileBytes(main.path());
@@ -263,7 +259,7 @@ TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
     }
 
     // Appending: the older recipes stay; a clash asks, with the export's texts.
-    ScriptedDialogs dialogs;
+    TransferDialogs dialogs;
     dialogs.Answer(ncSkip);
     const TransferResult appended = ExportRecipesToFile(main, {"Alt", "Bock"}, path, true);
     EXPECT_EQ(appended.Written, QStringList{QStringLiteral("Alt")});

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "platform/Database.h"
 
 #include <QDir>
@@ -327,10 +329,7 @@ TEST_F(DatabaseFiles, OpenExistingRefusesMissingFileAndCreatesNothing)
 TEST_F(DatabaseFiles, OpenExistingRefusesAFileThatIsNoDatabase)
 {
     const QString junk = file("junk.mwr");
-    QFile f(junk);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    WriteFile(junk, QByteArray(4096, 'x'));
     try {
         Database::openExisting(junk);
         FAIL() << "no error";
@@ -342,9 +341,7 @@ TEST_F(DatabaseFiles, OpenExistingRefusesAFileThatIsNoDatabase)
 TEST_F(DatabaseFiles, AnEmptyFileIsNoDatabaseAndStaysEmpty)
 {
     const QString empty = file("empty.db");
-    QFile f(empty);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    WriteFile(empty, QByteArray());
     for (auto open : {&Database::openExisting, &Database::openExclusive}) {
         try {
             open(empty);

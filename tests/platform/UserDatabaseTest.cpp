@@ -2,6 +2,8 @@
 // schema versions in one transaction keeping every row, refused (and left alone) when
 // damaged; and, new or upgraded, readable by SQLite tools that know nothing of the
 // program's own functions.
+#include "TestFiles.h"
+
 #include "platform/Schema.h"
 #include "platform/UserDatabase.h"
 
@@ -17,19 +19,9 @@
 
 namespace {
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString SourceFile(const char *relative) { return QStringLiteral(MW_SOURCE_DIR "/") + QLatin1String(relative); }
 
-QString ReadText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+QString ReadText(const QString &path) { return QString::fromUtf8(FileBytes(path)); }
 
 // What a user of an earlier version has: the schema before NAME_KEY (names on the
 // program's own NOCASE_U collation), the shipped reference rows, and recipes of their own.

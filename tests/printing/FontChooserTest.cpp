@@ -1,7 +1,7 @@
 // The font and colour chooser, driven through its controls.
 #include "QStringPrinter.h"
+#include "ScriptedDialogs.h"
 
-#include "platform/SystemServices.h"
 #include "printing/SimpleComboBox.h"
 #include "printing/frmChooseFont.h"
 
@@ -128,29 +128,31 @@ TEST_F(FontChooserTest, OnlyOkLeavesItNotCancelledAndTheChoiceComesBackAsACopy)
 
 TEST_F(FontChooserTest, ColoursComeFromTheColourDialogAndTheBackgroundChoiceCanBeHidden)
 {
-    ColorNumber answer = 0;
-    bool confirm = true;
-    const auto previous = SetModalHandler([&](QDialog &d) {
-        auto *colors = qobject_cast<QColorDialog *>(&d);
-        EXPECT_NE(colors, nullptr);
-        if (!colors || !confirm)
-            return int(QDialog::Rejected);
-        colors->setCurrentColor(ColorFromNumber(answer));
-        colors->accept();
-        return int(QDialog::Accepted);
-    });
-    dialog.SetFontColor(RGBNumber(1, 2, 3));
-    dialog.SetFontBColor(RGBNumber(250, 250, 250));
-    answer = RGBNumber(200, 0, 0);
-    QTest::mouseClick(dialog.Picture1, Qt::LeftButton);
-    EXPECT_EQ(dialog.FontColor(), RGBNumber(200, 0, 0));
-    answer = RGBNumber(0, 0, 90);
-    QTest::mouseClick(dialog.Picture2, Qt::LeftButton);
-    EXPECT_EQ(dialog.FontBColor(), RGBNumber(0, 0, 90));
-    confirm = false;
-    QTest::mouseClick(dialog.Picture1, Qt::LeftButton);
-    EXPECT_EQ(dialog.FontColor(), RGBNumber(200, 0, 0));
-    SetModalHandler(previous);
+    {
+        ColorNumber answer = 0;
+        bool confirm = true;
+        ScriptedDialogs dialogs;
+        dialogs.onModal = [&](QDialog &d) {
+            auto *colors = qobject_cast<QColorDialog *>(&d);
+            EXPECT_NE(colors, nullptr);
+            if (!colors || !confirm)
+                return int(QDialog::Rejected);
+            colors->setCurrentColor(ColorFromNumber(answer));
+            colors->accept();
+            return int(QDialog::Accepted);
+        };
+        dialog.SetFontColor(RGBNumber(1, 2, 3));
+        dialog.SetFontBColor(RGBNumber(250, 250, 250));
+        answer = RGBNumber(200, 0, 0);
+        QTest::mouseClick(dialog.Picture1, Qt::LeftButton);
+        EXPECT_EQ(dialog.FontColor(), RGBNumber(200, 0, 0));
+        answer = RGBNumber(0, 0, 90);
+        QTest::mouseClick(dialog.Picture2, Qt::LeftButton);
+        EXPECT_EQ(dialog.FontBColor(), RGBNumber(0, 0, 90));
+        confirm = false;
+        QTest::mouseClick(dialog.Picture1, Qt::LeftButton);
+        EXPECT_EQ(dialog.FontColor(), RGBNumber(200, 0, 0));
+    }
 
     const int full = dialog.Frame5->width();
     dialog.SetShowFontBColor(false);

@@ -1,12 +1,12 @@
 // The printer wrapper: inches to device dots, lazily made fonts, the printer error, and
 // PDF output that appears only when the job finishes.
 #include "PrintTestSupport.h"
+#include "TestFiles.h"
 
 #include "platform/AppError.h"
 #include "printing/MWPrinter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -26,12 +26,6 @@ QString ErrorOf(const std::function<void()> &call)
         return e.description();
     }
     return QString();
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class MWPrinterTest : public ::testing::Test
@@ -144,17 +138,13 @@ TEST_F(MWPrinterTest, FailuresRaiseThePrinterErrorNamingTheCall)
 TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
 {
     const QString path = File("sheet.pdf");
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier sheet");
-    }
+    WriteFile(path, "earlier sheet");
     auto pdf = PdfPrinter(path);
 
     printer.BeginDoc(*pdf, "Killed", width, height);
     printer.TextOut("half a sheet", 1, 1);
     printer.KillDoc();
-    EXPECT_EQ(Contents(path), QByteArray("earlier sheet"));
+    EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
     EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
     EXPECT_EQ(pdf->outputFileName(), path);
 
@@ -163,7 +153,7 @@ TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
         abandoned.BeginDoc(*pdf, "Abandoned", width, height);
         abandoned.TextOut("lost", 1, 1);
     }
-    EXPECT_EQ(Contents(path), QByteArray("earlier sheet"));
+    EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
     EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
 
     printer.BeginDoc(*pdf, "Finished", width, height);
@@ -171,7 +161,7 @@ TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
     printer.NewPage();
     printer.TextOut("page two", 1, 1);
     printer.FinishDoc();
-    EXPECT_TRUE(Contents(path).startsWith("%PDF"));
+    EXPECT_TRUE(FileBytes(path).startsWith("%PDF"));
     EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
     const std::optional<QString> text = PdfText(path);
     if (text) {

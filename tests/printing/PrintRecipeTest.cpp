@@ -2,9 +2,9 @@
 // command timer switched off while printing.
 #include "DocumentFixture.h"
 #include "PrintTestSupport.h"
+#include "ScriptedDialogs.h"
 #include "SheetRecipeFill.h"
 
-#include "platform/SystemServices.h"
 #include "printing/PrinterSetup.h"
 
 #include <QFile>
@@ -22,20 +22,19 @@ protected:
     PrintRecipeTest()
     {
         setup.DdeTimerSwitch = [this](bool on) { timer << on; };
-        previous = SetModalHandler([this](QDialog &d) {
+        modal.onModal = [this](QDialog &d) {
             auto *dialog = qobject_cast<QPrintDialog *>(&d);
             EXPECT_NE(dialog, nullptr);
             ++dialogs;
             return dialog && answer ? answer(*dialog) : int(QDialog::Rejected);
-        });
+        };
     }
-    ~PrintRecipeTest() override { SetModalHandler(previous); }
 
     PrinterSetup setup;
     QList<bool> timer;
     int dialogs = 0;
     std::function<int(QPrintDialog &)> answer;
-    std::function<int(QDialog &)> previous;
+    ScriptedDialogs modal;
     QString path = dir.filePath(QStringLiteral("recipe.pdf"));
 };
 

@@ -197,7 +197,7 @@ TEST_F(PrintWizardTest, FinishWritesTheChosenRecipesInTheChosenUnitsAndCloses)
     w.cmdNext->click();
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
 
-    const QString report = QString::fromUtf8(Contents(File("report.TXT")));
+    const QString report = QString::fromUtf8(FileBytes(File("report.TXT")));
     EXPECT_LT(report.indexOf(QStringLiteral("Cream Ale")), report.indexOf(QStringLiteral("Amber Ale")));
     EXPECT_TRUE(report.contains(QStringLiteral("Boil Volume: 24.60 Liters")));
     EXPECT_TRUE(report.contains(QStringLiteral("Original Gravity: 11.899° Plato")));
@@ -207,7 +207,7 @@ TEST_F(PrintWizardTest, FinishWritesTheChosenRecipesInTheChosenUnitsAndCloses)
 TEST_F(PrintWizardTest, ATypedNameOfAnExistingFileIsReplacedOnlyWhenTheUserAgrees)
 {
     const QString path = File("report.HTM");
-    Store(path, "keep me");
+    WriteFile(path, "keep me");
     frmPrintWizard &w = Open();
     ToOutputPage({QStringLiteral("Amber Ale")});
     ChooseType(rtHTML);
@@ -218,7 +218,7 @@ TEST_F(PrintWizardTest, ATypedNameOfAnExistingFileIsReplacedOnlyWhenTheUserAgree
                     QStringLiteral("Print Report"));
         w.cmdNext->click();
     }
-    EXPECT_EQ(Contents(path), QByteArray("keep me"));
+    EXPECT_EQ(FileBytes(path), QByteArray("keep me"));
     EXPECT_EQ(w.CurrentPage(), frmPrintWizard::pgOutput);
     EXPECT_TRUE(w.isVisible());
     {
@@ -227,13 +227,13 @@ TEST_F(PrintWizardTest, ATypedNameOfAnExistingFileIsReplacedOnlyWhenTheUserAgree
         w.cmdNext->click();
     }
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
-    EXPECT_TRUE(Contents(path).startsWith("<HTML>"));
+    EXPECT_TRUE(FileBytes(path).startsWith("<HTML>"));
 }
 
 TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)
 {
     const QString html = File("chosen.htm");
-    Store(html, "old");
+    WriteFile(html, "old");
     fileDialogAnswer = html;
     frmPrintWizard &w = Open();
     ToOutputPage({QStringLiteral("Amber Ale")});
@@ -248,7 +248,7 @@ TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)
     EXPECT_TRUE(lastRequest.filter.startsWith(QStringLiteral("HTML Files (*.HTM *.HTML")));
     EXPECT_EQ(w.txtFileName->text(), html);
     w.cmdNext->click(); // the save dialog has asked already
-    EXPECT_TRUE(Contents(html).startsWith("<HTML>"));
+    EXPECT_TRUE(FileBytes(html).startsWith("<HTML>"));
 
     // A name chosen without an extension gets the type's; a cancelled dialog changes nothing.
     Open();
@@ -266,15 +266,15 @@ TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)
     format.Append = true;
     SaveReportFormat(rtText, format);
     const QString text = File("log.TXT");
-    Store(text, "earlier\r\n");
+    WriteFile(text, "earlier\r\n");
     Open();
     ToOutputPage({QStringLiteral("Amber Ale")});
     ChooseType(rtText);
     wizard->txtFileName->setText(text);
     wizard->cmdNext->click();
     EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
-    EXPECT_TRUE(Contents(text).startsWith("earlier\r\n"));
-    EXPECT_TRUE(Contents(text).contains("Amber Ale"));
+    EXPECT_TRUE(FileBytes(text).startsWith("earlier\r\n"));
+    EXPECT_TRUE(FileBytes(text).contains("Amber Ale"));
 }
 
 TEST_F(PrintWizardTest, AFileThatCannotBeMadeKeepsTheWizardOnTheFilePage)

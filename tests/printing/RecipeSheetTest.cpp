@@ -2,6 +2,7 @@
 #include "DocumentFixture.h"
 #include "PrintTestSupport.h"
 #include "SheetRecipeFill.h"
+#include "TestFiles.h"
 
 #include "printing/RecipeSheet.h"
 
@@ -212,11 +213,7 @@ TEST_F(RecipeSheetTest, AFailedJobIsReportedAndLeavesNoFile)
     }
     EXPECT_FALSE(QFile::exists(path));
 
-    {
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier sheet");
-    }
+    WriteFile(path, "earlier sheet");
     frmDocument &doc = NewDoc();
     FillSheetRecipe(doc, 80);
     PageRefusingPrinter refusing(QPrinter::HighResolution);
@@ -227,9 +224,7 @@ TEST_F(RecipeSheetTest, AFailedJobIsReportedAndLeavesNoFile)
                     QStringLiteral("Error During Print Job"));
         EXPECT_FALSE(PrintRecipeSheet(&doc, refusing));
     }
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("earlier sheet"));
+    EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")).size(), 1);
 }
 

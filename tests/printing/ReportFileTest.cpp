@@ -31,8 +31,8 @@ TEST_F(ReportFileTest, OneRecipeInEachFormatMatchesItsGoldenFile)
         ASSERT_TRUE(WriteReportFile(db, path, type, {"Pale Ale"}, ReportUnits()));
         const QString goldenPath = QDir(golden).filePath(QLatin1String(name));
         if (qEnvironmentVariableIsSet("MW_UPDATE_GOLDEN"))
-            Store(goldenPath, Contents(path));
-        EXPECT_EQ(Contents(path), Contents(goldenPath)) << name;
+            WriteFile(goldenPath, FileBytes(path));
+        EXPECT_EQ(FileBytes(path), FileBytes(goldenPath)) << name;
     }
 }
 
@@ -40,23 +40,23 @@ TEST_F(ReportFileTest, FilesAreReplacedOrForTextOptionallyAppendedTo)
 {
     AddPaleAle();
     const QString path = File("report.txt");
-    Store(path, "earlier report\r\n");
+    WriteFile(path, "earlier report\r\n");
     ASSERT_TRUE(WriteReportFile(db, path, rtText, {"Pale Ale"}, ReportUnits()));
-    const QByteArray one = Contents(path);
+    const QByteArray one = FileBytes(path);
     EXPECT_EQ(QString::fromUtf8(one), Report(rtText, {"Pale Ale"}));
 
     ReportFormat format = LoadReportFormat(rtText);
     format.Append = true;
     SaveReportFormat(rtText, format);
     ASSERT_TRUE(WriteReportFile(db, path, rtText, {"Pale Ale"}, ReportUnits()));
-    EXPECT_EQ(Contents(path), one + one);
+    EXPECT_EQ(FileBytes(path), one + one);
     ASSERT_TRUE(WriteReportFile(db, File("new.txt"), rtText, {"Pale Ale"}, ReportUnits())) << "appending creates";
-    EXPECT_EQ(Contents(File("new.txt")), one);
+    EXPECT_EQ(FileBytes(File("new.txt")), one);
 
     const QString html = File("report.htm");
-    Store(html, "earlier");
+    WriteFile(html, "earlier");
     ASSERT_TRUE(WriteReportFile(db, html, rtHTML, {"Pale Ale"}, ReportUnits())) << "HTML ignores appending";
-    EXPECT_TRUE(Contents(html).startsWith("<HTML>"));
+    EXPECT_TRUE(FileBytes(html).startsWith("<HTML>"));
 }
 
 TEST_F(ReportFileTest, AFailureStopsTheReportWithAMessageAndKeepsTheOldFile)
@@ -70,14 +70,14 @@ TEST_F(ReportFileTest, AFailureStopsTheReportWithAMessageAndKeepsTheOldFile)
     }
 
     const QString path = File("report.rtf");
-    Store(path, "earlier");
+    WriteFile(path, "earlier");
     db.exec(QStringLiteral("DROP TABLE RECIPES"));
     {
         ScriptedMessages msgs;
         msgs.expectContaining(QStringLiteral("Could not write report file \"%1\":\r\n").arg(path), vbOK, "Error");
         EXPECT_FALSE(WriteReportFile(db, path, rtRTF, {"Pale Ale"}, ReportUnits()));
     }
-    EXPECT_EQ(Contents(path), QByteArray("earlier"));
+    EXPECT_EQ(FileBytes(path), QByteArray("earlier"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.rtf"});
 
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))

@@ -1,8 +1,8 @@
 // The report format options: the three modes, their settings sections and the styles.
 #include "ReportTestSupport.h"
+#include "ScriptedDialogs.h"
 
 #include "core/SettingsStore.h"
-#include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "printing/frmChooseFont.h"
 #include "printing/frmPrintFmtOptions.h"
@@ -24,21 +24,16 @@ protected:
     ReportOptionsTest()
     {
         ClearReportOptions();
-        previous = SetModalHandler([this](QDialog &d) { return modal ? modal(d) : int(QDialog::Rejected); });
     }
-    ~ReportOptionsTest() override
-    {
-        SetModalHandler(previous);
-        ClearReportOptions();
-    }
+    ~ReportOptionsTest() override { ClearReportOptions(); }
 
     static QString Stored(int type, const char *name)
     {
         return ReadSetting(ReportOptionsSection(type), QLatin1String(name), QStringLiteral("<none>"));
     }
 
-    std::function<int(QDialog &)> modal;
-    std::function<int(QDialog &)> previous;
+    ScriptedDialogs dialogs;
+    std::function<int(QDialog &)> &modal = dialogs.onModal;
     frmPrintFmtOptions dialog;
 };
 

@@ -5,7 +5,6 @@
 #include "printing/ReportWriter.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QSettings>
 
 void ClearReportOptions()
@@ -13,19 +12,6 @@ void ClearReportOptions()
     for (int type : {rtText, rtHTML, rtRTF})
         if (auto settings = OpenSettingsKey(ReportOptionsSection(type), SettingsRoot::CurrentUser))
             settings->remove(QString());
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Store(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 ReportTest::ReportTest()

@@ -1,6 +1,7 @@
 #pragma once
 // Stored recipes for the report tests, and report options reset between tests.
 #include "QStringPrinter.h"
+#include "TestFiles.h"
 
 #include "platform/Database.h"
 #include "printing/ReportFormat.h"
@@ -37,7 +38,3 @@ protected:
 
 // Removes the saved options of every report type.
 void ClearReportOptions();
-
-// The bytes of a file (none when it cannot be read), and a file made of bytes.
-QByteArray Contents(const QString &path);
-void Store(const QString &path, const QByteArray &bytes);

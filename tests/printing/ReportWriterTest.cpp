@@ -18,10 +18,7 @@ std::optional<QString> RunTool(const QString &tool, const QStringList &args, con
         return std::nullopt;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(input.toUtf8());
-    file.close();
+    WriteFile(path, input.toUtf8());
     QProcess p;
     p.start(tool, args + QStringList{path});
     p.waitForFinished(30000);

@@ -1,5 +1,6 @@
 // Command texts: the parser on its own, the queue that waits for modal windows, and a
 // seeded fuzz run of random and mutated texts through both.
+#include "QStringPrinter.h"
 #include "ScriptedMessages.h"
 
 #include "shell/CommandChannel.h"
@@ -13,7 +14,6 @@
 
 #include <ostream>
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 static void PrintTo(const ChannelCommand &c, std::ostream *os)
 {
     *os << c.Verb.toStdString() << '(' << c.Parameters.join(QStringLiteral("|")).toStdString() << ')';

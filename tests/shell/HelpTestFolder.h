@@ -2,12 +2,13 @@
 // A program folder of the test's own for the help routines: help.db with the rows a
 // test adds, OnlineHelp with a start page, the template of the generated page, and a
 // record of every page handed to the browser.
+#include "TestFiles.h"
+
 #include "platform/Database.h"
 #include "platform/SystemServices.h"
 #include "shell/ContextHelp.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
@@ -45,18 +46,8 @@ public:
 
     QString Path(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
 
-    void Write(const QString &relative, const QByteArray &text) const
-    {
-        QFile file(Path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-
-    QByteArray Read(const QString &relative) const
-    {
-        QFile file(Path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void Write(const QString &relative, const QByteArray &text) const { WriteFile(Path(relative), text); }
+    QByteArray Read(const QString &relative) const { return FileBytes(Path(relative)); }
 
     void AddContext(const QString &form, const QString &context, const QVariant &url) const
     {

@@ -1,12 +1,17 @@
 // The main window: start-up and shut-down with the settings, the fatal database path,
 // document windows and their numbering, closing with unsaved changes, the recent list,
 // the command state and the File commands' error reports.
+#include "HelpTestFolder.h"
 #include "ScriptedMessages.h"
+#include "TestFiles.h"
 
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
+#include "editor/EditorHelp.h"
 #include "editor/frmDocument.h"
+#include "ingredients/IngredientServices.h"
 #include "library/LibraryBroadcasts.h"
+#include "library/LibraryHelp.h"
 #include "library/LibraryList.h"
 #include "library/RecipeLibraryOps.h"
 #include "library/frmOpenSave.h"
@@ -16,34 +21,30 @@
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "platform/UserDatabase.h"
-#include "editor/EditorHelp.h"
-#include "ingredients/IngredientServices.h"
-#include "library/LibraryHelp.h"
-#include "tools/ToolHelp.h"
-#include "HelpTestFolder.h"
 #include "shell/GuardedApplication.h"
 #include "shell/StateReport.h"
 #include "shell/frmAssistant.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "tools/ToolHelp.h"
 
 #include <QAbstractItemView>
-#include <QCheckBox>
-#include <QLabel>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,12 +64,6 @@ const QString kAbsent = QStringLiteral("<absent>");
 QString Stored(const QString &section, const QString &name)
 {
     return ReadSetting(section, name, kAbsent);
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class MainWindowTest : public ::testing::Test
@@ -280,13 +275,13 @@ TEST_F(MainWindowTest, EmptyOrForeignFileInPlaceOfTheDatabaseIsFatalAndLeftAsItW
     };
     // As the template, while the user has no database yet: nothing is copied.
     const std::vector<Case> cases = {
-        {"empty file", [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); },
+        {"empty file", [&] { WriteFile(path, QByteArray()); },
          QStringLiteral("not a database")},
         {"another program's database",
          [&] { Database::openOrCreate(path).exec(QStringLiteral("CREATE TABLE NOTES (TEXT TEXT)")); },
          QStringLiteral("is not a Maltwright database")},
         {"text file",
-         [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); f.write(QByteArray(600, 'x')); },
+         [&] { WriteFile(path, QByteArray(600, 'x')); },
          QStringLiteral("not a database")},
     };
     for (const Case &c : cases) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-class DocumentWindowLifeTest : public DocumentFixture
+class DetailDialogsTest : public DocumentFixture
 {
 protected:
     void SetUp() override { SetDetailWindows(&DetailDialogPopups()); }
@@ -16,7 +16,7 @@ protected:
     std::function<int(QDialog &)> &onModal = dialogs.onModal;
 };
 
-TEST_F(DocumentWindowLifeTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeIsGiven)
+TEST_F(DetailDialogsTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeIsGiven)
 {
     frmDocument &doc = NewDoc();
     doc.TotalVolValue = 5.5;

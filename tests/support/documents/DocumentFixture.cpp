@@ -61,3 +61,11 @@ int DocumentFixture::AddRow(frmDocument &doc, FlexGrid *grid)
     doc.Changed = false;
     return row;
 }
+
+QStringList DocumentFixture::Column(const FlexGrid *grid, int col)
+{
+    QStringList texts;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        texts << grid->TextMatrix(r, col);
+    return texts;
+}

@@ -9,6 +9,7 @@
 #include "editor/frmDocument.h"
 #include "platform/Database.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ protected:
     // Inserts a data row directly above the grid's closing rows, whatever Append on Insert
     // says, and makes it the current row; the document counts as unchanged afterwards.
     static int AddRow(frmDocument &doc, FlexGrid *grid);
+    // The texts of a grid's column below its fixed rows.
+    static QStringList Column(const FlexGrid *grid, int col);
 
     QTemporaryDir dir;
     Database db;
