@@ -5,8 +5,8 @@
 #include "library/MWTree.h"
 #include "library/RecipeChooser.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
@@ -97,10 +97,7 @@ void frmImportExport::Form_Load()
     // The application's tree shows the main database; a file gets a tree of its own.
     if (db == MainDatabase())
         RecipeChooser1->SetTree(gTree);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const WaitCursor wait;
     RecipeChooser1->Initialize();
 }
 
