@@ -28,11 +28,6 @@
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
 // What each view's list holds: recipes (view 0) or styles (view 1).
 int ListFlags(int view)
 {

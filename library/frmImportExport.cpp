@@ -12,15 +12,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-namespace {
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
-} // namespace
-
 frmImportExport::frmImportExport(QWidget *parent)
     : QDialog(parent)
 {

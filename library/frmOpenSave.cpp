@@ -30,11 +30,6 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int IndentRole = Qt::UserRole + 1;
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
 // The combo's list shows each node one step further in than its parent.
 class IndentDelegate : public QStyledItemDelegate {
 public:
