@@ -12,12 +12,13 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -60,7 +61,7 @@ void frmExplorer::ShowListPopup(int view, const QPoint &globalPos)
     const LibraryListView *list = lvNames[view];
     mnuDelete->setEnabled(!keys.isEmpty() && deletable);
     mnuRename->setEnabled(keys.size() == 1 && IsEditableKey(list->Key(list->SelectedRow())));
-    mnuOpen->setEnabled(deletable && CanOpenKeys(keys));
+    mnuOpen->setEnabled(CanOpenKeys(keys));
     const QString folder = ItemKey(treeFolders[view]->currentItem());
     mnuNewStyle->setVisible(view == 1);
     mnuNewStyle->setEnabled(folder.startsWith(u'G') && folder != Keys::AllStyles && StyleEditor() != nullptr);
@@ -158,32 +159,29 @@ void frmExplorer::mnuDelete_Click()
 {
     const int view = m_cmdView;
     LibraryListView *list = lvNames[view];
-    const QList<int> rows = list->SelectedRows();
-    if (rows.isEmpty())
+    const QStringList keys = SelectedKeys(view);
+    if (keys.isEmpty())
         return;
-    QStringList keys;
-    for (int row : rows)
-        keys << list->Key(row);
-    const QString question = rows.size() == 1
-                                 ? QStringLiteral("Are you sure you want to delete '") + list->Text(rows.first())
-                                       + QStringLiteral("'?")
-                                 : QStringLiteral("Are you sure you want to delete the selected %1 items?").arg(rows.size());
+    const QString question =
+        keys.size() == 1
+            ? QStringLiteral("Are you sure you want to delete '") + list->Text(list->RowOfKey(keys.first())) + QStringLiteral("'?")
+            : QStringLiteral("Are you sure you want to delete the selected %1 items?").arg(keys.size());
     if (!AskDelete(question))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> wait(std::in_place);
     for (const QString &key : keys) {
         const QString name = list->Text(list->RowOfKey(key));
         try {
             DeleteObject(key);
         } catch (const AppError &e) {
-            QApplication::restoreOverrideCursor();
+            wait.reset();
             ReportDeleteFailure(view, name + QStringLiteral("':\r\n") + e.description());
             RefreshOtherView(view, keys.first().at(0), true);
             return;
         }
         list->RemoveRow(list->RowOfKey(key));
     }
-    QApplication::restoreOverrideCursor();
+    wait.reset();
     RefreshOtherView(view, keys.first().at(0), true);
 }
 
@@ -197,11 +195,11 @@ void frmExplorer::mnuDeleteFolder_Click()
         return;
     if (!AskDelete(QStringLiteral("Are you sure you want to delete '") + item->text(0) + QStringLiteral("'?")))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> wait(std::in_place);
     try {
         DeleteObject(key);
     } catch (const AppError &e) {
-        QApplication::restoreOverrideCursor();
+        wait.reset();
         ReportDeleteFailure(view, item->text(0) + QStringLiteral("':\r\n") + e.description());
         return;
     }
@@ -210,7 +208,7 @@ void frmExplorer::mnuDeleteFolder_Click()
     delete item;
     RefreshTree(view, ItemKey(tree->currentItem()));
     FillList(view, QString(), false);
-    QApplication::restoreOverrideCursor();
+    wait.reset();
     RefreshOtherView(view, key.at(0), true);
 }
 

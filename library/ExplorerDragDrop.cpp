@@ -7,8 +7,8 @@
 #include "library/LibraryOpsSupport.h"
 #include "library/MWTree.h"
 #include "library/RecipeLibraryOps.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QMimeData>
 #include <QTreeWidget>
 
@@ -83,7 +83,7 @@ void frmExplorer::TreeDrop(int v, const QString &payload)
     if (keys.first().isEmpty())
         return;
     const QString target = ItemKey(m_dropItem[v]);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     for (const QString &key : keys) {
         // The drag offered the move for one key; every other one is checked on its own.
         if (!CanDrop(key, target)) {
@@ -98,5 +98,4 @@ void frmExplorer::TreeDrop(int v, const QString &payload)
     else
         FillList(v, keys.first(), true);
     RefreshOtherView(v, keys.first().at(0), false);
-    QApplication::restoreOverrideCursor();
 }

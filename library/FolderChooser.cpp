@@ -4,6 +4,7 @@
 #include "library/NodeKey.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -215,7 +216,7 @@ void FolderChooser::Drop(const QString &draggedText, QTreeWidgetItem *target)
     // Checked again at the drop: drag data can come from anywhere.
     if (!m_dragFromTree || !target || !CanDropAll(keys, targetKey))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     bool moved = false;
     for (const QString &key : keys)
         moved = MoveObject(key, targetKey, false) || moved;
@@ -227,7 +228,6 @@ void FolderChooser::Drop(const QString &draggedText, QTreeWidgetItem *target)
             SelectQuietly(item);
         }
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void FolderChooser::resizeEvent(QResizeEvent *event)

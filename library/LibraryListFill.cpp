@@ -7,9 +7,9 @@
 #include "library/NodeKey.h"
 #include "platform/Database.h"
 #include "platform/NumberText.h"
+#include "platform/WaitCursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QStyle>
@@ -19,12 +19,6 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");      // a missing date, size or style figure
 const QString kNoFigure = QStringLiteral("  "); // a missing figure
-
-// Shows the wait cursor for the life of the fill, also when it fails.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The rows of one query over the given IDs, by ID: one query for all rows of a kind.
 QHash<int, QVariantList> RowsById(const QString &selectFromWhereIdIn, const std::vector<int> &ids)

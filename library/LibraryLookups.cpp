@@ -123,16 +123,6 @@ bool ChildNameExists(MWNode &node, const QString &name)
     return false;
 }
 
-int GetParentFolderId(int folderID, bool styleFolder)
-{
-    return FolderIdOf(*Tree().Node(FolderKey(styleFolder, folderID)).Parent());
-}
-
-QString GetFolderName(int folderID, bool styleFolder)
-{
-    return Tree().Node(FolderKey(styleFolder, folderID)).Name();
-}
-
 int GetIdByName(const QString &name, NamedTable table)
 {
     const QVariant id = Db().scalar(table == NamedTable::Recipes ? QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)")

@@ -118,9 +118,3 @@ bool MoveStyleToFolder(int styleID, int folderID, bool quiet)
         return true;
     });
 }
-
-bool MoveStyleToFolderByName(const QString &styleName, int folderID, bool quiet)
-{
-    return Trapped(QStringLiteral("Error moving style"), quiet, false,
-                   [&] { return MoveStyleToFolder(GetStyleId(styleName), folderID, quiet); });
-}

@@ -68,15 +68,6 @@ bool RenameFolder(bool style, int folderID, const QString &newName, bool quiet)
     });
 }
 
-// The style's two nodes, after the style folder that holds it was touched.
-void ShowStyleName(MWNode &inAll, MWNode &inFolder, int styleID, const QString &newName)
-{
-    inAll.SetName(newName);
-    inFolder.SetName(newName);
-    if (LibraryBroadcasts *b = Broadcasts())
-        b->NotifyStyleRenamed(styleID, newName);
-}
-
 } // namespace
 
 bool RenameRecipeFolder(int folderID, const QString &newName, bool quiet)
@@ -123,21 +114,10 @@ bool RenameStyle(int styleID, const QString &newName, bool quiet)
                       FolderIdOf(*inFolder.Parent())};
         if (!Run(job, newName, quiet))
             return false;
-        ShowStyleName(inAll, inFolder, styleID, newName);
+        inAll.SetName(newName);
+        inFolder.SetName(newName);
+        if (LibraryBroadcasts *b = Broadcasts())
+            b->NotifyStyleRenamed(styleID, newName);
         return true;
     });
-}
-
-void RenameStyleNodes(int styleID, const QString &newName)
-{
-    MWTree &tree = Tree();
-    MWNode &inAll = tree.Node(StyleKey(styleID, 0));
-    MWNode &inFolder = tree.Node(StyleKey(styleID, 1));
-    TouchStyleFolder(FolderIdOf(*inFolder.Parent()));
-    ShowStyleName(inAll, inFolder, styleID, newName);
-}
-
-void RenameStyleNodesByName(const QString &storedName, const QString &newName)
-{
-    RenameStyleNodes(GetStyleId(storedName), newName);
 }

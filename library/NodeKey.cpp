@@ -60,11 +60,6 @@ std::optional<NodeKey> ParseNodeKey(const QString &key)
     }
 }
 
-bool IsValidKey(const QString &key)
-{
-    return ParseNodeKey(key).has_value();
-}
-
 bool IsRecipeFolderKey(const QString &key)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);

@@ -29,7 +29,6 @@ struct NodeKey {
 
 // The key read strictly, or none when the text is not a key of the main recipe tree.
 std::optional<NodeKey> ParseNodeKey(const QString &key);
-bool IsValidKey(const QString &key);
 // "My Recipe Folders" or a recipe folder: where recipes can be saved.
 bool IsRecipeFolderKey(const QString &key);
 

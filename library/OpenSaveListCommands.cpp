@@ -9,9 +9,9 @@
 #include "library/NodeKey.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/SystemServices.h"
+#include "platform/WaitCursor.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -118,7 +118,7 @@ void frmOpenSave::lvNames_OLEDragDrop(const QString &draggedText, int row)
     // Checked again at the drop: drag data can come from anywhere.
     if (!m_dragFromList || row < 0 || !CanDropAll(keys, target))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     for (const QString &key : keys) {
         if (MoveObject(key, target, false))
             lvNames->RemoveRow(lvNames->RowOfKey(key));
@@ -129,7 +129,6 @@ void frmOpenSave::lvNames_OLEDragDrop(const QString &draggedText, int row)
         const int count = CountNodeItems(*node, false);
         lvNames->SetCell(lvNames->RowOfKey(target), 1, QString::number(count), count);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frmOpenSave::SetViewType(int view)

@@ -17,11 +17,6 @@
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
 // The design (pixels from twips); the control's design area is 6330 x 3270.
 struct Design {
     QRect label1 = TwipsRect(48, 36, 1824, 192);

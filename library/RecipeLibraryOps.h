@@ -44,14 +44,10 @@ bool MoveStyleFolder(int folderID, int newParentID, bool quiet);
 bool MoveRecipeToFolder(int recipeID, int folderID, bool quiet);
 bool MoveRecipeToStyle(int recipeID, int styleID, bool quiet);
 bool MoveStyleToFolder(int styleID, int folderID, bool quiet);
-bool MoveStyleToFolderByName(const QString &styleName, int folderID, bool quiet);
 bool RenameRecipeFolder(int folderID, const QString &newName, bool quiet);
 bool RenameStyleFolder(int folderID, const QString &newName, bool quiet);
 bool RenameRecipe(int recipeID, const QString &newName, bool quiet);
 bool RenameStyle(int styleID, const QString &newName, bool quiet);
-// The style's two nodes only (the style editor has stored the name itself); raises.
-void RenameStyleNodes(int styleID, const QString &newName);
-void RenameStyleNodesByName(const QString &storedName, const QString &newName);
 
 // ---- Deletions and new folders (the deletions raise AppError) ---------------------------------
 void DeleteRecipeFolder(int folderID);
@@ -84,8 +80,6 @@ bool StyleNameExists(const QString &name);
 QString UniqueNewFolderName(const QString &parentKey);
 // Whether a child of the node has exactly that name.
 bool ChildNameExists(MWNode &node, const QString &name);
-int GetParentFolderId(int folderID, bool styleFolder);
-QString GetFolderName(int folderID, bool styleFolder);
 
 enum class NamedTable { Recipes, Styles };
 // The ID of the row with that name (trimmed, compared without regard to case), or -1.

@@ -3,9 +3,8 @@
 #include "library/frmNameConflict.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "recipe/RecipeTables.h"
-
-#include <QGuiApplication>
 
 #include <optional>
 #include <type_traits>
@@ -14,13 +13,8 @@
 namespace {
 
 // The hourglass for the transfer's length, put aside while a dialog asks something.
-class BusyPointer {
+class BusyPointer : public WaitCursor {
 public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
     template <typename F> std::invoke_result_t<F> Asking(F ask)
     {
         QGuiApplication::restoreOverrideCursor();

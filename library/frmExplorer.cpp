@@ -28,11 +28,6 @@
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
 // What each view's list holds: recipes (view 0) or styles (view 1).
 int ListFlags(int view)
 {
@@ -229,7 +224,7 @@ void frmExplorer::BuildMenus()
     mnuOpen = item(mnuPopupList, "mnuOpen", "&Open");
     mnuPopupList->addSeparator();
     const ListViewMenus menus = AddListViewMenus(
-        mnuPopupList, [this](int view) { SetListView(view); }, [this](int column) { Arrange(column, 0); });
+        mnuPopupList, [this](int view) { SetViewType(view); }, [this](int column) { Arrange(column, 0); });
     mnuLargeIcons = menus.LargeIcons;
     mnuSmallIcons = menus.SmallIcons;
     mnuList = menus.List;
@@ -368,9 +363,9 @@ void frmExplorer::RefreshTree(int view, const QString &key)
     tree->clear();
     if (gTree) {
         if (view == 0)
-            gTree->PopulateTreeView(tree, 0, true, true, false);
+            gTree->PopulateTreeViewForRecipeExplorer(tree);
         else
-            gTree->PopulateTreeView(tree, 1, false, false, false);
+            gTree->PopulateTreeViewForStyleList(tree);
     }
     for (const QString &open : expanded) {
         if (QTreeWidgetItem *item = FindTreeItem(tree, open))
@@ -428,11 +423,6 @@ void frmExplorer::RefreshOtherView(int view, QChar kind, bool refill)
 // ---- Views and arrangements -------------------------------------------------------------------
 
 void frmExplorer::SetViewType(int view)
-{
-    SetListView(view);
-}
-
-void frmExplorer::SetListView(int view)
 {
     // The view chosen here is the next open/save dialog's view too (the caller reads it back).
     m_viewType = std::clamp(view, 0, 3);

@@ -86,8 +86,6 @@ public:
     // force is off.
     void FillList(int view, const QString &key, bool force);
     void Arrange(int column, int order);
-    // The view commands of the list pop-up.
-    void SetListView(int view);
     void mnuLineUp_Click();
     void lvNames_ColumnClick(int column);
 

@@ -5,21 +5,12 @@
 #include "library/MWTree.h"
 #include "library/RecipeChooser.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QShortcut>
-
-namespace {
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-
-} // namespace
 
 frmImportExport::frmImportExport(QWidget *parent)
     : QDialog(parent)
@@ -97,10 +88,7 @@ void frmImportExport::Form_Load()
     // The application's tree shows the main database; a file gets a tree of its own.
     if (db == MainDatabase())
         RecipeChooser1->SetTree(gTree);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const WaitCursor wait;
     RecipeChooser1->Initialize();
 }
 

@@ -12,8 +12,8 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -29,11 +29,6 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 constexpr int IndentRole = Qt::UserRole + 1;
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
 
 // The combo's list shows each node one step further in than its parent.
 class IndentDelegate : public QStyledItemDelegate {
@@ -225,9 +220,10 @@ void frmOpenSave::FillFolderCombo(const QString &key)
     MWNode *node = gTree ? gTree->Nodes(key.isEmpty() ? Keys::MyRecipeFolders : key) : nullptr;
     if (!node)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    AddComboPath(*node, 0);
-    QApplication::restoreOverrideCursor();
+    {
+        const WaitCursor wait;
+        AddComboPath(*node, 0);
+    }
     // The dialog's own choice of item is no navigation (only `activated` is).
     icmbFolder->setCurrentIndex(icmbFolder->findData(node->Key(), KeyRole));
 }

@@ -59,3 +59,8 @@ int TwipsToPixelsX(double twips, const QScreen *screen) { return TwipsToPixels(t
 int TwipsToPixelsY(double twips, const QScreen *screen) { return TwipsToPixels(twips, LogicalDpiY(screen)); }
 int PixelsToTwipsX(double pixels, const QScreen *screen) { return PixelsToTwips(pixels, LogicalDpiX(screen)); }
 int PixelsToTwipsY(double pixels, const QScreen *screen) { return PixelsToTwips(pixels, LogicalDpiY(screen)); }
+
+QRect TwipsRect(double left, double top, double width, double height)
+{
+    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Window positions and sizes are kept in twips (1440 to the inch) in the settings;
 // widgets work in pixels. The conversion uses the screen's logical DPI on each axis.
+#include <QRect>
+
 class QScreen;
 
 constexpr double TwipsPerInch = 1440.0;
@@ -18,3 +20,6 @@ int TwipsToPixelsX(double twips, const QScreen *screen = nullptr);
 int TwipsToPixelsY(double twips, const QScreen *screen = nullptr);
 int PixelsToTwipsX(double pixels, const QScreen *screen = nullptr);
 int PixelsToTwipsY(double pixels, const QScreen *screen = nullptr);
+
+// A rectangle given in twips, in pixels of the primary screen.
+QRect TwipsRect(double left, double top, double width, double height);

@@ -164,12 +164,6 @@ void SingleInstance::Read(QLocalSocket *socket)
     Receive(QString::fromUtf8(message));
 }
 
-bool SingleInstance::Send(const QString &socketPath, const QString &text)
-{
-    const std::unique_ptr<QLocalSocket> socket = ConnectTo(socketPath);
-    return socket && Deliver(*socket, text);
-}
-
 void SingleInstance::Receive(const QString &text)
 {
     const QList<ChannelCommand> commands = ParseCommandText(text);

@@ -45,7 +45,6 @@ public:
     // and sends ACTIVATE.
     Role Start(const QStringList &paths);
     bool Listening() const;
-    QString SocketPath() const { return m_socketPath; }
 
     // True when queued commands may run. Default: no modal window is open.
     std::function<bool()> Ready;
@@ -59,10 +58,6 @@ public:
     // Hands every path that names a file to ImportRequested, in order, and reports the
     // others. For the command line and for files dropped on the main window.
     void ImportFiles(const QStringList &paths);
-
-    // Sends a command text to the program listening at socketPath; false when none
-    // listens there or it does not take the text.
-    static bool Send(const QString &socketPath, const QString &text);
 
 signals:
     void ActivateRequested();

@@ -6,16 +6,9 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace {
-QRect Pixels(double left, double top, double width, double height)
-{
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-}
-} // namespace
-
 void PlaceControl(QWidget *control, const TwipsPlace &place, int dx, int dy, int grow)
 {
-    QRect r = Pixels(place.left + dx, place.top + dy, place.width + grow, place.height);
+    QRect r = TwipsRect(place.left + dx, place.top + dy, place.width + grow, place.height);
     auto *label = qobject_cast<QLabel *>(control);
     if (label || qobject_cast<QAbstractButton *>(control)) {
         const QSize hint = control->sizeHint();
@@ -38,8 +31,8 @@ PictureGrowth GrowAroundPicture(const TwipsPlace &box, int clientWidth, int clie
     const int width = PixelsToTwipsX(size.width());
     const int height = PixelsToTwipsY(size.height());
     PictureGrowth g;
-    g.box = Pixels(box.left, box.top, width, height);
-    g.client = Pixels(0, 0, box.left + width + rightMargin, box.top + height + bottomMargin).size();
+    g.box = TwipsRect(box.left, box.top, width, height);
+    g.client = TwipsRect(0, 0, box.left + width + rightMargin, box.top + height + bottomMargin).size();
     g.dx = width - box.width;
     g.dy = height - box.height;
     return g;

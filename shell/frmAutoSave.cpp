@@ -1,10 +1,10 @@
 #include "shell/frmAutoSave.h"
 
 #include "editor/frmDocument.h"
+#include "platform/WaitCursor.h"
 #include "shell/ContextHelp.h"
 
-#include <QApplication>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -58,7 +58,7 @@ void frmAutoSave::Form_Activate()
         return;
     m_done = true;
     if (!m_docs.isEmpty()) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const WaitCursor wait;
         ProgressBar1->setRange(0, int(m_docs.size()));
         ProgressBar1->setValue(0);
         int handled = 0;
@@ -73,7 +73,6 @@ void frmAutoSave::Form_Activate()
             ProgressBar1->setValue(++handled);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        QGuiApplication::restoreOverrideCursor();
     }
     if (isVisible())
         accept();

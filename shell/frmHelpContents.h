@@ -27,8 +27,6 @@ public:
     QLabel *lblSel = nullptr;
     QTreeWidget *TreeView1 = nullptr;
 
-    // The node whose page a double-click opens.
-    QTreeWidgetItem *RememberedNode() const { return m_remembered; }
     void TreeView1_NodeClick(QTreeWidgetItem *node);
     void TreeView1_DblClick();
 

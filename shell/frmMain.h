@@ -298,8 +298,6 @@ private:
     void BuildFrame();
     void SetCopyEnabled(bool enable);
     void RefreshPasteState(bool canPaste);
-    // Enables a command only when its subsystem is part of the program.
-    void SetCommandEnabled(QAction *action, bool enable);
     // The "Settings" values as written, placement first, in the order of writing.
     QList<QPair<QString, QString>> CurrentSettings() const;
 

@@ -8,6 +8,7 @@
 #include "library/frmExplorer.h"
 #include "platform/GuardedCall.h"
 #include "platform/SystemServices.h"
+#include "platform/WaitCursor.h"
 #include "shell/CommandChannel.h"
 #include "shell/SingleInstance.h"
 
@@ -97,10 +98,7 @@ void frmMain::mnuToolsExplorer_Click()
             OpenSaveArrangeOrder = explorer.ArrangeOrder();
             toOpen = explorer.RecipesToOpen();
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
+        const WaitCursor wait;
         for (const QString &name : std::as_const(toOpen))
             LoadDoc(name);
     });
@@ -114,9 +112,8 @@ namespace {
 void AfterImport(frmMain &main, const ImportOutcome &outcome)
 {
     if (outcome.Transferred) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const WaitCursor wait;
         GuardedCall(frmMain::ReadingErrorBox(QStringLiteral("Could not read the recipes:")), [] { CreateRecipeTree(); });
-        QApplication::restoreOverrideCursor();
     }
     main.CheckEnableDelete();
 }

@@ -213,25 +213,19 @@ void frmMain::BuildMenus()
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::RefreshWindowList);
 }
 
-void frmMain::SetCommandEnabled(QAction *action, bool enable)
-{
-    if (action)
-        action->setEnabled(enable);
-}
-
 // ---- Command state: each member acts only when its test item changes. ---------------------
 
 void frmMain::EnableUndo(bool enable, const QString &kind)
 {
     if (mnuEditUndo->isEnabled() != enable)
-        SetCommandEnabled(mnuEditUndo, enable);
+        mnuEditUndo->setEnabled(enable);
     mnuEditUndo->setText(QStringLiteral("&Undo ") + kind);
 }
 
 void frmMain::EnableRedo(bool enable, const QString &kind)
 {
     if (mnuEditRedo->isEnabled() != enable)
-        SetCommandEnabled(mnuEditRedo, enable);
+        mnuEditRedo->setEnabled(enable);
     mnuEditRedo->setText(QStringLiteral("&Redo ") + kind);
 }
 
@@ -246,23 +240,23 @@ void frmMain::SetCopyEnabled(bool enable)
 {
     if (mnuEditCopy->isEnabled() == enable)
         return;
-    SetCommandEnabled(mnuEditCopy, enable);
-    SetCommandEnabled(mnuEditSelectAll, enable);
+    mnuEditCopy->setEnabled(enable);
+    mnuEditSelectAll->setEnabled(enable);
 }
 
 void frmMain::RefreshPasteState(bool canPaste)
 {
     // Cut and Delete follow the control alone; Paste also needs text on the clipboard.
     if (mnuEditCut->isEnabled() != canPaste) {
-        SetCommandEnabled(mnuEditCut, canPaste);
-        SetCommandEnabled(mnuEditClear, canPaste);
+        mnuEditCut->setEnabled(canPaste);
+        mnuEditClear->setEnabled(canPaste);
     }
     if (canPaste) {
         const QClipboard *clipboard = QApplication::clipboard();
         canPaste = clipboard && !clipboard->text().isEmpty();
     }
     if (mnuEditPaste->isEnabled() != canPaste)
-        SetCommandEnabled(mnuEditPaste, canPaste);
+        mnuEditPaste->setEnabled(canPaste);
 }
 
 void frmMain::EnableClose(bool enable)
@@ -270,7 +264,7 @@ void frmMain::EnableClose(bool enable)
     if (mnuFileClose->isEnabled() == enable)
         return;
     for (QAction *a : {mnuFileClose, mnuFileCloseAll, mnuFileSaveAs, mnuFilePrint})
-        SetCommandEnabled(a, enable);
+        a->setEnabled(enable);
 }
 
 void frmMain::EnableWindowMenu(bool enable)
@@ -278,13 +272,13 @@ void frmMain::EnableWindowMenu(bool enable)
     if (mnuWindowCascade->isEnabled() == enable)
         return;
     for (QAction *a : {mnuWindowCascade, mnuWindowTileHorizontal, mnuWindowTileVertical})
-        SetCommandEnabled(a, enable);
+        a->setEnabled(enable);
 }
 
 void frmMain::EnableSave(bool enable)
 {
     if (mnuFileSave->isEnabled() != enable)
-        SetCommandEnabled(mnuFileSave, enable);
+        mnuFileSave->setEnabled(enable);
     CheckEnableSaveAll();
 }
 
@@ -298,19 +292,19 @@ void frmMain::CheckEnableSaveAll()
         }
     }
     if (mnuFileSaveAll->isEnabled() != anyChanged)
-        SetCommandEnabled(mnuFileSaveAll, anyChanged);
+        mnuFileSaveAll->setEnabled(anyChanged);
 }
 
 void frmMain::EnableInsert(bool enable)
 {
     if (mnuEditInsert->isEnabled() != enable)
-        SetCommandEnabled(mnuEditInsert, enable);
+        mnuEditInsert->setEnabled(enable);
 }
 
 void frmMain::EnableDelete(bool enable)
 {
     if (mnuEditDelete->isEnabled() != enable)
-        SetCommandEnabled(mnuEditDelete, enable);
+        mnuEditDelete->setEnabled(enable);
 }
 
 void frmMain::EnableResizeRecipe(bool enable)

@@ -39,7 +39,7 @@ void frmMain::CheckEnableDelete()
     // Print follows the open documents alone (EnableClose), not the stored recipes.
     if (mnuFileDelete && mnuFileDelete->isEnabled() != StoredRecipesExist) {
         for (QAction *a : {mnuFileDelete, mnuFileOpen, mnuFileExport})
-            SetCommandEnabled(a, StoredRecipesExist);
+            a->setEnabled(StoredRecipesExist);
     }
 }
 

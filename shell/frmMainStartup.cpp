@@ -93,11 +93,8 @@ void frmMain::MDIForm_Load()
 
     // A placement off every screen (another monitor set-up, a damaged value) or too
     // small to use falls back to the defaults.
-    auto pixels = [&] {
-        return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
-    };
     bool visible = false;
-    const QRect r = pixels();
+    const QRect r = TwipsRect(left, top, width, height);
     if (r.width() >= 100 && r.height() >= 80) {
         for (const QScreen *screen : QGuiApplication::screens()) {
             const QRect overlap = screen->availableGeometry().intersected(r);
@@ -113,7 +110,7 @@ void frmMain::MDIForm_Load()
         width = 6500;
         height = 6500;
     }
-    const QRect placed = pixels();
+    const QRect placed = TwipsRect(left, top, width, height);
     setWindowState(Qt::WindowNoState);
     move(placed.topLeft());
     resize(placed.size());

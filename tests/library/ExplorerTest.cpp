@@ -183,7 +183,7 @@ TEST_F(ExplorerTest, OpensOnMyRecipeFoldersAndMyStyleFoldersEachWithItsOwnList)
 TEST_F(ExplorerTest, ViewsAndArrangementsActOnBothListsAndAreReadBack)
 {
     auto e = Open();
-    e->SetListView(3);
+    e->SetViewType(3);
     for (int v = 0; v < 2; ++v)
         EXPECT_EQ(e->lvNames[v]->View(), 3);
     EXPECT_TRUE(e->mnuDetails->isChecked());
