@@ -13,8 +13,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -48,15 +48,6 @@ CellBlock SelectionOf(const FlexGrid *grid)
     return {std::min(grid->Row(), grid->RowSel()), std::abs(grid->RowSel() - grid->Row()) + 1,
             std::min(grid->Col(), grid->ColSel()), std::abs(grid->ColSel() - grid->Col()) + 1};
 }
-
-class BusyPointer
-{
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 // The command on the focused control: its text routine for a text box, its grid routine
 // (after any edit in progress is committed) for a grid, nothing for anything else.
@@ -178,7 +169,7 @@ void PasteIntoGrid(frmDocument &doc, FlexGrid *grid)
     }
     bool valid = false;
     {
-        const BusyPointer busy;
+        const WaitCursor busy;
         grid->Select(b.Row, b.Col, b.Row + b.Rows - 1, b.Col + b.Cols - 1);
         valid = doc.ValidateCellRange(grid, b.Row, b.Col, b.Rows, b.Cols, block);
         if (valid)

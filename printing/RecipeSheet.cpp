@@ -3,17 +3,18 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/GuardedCall.h"
+#include "platform/WaitCursor.h"
 #include "printing/MWPrinter.h"
 #include "printing/SheetLayout.h"
 #include "editor/RecipeCalc.h"
 #include "editor/frmDocument.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -30,22 +31,6 @@ struct GridRows {
     int Count() const { return std::max(0, Grid->Rows() - Grid->FixedRows() - Closing); }
     QString Cell(int dataRow, int col) const { return Grid->TextMatrix(Grid->FixedRows() + dataRow, col); }
     bool Checked(int dataRow, int col) const { return Grid->CellChecked(Grid->FixedRows() + dataRow, col) == flexChecked; }
-};
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Restore(); }
-    void Restore()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
 };
 
 class RecipeSheet
@@ -280,7 +265,7 @@ private:
 
 bool PrintRecipeSheet(frmDocument *doc, QPrinter &device)
 {
-    WaitCursor wait;
+    std::optional<WaitCursor> wait(std::in_place);
     MWPrinter printer;
     SheetLayout layout(printer);
     try {
@@ -292,7 +277,7 @@ bool PrintRecipeSheet(frmDocument *doc, QPrinter &device)
         layout.EndPrintJob();
         return true;
     } catch (...) {
-        wait.Restore();
+        wait.reset();
         ReportCurrentError(ErrorBox{.title = QStringLiteral("Error During Print Job"),
                                     .lead = QStringLiteral("Error:"),
                                     .style = vbOKOnly});

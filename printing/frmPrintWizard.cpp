@@ -9,11 +9,11 @@
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
+#include "platform/WaitCursor.h"
 #include "printing/ReportFile.h"
 #include "printing/ReportFormat.h"
 #include "printing/frmPrintFmtOptions.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -70,13 +70,6 @@ QString TypeFilter(int type)
     default: return QStringLiteral("RichText Files (*.RTF *.rtf);;All Files (*)");
     }
 }
-
-class WaitPointer
-{
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -183,7 +176,7 @@ frmPrintWizard::frmPrintWizard(QWidget *parent)
     if (Database *db = MainDatabase()) {
         Chooser->SetDB(db);
         Chooser->SetTree(gTree);
-        const WaitPointer wait;
+        const WaitCursor wait;
         Chooser->Initialize();
     }
     ShowPage(pgUnits);
