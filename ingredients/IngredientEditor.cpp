@@ -243,12 +243,9 @@ void IngredientEditor::WriteRecord(Database &db, const QString &name)
     values.Add(words.descColumn, txtDesc->toPlainText());
     AddExtraColumns(db, values);
     AddRangeColumns(values);
-    QStringList marks;
-    for (int i = 1; i <= values.values.size(); ++i)
-        marks << QStringLiteral("?%1").arg(i);
     Statement insert = db.prepare(QStringLiteral("INSERT INTO ") + words.table + QStringLiteral(" (")
                                   + values.columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                  + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                                  + Placeholders(int(values.values.size())) + QLatin1Char(')'));
     for (int i = 0; i < values.values.size(); ++i)
         insert.bind(i + 1, values.values[i]);
     insert.run();

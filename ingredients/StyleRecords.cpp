@@ -38,12 +38,9 @@ void BindRecord(Statement &s, const StyleRecord &style)
 StyleChange Insert(Database &db, const StyleRecord &style)
 {
     const QStringList columns = RecordColumns();
-    QStringList marks;
-    for (int i = 1; i <= columns.size(); ++i)
-        marks << QStringLiteral("?%1").arg(i);
     const int stamp = int(columns.size()) + 1;
     Statement insert = db.prepare(QStringLiteral("INSERT INTO STYLES (%1, CREATED_WHEN, MODIFIED_WHEN) VALUES (%2, ?%3, ?%3)")
-                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                                      .arg(columns.join(QStringLiteral(", ")), Placeholders(int(columns.size())))
                                       .arg(stamp));
     BindRecord(insert, style);
     insert.bind(stamp, LibraryOps::Stamp());

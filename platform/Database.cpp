@@ -77,6 +77,14 @@ QString NameKey(const QString &name)
     return key.isNull() ? QStringLiteral("") : key; // a key, never SQL NULL
 }
 
+QString Placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 1; i <= count; ++i)
+        marks << QStringLiteral("?%1").arg(i);
+    return marks.join(QStringLiteral(", "));
+}
+
 QString DbTimeStamp(const QDateTime &when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QDateTime ParseDbTimeStamp(const QString &text)

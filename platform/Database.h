@@ -49,6 +49,9 @@ public:
 // the white space at its ends ("  Märzen " and "MÄRZEN" give "märzen").
 QString NameKey(const QString &name);
 
+// "?1, ?2, ... ?count": the parameters of a statement that binds count values in order.
+QString Placeholders(int count);
+
 // Time stamps are stored as text "YYYY-MM-DD HH:MM:SS" (local time), which sorts by time.
 QString DbTimeStamp(const QDateTime &when);
 // Reads that form back (a 'T' separator and a date without time are accepted too);

@@ -93,14 +93,6 @@ QString ColumnList(const std::vector<RecipeColumn> &columns, const QString &pref
     return names.join(QStringLiteral(", "));
 }
 
-QString Placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 1; i <= count; ++i)
-        marks << QStringLiteral("?%1").arg(i);
-    return marks.join(QStringLiteral(", "));
-}
-
 QString RecipeLabel(const RecipeRecord &record)
 {
     const QVariant name = record[rcNAME];
