@@ -6,7 +6,6 @@
 #include "platform/Database.h"
 #include "shell/ContextHelp.h"
 #include "tools/DetailWindows.h"
-#include "tools/ToolHelp.h"
 
 #include <QAction>
 
@@ -22,7 +21,6 @@ void SetMainForm(frmMain *form)
     SetSettings(form);
     SetBroadcasts(form);
     SetDetailWindows(form ? &DetailDialogPopups() : nullptr);
-    SetToolHelpHook(form ? ToolHelpHook(ShowContextHelp) : ToolHelpHook());
     ConnectIngredientWindows(form);
 }
 
