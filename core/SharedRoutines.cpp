@@ -18,6 +18,13 @@ QString TrimBlanks(const QString &text)
     return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
 }
 
+QString TrimBlanksRight(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
 QString RoundValue(double &value, int digits)
 {
     if (!std::isfinite(value))

@@ -8,6 +8,8 @@ class QObject;
 
 // The text without blanks (U+0020 only) at either end; tabs and line breaks stay.
 QString TrimBlanks(const QString &text);
+// The text without blanks at its end.
+QString TrimBlanksRight(QString text);
 
 // Rounds value in place to `digits` decimals (two when digits < 1), halves away from
 // zero, and returns its shortest text ("2.35", "7", "-0.13"). A non-finite value is

@@ -3,6 +3,7 @@
 #include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
@@ -15,20 +16,13 @@
 
 #include <optional>
 
-namespace {
-constexpr int ColSugar = 0;
-constexpr int ColFermentable = 1;
-constexpr int ColSugarAmount = 2;
-constexpr int ColKegPressure = 0;
-} // namespace
-
 bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, const QString &)
 {
     double value = 0.0;
     bool ok = true;
-    if (Col == ColFermentable)
+    if (Col == PrimingCol::Fermentable)
         ok = ParsePercent(Text, value, Quiet);
-    else if (Col == ColSugarAmount)
+    else if (Col == PrimingCol::Amount)
         ok = ValidateWeightOunces(Text, value, Quiet);
     if (ok && Store)
         gridPriming->SetCellData(Row, Col, value);
@@ -38,29 +32,29 @@ bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, boo
 FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
     FlexGrid *grid = doc.gridPriming;
-    if (Col == ColSugar) {
+    if (Col == PrimingCol::Sugar) {
         // The middle of a known sugar's fermentable range; a null one blanks the percentage.
         std::optional<QVariant> middle;
         RunLookup(doc, [&](Database &db) {
             Statement sugar = db.query(
                 QStringLiteral("SELECT NAME, (FERMENT_LO+FERMENT_HI)/2 FROM SUGARS WHERE NAME_KEY = NAMEKEY(?1)"),
-                grid->TextMatrix(Row, ColSugar));
+                grid->TextMatrix(Row, PrimingCol::Sugar));
             if (sugar.next())
                 middle = sugar.isNull(1) ? QVariant() : QVariant(sugar.real(1));
         });
         if (middle) {
-            const QString kept = grid->TextMatrix(Row, ColFermentable);
-            grid->SetCellData(Row, ColFermentable, middle->isNull() ? 0.0 : middle->toDouble());
-            grid->SetTextMatrix(Row, ColFermentable,
+            const QString kept = grid->TextMatrix(Row, PrimingCol::Fermentable);
+            grid->SetCellData(Row, PrimingCol::Fermentable, middle->isNull() ? 0.0 : middle->toDouble());
+            grid->SetTextMatrix(Row, PrimingCol::Fermentable,
                                 middle->isNull() ? QString() : NumberText::Shortest(middle->toDouble()));
-            if (grid->TextMatrix(Row, ColFermentable) != kept) {
+            if (grid->TextMatrix(Row, PrimingCol::Fermentable) != kept) {
                 // The percentage undoes together with the name.
                 const JoinCompound join(doc, change.Edit);
-                doc.RecordGridCellEdit(grid, Row, ColFermentable, kept);
+                doc.RecordGridCellEdit(grid, Row, PrimingCol::Fermentable, kept);
             }
             CalcPrimingRowCO2(doc, Row, false);
         }
-    } else if (Col == ColFermentable || Col == ColSugarAmount) {
+    } else if (Col == PrimingCol::Fermentable || Col == PrimingCol::Amount) {
         CalcPrimingRowCO2(doc, Row, false);
     }
     return FollowUpResult::MarkChanged;
@@ -70,7 +64,7 @@ bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bo
 {
     double psi = 0.0;
     bool ok = true;
-    if (Col == ColKegPressure) {
+    if (Col == PressureCol::Pressure) {
         ok = ParsePressure(Text, psi, Quiet);
         // Only a pressure that gives 0 volumes or more at the beer's temperature.
         if (ok && !CalcKegVolumes(*this, true, psi)) {
@@ -87,7 +81,7 @@ bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bo
 
 FollowUpResult PressureFollowUp(frmDocument &doc, int, int Col, const CellChange &)
 {
-    if (Col == ColKegPressure) {
+    if (Col == PressureCol::Pressure) {
         CalcKegVolumes(doc, false, 0.0);
         ShowCarbonation(doc);
     }

@@ -9,6 +9,7 @@
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -25,6 +26,11 @@ frmDocument::~frmDocument()
     // A window deleted without its unload still leaves the main window's collection.
     if (Host().Documents().contains(this))
         Host().DeleteWindow(this);
+    // Its filters and the focus watch must not see the controls while they are being
+    // destroyed (after this window has stopped being a frmDocument).
+    delete WindowEvents;
+    WindowEvents = nullptr;
+    qApp->disconnect(this);
     CompoundEdit = nullptr;
     ControlRegistry.clear();
 }

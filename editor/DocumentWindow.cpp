@@ -187,8 +187,6 @@ DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
 
 bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_tabs)
-        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         // The context-menu key on a page that has the focus itself.

@@ -4,7 +4,6 @@
 // button on the tab strip, tab changes and the details buttons. Grids refit their columns whenever their width
 // changes. (Keys go through the window's shortcut actions, DocumentShortcuts.cpp.)
 #include <QObject>
-#include <QPointer>
 #include <QTabWidget>
 
 class frmDocument;
@@ -23,7 +22,6 @@ private:
     int PageIndex(const QObject *watched) const;
     void ContextMenuAtPointer();
     frmDocument *m_doc;
-    // Cleared once the window's controls go, so that nothing reaches them while it closes.
-    QPointer<QTabWidget> m_tabs;
+    QTabWidget *m_tabs;
     int m_tab = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "core/FancyLabel.h"
 #include "core/FitGridColumns.h"
+#include "core/NamedWidget.h"
 #include "editor/DocumentWindowEvents.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
@@ -51,12 +52,6 @@ public:
         QComboBox::showPopup();
     }
 };
-
-template <typename W> W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 int Px(double twips)
 {
@@ -434,7 +429,7 @@ void frmDocument::BuildPages()
     optBottle->setChecked(true);
 
     // The window's own events: resizing, the tab pages, the details buttons; its keys.
-    new DocumentWindowEvents(this);
+    WindowEvents = new DocumentWindowEvents(this);
     CreateShortcuts();
 }
 

@@ -3,6 +3,7 @@
 #include "editor/frmDocument.h"
 
 #include "core/Scales.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
@@ -22,19 +23,13 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-constexpr int ColDate = 0;
-constexpr int ColAction = 1;
-constexpr int ColNotes = 2;
-} // namespace
-
 // The calendar's range, as the brew log's calendar always had it.
 const QDate FirstCalendarDate(1753, 1, 1);
 const QDate LastCalendarDate(9999, 12, 31);
 
 bool IsPitchedYeastRow(const FlexGrid *grid, int Row)
 {
-    return grid->TextMatrix(Row, ColAction).trimmed().toUpper() == QStringLiteral("PITCHED YEAST");
+    return grid->TextMatrix(Row, LogCol::Action).trimmed().toUpper() == QStringLiteral("PITCHED YEAST");
 }
 
 namespace {
@@ -165,7 +160,7 @@ void frmDocument::MonthView1_DateClick(const QDate &date)
     MonthView1->hide();
     grid->setFocus();
     grid->SetLeftCol(0);
-    if (col != ColDate || row < grid->FixedRows() || row >= grid->Rows())
+    if (col != LogCol::Date || row < grid->FixedRows() || row >= grid->Rows())
         return;
     // One "Selection" step.
     const CompoundEditScope pick(*this, ectSelection);
@@ -178,9 +173,9 @@ void frmDocument::MonthView1_DateClick(const QDate &date)
 FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
     FlexGrid *grid = doc.gridLog;
-    if (Col == ColNotes && IsPitchedYeastRow(grid, Row)) {
+    if (Col == LogCol::Notes && IsPitchedYeastRow(grid, Row)) {
         // The notes hold "name - description"; the name alone is looked up.
-        QString name = grid->TextMatrix(Row, ColNotes).trimmed();
+        QString name = grid->TextMatrix(Row, LogCol::Notes).trimmed();
         const int dash = name.indexOf(QStringLiteral(" - "));
         if (dash >= 0)
             name.truncate(dash);

@@ -2,6 +2,7 @@
 // equation and the shown carbonation.
 #include "editor/RecipeCalc.h"
 
+#include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
 #include "editor/frmDocument.h"
 
@@ -9,12 +10,7 @@
 
 #include <cmath>
 
-static constexpr int ColFermentable = 1;
-static constexpr int ColSugarAmount = 2;
-static constexpr int ColCO2 = 3;
 static constexpr int KegRow = 1;
-static constexpr int ColKegPressure = 0;
-static constexpr int ColKegCO2 = 1;
 
 // A temperature the equations can use: the field filled and its value a number.
 static bool HaveTemperature(const frmDocument &doc)
@@ -26,19 +22,19 @@ void CalcPrimingRowCO2(frmDocument &doc, int Row, bool SkipTotal)
 {
     FlexGrid *grid = doc.gridPriming;
     bool computed = false;
-    if (!CalcCellBlank(grid, Row, ColFermentable) && !CalcCellBlank(grid, Row, ColSugarAmount)
+    if (!CalcCellBlank(grid, Row, PrimingCol::Fermentable) && !CalcCellBlank(grid, Row, PrimingCol::Amount)
         && !(CalcFieldBlank(doc.txtFinalVol) && CalcFieldBlank(doc.txtTotalVol))) {
         // The final volume, once given, is the volume that is primed.
         const double gallons = doc.FinalVolText.isEmpty() ? doc.TotalVolValue : doc.FinalVolValue;
         if (IsUsableVolume(gallons)) {
-            CalcSetNumberCell(grid, Row, ColCO2,
-                              PrimingCO2(CalcCellNumber(grid, Row, ColSugarAmount),
-                                         CalcCellNumber(grid, Row, ColFermentable), gallons));
+            CalcSetNumberCell(grid, Row, PrimingCol::CO2,
+                              PrimingCO2(CalcCellNumber(grid, Row, PrimingCol::Amount),
+                                         CalcCellNumber(grid, Row, PrimingCol::Fermentable), gallons));
             computed = true;
         }
     }
     if (!computed)
-        CalcClearCell(grid, Row, ColCO2);
+        CalcClearCell(grid, Row, PrimingCol::CO2);
     if (!SkipTotal)
         SumPrimingCO2(doc);
 }
@@ -58,14 +54,14 @@ void SumPrimingCO2(frmDocument &doc)
     const int totalRow = grid->Rows() - 1;
     if (residualRow >= grid->FixedRows()) {
         // Without a temperature there is no residual figure and so no total.
-        if (CalcCellBlank(grid, residualRow, ColCO2)) {
-            CalcClearCell(grid, totalRow, ColCO2);
+        if (CalcCellBlank(grid, residualRow, PrimingCol::CO2)) {
+            CalcClearCell(grid, totalRow, PrimingCol::CO2);
         } else {
             double sum = 0.0;
             for (int r = grid->FixedRows(); r <= residualRow; ++r)
-                if (!grid->TextMatrix(r, ColCO2).isEmpty())
-                    sum += grid->ValueMatrix(r, ColCO2);
-            CalcSetNumberCell(grid, totalRow, ColCO2, sum);
+                if (!grid->TextMatrix(r, PrimingCol::CO2).isEmpty())
+                    sum += grid->ValueMatrix(r, PrimingCol::CO2);
+            CalcSetNumberCell(grid, totalRow, PrimingCol::CO2, sum);
         }
     }
     ShowCarbonation(doc);
@@ -78,19 +74,19 @@ bool CalcKegVolumes(frmDocument &doc, bool UseGivenPressure, double GivenPressur
     // than being solved at a temperature nobody gave.
     if (!HaveTemperature(doc)) {
         if (!UseGivenPressure)
-            CalcClearCell(grid, KegRow, ColKegCO2);
+            CalcClearCell(grid, KegRow, PressureCol::CO2);
         return true;
     }
-    if (!UseGivenPressure && CalcCellBlank(grid, KegRow, ColKegPressure)) {
-        CalcClearCell(grid, KegRow, ColKegCO2);
+    if (!UseGivenPressure && CalcCellBlank(grid, KegRow, PressureCol::Pressure)) {
+        CalcClearCell(grid, KegRow, PressureCol::CO2);
         return true;
     }
-    const double psi = UseGivenPressure ? GivenPressure : CalcCellNumber(grid, KegRow, ColKegPressure);
+    const double psi = UseGivenPressure ? GivenPressure : CalcCellNumber(grid, KegRow, PressureCol::Pressure);
     double volumes = 0.0;
     if (!KegCO2Volumes(psi, doc.TempValue, volumes))
         return false;
     if (!UseGivenPressure)
-        CalcSetNumberCell(grid, KegRow, ColKegCO2, volumes);
+        CalcSetNumberCell(grid, KegRow, PressureCol::CO2, volumes);
     return true;
 }
 
@@ -99,16 +95,16 @@ bool CalcResidualCO2(frmDocument &doc)
     FlexGrid *priming = doc.gridPriming;
     const int residualRow = priming->Rows() - 2;
     if (!HaveTemperature(doc)) {
-        CalcClearCell(doc.gridPressure, KegRow, ColKegCO2);
+        CalcClearCell(doc.gridPressure, KegRow, PressureCol::CO2);
         if (residualRow >= priming->FixedRows())
-            CalcClearCell(priming, residualRow, ColCO2);
+            CalcClearCell(priming, residualRow, PrimingCol::CO2);
         SumPrimingCO2(doc);
         return true;
     }
     if (!CalcKegVolumes(doc, false, 0.0))
         return false;
     if (residualRow >= priming->FixedRows())
-        CalcSetNumberCell(priming, residualRow, ColCO2, ResidualCO2(doc.TempValue));
+        CalcSetNumberCell(priming, residualRow, PrimingCol::CO2, ResidualCO2(doc.TempValue));
     SumPrimingCO2(doc);
     return true;
 }
@@ -118,7 +114,7 @@ void ShowCarbonation(frmDocument &doc)
     const bool bottling = doc.optBottle != nullptr && doc.optBottle->isChecked();
     const FlexGrid *grid = bottling ? doc.gridPriming : doc.gridPressure;
     const int row = bottling ? grid->Rows() - 1 : KegRow;
-    const int col = bottling ? ColCO2 : ColKegCO2;
+    const int col = bottling ? int(PrimingCol::CO2) : int(PressureCol::CO2);
     if (CalcCellBlank(grid, row, col))
         CalcSetField(doc.txtCO2, QString());
     else

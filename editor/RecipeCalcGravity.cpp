@@ -4,19 +4,13 @@
 #include "core/Scales.h"
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
+#include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
 #include "editor/frmDocument.h"
 
 #include <QFrame>
 #include <QPalette>
 #include <QPushButton>
-
-static constexpr int ColAmount = 1;
-static constexpr int ColPPG = 2;
-static constexpr int ColPoints = 3;
-static constexpr int ColLovibond = 4;
-static constexpr int ColHCU = 5;
-static constexpr int ColHopAmount = 4;
 
 // Property of Shape1 that keeps the swatch's colour number for readers such as the sheet.
 static const char *const SwatchProperty = "FillColor";
@@ -29,24 +23,24 @@ static bool HaveTotalVolume(const frmDocument &doc)
 
 void CalcRowPoints(frmDocument &doc, FlexGrid *grid, int Row, bool IsGrain, bool SkipTotal)
 {
-    if (CalcCellBlank(grid, Row, ColAmount) || CalcCellBlank(grid, Row, ColPPG)
+    if (CalcCellBlank(grid, Row, FermentableCol::Amount) || CalcCellBlank(grid, Row, FermentableCol::PPG)
         || !HaveTotalVolume(doc)) {
-        CalcClearCell(grid, Row, ColPoints);
+        CalcClearCell(grid, Row, FermentableCol::Points);
     } else {
         double extraction = 1.0;
         if (IsGrain) {
             // Without an extraction rate the grain points cannot be known; the total
             // is left for the caller's column sum.
             if (CalcFieldBlank(doc.txtExtract)) {
-                CalcClearCell(grid, Row, ColPoints);
+                CalcClearCell(grid, Row, FermentableCol::Points);
                 return;
             }
             extraction = doc.GrainExtractValue / 100.0;
         }
-        const double points = RowPoints(CalcCellNumber(grid, Row, ColAmount),
-                                         CalcCellNumber(grid, Row, ColPPG), extraction,
+        const double points = RowPoints(CalcCellNumber(grid, Row, FermentableCol::Amount),
+                                         CalcCellNumber(grid, Row, FermentableCol::PPG), extraction,
                                          doc.TotalVolValue);
-        CalcSetNumberCell(grid, Row, ColPoints, points);
+        CalcSetNumberCell(grid, Row, FermentableCol::Points, points);
     }
     if (!SkipTotal)
         SumPointsColumn(doc, grid);
@@ -54,13 +48,13 @@ void CalcRowPoints(frmDocument &doc, FlexGrid *grid, int Row, bool IsGrain, bool
 
 void CalcRowHCU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
 {
-    if (CalcCellBlank(grid, Row, ColAmount) || CalcCellBlank(grid, Row, ColLovibond)
+    if (CalcCellBlank(grid, Row, FermentableCol::Amount) || CalcCellBlank(grid, Row, FermentableCol::Lovibond)
         || !HaveTotalVolume(doc)) {
-        CalcClearCell(grid, Row, ColHCU);
+        CalcClearCell(grid, Row, FermentableCol::HCU);
     } else {
-        CalcSetNumberCell(grid, Row, ColHCU,
-                          RowHCU(CalcCellNumber(grid, Row, ColAmount),
-                                 CalcCellNumber(grid, Row, ColLovibond), doc.TotalVolValue));
+        CalcSetNumberCell(grid, Row, FermentableCol::HCU,
+                          RowHCU(CalcCellNumber(grid, Row, FermentableCol::Amount),
+                                 CalcCellNumber(grid, Row, FermentableCol::Lovibond), doc.TotalVolValue));
     }
     if (!SkipTotal)
         SumHCUColumn(doc, grid);
@@ -68,12 +62,12 @@ void CalcRowHCU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
 
 void SumPointsColumn(frmDocument &, FlexGrid *grid)
 {
-    CalcSumColumn(grid, ColPoints);
+    CalcSumColumn(grid, FermentableCol::Points);
 }
 
 void SumHCUColumn(frmDocument &, FlexGrid *grid)
 {
-    CalcSumColumn(grid, ColHCU);
+    CalcSumColumn(grid, FermentableCol::HCU);
 }
 
 void RecalcAllPoints(frmDocument &doc, FlexGrid *grid, bool IsGrain)
@@ -102,12 +96,12 @@ static double TotalValue(const FlexGrid *grid, int col)
 
 void CalcOriginalGravity(frmDocument &doc)
 {
-    if (CalcBlank(TotalText(doc.gridGrain, ColPoints))
-        && CalcBlank(TotalText(doc.gridExtract, ColPoints))) {
+    if (CalcBlank(TotalText(doc.gridGrain, FermentableCol::Points))
+        && CalcBlank(TotalText(doc.gridExtract, FermentableCol::Points))) {
         CalcSetField(doc.txtOG, QString());
     } else {
-        doc.OGValue = GravityFromPoints(TotalValue(doc.gridGrain, ColPoints)
-                                        + TotalValue(doc.gridExtract, ColPoints));
+        doc.OGValue = GravityFromPoints(TotalValue(doc.gridGrain, FermentableCol::Points)
+                                        + TotalValue(doc.gridExtract, FermentableCol::Points));
         CalcSetField(doc.txtOG, NumberText::Format(doc.OGValue, u"0.##0"));
     }
     Host().EnableChangeStrength(!doc.txtOG->text().isEmpty());
@@ -162,12 +156,12 @@ ColorNumber SwatchColor(const frmDocument &doc)
 
 void CalcColor(frmDocument &doc)
 {
-    if (CalcBlank(TotalText(doc.gridGrain, ColHCU)) && CalcBlank(TotalText(doc.gridExtract, ColHCU))) {
+    if (CalcBlank(TotalText(doc.gridGrain, FermentableCol::HCU)) && CalcBlank(TotalText(doc.gridExtract, FermentableCol::HCU))) {
         CalcSetField(doc.txtColor, QString());
         SetSwatch(doc, RGBNumber(255, 255, 255));
         return;
     }
-    const double hcu = TotalValue(doc.gridGrain, ColHCU) + TotalValue(doc.gridExtract, ColHCU);
+    const double hcu = TotalValue(doc.gridGrain, FermentableCol::HCU) + TotalValue(doc.gridExtract, FermentableCol::HCU);
     CalcSetField(doc.txtColor, ColorText(hcu));
     SetSwatch(doc, ColorUnitsToRGB(hcu));
 }
@@ -208,26 +202,26 @@ void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
         double ounces = 0.0, aau = 0.0;
         bool haveOunces = false, haveAAU = false;
         for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
-            if (!grid->TextMatrix(r, ColHopAmount).isEmpty())
-                AddHopAmount(grid->CellData(r, ColHopAmount).toString(), ounces, haveOunces,
+            if (!grid->TextMatrix(r, HopCol::Amount).isEmpty())
+                AddHopAmount(grid->CellData(r, HopCol::Amount).toString(), ounces, haveOunces,
                              aau, haveAAU);
         }
         if (haveAAU && !haveOunces)
             text = AmountText(aau, QStringLiteral(" AAUs"));
         else if (haveOunces && !haveAAU)
             text = AmountText(ounces, QStringLiteral(" oz."));
-        grid->SetTextMatrix(totalRow, ColHopAmount, text);
+        grid->SetTextMatrix(totalRow, HopCol::Amount, text);
         return;
     }
     double pounds = 0.0;
     int count = 0;
     for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
-        if (!grid->TextMatrix(r, ColAmount).isEmpty()) {
-            pounds += CalcCellNumber(grid, r, ColAmount);
+        if (!grid->TextMatrix(r, FermentableCol::Amount).isEmpty()) {
+            pounds += CalcCellNumber(grid, r, FermentableCol::Amount);
             ++count;
         }
     }
     if (count > 0)
         text = AmountText(pounds, QStringLiteral(" lbs."));
-    grid->SetTextMatrix(totalRow, ColAmount, text);
+    grid->SetTextMatrix(totalRow, FermentableCol::Amount, text);
 }

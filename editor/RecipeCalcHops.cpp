@@ -2,6 +2,7 @@
 #include "editor/RecipeCalc.h"
 
 #include "editor/DocumentHost.h"
+#include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
 #include "editor/frmDocument.h"
 
@@ -9,14 +10,6 @@
 #include <QRadioButton>
 
 #include <cmath>
-
-static constexpr int ColAA = 1;
-static constexpr int ColForm = 2;
-static constexpr int ColSocks = 3;
-static constexpr int ColAmount = 4;
-static constexpr int ColDryHopped = 5;
-static constexpr int ColTime = 6;
-static constexpr int ColIBU = 7;
 
 int CurrentIBUMethod(const frmDocument &doc)
 {
@@ -31,7 +24,7 @@ int CurrentIBUMethod(const frmDocument &doc)
 // outside the three forms (only stored or imported data can hold one).
 static int RowHopForm(const FlexGrid *grid, int row)
 {
-    const QVariant data = grid->CellData(row, ColForm);
+    const QVariant data = grid->CellData(row, HopCol::Form);
     bool ok = false;
     const int code = data.toInt(&ok);
     return ok ? SafeHopFormCode(code) : 0;
@@ -40,19 +33,19 @@ static int RowHopForm(const FlexGrid *grid, int row)
 // Bitterness of a row, or false when it cannot be computed (the cell is then emptied).
 static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, double &ibu)
 {
-    if (grid->CellChecked(row, ColDryHopped) == flexChecked)
+    if (grid->CellChecked(row, HopCol::DryHopped) == flexChecked)
         return false;
-    if (CalcCellBlank(grid, row, ColAmount))
+    if (CalcCellBlank(grid, row, HopCol::Amount))
         return false;
     if (CalcFieldBlank(doc.txtBG) || CalcFieldBlank(doc.txtTotalVol))
         return false;
-    const QString amount = grid->CellData(row, ColAmount).toString();
+    const QString amount = grid->CellData(row, HopCol::Amount).toString();
     const QChar prefix = amount.isEmpty() ? QChar() : amount.front();
     const bool given = prefix == u'I';
     const bool alphaUnits = prefix == u'A';
-    if (!given && !alphaUnits && CalcCellBlank(grid, row, ColAA))
+    if (!given && !alphaUnits && CalcCellBlank(grid, row, HopCol::AA))
         return false;
-    if (!given && CalcCellBlank(grid, row, ColTime))
+    if (!given && CalcCellBlank(grid, row, HopCol::Time))
         return false;
 
     if (given) {
@@ -70,16 +63,16 @@ static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, dou
         double ounces = 0.0;
         if (!NumberText::TryParse(amount, ounces))
             return false;
-        alpha = ounces * CalcCellNumber(grid, row, ColAA) / 100.0;
+        alpha = ounces * CalcCellNumber(grid, row, HopCol::AA) / 100.0;
     }
     // The field may show a volume whose parsed value cannot divide (0 from stored data).
     if (!IsUsableVolume(doc.TotalVolValue) || !std::isfinite(doc.BGValue))
         return false;
 
     double factor = doc.HopFormFactor[RowHopForm(grid, row)];
-    if (grid->CellChecked(row, ColSocks) == flexChecked)
+    if (grid->CellChecked(row, HopCol::Socks) == flexChecked)
         factor *= 0.9;
-    ibu = HopIBU(CurrentIBUMethod(doc), alpha, CalcCellNumber(grid, row, ColTime),
+    ibu = HopIBU(CurrentIBUMethod(doc), alpha, CalcCellNumber(grid, row, HopCol::Time),
                  doc.TotalVolValue, doc.BGValue, factor, doc.HopExtractValue);
     return std::isfinite(ibu);
 }
@@ -88,16 +81,16 @@ void CalcHopRowIBU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
 {
     double ibu = 0.0;
     if (HopRowIBU(doc, grid, Row, ibu))
-        CalcSetNumberCell(grid, Row, ColIBU, ibu);
+        CalcSetNumberCell(grid, Row, HopCol::IBU, ibu);
     else
-        CalcClearCell(grid, Row, ColIBU);
+        CalcClearCell(grid, Row, HopCol::IBU);
     if (!SkipTotal)
         SumIBUColumn(doc, grid);
 }
 
 void SumIBUColumn(frmDocument &, FlexGrid *grid)
 {
-    CalcSumColumn(grid, ColIBU);
+    CalcSumColumn(grid, HopCol::IBU);
 }
 
 void RecalcAllHops(frmDocument &doc)
@@ -113,12 +106,12 @@ void UpdateIBUTotal(frmDocument &doc)
 {
     const FlexGrid *grid = doc.gridHops;
     const int totalRow = grid->Rows() - 1;
-    if (CalcCellBlank(grid, totalRow, ColIBU)) {
+    if (CalcCellBlank(grid, totalRow, HopCol::IBU)) {
         doc.cmdIBUDetails->setEnabled(false);
         CalcSetField(doc.txtIBU, QString());
     } else {
         doc.cmdIBUDetails->setEnabled(true);
-        doc.IBUValue = grid->ValueMatrix(totalRow, ColIBU);
+        doc.IBUValue = grid->ValueMatrix(totalRow, HopCol::IBU);
         CalcSetField(doc.txtIBU, NumberText::Format(doc.IBUValue, u"0"));
     }
     Host().EnableChangeBitterness(!doc.txtIBU->text().isEmpty());

@@ -3,6 +3,7 @@
 #include "editor/RecipeCalc.h"
 
 #include "core/SharedRoutines.h"
+#include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
 #include "editor/frmDocument.h"
 
@@ -12,8 +13,6 @@ static constexpr int RowNeeded = 4;
 static constexpr int RowTotals = 5;
 static constexpr int FirstIon = 2;
 static constexpr int LastIon = 7;
-static constexpr int ColSalt = 0;
-static constexpr int ColGrams = 1;
 
 // The total volume as a divisor: its field filled and the parsed value usable.
 static bool HaveWaterVolume(const frmDocument &doc)
@@ -48,10 +47,10 @@ void CalcWaterNeeded(frmDocument &doc)
 void CalcTreatmentRow(frmDocument &doc, int Row, bool SkipTotal)
 {
     FlexGrid *grid = doc.gridTreatment;
-    if (CalcCellBlank(grid, Row, ColSalt) || !HaveWaterVolume(doc)) {
+    if (CalcCellBlank(grid, Row, TreatmentCol::Salt) || !HaveWaterVolume(doc)) {
         grid->Data().SetTextRange(Row, FirstIon, Row, LastIon, QString());
     } else {
-        const double grams = CalcCellNumber(grid, Row, ColGrams);
+        const double grams = CalcCellNumber(grid, Row, TreatmentCol::Grams);
         for (int c = FirstIon; c <= LastIon; ++c)
             grid->SetTextMatrix(Row, c,
                                 RoundedText(SaltPPM(grams, CalcCellNumber(grid, Row, c),
@@ -74,7 +73,7 @@ void SumTreatment(frmDocument &doc)
         double total = 0.0;
         for (int r = grid->FixedRows(); r <= grid->Rows() - 1; ++r)
             if (!grid->TextMatrix(r, c).isEmpty())
-                total += SaltPPM(CalcCellNumber(grid, r, ColGrams), CalcCellNumber(grid, r, c),
+                total += SaltPPM(CalcCellNumber(grid, r, TreatmentCol::Grams), CalcCellNumber(grid, r, c),
                                  doc.TotalVolValue);
         water->SetTextMatrix(RowTotals, c, RoundedText(total));
         MarkTotal(water, c);

@@ -4,6 +4,7 @@
 // history. The arithmetic is in recipe/RecipeScaling.
 #include "editor/frmDocument.h"
 
+#include "editor/GridColumns.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeCalcCells.h"
 #include "editor/UndoStack.h"
@@ -19,15 +20,7 @@
 
 namespace {
 
-constexpr int ColFermentableAmount = 1;
-constexpr int ColHopAmount = 4;
-constexpr int ColSaltAmount = 1;
-constexpr int ColPrimingShare = 1;
-constexpr int ColPrimingAmount = 2;
-constexpr int ColPrimingCO2 = 3;
 constexpr int KegRow = 1;
-constexpr int ColKegPressure = 0;
-constexpr int ColKegCO2 = 1;
 
 // Amount cells that hold no number are left as they are; one command names them all in
 // one message at its end. Scopes nest: the outermost one shows the message.
@@ -99,8 +92,8 @@ double ShownCarbonation(const frmDocument &doc)
     if (CalcFieldBlank(doc.txtCO2))
         return 0.0;
     if (doc.optKeg->isChecked())
-        return doc.gridPressure->ValueMatrix(KegRow, ColKegCO2);
-    return doc.gridPriming->ValueMatrix(doc.gridPriming->Rows() - 1, ColPrimingCO2);
+        return doc.gridPressure->ValueMatrix(KegRow, PressureCol::CO2);
+    return doc.gridPriming->ValueMatrix(doc.gridPriming->Rows() - 1, PrimingCol::CO2);
 }
 
 void TellImpossible(frmDocument &doc, bool Quiet, const QString &text)
@@ -138,14 +131,14 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
             return false;
         }
         const RoundedQuantity pressure = Rounded(psi, QStringLiteral(" psi"));
-        WriteCarbonationCell(doc, doc.gridPressure, KegRow, ColKegPressure, pressure.text, pressure.value,
+        WriteCarbonationCell(doc, doc.gridPressure, KegRow, PressureCol::Pressure, pressure.text, pressure.value,
                              QStringLiteral("0"));
         return true;
     }
 
     FlexGrid *grid = doc.gridPriming;
-    const double residual = grid->ValueMatrix(grid->Rows() - 2, ColPrimingCO2);
-    const double total = grid->ValueMatrix(grid->Rows() - 1, ColPrimingCO2);
+    const double residual = grid->ValueMatrix(grid->Rows() - 2, PrimingCol::CO2);
+    const double total = grid->ValueMatrix(grid->Rows() - 1, PrimingCol::CO2);
     if (NewCO2 < residual) {
         TellImpossible(doc, Quiet, ImpossibleAtTemperature);
         return false;
@@ -155,11 +148,11 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
         // Every sugar row keeps its share of the sugar's CO2.
         const double ratio = (NewCO2 - residual) / (total - residual);
         for (int r = grid->FixedRows(); r <= lastSugar; ++r) {
-            const double ounces = CalcCellNumber(grid, r, ColPrimingAmount);
-            if (CalcCellBlank(grid, r, ColPrimingAmount) || !(ounces > 0.0))
+            const double ounces = CalcCellNumber(grid, r, PrimingCol::Amount);
+            if (CalcCellBlank(grid, r, PrimingCol::Amount) || !(ounces > 0.0))
                 continue;
             const double scaled = ounces * ratio;
-            WriteCarbonationCell(doc, grid, r, ColPrimingAmount, Rounded(scaled, QStringLiteral(" oz.")).text, scaled,
+            WriteCarbonationCell(doc, grid, r, PrimingCol::Amount, Rounded(scaled, QStringLiteral(" oz.")).text, scaled,
                                  QString());
         }
         return true;
@@ -167,7 +160,7 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
     // No sugar CO2 yet: all of it goes into the first sugar that ferments.
     int row = -1;
     for (int r = grid->FixedRows(); r <= lastSugar && row < 0; ++r)
-        if (!CalcCellBlank(grid, r, ColPrimingShare) && CalcCellNumber(grid, r, ColPrimingShare) > 0.0)
+        if (!CalcCellBlank(grid, r, PrimingCol::Fermentable) && CalcCellNumber(grid, r, PrimingCol::Fermentable) > 0.0)
             row = r;
     if (row < 0) {
         TellImpossible(doc, Quiet,
@@ -180,8 +173,8 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
     if (!IsUsableVolume(gallons))
         return false;
     const RoundedQuantity sugar = Rounded(
-        PrimingOunces(NewCO2 - residual, CalcCellNumber(grid, row, ColPrimingShare), gallons), QStringLiteral(" oz."));
-    WriteCarbonationCell(doc, grid, row, ColPrimingAmount, sugar.text, sugar.value, QString());
+        PrimingOunces(NewCO2 - residual, CalcCellNumber(grid, row, PrimingCol::Fermentable), gallons), QStringLiteral(" oz."));
+    WriteCarbonationCell(doc, grid, row, PrimingCol::Amount, sugar.text, sugar.value, QString());
     return true;
 }
 
@@ -232,19 +225,19 @@ void SetScaledField(QLineEdit *field, QString &acceptedText, double &value, cons
 
 void frmDocument::ScaleGrainGrid(FlexGrid *grd, double Factor)
 {
-    ScaleAmounts(*this, grd, AmountColumn::Fermentable, ColFermentableAmount, 1, Factor, false);
+    ScaleAmounts(*this, grd, AmountColumn::Fermentable, FermentableCol::Amount, 1, Factor, false);
     UpdateAmountTotal(*this, grd);
 }
 
 void frmDocument::ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs)
 {
-    ScaleAmounts(*this, grd, AmountColumn::Hop, ColHopAmount, 1, Factor, KeepGivenIBUs);
+    ScaleAmounts(*this, grd, AmountColumn::Hop, HopCol::Amount, 1, Factor, KeepGivenIBUs);
     UpdateAmountTotal(*this, grd);
 }
 
 void frmDocument::ScaleTreatmentGrid(FlexGrid *grd, double Factor)
 {
-    ScaleAmounts(*this, grd, AmountColumn::Salt, ColSaltAmount, 0, Factor, false);
+    ScaleAmounts(*this, grd, AmountColumn::Salt, TreatmentCol::Grams, 0, Factor, false);
 }
 
 void frmDocument::ScaleRecipe(double NewSize, const QString &NewSizeStr, bool ScaleBV, bool PreserveIBU)

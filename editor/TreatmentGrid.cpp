@@ -3,17 +3,17 @@
 #include "editor/frmDocument.h"
 
 #include "core/QuantityParsers.h"
+#include "editor/GridColumns.h"
 #include "platform/FlexGrid.h"
 
 namespace {
-constexpr int ColAmount = 1;
 }
 
 bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
                                         const QString &)
 {
     double grams = 0.0;
-    const bool ok = Col == ColAmount ? ParseWeightGrams(Text, grams, Quiet) : true;
+    const bool ok = Col == TreatmentCol::Grams ? ParseWeightGrams(Text, grams, Quiet) : true;
     if (ok && Store)
         gridTreatment->SetCellData(Row, Col, grams);
     return ok;

@@ -269,6 +269,8 @@ public:
     std::unique_ptr<UndoStack> EditStack;
     // Fields, grids, the style box and the option groups by name.
     QHash<QString, QObject *> ControlRegistry;
+    // Routes the window's own events (DocumentWindow.cpp); gone first when the window goes.
+    QObject *WindowEvents = nullptr;
 
     std::array<QString, 3> HopFormNames;
     // The index of the hop form a text names, in any letter case with blanks around it;

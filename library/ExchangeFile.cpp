@@ -51,7 +51,7 @@ const QHash<QString, QStringList> &ExpectedColumns()
     return expected;
 }
 
-[[noreturn]] void Refuse(const QString &path, const QString &reason)
+[[noreturn]] void RefuseFile(const QString &path, const QString &reason)
 {
     throw ExchangeFileError(path, reason);
 }
@@ -82,27 +82,27 @@ void CheckSchema(Database &db, const QString &path)
         if (type == QLatin1String("table")) {
             if (expected.contains(name)) {
                 if (s.text(3).simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
-                    Refuse(path, QStringLiteral("table %1 is a virtual table").arg(name));
+                    RefuseFile(path, QStringLiteral("table %1 is a virtual table").arg(name));
                 found.insert(name);
             } else if (!InternalTables().contains(name)) {
-                Refuse(path, QStringLiteral("unexpected table %1").arg(name));
+                RefuseFile(path, QStringLiteral("unexpected table %1").arg(name));
             }
         } else if (type == QLatin1String("index")) {
             if (!expected.contains(s.text(2)))
-                Refuse(path, QStringLiteral("index %1 on an unexpected table").arg(name));
+                RefuseFile(path, QStringLiteral("index %1 on an unexpected table").arg(name));
         } else {
-            Refuse(path, QStringLiteral("unexpected %1 %2").arg(type, name));
+            RefuseFile(path, QStringLiteral("unexpected %1 %2").arg(type, name));
         }
     }
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         if (!found.contains(it.key()))
-            Refuse(path, QStringLiteral("table %1 is missing").arg(it.key()));
+            RefuseFile(path, QStringLiteral("table %1 is missing").arg(it.key()));
         if (DeclaredColumns(db, it.key()) != it.value())
-            Refuse(path, QStringLiteral("table %1 has other columns than expected").arg(it.key()));
+            RefuseFile(path, QStringLiteral("table %1 has other columns than expected").arg(it.key()));
     }
     const QVariant check = db.scalar(QStringLiteral("PRAGMA quick_check"));
     if (check.toString() != QLatin1String("ok"))
-        Refuse(path, QStringLiteral("the file is damaged: %1").arg(check.toString()));
+        RefuseFile(path, QStringLiteral("the file is damaged: %1").arg(check.toString()));
 }
 
 } // namespace
@@ -120,15 +120,17 @@ Database OpenExchangeFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        Refuse(path, QStringLiteral("no such file"));
+        RefuseFile(path, QStringLiteral("no such file"));
     if (info.size() > ExchangeFileMaxBytes)
-        Refuse(path, QStringLiteral("the file is too large"));
+        RefuseFile(path, QStringLiteral("the file is too large"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Refuse(path, file.errorString());
-    const QByteArray contents = file.read(ExchangeFileMaxBytes + 1);
+        RefuseFile(path, file.errorString());
+    // As much as the file holds (a byte more shows that it grew): reading the largest size
+    // allowed would first reserve that much memory, whatever the file's size.
+    const QByteArray contents = file.read(qMin(file.size(), ExchangeFileMaxBytes) + 1);
     if (contents.size() > ExchangeFileMaxBytes)
-        Refuse(path, QStringLiteral("the file is too large"));
+        RefuseFile(path, QStringLiteral("the file is too large"));
     return OpenExchangeData(contents, path);
 }
 
@@ -141,21 +143,21 @@ Database OpenExchangeData(const QByteArray &contents, const QString &path)
         const auto size = sqlite3_int64(contents.size());
         auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(qMax<sqlite3_int64>(size, 1))));
         if (copy == nullptr)
-            Refuse(path, QStringLiteral("out of memory"));
+            RefuseFile(path, QStringLiteral("out of memory"));
         if (size > 0)
             std::memcpy(copy, contents.constData(), size_t(size));
         // SQLite owns the copy from here on, also when this fails.
         const int rc = sqlite3_deserialize(handle, "main", copy, size, size,
                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
         if (rc != SQLITE_OK)
-            Refuse(path, QString::fromUtf8(sqlite3_errstr(rc)));
+            RefuseFile(path, QString::fromUtf8(sqlite3_errstr(rc)));
         db.exec(QStringLiteral("PRAGMA query_only = ON"));
         CheckSchema(db, path);
         return db;
     } catch (const ExchangeFileError &) {
         throw;
     } catch (const AppError &e) {
-        Refuse(path, e.description());
+        RefuseFile(path, e.description());
     }
 }
 

@@ -216,7 +216,7 @@ void frmExplorer::BuildMenus()
 {
     mnuPopupList = new QMenu(this);
     mnuPopupList->setObjectName(QStringLiteral("mnuPopupList"));
-    auto item = [this](QMenu *menu, const char *name, const char *text) {
+    auto item = [](QMenu *menu, const char *name, const char *text) {
         QAction *a = menu->addAction(QString::fromLatin1(text));
         a->setObjectName(QString::fromLatin1(name));
         return a;
@@ -254,8 +254,10 @@ void frmExplorer::BuildMenus()
         {mnuDeleteFolder, &frmExplorer::mnuDeleteFolder_Click},
         {mnuNewFolder, &frmExplorer::mnuNewFolder_Click},
     };
-    for (const auto &[item, command] : commands)
-        connect(item, &QAction::triggered, this, Guarded(LibraryErrorBox(), [this, command] { (this->*command)(); }));
+    for (const auto &entry : commands) {
+        const Command command = entry.second; // clang 14 cannot capture a structured binding
+        connect(entry.first, &QAction::triggered, this, Guarded(LibraryErrorBox(), [this, command] { (this->*command)(); }));
+    }
 }
 
 int frmExplorer::ShownView() const
@@ -294,19 +296,20 @@ void frmExplorer::resizeEvent(QResizeEvent *event)
 bool frmExplorer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Splitter) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A cast only where the type says it is a mouse event.
+        auto mouse = [event] { return static_cast<const QMouseEvent *>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             // The press grabs the mouse: moves keep coming, also beyond the window's edges.
-            if (mouse->button() == Qt::LeftButton)
+            if (mouse()->button() == Qt::LeftButton)
                 m_dragging = true;
             return true;
         case QEvent::MouseMove:
             if (m_dragging)
-                SplitterMoveTo(Splitter->mapTo(this, mouse->position().toPoint()).x());
+                SplitterMoveTo(Splitter->mapTo(this, mouse()->position().toPoint()).x());
             return true;
         case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton)
+            if (mouse()->button() == Qt::LeftButton)
                 m_dragging = false;
             return true;
         default:

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole;
+constexpr int FolderKeyRole = Qt::UserRole;
 constexpr int IndentRole = Qt::UserRole + 1;
 
 // The combo's list shows each node one step further in than its parent.
@@ -60,7 +60,13 @@ frmOpenSave::frmOpenSave(QWidget *parent)
     cmdNewFolder->setEnabled(false);
 }
 
-frmOpenSave::~frmOpenSave() = default;
+frmOpenSave::~frmOpenSave()
+{
+    // The list's focus hooks work on this window; the list may lose the focus only after
+    // this window is gone.
+    lvNames->focusEntered = nullptr;
+    lvNames->focusLeft = nullptr;
+}
 
 void frmOpenSave::BuildControls()
 {
@@ -211,7 +217,7 @@ void frmOpenSave::SetBeerName(const QString &name)
 QString frmOpenSave::ComboKey() const
 {
     const int index = icmbFolder->currentIndex();
-    return index < 0 ? QString() : icmbFolder->itemData(index, KeyRole).toString();
+    return index < 0 ? QString() : icmbFolder->itemData(index, FolderKeyRole).toString();
 }
 
 void frmOpenSave::FillFolderCombo(const QString &key)
@@ -225,7 +231,7 @@ void frmOpenSave::FillFolderCombo(const QString &key)
         AddComboPath(*node, 0);
     }
     // The dialog's own choice of item is no navigation (only `activated` is).
-    icmbFolder->setCurrentIndex(icmbFolder->findData(node->Key(), KeyRole));
+    icmbFolder->setCurrentIndex(icmbFolder->findData(node->Key(), FolderKeyRole));
 }
 
 void frmOpenSave::AddComboPath(MWNode &node, int depth)
@@ -242,7 +248,7 @@ void frmOpenSave::AddComboPath(MWNode &node, int depth)
     if (depth == 0 || !node.HasChildren())
         return;
     // An ancestor of the node shown lists its folders and styles right below itself.
-    int at = icmbFolder->findData(node.Key(), KeyRole);
+    int at = icmbFolder->findData(node.Key(), FolderKeyRole);
     const int indent = icmbFolder->itemData(at, IndentRole).toInt() + 1;
     for (const MWNodePtr &child : node.Children()) {
         if (!child->IsDocument())

@@ -1,5 +1,6 @@
 #include "printing/ReportWriter.h"
 
+#include "core/SharedRoutines.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
 
@@ -79,13 +80,6 @@ const char *const SectionHeadings[] = {"Water Treatment", "Malts and Grains", "E
                                        "Other Adjuncts"};
 
 const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n"));
-
-QString TrimmedRight(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
 
 QString TrimmedLeft(const QString &text)
 {
@@ -278,7 +272,7 @@ void ReportWriter::WriteWrappedText(const QString &text, bool centred)
         while (width >= 1 && !rest.isEmpty() && rest.size() > width - CurrentColumn) {
             const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), std::min<qsizetype>(width, rest.size() - 1));
             const qsizetype cut = blank >= 0 ? blank + 1 : width;
-            WriteTextPiece(TrimmedRight(rest.left(cut)), centred, width, false);
+            WriteTextPiece(TrimBlanksRight(rest.left(cut)), centred, width, false);
             rest = TrimmedLeft(rest.mid(cut));
         }
         WriteTextPiece(rest, centred, width, true);

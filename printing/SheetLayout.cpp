@@ -1,5 +1,6 @@
 #include "printing/SheetLayout.h"
 
+#include "core/SharedRoutines.h"
 #include "printing/MWPrinter.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@ constexpr double Tolerance = 1e-9;
 
 // The probe of a line without text: tall capitals, descenders and accents.
 const QString BlankLineProbe = QStringLiteral("ABCMfgpy|`'\"_");
-
-QString TrimmedRight(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
 
 } // namespace
 
@@ -91,7 +85,7 @@ void SheetLayout::PrintPageFooter()
     QSizeF size = Size(footer);
     while (size.width() > TextWidth() + Tolerance && !title.isEmpty()) {
         title.chop(1);
-        footer = TrimmedRight(title) + QStringLiteral("...") + page;
+        footer = TrimBlanksRight(title) + QStringLiteral("...") + page;
         size = Size(footer);
     }
     Printer.TextOut(footer, RightLimit - size.width(), PageHeight - size.height());
@@ -190,7 +184,7 @@ void SheetLayout::PrintTitle(const QString &text, int size)
     QString rest = text;
     do {
         const int n = FittingLength(rest, TextWidth(), true);
-        const QString piece = rest.size() > n ? TrimmedRight(rest.left(n)) : rest;
+        const QString piece = rest.size() > n ? TrimBlanksRight(rest.left(n)) : rest;
         rest = rest.mid(n);
         CurX = Margin + (TextWidth() - Size(piece).width()) / 2;
         PrintLine(piece);

@@ -1,5 +1,6 @@
 #include "printing/frmPrintFmtOptions.h"
 
+#include "core/NamedWidget.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "printing/ColorChoice.h"
@@ -39,13 +40,6 @@ int Y(int twips)
 void Place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(X(left), Y(top), X(width), Y(height));
-}
-
-template <typename W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 QLabel *RowLabel(const QString &caption, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/MainDatabase.h"
+#include "core/NamedWidget.h"
 #include "editor/DocumentHost.h"
 #include "editor/frmDocument.h"
 #include "library/MWTree.h"
@@ -33,13 +34,6 @@
 namespace {
 
 const char *const PageCaptions[] = {"Choose Units", "Choose Recipes", "Choose Output"};
-
-template <typename W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 struct OptionButton {
     QRadioButton **slot;

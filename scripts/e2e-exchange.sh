@@ -178,10 +178,12 @@ end=$((SECONDS + limit))
 until is modal "" && is dlg.title ""; do
   [ "$SECONDS" -lt "$end" ] || fail "the conflicts did not end within ${limit}s"
   if is modal frmNameConflict && dialog_has_focus; then
+    serial=$(value modalSerial)
     click_at dlg.at.cmdSkip
-    sleep 0.3
+    # The next conflict may look alike: wait until this one is gone.
+    until_ok "$limit" box_gone "$serial" || fail "the conflict box did not close"
   fi
-  sleep 0.1
+  next_change
 done
 quit_app
 

@@ -17,11 +17,12 @@ make_install "$tmp"
 
 # tab_to NAME: Tab through the active window until NAME has the focus.
 tab_to() {
-  local i
+  local i before
   for i in $(seq 1 30); do
     is focus "$1" && return 0
+    before=$(value focus)
     xdotool key Tab
-    sleep 0.1
+    wait_change focus "$before"
   done
   wait_for focus "$1"
 }

@@ -12,11 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
@@ -118,15 +120,33 @@ QString DialogLines(const QWidget *dialog)
     return text + ControlLines(dialog, QStringLiteral("dlg."));
 }
 
-void WriteReport(const frmMain *main, const QString &path)
+// Counts the modal windows shown one after another, so that a script can tell a box from
+// the next one that looks alike.
+int ModalSerial(const QWidget *modal)
+{
+    static QPointer<const QWidget> last;
+    static int serial = 0;
+    if (modal && modal != last) {
+        last = modal;
+        ++serial;
+    }
+    return serial;
+}
+
+QString ReportText(const frmMain *main)
 {
     const QWidget *modal = QApplication::activeModalWidget();
     QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->Started() && MainDatabase()));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
+    text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += InputLines();
     text += MainWindowLines(main);
     text += DocumentLines(main);
-    text += DialogLines(modal);
+    return text + DialogLines(modal);
+}
+
+void WriteReport(const QString &path, const QString &text)
+{
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());
@@ -170,8 +190,32 @@ void InstallStateReport(frmMain *main)
     const QString path = qEnvironmentVariable("MALTWRIGHT_STATE_FILE");
     if (path.isEmpty() || !main)
         return;
-    auto *timer = new QTimer(main);
-    timer->setInterval(200);
-    QObject::connect(timer, &QTimer::timeout, main, [main, path] { WriteReport(main, path); });
-    timer->start();
+    // Written whenever the program is about to wait for input and the report has changed,
+    // so a script waiting on a state sees it as soon as the program has reached it. While
+    // the program is busy, at most every 20 ms.
+    struct Writer {
+        QString path, last;
+        QElapsedTimer since;
+        QTimer later;
+    };
+    auto writer = std::make_shared<Writer>();
+    writer->path = path;
+    writer->later.setSingleShot(true);
+    auto write = [main, writer] {
+        writer->since.start();
+        const QString text = ReportText(main);
+        if (text == writer->last)
+            return;
+        writer->last = text;
+        WriteReport(writer->path, text);
+    };
+    QObject::connect(&writer->later, &QTimer::timeout, main, write);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, main,
+                     [writer, write] {
+                         constexpr qint64 gapMs = 20;
+                         if (!writer->since.isValid() || writer->since.elapsed() >= gapMs)
+                             write();
+                         else if (!writer->later.isActive())
+                             writer->later.start(int(gapMs - writer->since.elapsed()));
+                     });
 }

@@ -21,8 +21,8 @@ constexpr TwipsPlace kCopyright{1900, 1770, 2228, 230};
 constexpr TwipsPlace kReserved{1900, 2000, 2228, 230};
 constexpr TwipsPlace kRule{60, 2300, 4045, 15};
 constexpr TwipsPlace kOK{2828, 2430, 1300, 380};
-constexpr int kClientWidth = 4215;
-constexpr int kClientHeight = 2920;
+constexpr int kAboutWidth = 4215;
+constexpr int kAboutHeight = 2920;
 
 QLabel *NewLabel(const char *name, const QString &text, QWidget *parent, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -86,7 +86,7 @@ void frmAbout::Run(QWidget *owner)
 void frmAbout::SetPicture(const QPixmap &picture)
 {
     Picture1->setPixmap(picture);
-    const PictureGrowth g = GrowAroundPicture(kPicture, kClientWidth, kClientHeight, picture);
+    const PictureGrowth g = GrowAroundPicture(kPicture, kAboutWidth, kAboutHeight, picture);
     const int dW = g.dx, dH = g.dy;
     Picture1->setGeometry(g.box);
     PlaceControl(lblTitle, kTitle, 0, dH);

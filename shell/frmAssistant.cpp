@@ -45,8 +45,8 @@ constexpr TwipsPlace kLabel6{120, 5010, 5190, 195};
 constexpr TwipsPlace kRuleBottom{105, 5250, 4785, 75};
 constexpr TwipsPlace kCheck{105, 5505, 4770, 315};
 constexpr TwipsPlace kClose{3675, 5460, 1215, 405};
-constexpr int kClientWidth = 4995;
-constexpr int kClientHeight = 5985;
+constexpr int kAssistantWidth = 4995;
+constexpr int kAssistantHeight = 5985;
 
 QLabel *NewLabel(const QString &name, const QString &text, QWidget *parent)
 {
@@ -117,7 +117,7 @@ void frmAssistant::SetBanner(const QPixmap &picture)
 {
     Picture1->setPixmap(picture);
     // The window keeps its designed margins around the banner.
-    const PictureGrowth g = GrowAroundPicture(kBanner, kClientWidth, kClientHeight, picture);
+    const PictureGrowth g = GrowAroundPicture(kBanner, kAssistantWidth, kAssistantHeight, picture);
     const int dx = g.dx, dy = g.dy;
     // Half the added width, halves to the even number, keeps the choices centred.
     const int half = int(std::nearbyint(dx / 2.0));

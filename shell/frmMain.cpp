@@ -8,6 +8,7 @@
 #include "tools/DetailWindows.h"
 
 #include <QAction>
+#include <QMdiArea>
 
 frmMain *MainForm()
 {
@@ -59,6 +60,9 @@ frmMain::~frmMain()
     if (m_started && !m_shuttingDown)
         InstallHelpHooks(false);
     CloseMainDatabase();
+    // The frame signals its windows' activation while it destroys them, after this
+    // window has stopped being a frmMain.
+    mdiArea->disconnect(this);
 }
 
 QAction *frmMain::MakeAction(const char *name, const QString &text)

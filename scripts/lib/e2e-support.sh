@@ -1,8 +1,10 @@
 # Shared ground of the end-to-end scripts (sourced, not run): a temporary folder ($tmp),
-# program folders in it, a virtual X server, waits on what the program reports to its
-# state file (MALTWRIGHT_STATE_FILE, keys in shell/StateReport.h), the gestures a brewer
-# makes, screenshots and the clean-up. Every wait is bounded by E2E_WAIT seconds (default
-# 30, room for a slow, loaded machine).
+# program folders in it, a virtual X server of its own, waits on what the program reports
+# to its state file (MALTWRIGHT_STATE_FILE, keys in shell/StateReport.h), the gestures a
+# brewer makes, screenshots and the clean-up. Scripts run side by side: each has its own X
+# server, home and data folders. The program rewrites its state file whenever what it shows
+# changes, and a wait wakes up on that rewrite. Every wait is bounded by E2E_WAIT seconds
+# (default 30, room for a slow, loaded machine).
 # Set before sourcing: name (the script's name, also its screenshot folder in the build
 # folder); needs (more commands the script uses, optional).
 set -euo pipefail
@@ -12,7 +14,7 @@ shots=$build/$name
 exe=$build/bin/Maltwright
 limit=${E2E_WAIT:-30}
 [ -x "$exe" ] && [ -f "$build/bin/Maltwright.db" ] || { echo "FAIL: $exe or its database is missing (build first)"; exit 1; }
-for tool in Xvfb xdotool import ${needs:-}; do
+for tool in Xvfb xdotool import inotifywait ${needs:-}; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -24,9 +26,11 @@ app_pid=""
 state=""
 log=""
 # A script may define more_cleanup for what it starts itself.
+watch_pid=""
 cleanup() {
   if declare -F more_cleanup >/dev/null; then more_cleanup || true; fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -66,18 +70,35 @@ make_install() {
   { echo "[Settings]"; printf '%s\n' "${settings[@]}"; } >"$dir/home/Quellmoor/Maltwright.ini"
 }
 
-# A free display.
-disp=""
-for d in $(seq 91 190); do
-  if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then disp=$d; break; fi
-done
-[ -n "$disp" ] || fail "no free X display"
-Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# An X server of our own: Xvfb picks a free display and writes its number when it is ready.
+mkfifo "$tmp/display"
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+disp=""
+read -r -t "$limit" disp <"$tmp/display" || true
+[ -n "$disp" ] || { echo "FAIL: Xvfb did not start within ${limit}s"; exit 1; }
 export DISPLAY=":$disp"
 
-# until_ok SECONDS COMMAND...: run COMMAND every 0.1 s until it succeeds; false after
-# SECONDS, or at once when the program has ended.
+# Wake-ups: a line arrives on fd $changes whenever a file in the watched folder is
+# written; watch_folder DIR moves the watch there (the folder of the program's state file).
+mkfifo "$tmp/changes"
+exec {changes}<>"$tmp/changes"
+watch_folder() {
+  [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
+  inotifywait -m -q -e close_write,moved_to --format %f "$1" >&"$changes" 2>/dev/null &
+  watch_pid=$!
+}
+
+# next_change: until the program next reports a change (at most a second, for what it
+# does not report); the changes that came meanwhile are taken in, one check serves them all.
+next_change() {
+  local line
+  read -r -t 1 -u "$changes" line || true
+  while read -r -t 0.01 -u "$changes" line; do :; done
+}
+
+# until_ok SECONDS COMMAND...: run COMMAND again after every change until it succeeds;
+# false after SECONDS, or at once when the program has ended.
 until_ok() {
   local seconds=$1 end
   shift
@@ -85,10 +106,9 @@ until_ok() {
   until "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
     [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
+    next_change
   done
 }
-until_ok "$limit" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start within ${limit}s"
 
 # value KEY: the value the program last reported for KEY (taken literally).
 value() { [ -f "$state" ] && awk -v k="$1=" 'index($0, k) == 1 { print substr($0, length(k) + 1); exit }' "$state"; }
@@ -107,6 +127,8 @@ wait_match() {
 wait_change() {
   until_ok "$limit" differs "$1" "$2" || fail "waited ${limit}s for $1 to change from '$2'"
 }
+# box_gone SERIAL: the modal window counted SERIAL is no longer in front.
+box_gone() { differs modalSerial "$1" || is modal ""; }
 # nth KEY N: entry N (from 0) of a value that lists entries with "|" between them.
 nth() { value "$1" | tr '|' '\n' | sed -n "$(($2 + 1))p"; }
 # has_entry KEY TEXT: one of the entries of such a value is TEXT.
@@ -137,6 +159,7 @@ launch_app() {
   state=$dir/state.txt
   log=$dir/app.log
   rm -f "$state"
+  watch_folder "$dir"
   (in_folder "$dir" MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE="$state" "${app_env[@]}" \
     "$dir/app/Maltwright" "$@" >"$log" 2>&1) &
   app_pid=$!
@@ -162,9 +185,13 @@ focus_main() {
 
 # The modal dialog in front has the keyboard; without a window manager, ask X for it.
 dialog_has_focus() {
-  is dlg.active 1 && return 0
-  local title w
+  local title w focus
   title=$(value dlg.title)
+  # Keys go where X sends them: the program and X agree on the dialog.
+  if is dlg.active 1; then
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ -n "$focus" ] && [ "$(xdotool getwindowname "$focus" 2>/dev/null)" = "$title" ] && return 0
+  fi
   for w in $(xdotool search --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
     if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
       xdotool windowfocus "$w" 2>/dev/null || true
@@ -277,14 +304,16 @@ quit_app() {
 # answer_boxes_until_exit TITLE KEY: answers every box of that title with KEY until the
 # program has ended (boxes that follow each other look alike in the report).
 answer_boxes_until_exit() {
-  local end=$((SECONDS + limit)) code=0
+  local end=$((SECONDS + limit)) code=0 serial
   while kill -0 "$app_pid" 2>/dev/null; do
     [ "$SECONDS" -lt "$end" ] || fail "Maltwright did not end within ${limit}s"
     if is dlg.title "$1" && dialog_has_focus; then
+      serial=$(value modalSerial)
       xdotool key "$2"
-      sleep 0.3
+      # The next box may look alike: wait until this one is gone.
+      until_ok "$limit" box_gone "$serial" || true
     fi
-    sleep 0.1
+    next_change
   done
   wait "$app_pid" || code=$?
   app_pid=""

@@ -28,7 +28,7 @@ double platoToSG(double p)
 
 const char *const kNoMsg = "";
 
-const ParserCase kCases[] = {
+const ParserCase kParserCases[] = {
     {P(ParseVolume), "", true, 0, kNoMsg},
     {P(ParseVolume), "   ", true, 0, kNoMsg},
     {P(ParseVolume), "0", false, 0, "Please enter a positive volume"},
@@ -94,7 +94,7 @@ const ParserCase kCases[] = {
 
 TEST(QuantityParsers, TableWithMessages)
 {
-    for (const ParserCase &c : kCases) {
+    for (const ParserCase &c : kParserCases) {
         SCOPED_TRACE(std::string(c.name) + " «" + c.text + "»");
         ScriptedMessages boxes;
         if (*c.message)
@@ -113,7 +113,7 @@ TEST(QuantityParsers, TableWithMessages)
 
 TEST(QuantityParsers, QuietShowsNothing)
 {
-    for (const ParserCase &c : kCases) {
+    for (const ParserCase &c : kParserCases) {
         SCOPED_TRACE(std::string(c.name) + " «" + c.text + "»");
         ScriptedMessages boxes; // any box fails the test
         double v = -42;

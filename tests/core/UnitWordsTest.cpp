@@ -15,7 +15,7 @@ struct UnitCase {
 
 #define R(f) f, #f
 
-const UnitCase kCases[] = {
+const UnitCase kUnitCases[] = {
     {R(IsGallons), "5", true, 5},
     {R(IsGallons), "5 gal", true, 5},
     {R(IsGallons), "~5 GALLONS (approx.)", true, 5},
@@ -100,7 +100,7 @@ const UnitCase kCases[] = {
 
 TEST(UnitWords, Table)
 {
-    for (const UnitCase &c : kCases) {
+    for (const UnitCase &c : kUnitCases) {
         double v = 0;
         const bool ok = c.recognise(QString::fromUtf8(c.text), v);
         EXPECT_EQ(ok, c.ok) << c.name << " «" << c.text << "»";

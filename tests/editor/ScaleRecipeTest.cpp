@@ -18,7 +18,7 @@ constexpr int Ca = 2;
 
 // Everything a scaling command may change: every cell's text and data, every field's
 // text, the values the document calculates with.
-QStringList Snapshot(const frmDocument &doc)
+QStringList ScalableState(const frmDocument &doc)
 {
     QStringList state;
     for (const FlexGrid *grid : doc.Grids())
@@ -197,7 +197,7 @@ TEST_F(ScaleRecipeTest, NoToTheQuestionLeavesTheWholeRecipeAsItWas)
         [](frmDocument &d) { d.ScaleCO2(2.8); },
     };
     for (const auto &command : commands) {
-        const QStringList before = Snapshot(*doc);
+        const QStringList before = ScalableState(*doc);
         const int steps = doc->EditStack->Count();
         int asked = 0;
         dialogs.onModal = [&](QDialog &d) {
@@ -209,7 +209,7 @@ TEST_F(ScaleRecipeTest, NoToTheQuestionLeavesTheWholeRecipeAsItWas)
         };
         command(*doc);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(Snapshot(*doc), before);
+        EXPECT_EQ(ScalableState(*doc), before);
         EXPECT_EQ(doc->EditStack->Count(), steps);
         EXPECT_FALSE(doc->Changed);
     }
@@ -217,7 +217,7 @@ TEST_F(ScaleRecipeTest, NoToTheQuestionLeavesTheWholeRecipeAsItWas)
     for (const bool secondAnswer : {false, true}) {
         SetUp();
         settings.AskNonUndoableChange = true;
-        const QStringList before = Snapshot(*doc);
+        const QStringList before = ScalableState(*doc);
         int asked = 0;
         dialogs.onModal = [&](QDialog &d) {
             auto &question = dynamic_cast<frmCannotUndo &>(d);
@@ -233,7 +233,7 @@ TEST_F(ScaleRecipeTest, NoToTheQuestionLeavesTheWholeRecipeAsItWas)
             EXPECT_EQ(Cell(doc->gridGrain, pale, 1), QStringLiteral("4 lbs."));
             EXPECT_EQ(Cell(doc->gridPriming, sugar, 2), QStringLiteral("6.33 oz."));
         } else {
-            EXPECT_EQ(Snapshot(*doc), before);
+            EXPECT_EQ(ScalableState(*doc), before);
             EXPECT_TRUE(doc->EditStack->CanUndo());
         }
     }
@@ -278,22 +278,22 @@ TEST_F(ScaleRecipeTest, StrengthMultipliesTheFermentablesAndMayKeepTheBitterness
 
 TEST_F(ScaleRecipeTest, AGravityBelowOneOrNoneToScaleChangesNothing)
 {
-    const QStringList before = Snapshot(*doc);
+    const QStringList before = ScalableState(*doc);
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Gravity cannot be less than 1.0 (0 deg. Plato)"), vbOK,
                      QStringLiteral("Invalid Entry"));
         doc->ScaleOG(0.998, false);
     }
-    EXPECT_EQ(Snapshot(*doc), before);
+    EXPECT_EQ(ScalableState(*doc), before);
 
     // No bitterness to scale: nothing happens, without a message.
     for (int r = doc->gridHops->Rows() - 2; r >= doc->gridHops->FixedRows(); --r)
         doc->gridHops->RemoveItem(r);
     RecalcAllHops(Doc());
-    const QStringList noHops = Snapshot(*doc);
+    const QStringList noHops = ScalableState(*doc);
     doc->ScaleIBU(40.0);
-    EXPECT_EQ(Snapshot(*doc), noHops);
+    EXPECT_EQ(ScalableState(*doc), noHops);
     EXPECT_TRUE(doc->EditStack->CanUndo());
 }
 
@@ -361,17 +361,17 @@ TEST_F(ScaleRecipeTest, ACarbonationOutOfReachChangesNothing)
     for (const Case &c : cases) {
         SetUp();
         c.prepare();
-        const QStringList before = Snapshot(*doc);
+        const QStringList before = ScalableState(*doc);
         const int steps = doc->EditStack->Count();
         {
             ScriptedMessages boxes;
             boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Error"));
             doc->ScaleCO2(c.volumes);
         }
-        EXPECT_EQ(Snapshot(*doc), before) << c.what;
+        EXPECT_EQ(ScalableState(*doc), before) << c.what;
         EXPECT_EQ(doc->EditStack->Count(), steps) << c.what;
         doc->ScaleCO2(c.volumes, true); // quietly: no box at all
-        EXPECT_EQ(Snapshot(*doc), before) << c.what;
+        EXPECT_EQ(ScalableState(*doc), before) << c.what;
     }
 }
 

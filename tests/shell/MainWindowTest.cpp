@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -1040,6 +1041,10 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
 
     QMap<QString, QString> state;
     const bool reported = QTest::qWaitFor([&] {
+        // The report is written while the program waits for input: let it wait a moment.
+        QEventLoop idle;
+        QTimer::singleShot(20, &idle, &QEventLoop::quit);
+        idle.exec();
         state.clear();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -64,6 +64,11 @@ std::unique_ptr<QProcess> StartCopy(const QString &socket, const QString &folder
     process->setProgram(QCoreApplication::applicationFilePath());
     process->setArguments({QStringLiteral("--gtest_filter=SecondStart.*")});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The copy runs its one test whole, whatever part of this program's cases ctest runs,
+    // and reports nowhere.
+    for (const char *gtest : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT",
+                              "GTEST_FILTER"})
+        env.remove(QLatin1String(gtest));
     env.insert(QLatin1String(kSocketVariable), socket);
     env.insert(QLatin1String(kPathsVariable), paths.join(QLatin1Char('\n')));
     if (race)
