@@ -117,6 +117,9 @@ QString DialogLines(const QWidget *dialog)
     if (const auto *box = qobject_cast<const QMessageBox *>(dialog))
         text += ReportLine(QStringLiteral("dlg.text"), box->text());
     text += ReportLine(QStringLiteral("dlg.active"), ReportFlag(dialog->isActiveWindow()));
+    // Without a window manager X may keep the keyboard elsewhere while Qt counts the
+    // dialog active: a script compares this with the window X gives the keys to.
+    text += ReportLine(QStringLiteral("dlg.window"), QString::number(quint64(dialog->internalWinId())));
     return text + ControlLines(dialog, QStringLiteral("dlg."));
 }
 

@@ -9,8 +9,8 @@
 //   tb.<button>, tb.<button>.tag, at.tb<button>, tb.iconSize, tb.flat, autoSave,
 //   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings
 //   doc<n>.title, .active, .changed, .frame, .totalBg, and the controls of each document
-//   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, and the controls of the
-//   modal dialog
+//   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, dlg.window (its X
+//   window), and the controls of the modal dialog
 // The controls' keys are described in StateReportControls.h.
 // With MALTWRIGHT_REPORT_READY set it prints "ready" once the start-up is over and idle;
 // with MALTWRIGHT_URL_FILE set, pages handed to the browser are written to that file, one

@@ -183,21 +183,14 @@ focus_main() {
   until_ok "$limit" main_has_focus || fail "the main window did not get the focus within ${limit}s"
 }
 
-# The modal dialog in front has the keyboard; without a window manager, ask X for it.
+# The modal dialog in front has the keyboard: the program counts it active and X gives it
+# the keys. Without a window manager X may keep them elsewhere: ask X for them.
 dialog_has_focus() {
-  local title w focus
-  title=$(value dlg.title)
-  # Keys go where X sends them: the program and X agree on the dialog.
-  if is dlg.active 1; then
-    focus=$(xdotool getwindowfocus 2>/dev/null || true)
-    [ -n "$focus" ] && [ "$(xdotool getwindowname "$focus" 2>/dev/null)" = "$title" ] && return 0
-  fi
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
-    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then
-      xdotool windowfocus "$w" 2>/dev/null || true
-      break
-    fi
-  done
+  local w
+  w=$(value dlg.window)
+  [ -n "$w" ] && [ "$w" != 0 ] || return 1
+  is dlg.active 1 && [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$w" ] && return 0
+  xdotool windowfocus "$w" 2>/dev/null || true
   return 1
 }
 # wait_dialog NAME [TITLE]: until the dialog of that object name ("" for a message box),
