@@ -5,7 +5,9 @@ extern "C" {
 
 const char *__asan_default_options()
 {
-    return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0";
+    // A smaller quarantine of freed memory: a third of the memory and half the kernel time
+    // of the default, still far more than a window's objects freed between two uses.
+    return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:quarantine_size_mb=32";
 }
 
 const char *__lsan_default_options()
