@@ -3,7 +3,7 @@
 # side: the unit tests offscreen, the end-to-end scripts each under a virtual X server of
 # its own. The build uses AddressSanitizer and UndefinedBehaviorSanitizer (with clang), so
 # a memory fault fails the run; MW_SANITIZE=OFF builds without them. Ends with one
-# summary line. Another build folder: MW_BUILD_DIR.
+# summary line. Another build folder: MW_BUILD_DIR; fewer processors: MW_JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -14,7 +14,7 @@ MW_BUILD_DIR=$build MW_BUILD_TYPE=${MW_BUILD_TYPE:-Check} "$root/scripts/build.s
 
 # The end-to-end scripts mostly wait for the program, so more tests run at once than there
 # are processors.
-cores=$(nproc)
+cores=${MW_JOBS:-$(nproc)}
 jobs=$((cores * 2 > cores + 8 ? cores * 2 : cores + 8))
 rm -rf "$build/test-results"
 log=$(mktemp)
