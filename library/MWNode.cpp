@@ -21,6 +21,33 @@ int Rank(const MWNode &node)
     return node.IsDocument() ? 2 : node.isStyle() ? 1 : 0;
 }
 
+// The order of the two names upper-cased, code unit by code unit, without making the
+// upper-case copies while both are plain ASCII (most names); other names are upper-cased
+// whole, since one letter may become several.
+int CompareUpper(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = pa[i].unicode();
+        char16_t y = pb[i].unicode();
+        if (x >= 0x80 || y >= 0x80) {
+            const QString ua = a.toUpper();
+            const QString ub = b.toUpper();
+            return ua == ub ? 0 : ua > ub ? 1 : -1;
+        }
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - 32);
+        if (x != y)
+            return x > y ? 1 : -1;
+    }
+    // One is the start of the other: the shorter goes first (no letter upper-cases to nothing).
+    return a.size() == b.size() ? 0 : a.size() > b.size() ? 1 : -1;
+}
+
 } // namespace
 
 // ---- MWNodes ---------------------------------------------------------------------------------
@@ -47,17 +74,26 @@ void MWNodes::AddNode(const MWNodePtr &aNode)
 {
     if (!aNode)
         Fail(91, "MWNodes.AddNode", "Object variable not set.");
-    if (Count() >= 32767)
-        Fail(6, "MWNodes.AddNode", "Overflow: a collection holds at most 32767 nodes.");
     if (m_owner)
         m_owner->ChildAdding(aNode);
     if (!aNode->Sorted()) {
+        if (!m_nodes.empty())
+            m_order = Order::Unknown;
         m_nodes.push_back(aNode);
         return;
     }
     // After every node that compares equal: the first one that sorts after it.
-    const auto place = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                    [&](const MWNodePtr &e) { return e->Compare(*aNode) > 0; });
+    const auto after = [](const MWNodePtr &e, const MWNodePtr &node) { return e->Compare(*node) > 0; };
+    if (m_order == Order::Unknown)
+        m_order = std::is_sorted(m_nodes.begin(), m_nodes.end(),
+                                 [](const MWNodePtr &a, const MWNodePtr &b) { return a->Compare(*b) < 0; })
+                      ? Order::Sorted
+                      : Order::Unsorted;
+    const auto place = m_order == Order::Sorted
+                           ? std::upper_bound(m_nodes.begin(), m_nodes.end(), aNode,
+                                              [&](const MWNodePtr &node, const MWNodePtr &e) { return after(e, node); })
+                           : std::find_if(m_nodes.begin(), m_nodes.end(),
+                                          [&](const MWNodePtr &e) { return after(e, aNode); });
     m_nodes.insert(place, aNode);
 }
 
@@ -93,6 +129,7 @@ void MWNodes::RemoveAll()
 {
     std::vector<MWNodePtr> nodes;
     nodes.swap(m_nodes);
+    m_order = Order::Sorted;
     for (const MWNodePtr &node : nodes) {
         node->Clear();
         if (m_owner)
@@ -104,6 +141,7 @@ void MWNodes::Sort()
 {
     std::stable_sort(m_nodes.begin(), m_nodes.end(),
                      [](const MWNodePtr &a, const MWNodePtr &b) { return a->Compare(*b) < 0; });
+    m_order = Order::Sorted;
 }
 
 int MWNodes::IndexOf(const MWNode &aNode) const
@@ -143,6 +181,22 @@ void MWNode::SetName(const QString &newName)
     m_name = newName;
     if (m_parent && Sorted())
         m_parent->Children().Sort();
+    else
+        SortKeyChanged();
+}
+
+void MWNode::SetIconClosed(const QString &NewIcon)
+{
+    if (NewIcon == m_iconClosed)
+        return;
+    m_iconClosed = NewIcon;
+    SortKeyChanged();
+}
+
+void MWNode::SortKeyChanged()
+{
+    if (m_parent && m_parent->m_children)
+        m_parent->m_children->OrderChanged();
 }
 
 void MWNode::SetKey(const QString &NewKey)
@@ -169,6 +223,8 @@ void MWNode::SetIsDocument(bool isDoc)
         Fail(-2, "MWNode.[PUT]IsDocument", kDocumentChildren);
     if (isDoc && m_isStyle)
         Fail(-3, "MWNode.[PUT]IsDocument", kBoth);
+    if (isDoc != m_isDocument)
+        SortKeyChanged();
     m_isDocument = isDoc;
 }
 
@@ -176,6 +232,8 @@ void MWNode::SetIsStyle(bool IsSt)
 {
     if (IsSt && m_isDocument)
         Fail(-3, "MWNode.[PUT]IsStyle", kBoth);
+    if (IsSt != m_isStyle)
+        SortKeyChanged();
     m_isStyle = IsSt;
 }
 
@@ -213,11 +271,7 @@ int MWNode::Compare(const MWNode &anotherNode) const
         return rank;
     if (m_iconClosed != anotherNode.m_iconClosed)
         return m_iconClosed > anotherNode.m_iconClosed ? 1 : -1;
-    const QString mine = m_name.toUpper();
-    const QString theirs = anotherNode.m_name.toUpper();
-    if (mine == theirs)
-        return 0;
-    return mine > theirs ? 1 : -1;
+    return CompareUpper(m_name, anotherNode.m_name);
 }
 
 bool MWNode::Sorted() const
@@ -231,12 +285,11 @@ void MWNode::ChildAdding(const MWNodePtr &aNode)
         Fail(-3, "MWNode.[PUT]Parent", "Node already has a parent.");
     if (aNode->m_tree)
         Fail(-1, "MWNode.[PUT]Parent", kInTree);
+    // The keys first: a key the tree has already refuses the node before anything changed.
     if (m_tree)
-        m_tree->CheckKeysFree(*aNode);
-    aNode->SetParent(this);
+        m_tree->RegisterFree(*aNode);
+    aNode->m_parent = this;
     aNode->SetTree(m_tree);
-    if (m_tree)
-        m_tree->AddNode(aNode);
 }
 
 void MWNode::ChildRemoved(MWNode &aNode)

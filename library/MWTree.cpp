@@ -63,6 +63,23 @@ void MWTree::CheckKeysFree(const MWNode &aNode) const
     }
 }
 
+void MWTree::RegisterFree(MWNode &aNode)
+{
+    if (!m_root)
+        throw AppError(-5, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
+    if (aNode.HasChildren()) {
+        CheckKeysFree(aNode);
+        RegisterNode(aNode);
+        return;
+    }
+    // A leaf (every node of a load): one look-up both tests and takes the key.
+    const qsizetype before = m_index.size();
+    MWNode *&slot = m_index[aNode.Key()];
+    if (m_index.size() == before)
+        DuplicateKey(aNode.Key());
+    slot = &aNode;
+}
+
 void MWTree::RegisterNode(MWNode &aNode)
 {
     m_index.insert(aNode.Key(), &aNode);

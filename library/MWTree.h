@@ -76,6 +76,9 @@ private:
     friend class MWNode;
     void CheckKeysFree(const MWNode &aNode) const;
     void RegisterNode(MWNode &aNode);
+    // Registers the node with its subtree, or raises the duplicate-key error having
+    // changed nothing.
+    void RegisterFree(MWNode &aNode);
     void UnregisterNode(MWNode &aNode);
 
     Database *m_db = nullptr;

@@ -325,6 +325,12 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+bool Statement::isInteger(int column) const
+{
+    checkColumn(column, "isInteger");
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
 QString Statement::text(int column) const
 {
     checkColumn(column, "text");

@@ -136,6 +136,7 @@ public:
     bool hasColumn(const QString &name) const;
 
     bool isNull(int column) const;
+    bool isInteger(int column) const;      // the value is stored as a whole number
     QString text(int column) const;        // NULL: a null QString
     qint64 integer(int column) const;      // NULL: 0
     int int32(int column) const;           // NULL: 0

@@ -138,3 +138,27 @@ TEST_F(MWTreeTest, MovingASubtreeKeepsItsKeysWhileRemovingItUnregistersThem)
     tree.AddItem("New root", "X:DB", "", "", false, false);
     EXPECT_TRUE(tree.NodeExists("X:DB"));
 }
+
+// A sorted insertion lands after the last node that does not sort after it, whether the
+// siblings stand in the tree's order or in another one (the database's order of a load,
+// where "_" sorts before the letters); names beyond ASCII compare upper-cased whole.
+TEST_F(MWTreeTest, SortedInsertionFindsItsPlaceInTheTreesOrderOrInAnother)
+{
+    const auto add = [](MWNode &folder, std::initializer_list<const char *> names, int &next) {
+        for (const char *name : names)
+            Folder(folder, name, QStringLiteral("F:%1").arg(next++));
+    };
+    int next = 10;
+    MWNode &inOrder = Folder(*root, "In order", "F:1");
+    add(inOrder, {"a", "b", "d", "e", "Zebra"}, next);
+    add(inOrder, {"c", "B", "Ärger", "Straße", "STRASSE", "strasse", "0"}, next);
+    EXPECT_EQ(Names(inOrder), (QStringList{"0", "a", "b", "B", "c", "d", "e", "Straße", "STRASSE", "strasse", "Zebra",
+                                           "Ärger"}));
+
+    tree.SetSorted(false);
+    MWNode &loaded = Folder(*root, "Loaded", "F:2");
+    add(loaded, {"b", "_z", "a"}, next);
+    tree.SetSorted(true);
+    add(loaded, {"c", "a"}, next);
+    EXPECT_EQ(Names(loaded), (QStringList{"a", "b", "c", "_z", "a"}));
+}
