@@ -3,7 +3,12 @@
 #include "library/MWTree.h"
 #include "platform/AppError.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <charconv>
+#include <deque>
+#include <limits>
 
 namespace {
 
@@ -20,6 +25,32 @@ int Rank(const MWNode &node)
 {
     return node.IsDocument() ? 2 : node.isStyle() ? 1 : 0;
 }
+
+// The image keys of every node, each name once; a node keeps its place in the list.
+// Few distinct keys ever exist, so the list is never thinned.
+struct IconNames {
+    std::deque<QString> names{QString()};
+    QHash<QString, quint16> places{{QString(), 0}};
+
+    quint16 PlaceOf(const QString &name)
+    {
+        const auto it = places.constFind(name);
+        if (it != places.cend())
+            return *it;
+        if (names.size() > 0xFFFF)
+            throw AppError(6, QStringLiteral("MWNode.[PUT]Icon"), QStringLiteral("Overflow: too many image keys."));
+        names.push_back(name);
+        return *places.insert(name, quint16(names.size() - 1));
+    }
+};
+
+IconNames &Icons()
+{
+    static IconNames icons;
+    return icons;
+}
+
+constexpr quint64 kPackedMark = quint64(1) << 63;
 
 // The order of the two names upper-cased, code unit by code unit, without making the
 // upper-case copies while both are plain ASCII (most names); other names are upper-cased
@@ -168,6 +199,67 @@ MWNodePtr MWNode::Create(const QString &Name, const QString &Key, const QString 
     return node;
 }
 
+quint64 MWNode::PackedKey(QStringView key)
+{
+    // "K:id" or "K:id:v", id in plain decimal (no sign but "-", no leading zero) within 32 bits.
+    const qsizetype n = key.size();
+    if (n < 3 || key[0] < u'A' || key[0] > u'Z' || key[1] != u':')
+        return 0;
+    qsizetype i = 2;
+    const bool negative = key[i] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype digits = i;
+    qint64 id = 0;
+    while (i < n && key[i] >= u'0' && key[i] <= u'9' && i - digits < 11)
+        id = id * 10 + (key[i++].unicode() - u'0');
+    const qsizetype length = i - digits;
+    if (length == 0 || (length > 1 && key[digits] == u'0') || (negative && id == 0))
+        return 0;
+    if (negative)
+        id = -id;
+    if (id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+        return 0;
+    quint64 view = 0; // 0: none; else the digit plus one
+    if (i < n) {
+        if (i + 2 != n || key[i] != u':' || key[i + 1] < u'0' || key[i + 1] > u'9')
+            return 0;
+        view = quint64(key[i + 1].unicode() - u'0') + 1;
+    }
+    return kPackedMark | (quint64(key[0].unicode()) << 40) | (view << 32) | quint32(qint32(id));
+}
+
+QString MWNode::Key() const
+{
+    if (!m_packedKey)
+        return m_textKey ? *m_textKey : QString(QLatin1String(""));
+    char text[24];
+    char *end = text;
+    *end++ = char((m_packedKey >> 40) & 0x7F);
+    *end++ = ':';
+    end = std::to_chars(end, text + sizeof text, qint32(quint32(m_packedKey))).ptr;
+    if (const int view = int((m_packedKey >> 32) & 0xFF)) {
+        *end++ = ':';
+        *end++ = char('0' + view - 1);
+    }
+    return QString::fromLatin1(text, end - text);
+}
+
+const QString &MWNode::IconOpen() const
+{
+    return Icons().names[m_iconOpen];
+}
+
+const QString &MWNode::IconClosed() const
+{
+    return Icons().names[m_iconClosed];
+}
+
+void MWNode::SetIconOpen(const QString &NewIcon)
+{
+    m_iconOpen = Icons().PlaceOf(NewIcon);
+}
+
 MWNode::~MWNode()
 {
     // Children go before the rest of the node, while their back references still hold.
@@ -187,9 +279,10 @@ void MWNode::SetName(const QString &newName)
 
 void MWNode::SetIconClosed(const QString &NewIcon)
 {
-    if (NewIcon == m_iconClosed)
+    const quint16 place = Icons().PlaceOf(NewIcon);
+    if (place == m_iconClosed)
         return;
-    m_iconClosed = NewIcon;
+    m_iconClosed = place;
     SortKeyChanged();
 }
 
@@ -203,7 +296,10 @@ void MWNode::SetKey(const QString &NewKey)
 {
     if (m_tree)
         Fail(-1, "MWNode.[PUT]Key", kInTree);
-    m_key = NewKey;
+    m_packedKey = PackedKey(NewKey);
+    m_textKey.reset();
+    if (!m_packedKey && !NewKey.isEmpty())
+        m_textKey = std::make_unique<QString>(NewKey);
 }
 
 void MWNode::SetTree(MWTree *aTree)
@@ -270,7 +366,7 @@ int MWNode::Compare(const MWNode &anotherNode) const
     if (rank != 0)
         return rank;
     if (m_iconClosed != anotherNode.m_iconClosed)
-        return m_iconClosed > anotherNode.m_iconClosed ? 1 : -1;
+        return IconClosed() > anotherNode.IconClosed() ? 1 : -1;
     return CompareUpper(m_name, anotherNode.m_name);
 }
 

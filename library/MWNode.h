@@ -78,11 +78,11 @@ public:
     const QString &Name() const { return m_name; }
     // A new name re-sorts the node among its siblings while the tree is sorted.
     void SetName(const QString &newName);
-    const QString &Key() const { return m_key; }
+    QString Key() const;
     void SetKey(const QString &NewKey); // -1 while the node is in a tree
-    const QString &IconOpen() const { return m_iconOpen; }
-    void SetIconOpen(const QString &NewIcon) { m_iconOpen = NewIcon; }
-    const QString &IconClosed() const { return m_iconClosed; }
+    const QString &IconOpen() const;
+    void SetIconOpen(const QString &NewIcon);
+    const QString &IconClosed() const;
     void SetIconClosed(const QString &NewIcon);
     MWTree *Tree() const { return m_tree; }
     // Passes the tree down to the whole subtree; -1 when the node has another tree.
@@ -103,17 +103,25 @@ public:
     int Compare(const MWNode &anotherNode) const;
     bool Sorted() const;
 
+    // A key of the usual form (a capital letter, ":", a whole number in plain decimal,
+    // and perhaps ":" and one digit) packed into a number; 0 for any other text. A
+    // library holds hundreds of thousands of nodes: their keys are kept as numbers, and
+    // their image keys as the place of the name in a shared list.
+    static quint64 PackedKey(QStringView key);
+
 private:
     friend class MWNodes;
+    friend class MWTree;
     void ChildAdding(const MWNodePtr &aNode);
     void ChildRemoved(MWNode &aNode);
     // A value that Compare reads changed: the siblings' order is no longer known.
     void SortKeyChanged();
 
     QString m_name;
-    QString m_key;
-    QString m_iconOpen;
-    QString m_iconClosed;
+    quint64 m_packedKey = 0;              // the key, when it has the usual form
+    std::unique_ptr<QString> m_textKey;   // any other key ("" when neither is set)
+    quint16 m_iconOpen = 0;               // places in the shared list of image keys
+    quint16 m_iconClosed = 0;
     bool m_isDocument = false;
     bool m_isStyle = false;
     MWNode *m_parent = nullptr;

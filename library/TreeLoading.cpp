@@ -260,6 +260,6 @@ void MWTree::InitFromDatabase(Database *aDB)
         return;
     }
     MainLoader load(*db);
-    m_index.reserve(load.NodeCount());
+    m_byNumber.reserve(load.NodeCount());
     load.Build(*this);
 }
