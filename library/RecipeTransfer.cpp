@@ -6,7 +6,9 @@
 #include "platform/WaitCursor.h"
 #include "recipe/RecipeTables.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QProgressDialog>
 
 #include <optional>
 #include <type_traits>
@@ -145,6 +147,27 @@ std::optional<qint64> StyleIdOf(Database &main, const QString &styleName)
     return id.toLongLong();
 }
 
+// A long transfer shows how far it has come, and the windows behind it go on painting;
+// the progress window is modal, so nothing else starts meanwhile. A transfer over in a
+// moment shows nothing.
+class TransferProgress {
+public:
+    TransferProgress(bool import, int count)
+        : m_window(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."), QString(), 0,
+                   count, QApplication::activeWindow())
+    {
+        m_window.setObjectName(QStringLiteral("transferProgress"));
+        m_window.setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
+        m_window.setWindowModality(Qt::ApplicationModal);
+        m_window.setMinimumDuration(100);
+        m_window.setValue(0);
+    }
+    void Done(int count) { m_window.setValue(count); }
+
+private:
+    QProgressDialog m_window;
+};
+
 // The transfer of one names list. Consecutive recipes are written in one batch, so a
 // long import syncs the disk once instead of once per recipe; each recipe is still a
 // transaction of its own (a savepoint of the batch), and the batch is committed before
@@ -155,12 +178,16 @@ public:
 
     TransferResult Run(const QStringList &names)
     {
+        TransferProgress progress(m_sides.Import(), int(names.size()));
         try {
-            for (const QString &listed : names)
+            int done = 0;
+            for (const QString &listed : names) {
                 if (!TransferOne(listed)) {
                     m_result.Ended = true;
                     break;
                 }
+                progress.Done(++done);
+            }
             Commit();
         } catch (const AppError &e) {
             m_result.Ended = true;
