@@ -153,7 +153,11 @@ void frmMain::RunStartup()
     SetMainForm(this);
     InstallHelpHooks(true);
 
-    {
+    if (frmSplash::QuitDelay() == 0) {
+        // No pause asked for (scripted runs, benchmarks): the splash's work without its window.
+        frmSplash splash(this, nullptr);
+        splash.Form_Activate();
+    } else {
         frmSplash splash(this, isVisible() ? this : nullptr);
         RunModal(splash);
     }
