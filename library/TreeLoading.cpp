@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -259,7 +260,12 @@ void MWTree::InitFromDatabase(Database *aDB)
         BuildExchangeTree(*this, *db);
         return;
     }
-    MainLoader load(*db);
-    m_byNumber.reserve(load.NodeCount());
-    load.Build(*this);
+    {
+        MainLoader load(*db);
+        m_byNumber.reserve(load.NodeCount());
+        load.Build(*this);
+    }
+    // The rows read and sorted for the load are free again: give their pages back, so a
+    // big library does not keep them for the life of the program.
+    malloc_trim(0);
 }
