@@ -18,9 +18,9 @@ const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n"));
 
 QString FormatGravity(const QVariant &gravity, GravityUnit unit)
 {
-    const double sg = gravity.toDouble();
-    if (gravity.isNull() || !(sg > 0.0))
+    if (gravity.isNull())
         return QString();
+    const double sg = gravity.toDouble();
     if (unit == GravityUnit::Plato)
         return NumberText::Format(SGToPlato(sg), u"0.000") + QStringLiteral("° Plato");
     return NumberText::Format(sg, u"0.000");

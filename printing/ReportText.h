@@ -18,8 +18,8 @@ struct ReportUnits {
     AlcoholUnit Alcohol = AlcoholUnit::ByVolume;
 };
 
-// A specific gravity as "1.048" or "11.899° Plato"; empty for null or a gravity not above 0
-// (a field left empty is stored as 0).
+// A specific gravity as "1.048" or "11.899° Plato"; empty for null. A field left empty is
+// stored as 0 and written as "0.000".
 QString FormatGravity(const QVariant &gravity, GravityUnit unit);
 // The alcohol text as stored ("4.7% abv"), or by weight from its number and the final
 // gravity ("3.7% abw"; "?" when the text holds no number). None when by weight cannot be

@@ -249,7 +249,7 @@ void ReportWriter::WriteStyledText(int style, const QString &text, QString prefi
               + HtmlColor(s.Color) + QStringLiteral(" SIZE=") + HtmlFontSize(size) + QLatin1Char('>') + open
               + HtmlEscape(text) + close + QStringLiteral("</FONT>") + suffix);
     } else if (m_type == rtRTF) {
-        prefix = QLatin1String(RtfColorWords[style]) + prefix;
+        prefix += QLatin1String(RtfColorWords[style]);
         QString words = QStringLiteral("\\f%1").arg(style) + RtfFontSize(size);
         for (const FontFlag &flag : FontFlags)
             if ((s.Font.*flag.IsSet)())
@@ -273,8 +273,9 @@ void TextReportLines::WriteWrappedText(const QString &text, bool centred, int wi
         if (i > 0)
             EndLine();
         QString rest = parts[i];
-        // Below one column nothing would ever fit: such lines are written unwrapped.
-        while (width >= 1 && !rest.isEmpty() && rest.size() > width - CurrentColumn) {
+        // Below one column nothing would ever fit: such lines are written unwrapped. An
+        // empty text met past the width still ends the line it would not fit on.
+        while (width >= 1 && rest.size() > width - CurrentColumn) {
             const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), std::min<qsizetype>(width, rest.size() - 1));
             const qsizetype cut = blank >= 0 ? blank + 1 : width;
             WriteTextPiece(TrimBlanksRight(rest.left(cut)), centred, width, false);

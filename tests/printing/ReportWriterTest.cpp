@@ -1,6 +1,8 @@
 // The report writers: value texts, text layout, HTML and rich-text output, separators.
 #include "ReportTestSupport.h"
 
+#include "printing/ReportWriter.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,10 +32,22 @@ std::optional<QString> RunTool(const QString &tool, const QStringList &args, con
 TEST(ReportValues, GravityAlcoholAndVolumeTextsInTheChosenUnits)
 {
     const QVariant null;
-    EXPECT_EQ(FormatGravity(1.048, GravityUnit::SpecificGravity), "1.048");
-    EXPECT_EQ(FormatGravity(1.048, GravityUnit::Plato), QStringLiteral("11.899° Plato"));
-    EXPECT_EQ(FormatGravity(null, GravityUnit::Plato), "");
-    EXPECT_EQ(FormatGravity(0.0, GravityUnit::Plato), "") << "a gravity left empty is stored as 0";
+    struct GravityCase {
+        QVariant sg;
+        GravityUnit unit;
+        const char *text;
+    };
+    const GravityCase gravities[] = {
+        {1.048, GravityUnit::SpecificGravity, "1.048"},
+        {1.048, GravityUnit::Plato, "11.899° Plato"},
+        {null, GravityUnit::SpecificGravity, ""},
+        {null, GravityUnit::Plato, ""},
+        // A gravity left empty is stored as 0, and written as that number.
+        {0.0, GravityUnit::SpecificGravity, "0.000"},
+        {0.0, GravityUnit::Plato, "-668.960° Plato"},
+    };
+    for (const GravityCase &c : gravities)
+        EXPECT_EQ(FormatGravity(c.sg, c.unit), QString::fromUtf8(c.text)) << c.sg.toString().toStdString();
 
     struct AlcoholCase {
         QVariant abv, fg;
@@ -73,6 +87,35 @@ TEST(ReportValues, HtmlAndRichTextEscapesColoursAndSizes)
     for (const auto &[points, size] : sizes)
         EXPECT_EQ(HtmlFontSize(points), size) << points;
     EXPECT_EQ(RtfFontSize(11), "\\fs22");
+}
+
+// Text reports: a text met with the current column past the line width (the width is given
+// with each text) first ends that line, also when the text is empty.
+TEST(TextReportLines, AnEmptyTextAfterALineWiderThanTheWidthEndsThatLine)
+{
+    struct Case {
+        const char *before;
+        int beforeWidth;
+        bool centred;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"abcdefgh", 20, true, "abcdefgh\r\n   \r\n   \r\n|x"},
+        {"abcdefgh", 20, false, "abcdefgh\r\n|x"},
+        {"abcde", 5, true, "abcde\r\n   \r\n|x"}, // at the width, not past it
+        {"abcde", 5, false, "abcde|x"},
+    };
+    for (const Case &c : cases) {
+        QString written;
+        TextReportLines lines([&written](const QString &text, bool lineEnd) {
+            written += text + (lineEnd ? QStringLiteral("\r\n") : QString());
+        });
+        lines.WriteWrappedText(QLatin1String(c.before), false, c.beforeWidth);
+        lines.WriteWrappedText(QString(), c.centred, 5);
+        written += QLatin1Char('|');
+        lines.WriteWrappedText(QStringLiteral("x"), false, 5);
+        EXPECT_EQ(written, QString::fromLatin1(c.written)) << c.before << (c.centred ? " centred" : "");
+    }
 }
 
 using ReportWriterTest = ReportTest;
@@ -195,7 +238,7 @@ TEST_F(ReportWriterTest, RichTextEscapesItsTextAndHoldsOnlyAscii)
                         "\\red255\\green255\\blue255;\\red0\\green0\\blue0;\\red255\\green255\\blue255;"
                         "\\red10\\green20\\blue30;\\red255\\green255\\blue255;}");
     EXPECT_EQ(lines[3], "\\viewkind1\\pard\\plain");
-    EXPECT_EQ(lines[4], "{\\cf3\\highlight4\\qc\\f0\\fs24\\b Back\\\\slash \\{braced\\} M\\u228?rzen\\par}");
+    EXPECT_EQ(lines[4], "{\\qc\\cf3\\highlight4\\f0\\fs24\\b Back\\\\slash \\{braced\\} M\\u228?rzen\\par}");
     EXPECT_TRUE(report.contains("{\\cf7\\highlight8\\f2\\fs20 Mash at 152\\u176? F & rest <1 hour>.\\par\r\nDry hop"));
     EXPECT_TRUE(std::all_of(report.begin(), report.end(), [](QChar c) { return c.unicode() < 128; }));
 
