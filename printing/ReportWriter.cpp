@@ -47,10 +47,10 @@ struct ValueLine {
     ValueOf Value;
 };
 const ValueLine ValueLines[] = {
-    {"Original Gravity: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Original Gravity: ", [](const Statement &r, const ReportUnits &u) {
          return FormatGravity(Field(r, "OG_DATA"), u.Gravity);
      }},
-    {"Final Gravity: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Final Gravity: ", [](const Statement &r, const ReportUnits &u) {
          return FormatGravity(Field(r, "FG_DATA"), u.Gravity);
      }},
     {"Alcohol Content: ", [](const Statement &r, const ReportUnits &u) {
@@ -65,13 +65,13 @@ const ValueLine ValueLines[] = {
     {"Carbonation: ", [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
          return TrimmedField(r, "CO2_VOLS") + QStringLiteral(" of CO2");
      }},
-    {"Boil Volume: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Boil Volume: ", [](const Statement &r, const ReportUnits &u) {
          return FormatVolume(Field(r, "BV"), Field(r, "BV_DATA"), u.Volume);
      }},
-    {"Total Volume: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Total Volume: ", [](const Statement &r, const ReportUnits &u) {
          return FormatVolume(Field(r, "TV"), Field(r, "TV_DATA"), u.Volume);
      }},
-    {"Boil Gravity: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Boil Gravity: ", [](const Statement &r, const ReportUnits &u) {
          return FormatGravity(Field(r, "BG_DATA"), u.Gravity);
      }},
 };

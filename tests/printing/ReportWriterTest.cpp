@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 QStringList Lines(const QString &report)
@@ -32,22 +34,27 @@ std::optional<QString> RunTool(const QString &tool, const QStringList &args, con
 TEST(ReportValues, GravityAlcoholAndVolumeTextsInTheChosenUnits)
 {
     const QVariant null;
+    const double inf = std::numeric_limits<double>::infinity();
+    // A value past the double range, given or computed, is no piece at all (the label
+    // stands alone), never a unit without its number.
     struct GravityCase {
         QVariant sg;
         GravityUnit unit;
-        const char *text;
+        std::optional<QString> text;
     };
     const GravityCase gravities[] = {
-        {1.048, GravityUnit::SpecificGravity, "1.048"},
-        {1.048, GravityUnit::Plato, "11.899° Plato"},
-        {null, GravityUnit::SpecificGravity, ""},
-        {null, GravityUnit::Plato, ""},
+        {1.048, GravityUnit::SpecificGravity, QString("1.048")},
+        {1.048, GravityUnit::Plato, QString("11.899° Plato")},
+        {null, GravityUnit::SpecificGravity, QString()},
+        {null, GravityUnit::Plato, QString()},
         // A gravity left empty is stored as 0, and written as that number.
-        {0.0, GravityUnit::SpecificGravity, "0.000"},
-        {0.0, GravityUnit::Plato, "-668.960° Plato"},
+        {0.0, GravityUnit::SpecificGravity, QString("0.000")},
+        {0.0, GravityUnit::Plato, QString("-668.960° Plato")},
+        {1e200, GravityUnit::Plato, std::nullopt},
+        {inf, GravityUnit::SpecificGravity, std::nullopt},
     };
     for (const GravityCase &c : gravities)
-        EXPECT_EQ(FormatGravity(c.sg, c.unit), QString::fromUtf8(c.text)) << c.sg.toString().toStdString();
+        EXPECT_EQ(FormatGravity(c.sg, c.unit), c.text) << c.sg.toString().toStdString();
 
     struct AlcoholCase {
         QVariant abv, fg;
@@ -62,16 +69,29 @@ TEST(ReportValues, GravityAlcoholAndVolumeTextsInTheChosenUnits)
         {"4.7% abv", 0.0, AlcoholUnit::ByWeight, std::nullopt},
         {"4.7% abv", null, AlcoholUnit::ByWeight, std::nullopt},
         {null, 1.012, AlcoholUnit::ByWeight, QString()},
+        {"4.7% abv", 1e-320, AlcoholUnit::ByWeight, std::nullopt},
     };
     for (const AlcoholCase &c : alcohol)
         EXPECT_EQ(FormatAlcohol(c.abv, c.fg, c.unit), c.text) << c.abv.toString().toStdString();
 
-    EXPECT_EQ(FormatVolume("6.5 gal", 6.5, VolumeUnit::Liters), "24.60 Liters");
-    EXPECT_EQ(FormatVolume("6.5 gal", 6.5, VolumeUnit::Gallons), "6.50 Gallons");
-    EXPECT_EQ(FormatVolume("6.5 gal", 6.5, VolumeUnit::AsIs), "6.5 gal");
-    EXPECT_EQ(FormatVolume(null, 0.0, VolumeUnit::AsIs), "");
-    EXPECT_EQ(FormatVolume(null, 0.0, VolumeUnit::Liters), "0.00 Liters");
-    EXPECT_EQ(FormatVolume("5 gal", null, VolumeUnit::AsIs), "");
+    struct VolumeCase {
+        QVariant text, gallons;
+        VolumeUnit unit;
+        std::optional<QString> shown;
+    };
+    const VolumeCase volumes[] = {
+        {"6.5 gal", 6.5, VolumeUnit::Liters, QString("24.60 Liters")},
+        {"6.5 gal", 6.5, VolumeUnit::Gallons, QString("6.50 Gallons")},
+        {"6.5 gal", 6.5, VolumeUnit::AsIs, QString("6.5 gal")},
+        {null, 0.0, VolumeUnit::AsIs, QString()},
+        {null, 0.0, VolumeUnit::Liters, QString("0.00 Liters")},
+        {"5 gal", null, VolumeUnit::AsIs, QString()},
+        {"lots", 1e308, VolumeUnit::Liters, std::nullopt},
+        {"lots", inf, VolumeUnit::Gallons, std::nullopt},
+        {"lots", 1e308, VolumeUnit::AsIs, QString("lots")}, // as typed: no number written
+    };
+    for (const VolumeCase &c : volumes)
+        EXPECT_EQ(FormatVolume(c.text, c.gallons, c.unit), c.shown) << c.gallons.toString().toStdString();
 }
 
 TEST(ReportValues, HtmlAndRichTextEscapesColoursAndSizes)
@@ -260,6 +280,18 @@ TEST_F(ReportWriterTest, NamesAreLookedUpAsGivenAndUnitsApply)
     for (const char *line : {"Original Gravity: 11.899° Plato", "Alcohol Content: 3.7% abw",
                              "Boil Volume: 24.60 Liters", "Total Volume: 18.93 Liters",
                              "Alcohol Content: ", "Final Gravity: ", "Boil Volume: "})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+}
+
+TEST_F(ReportWriterTest, ValuesPastTheDoubleRangeLeaveTheirLabelAlone)
+{
+    AddRecipe("Vast", {{"OG_DATA", 1e200}, {"BV", "lots"}, {"BV_DATA", 1e308}, {"TV", "5 gal"}, {"TV_DATA", 5.0}});
+    const ReportUnits units{VolumeUnit::Liters, GravityUnit::Plato, AlcoholUnit::ByVolume};
+    const QString html = Report(rtHTML, {"Vast"}, LoadReportFormat(rtHTML), units);
+    EXPECT_FALSE(html.contains(QStringLiteral(">° Plato<"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("> Liters<"))) << html.toStdString();
+    const QStringList lines = Lines(Report(rtText, {"Vast"}, LoadReportFormat(rtText), units));
+    for (const char *line : {"Original Gravity: ", "Boil Volume: ", "Total Volume: 18.93 Liters"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
