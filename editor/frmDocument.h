@@ -236,6 +236,8 @@ public:
     // ---- Scaling the whole recipe (ScaleRecipe.cpp) ----------------------------------
     // Each command asks first (frmCannotUndo), as it cannot be undone; on Yes it rewrites
     // the amounts, recalculates and leaves the document changed with an empty undo history.
+    // A change that would write a number past the double range changes nothing, with a
+    // message (none for the carbonation a resize keeps, which then stays as it was).
     // A resize to NewSize US gallons (NewSizeStr as typed), also of the boil volume when
     // ScaleBV; it keeps the carbonation (asking once more, before anything changes) and,
     // when PreserveIBU, the bitterness. Nothing happens without a total volume.
@@ -249,7 +251,8 @@ public:
     void ScaleCO2(double NewCO2, bool Quiet = false);
     // Multiply the amounts of one grid (gridGrain or gridExtract; gridHops; gridTreatment)
     // without recalculating. An amount that is no number stays as it is and is named in
-    // a message. KeepGivenIBUs leaves hop amounts given as a bitterness (a resize).
+    // a message. KeepGivenIBUs leaves hop amounts given as a bitterness (a resize). A grid
+    // whose amounts would grow past the double range is left as it is.
     void ScaleGrainGrid(FlexGrid *grd, double Factor);
     void ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs = false);
     void ScaleTreatmentGrid(FlexGrid *grd, double Factor);
