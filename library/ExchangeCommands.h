@@ -6,7 +6,8 @@
 //
 // An export writes a new exchange file under a temporary name beside the target and
 // renames it over the target only when complete, so a failure leaves no half-made file
-// and keeps an older file of that name. It never replaces the main database or any
+// and keeps an older file of that name; what a killed export left there is removed when
+// the next export of that target starts. It never replaces the main database or any
 // file that is not a recipe exchange file. Appending copies the recipes of the older
 // file into the new one first.
 #include "library/RecipeTransfer.h"

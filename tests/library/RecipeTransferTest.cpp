@@ -7,6 +7,11 @@
 #include "library/RecipeTransfer.h"
 
 #include <QDir>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,6 +229,67 @@ TEST_F(RecipeTransferTest, FailureHalfWayKeepsTheRecipesBeforeAndNothingOfTheFai
     EXPECT_FALSE(other.inTransaction());
 }
 
+// A failure says which recipe could not be imported and why, in words: no statement, and
+// at most a short piece of a long name or value.
+TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
+{
+    const QString longName(200000, QLatin1Char('n'));
+    const QString shortName = QString(37, QLatin1Char('n')) + QStringLiteral("...");
+    // A file of one recipe, changed by sql.
+    const auto file = [&](const QString &name, const QString &sql) {
+        const QString path = Path(QStringLiteral("one.mwr"));
+        QFile::remove(path);
+        Database db = CreateExchangeFile(path);
+        Store(db, SampleRecipe(name, QStringLiteral("Altbier")), RecipeStore::Exchange);
+        if (!sql.isEmpty())
+            db.run(sql);
+        return path;
+    };
+    struct Case {
+        const char *Name;
+        std::function<QString()> Make; // the file; may change `other` too
+        QString Text;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [&] {
+             RecipeRecord big = SampleRecipe(QStringLiteral("Alt"), QStringLiteral("Altbier"));
+             big[rcNOTES] = QString(100000, QLatin1Char('x'));
+             const QString path = file(QStringLiteral("Alt"), QString());
+             {
+                 Database db = Database::openExisting(path);
+                 db.run(QStringLiteral("DELETE FROM RECIPES"));
+                 Store(db, big, RecipeStore::Exchange);
+             }
+             other.exec(QStringLiteral("PRAGMA max_page_count = %1")
+                            .arg(other.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+             return path;
+         },
+         QStringLiteral("The recipe 'Alt' could not be imported.\nThe disk is full.")},
+        {"a long name and a value of the wrong kind",
+         [&] { return file(longName, QStringLiteral("UPDATE RECIPES SET OG_DATA = 'strong'")); },
+         QStringLiteral("The recipe '%1' could not be imported.\n"
+                        "RECIPES has 'strong' in OG_DATA, which is not a number.")
+             .arg(shortName)},
+        {"a long value of the wrong kind",
+         [&] { return file(QStringLiteral("Alt"), QStringLiteral("UPDATE RECIPES SET OG_DATA = '%1'")
+                                                       .arg(QString(100000, QLatin1Char('s')))); },
+         QStringLiteral("The recipe 'Alt' could not be imported.\n"
+                        "RECIPES has '%1...' in OG_DATA, which is not a number.")
+             .arg(QString(37, QLatin1Char('s')))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        other.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        const QString path = c.Make();
+        ScriptedMessages boxes;
+        boxes.expect(c.Text, vbOK, QStringLiteral("Error!"));
+        const ImportOutcome outcome = ImportInto(other, path, 0);
+        EXPECT_TRUE(outcome.Result.Failed);
+        EXPECT_TRUE(NamesIn(other).isEmpty());
+    }
+}
+
 TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
@@ -283,6 +349,51 @@ TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
     QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     files.sort();
     EXPECT_EQ(files, (QStringList{"Maltwright.db", "Other.db", "mine.mwr"}));
+}
+
+// What a killed export left beside its target goes when the next export of that target
+// starts; the working file of an export still running, and everything else, stays.
+TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    const QString path = Path(QStringLiteral("mine.mwr"));
+    // Working files as an export makes them.
+    const auto working = [&](const QString &target) {
+        QTemporaryFile f(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
+                         QStringLiteral(".XXXXXX"));
+        EXPECT_TRUE(f.open());
+        f.write("SQLite format 3");
+        f.setAutoRemove(false);
+        return QFileInfo(f.fileName()).fileName();
+    };
+    const QString stale = working(path);
+    WriteFile(Path(stale + QStringLiteral("-journal")), "journal");
+    const QString orphanJournal = QStringLiteral(".mine.mwr.Zz9Zz9-journal");
+    WriteFile(Path(orphanJournal), "journal");
+    const QString running = working(path);
+    const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const QString otherTarget = working(Path(QStringLiteral("other.mwr")));
+    const QStringList kept = {".mine.mwr.notes", ".mine.mwr.AbC12", "mine.mwr.AbC123", ".mine.mwrAbC123"};
+    for (const QString &name : kept)
+        WriteFile(Path(name), "mine");
+    const QString notes = Path(QStringLiteral("notes.txt"));
+    WriteFile(notes, "my notes");
+    ASSERT_TRUE(QFile::link(notes, Path(QStringLiteral(".mine.mwr.Link12"))));
+
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, false);
+    ::close(held);
+
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    QStringList expected = kept;
+    expected << running << otherTarget << ".mine.mwr.Link12" << "Maltwright.db" << "Other.db" << "mine.mwr"
+             << "notes.txt";
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(FileBytes(notes), QByteArray("my notes"));
+    EXPECT_TRUE(IsExchangeFile(path));
 }
 
 TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
