@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -399,6 +401,31 @@ TEST_F(EditorsTest, TabGoesFromTheNameThroughTheFieldsToTheGrid)
         }
         editor->hide();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A hint says what to type into the box it stands under, not into the box above it.
+TEST_F(EditorsTest, TheHopUsageHintStandsUnderTheUsageBox)
+{
+    std::unique_ptr<IngredientEditor> editor = Open(rkHop, QStringLiteral("Cascade"));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    QLabel *hint = nullptr;
+    for (QLabel *label : editor->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("e.g. bittering, flavor, aroma, and/or dry hop"))
+            hint = label;
+    ASSERT_NE(hint, nullptr);
+    auto *usage = editor->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    ASSERT_NE(usage, nullptr);
+    const auto place = [&](const QWidget *w) { return QRect(w->mapTo(editor.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_GE(place(hint).top(), place(usage).bottom()) << "below the usage box";
+    EXPECT_LE(place(hint).bottom(), place(editor->Frame1).top()) << "above the ranges";
+    EXPECT_EQ(place(hint).left(), place(usage).left());
+    EXPECT_GT(place(usage).top(), place(editor->Text1).bottom());
+    editor->hide();
 }
 
 } // namespace
