@@ -223,13 +223,16 @@ public:
     void ChangeWater(const QString &Water);
     void ChangeSalt(const QString &Salt);
     void ChangeSugar(const QString &Sugar);
-    // The reference data changed: refills the style list.
+    // The reference data changed: refills the style list (and shows the chosen style's
+    // ranges as stored now).
     void DBChanged();
     // Library changes, forwarded by the main window to every open document.
     void NotifyRecipeMoved(const QString &Name, int NewFolderID);
     void NotifyRecipeNewStyle(const QString &Name, int NewStyleID);
     void NotifyRecipeRenamed(const QString &oldName, const QString &newName);
     void NotifyStyleRenamed(int ID, const QString &newName);
+    // A stored style's contents changed: the ranges beside the figures follow.
+    void NotifyStyleChanged(int ID);
     void NotifyStyleDeleted(int ID);
     void NotifyRecipeFolderDeleted(int ID);
 
@@ -322,6 +325,9 @@ public:
     // ---- Style box -------------------------------------------------------------------
     void cmbStyle_DropDown();
     void cmbStyle_Click();
+    // The ranges of style `id` beside the figures, as stored now; false (labels empty)
+    // when no style has that ID. Changes nothing else.
+    bool ShowStyleRanges(int id);
     // Selects list entry `index` as code would, then runs the click handling once.
     void SelectStyleIndex(int index);
     // "...": the style chooser, preselecting the style box's text.

@@ -1,6 +1,7 @@
 #include "library/ExchangeCommands.h"
 
 #include "core/MainDatabase.h"
+#include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
 #include "library/RecipeChooser.h"
 #include "library/frmChooseFolder.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -102,6 +104,32 @@ void RemoveStaleTemporaries(const QFileInfo &target)
             QFile::remove(path);
         }
     }
+}
+
+const QString kFolderSection = QStringLiteral("Settings");
+const QString kFolderName = QStringLiteral("ExchangeFolder");
+
+// The export and import dialogs start where the last of them ended (kept with the
+// settings, so from one run to the next), else in the user's documents folder.
+QString ExchangeStartFolder()
+{
+    const QString last = ReadSetting(kFolderSection, kFolderName);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A dialog's answer: its file name, or empty when cancelled; a chosen file's folder is
+// where the next dialog starts.
+QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
+{
+    request.directory = ExchangeStartFolder();
+    request.filter = ExchangeFileFilter();
+    const QString path = GetFileName(request, parent);
+    if (!path.isEmpty())
+        WriteSetting(kFolderSection, kFolderName, QFileInfo(path).absolutePath()); // a convenience: failure is no error
+    return path;
 }
 
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason)
@@ -203,9 +231,8 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
     FileDialogRequest request;
     request.save = true;
     request.caption = QStringLiteral("Export Recipes");
-    request.filter = ExchangeFileFilter();
     request.confirmOverwrite = false; // asked below, once the extension is known
-    QString path = GetFileName(request, steps.Parent);
+    QString path = AskForExchangeFile(request, steps.Parent);
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())
@@ -259,8 +286,7 @@ ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps)
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("Import Recipes");
-    request.filter = ExchangeFileFilter();
-    const QString path = GetFileName(request, steps.Parent);
+    const QString path = AskForExchangeFile(request, steps.Parent);
     if (path.isEmpty())
         return {};
     return ImportRecipeFile(path, steps);

@@ -197,7 +197,9 @@ void CheckSchema(Database &db, const QString &path)
 
 } // namespace
 
-QString ExchangeFileFilter() { return QStringLiteral("Maltwright Recipes (*.MWR)"); }
+// File names match the filter letter case and all on this platform: files saved as
+// ".mwr" are listed too.
+QString ExchangeFileFilter() { return QStringLiteral("Maltwright Recipes (*.MWR *.mwr)"); }
 
 QString ExchangeFileExtension() { return QStringLiteral("MWR"); }
 

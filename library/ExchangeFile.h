@@ -16,7 +16,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The file dialogs' filter and the extension added to a name typed without one.
+// The file dialogs' filter (either letter case) and the extension added to a name typed
+// without one ("MWR").
 QString ExchangeFileFilter();
 QString ExchangeFileExtension();
 

@@ -327,8 +327,11 @@ void frmOpenSave::cmdOK_Click()
     }
     const QString name = txtName->text().trimmed();
     // A new recipe needs a name; a stored one may lack one and must still open.
-    if (name.isEmpty() && m_style == 1)
+    if (name.isEmpty() && m_style == 1) {
+        MsgBox(QStringLiteral("Please enter a name for this recipe."), vbOKOnly, QStringLiteral("Enter Recipe Name"));
+        txtName->setFocus();
         return;
+    }
     try {
         Database *db = MainDatabase();
         if (!db)

@@ -423,3 +423,35 @@ TEST_F(OpenSaveDialogTest, HelpAndResizingFollowTheWindow)
     EXPECT_GT(d->lvNames->height(), 0);
     EXPECT_GT(d->cmdOK->y(), d->lvNames->y());
 }
+
+namespace {
+
+// Saving needs a name: Enter or OK with none says so and leaves the focus in the name box.
+TEST_F(OpenSaveDialogTest, SaveWithoutANameAsksForOneAndKeepsTheFocusInTheNameBox)
+{
+    const struct {
+        const char *typed;
+        bool byKey;
+    } cases[] = {{"", true}, {"   ", true}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        auto d = Open(1);
+        d->SetBeerName(QStringLiteral("Untitled 3"));
+        d->txtName->setFocus();
+        d->txtName->setText(QString::fromLatin1(c.typed));
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("Please enter a name for this recipe."), vbOK,
+                         QStringLiteral("Enter Recipe Name"));
+            if (c.byKey)
+                QTest::keyClick(d->txtName, Qt::Key_Return);
+            else
+                QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        }
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->Cancelled());
+        EXPECT_TRUE(d->txtName->hasFocus());
+    }
+}
+
+} // namespace

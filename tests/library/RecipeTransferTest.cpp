@@ -7,6 +7,9 @@
 #include "library/RecipeTransfer.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
@@ -417,7 +420,7 @@ TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_EQ(requests[0].caption, QStringLiteral("Export Recipes"));
-    EXPECT_EQ(requests[0].filter, QStringLiteral("Maltwright Recipes (*.MWR)"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("Maltwright Recipes (*.MWR *.mwr)"));
     const QString path = Path(QStringLiteral("mine.MWR"));
     EXPECT_TRUE(IsExchangeFile(path));
 
@@ -460,6 +463,84 @@ TEST_F(RecipeTransferTest, ImportCommandCancelledAtAnyStepWritesNothing)
     });
     EXPECT_FALSE(ImportRecipesCommand(steps).Transferred);
     SetFileDialogHandler(previous);
+}
+
+} // namespace
+
+namespace {
+
+// The file dialogs of File > Export and File > Import start in the folder the last of them
+// ended in, else in the user's documents folder; never in the program's folder.
+TEST_F(RecipeTransferTest, ExchangeDialogsStartInTheFolderUsedLast)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    const QString inOther = Export({QStringLiteral("Alt")}, QStringLiteral("other/theirs.MWR"));
+    QStringList started;
+    QString answer;
+    const auto previous = SetFileDialogHandler([&](const FileDialogRequest &r) {
+        started << r.directory;
+        return answer;
+    });
+    ExchangeSteps steps;
+    steps.ChooseRecipes = [](Database &db, bool) -> std::optional<ExchangeChoice> {
+        return ExchangeChoice{StoredRecipeNames(db), false};
+    };
+    steps.ChooseFolder = [] { return std::optional<int>(); }; // an import ends there
+
+    answer = Path(QStringLiteral("sub/mine"));
+    EXPECT_EQ(ExportRecipesCommand(steps).Written, QStringList{QStringLiteral("Alt")});
+    answer.clear(); // cancelled: the folder stays
+    ImportRecipesCommand(steps);
+    ImportRecipesCommand(steps);
+    answer = inOther;
+    ImportRecipesCommand(steps);
+    answer.clear();
+    ExportRecipesCommand(steps);
+    ASSERT_EQ(started.size(), 5);
+    EXPECT_EQ(started.mid(1), QStringList({Path("sub"), Path("sub"), Path("sub"), Path("other")}));
+
+    // A folder that has gone since: the user's documents (the home folder without one).
+    ASSERT_TRUE(QDir(Path(QStringLiteral("other"))).removeRecursively());
+    ImportRecipesCommand(steps);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(started.last(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    EXPECT_NE(started.last(), QDir::currentPath());
+    SetFileDialogHandler(previous);
+}
+
+// One spelling of the exchange file's extension: the dialogs' filter, the name an export
+// gives a file and the README say ".MWR"; files named in either case are still listed.
+TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    std::vector<FileDialogRequest> requests;
+    const auto previous = SetFileDialogHandler([&](const FileDialogRequest &r) {
+        requests.push_back(r);
+        return r.save ? Path(QStringLiteral("mine")) : QString();
+    });
+    ExportRecipesCommand();
+    ImportRecipesCommand();
+    SetFileDialogHandler(previous);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("mine.MWR"))));
+    ASSERT_EQ(requests.size(), 2u);
+    for (const FileDialogRequest &r : requests) {
+        SCOPED_TRACE(r.caption.toStdString());
+        EXPECT_TRUE(r.filter.startsWith(QStringLiteral("Maltwright Recipes (*.MWR")));
+        const QString patterns = r.filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+        for (const char *file : {"Stout.MWR", "Stout.mwr"}) {
+            bool listed = false;
+            for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                listed = listed || QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
+                                       .match(QLatin1String(file))
+                                       .hasMatch();
+            EXPECT_TRUE(listed) << file;
+        }
+    }
+    const QString readme = QString::fromUtf8(FileBytes(QStringLiteral(MW_SOURCE_DIR "/README.md")));
+    EXPECT_TRUE(readme.contains(QStringLiteral("\".MWR\"")));
+    EXPECT_FALSE(readme.contains(QStringLiteral(".mwr"))) << "the README spells the extension one way";
 }
 
 } // namespace

@@ -326,8 +326,8 @@ TEST_F(OptionsDialogTest, F1AsksForTheHelpOfTheSelectedTab)
     EXPECT_TRUE(help.opened.isEmpty());
     QTest::keyClick(d.chkQuickPrint, Qt::Key_F1);
     EXPECT_EQ(help.opened, QStringList{help.GeneratedPage()});
-    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")),
-              HelpTestFolder::PageFor("options.html#settings"));
+    EXPECT_EQ(help.Generated(),
+              help.PageFor("options.html#settings"));
 }
 
 } // namespace
