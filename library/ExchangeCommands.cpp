@@ -171,9 +171,11 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     RemoveStaleTemporaries(target);
     if (!main.path().isEmpty() && SameFile(target.filePath(), main.path()))
         throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
+    // Appending reads the older file, which must be an exchange file; replacing does not.
     std::optional<Database> older;
-    if (target.exists())
-        older = OpenExchangeFile(target.filePath()); // refuses anything but an exchange file
+    if (append && target.exists())
+        older = OpenExchangeFile(target.filePath());
+    const bool replacing = target.exists();
 
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                         QStringLiteral(".XXXXXX"));
@@ -200,7 +202,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         return result;
 
     const QFileDevice::Permissions permissions =
-        older ? QFile::permissions(target.filePath())
+        replacing ? QFile::permissions(target.filePath())
               : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
                     QFileDevice::ReadGroup | QFileDevice::ReadOther;
     older.reset();
@@ -237,7 +239,7 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
-    if (!choice->Append && IsExchangeFile(path) &&
+    if (!choice->Append && QFileInfo::exists(path) &&
         MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                vbYesNo + vbExclamation + vbDefaultButton2, request.caption) != vbYes)
         return {};

@@ -129,8 +129,6 @@ void frmOpenSave::BuildControls()
     setTabOrder(cmdUp, cmdNewFolder);
     setTabOrder(cmdNewFolder, cmdList);
     setTabOrder(cmdList, cmdDetails);
-    // The name is what the brewer types first, in every mode.
-    txtName->setFocus();
 
     // The handlers read the database and the recipe tree: a failure is reported.
     const ErrorBox failed = LibraryErrorBox();
@@ -167,6 +165,16 @@ void frmOpenSave::BuildControls()
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this,
             [this] { ShowLibraryHelp(QStringLiteral("frmOpenSave"), QStringLiteral("Style%1").arg(m_style)); });
+}
+
+void frmOpenSave::showEvent(QShowEvent *event)
+{
+    // The list has the focus when the dialog is first shown, in the view the caller set.
+    if (!m_shown) {
+        m_shown = true;
+        lvNames->setFocus();
+    }
+    QDialog::showEvent(event);
 }
 
 void frmOpenSave::SetStyle(int style)

@@ -69,7 +69,7 @@ shot 2-toolbar
 recipe="E2E Toolbar Ale"
 click_at at.tbSave   # an untitled recipe goes through Save As
 wait_dialog frmOpenSave
-wait_for focus txtName
+to_name_box
 type_text "$recipe"
 xdotool key Return
 until_closed

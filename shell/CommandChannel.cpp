@@ -128,7 +128,7 @@ void ImportExistingFiles(const QStringList &paths, const std::function<void(cons
     for (const QString &path : paths) {
         if (const std::optional<QString> file = ExistingImportFile(path))
             import(*file);
-        else
+        else if (!QFileInfo(WithoutQuotes(path)).isDir()) // a folder holds no recipes to import
             ReportMissingImportFile(path);
     }
 }

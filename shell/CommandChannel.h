@@ -43,6 +43,6 @@ std::optional<QString> ExistingImportFile(const QString &path);
 // under "Invalid Import File".
 void ReportMissingImportFile(const QString &path);
 
-// Hands each path that names a file (ExistingImportFile) to import, in order, and
-// reports the others.
+// Hands each path that names a file (ExistingImportFile) to import, in order, passes
+// over folders and reports the others.
 void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import);

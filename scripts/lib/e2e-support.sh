@@ -200,6 +200,12 @@ wait_dialog() {
   [ $# -lt 2 ] || wait_match dlg.title "$2"
   until_ok "$limit" dialog_has_focus || fail "the dialog '$(value dlg.title)' did not get the focus within ${limit}s"
 }
+# to_name_box: the open/save dialog opens with the focus in its list; Tab leads to the name box.
+to_name_box() {
+  wait_match focus "lv*"
+  xdotool key Tab
+  wait_for focus txtName
+}
 # answer_box TITLE KEY: a message box with that title, answered with KEY.
 answer_box() {
   wait_dialog "" "$1"

@@ -317,7 +317,7 @@ TEST_F(EditorsTest, AnUnknownGrainTypeMustBeChosenBeforeSaving)
         << "an extract type a grain pointed at is not the grain's to remove";
 }
 
-TEST_F(EditorsTest, YeastTypeStaysAsStored)
+TEST_F(EditorsTest, AYeastWithoutTypeIsAnAleYeastAndAnUnknownTypeNone)
 {
     struct Case {
         const char *name;
@@ -325,7 +325,7 @@ TEST_F(EditorsTest, YeastTypeStaysAsStored)
         QVariant stored;
     };
     const Case cases[] = {
-        {"No Type", "?", QVariant()},
+        {"No Type", "Ale Yeast", QVariant(0)},
         {"Odd Type", "?", QVariant()},
         {"", "Ale Yeast", QVariant(0)},
     };
@@ -348,6 +348,13 @@ TEST_F(EditorsTest, YeastTypeStaysAsStored)
     EXPECT_EQ(yeast.Text2->text(), QStringLiteral("plain"));
     EXPECT_EQ(yeast.Combo2->currentText(), QStringLiteral("low"));
     EXPECT_EQ(editor->txtDesc->toPlainText(), QStringLiteral("full"));
+    // A code outside the list: no type for a named yeast, an ale yeast for a nameless one.
+    yeast.SetYeastType(9);
+    EXPECT_EQ(yeast.Combo1->currentText(), QStringLiteral("?"));
+    editor->Text1->clear();
+    yeast.SetYeastType(-1);
+    EXPECT_EQ(yeast.Combo1->currentText(), QStringLiteral("Ale Yeast"));
+    editor->Text1->setText(QStringLiteral("No Type"));
     yeast.SetYeastType(1);
     yeast.Combo2->setEditText(QStringLiteral(" medium "));
     editor->cmdOK->click();

@@ -233,6 +233,31 @@ TEST_F(OpenSaveDialogTest, OkLooksTheNameUpAndAsksWhatEachModeAsks)
     }
 }
 
+TEST_F(OpenSaveDialogTest, TheListHasTheFocusFirstAndTabLeadsToTheName)
+{
+    for (const int view : {2, 3}) {
+        for (const int style : {0, 1, 2}) {
+            SCOPED_TRACE(QStringLiteral("view %1, mode %2").arg(view).arg(style).toStdString());
+            auto d = std::make_unique<frmOpenSave>();
+            d->SetStyle(style);
+            d->SetNodeKey(QStringLiteral("F:0"));
+            d->SetViewType(view);
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+            EXPECT_EQ(QApplication::focusWidget(), d->lvNames->ActiveView());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d->txtName);
+        }
+    }
+    // The name typed there is the one opened.
+    auto d = Open(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("IPA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(d->Cancelled());
+    EXPECT_EQ(d->BeerName(), QStringLiteral("IPA"));
+}
+
 TEST_F(OpenSaveDialogTest, RowsFillTheNameEnterFoldersAndOpenRecipes)
 {
     auto d = Open(0);

@@ -293,7 +293,7 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
     }
 }
 
-TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
+TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseNorAppendsToAForeignFile)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
     const QString notes = Path(QStringLiteral("notes.txt"));
@@ -304,6 +304,8 @@ TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
 
     for (const QString &path : {main.path(), link, notes}) {
         for (const bool append : {false, true}) {
+            if (path == notes && !append)
+                continue; // replaced, below
             SCOPED_TRACE(path.toStdString() + (append ? " append" : ""));
             EXPECT_THROW(ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, append), ExchangeFileError);
         }
@@ -311,6 +313,15 @@ TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
     EXPECT_EQ(FileBytes(main.path()), database);
     EXPECT_EQ(FileBytes(notes), QByteArray("my notes"));
     EXPECT_EQ(NamesIn(main), QStringList{QStringLiteral("Alt")});
+
+    // Without append any other file is replaced whole, as the save dialog's question said.
+    QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ExportRecipesToFile(main, {QStringLiteral("Alt")}, notes, false).Written,
+              QStringList{QStringLiteral("Alt")});
+    Database replaced = OpenExchangeFile(notes);
+    EXPECT_EQ(NamesIn(replaced), QStringList{QStringLiteral("Alt")});
+    EXPECT_FALSE(QFile::permissions(notes).testAnyFlags(QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        << "the replaced file's permissions stay";
 }
 
 TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
@@ -438,6 +449,25 @@ TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
     }
     Database file = OpenExchangeFile(path);
     EXPECT_EQ(NamesIn(file), QStringList{QStringLiteral("Bock")});
+    file.close();
+
+    // Any other file is asked about too, and replaced through the same temporary file.
+    WriteFile(path, "not a recipe file");
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("mine.MWR already exists.\nDo you want to replace it?"), vbNo,
+                     QStringLiteral("Export Recipes"));
+        EXPECT_TRUE(ExportRecipesCommand(steps).Written.isEmpty());
+    }
+    EXPECT_EQ(FileBytes(path), QByteArray("not a recipe file"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("already exists"), vbYes);
+        EXPECT_EQ(ExportRecipesCommand(steps).Written, QStringList{QStringLiteral("Bock")});
+    }
+    EXPECT_TRUE(IsExchangeFile(path));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".mine*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file left";
     SetFileDialogHandler(previous);
 }
 
