@@ -21,7 +21,8 @@ public:
     void tmrQuit_Timer();
 
     // How long the splash stays after initialisation (ms); 1000 unless the environment
-    // variable MALTWRIGHT_SPLASH_MS says otherwise (scripted runs and benchmarks).
+    // variable MALTWRIGHT_SPLASH_MS says otherwise (scripted runs and benchmarks); with 0
+    // the start-up shows no splash at all.
     static int QuitDelay();
 
 protected:
