@@ -7,6 +7,7 @@
 #include "recipe/RecipeTables.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHash>
 #include <QProgressDialog>
 
@@ -147,6 +148,19 @@ std::optional<qint64> StyleIdOf(Database &main, const QString &styleName)
     return id.toLongLong();
 }
 
+int gProgressDelay = 100; // ms a transfer runs before its progress shows
+
+// The progress window stays until the transfer ends: Escape and the window's close button
+// would only hide it and let the windows behind take input half-way through.
+class TransferProgressWindow : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
 // A long transfer shows how far it has come, and the windows behind it go on painting;
 // the progress window is modal, so nothing else starts meanwhile. A transfer over in a
 // moment shows nothing.
@@ -159,13 +173,14 @@ public:
         m_window.setObjectName(QStringLiteral("transferProgress"));
         m_window.setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
         m_window.setWindowModality(Qt::ApplicationModal);
-        m_window.setMinimumDuration(100);
+        m_window.setCancelButton(nullptr); // a transfer ends through its own questions
+        m_window.setMinimumDuration(gProgressDelay);
         m_window.setValue(0);
     }
     void Done(int count) { m_window.setValue(count); }
 
 private:
-    QProgressDialog m_window;
+    TransferProgressWindow m_window;
 };
 
 // The transfer of one names list. Consecutive recipes are written in one batch, so a
@@ -374,6 +389,8 @@ private:
 };
 
 } // namespace
+
+void SetTransferProgressDelay(int milliseconds) { gProgressDelay = milliseconds; }
 
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange)
 {

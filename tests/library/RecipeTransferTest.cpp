@@ -6,11 +6,15 @@
 #include "library/ExchangeFile.h"
 #include "library/RecipeTransfer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -574,3 +578,52 @@ TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
 }
 
 } // namespace
+
+// A transfer that takes a while shows how far it has come in a modal window that stays
+// until the end (Escape and closing it do nothing), and meanwhile the windows behind it
+// go on handling events, so they paint.
+TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepPainting)
+{
+    const QStringList names{"Alt", "Bock", "Dunkel", "Gose", "Kölsch", "Märzen"};
+    for (const QString &name : names)
+        Store(main, SampleRecipe(name));
+    SetTransferProgressDelay(0);
+    struct Restore {
+        ~Restore() { SetTransferProgressDelay(100); }
+    } restore;
+    QString path;
+    struct Case {
+        const char *Name;
+        std::function<QStringList()> Run;
+    };
+    const Case cases[] = {
+        {"Export",
+         [&] {
+             path = Export(names);
+             Database file = OpenExchangeFile(path);
+             return NamesIn(file);
+         }},
+        {"Import", [&] { return ImportInto(other, path, 0).Result.Written; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList seen; // the progress window as each pass of the event loop found it
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            auto *window = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible())
+                return;
+            seen << QStringLiteral("%1 %2/%3").arg(window->windowTitle()).arg(window->value()).arg(window->maximum());
+            QTest::keyClick(window, Qt::Key_Escape);
+            window->close();
+        });
+        tick.start();
+        const QStringList written = c.Run();
+        tick.stop();
+        EXPECT_EQ(written.size(), names.size());
+        ASSERT_GE(seen.size(), 2) << seen.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(seen.back(), QStringLiteral("%1 %2/%3").arg(QString::fromLatin1(c.Name)).arg(names.size()).arg(names.size()));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
