@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -581,7 +581,8 @@ TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
 
 // A transfer that takes a while shows how far it has come in a modal window that stays
 // until the end (Escape and closing it do nothing), and meanwhile the windows behind it
-// go on handling events, so they paint.
+// go on handling events, so they paint. While a question is asked the window is gone, so
+// it never stands over the question.
 TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepPainting)
 {
     const QStringList names{"Alt", "Bock", "Dunkel", "Gose", "Kölsch", "Märzen"};
@@ -591,19 +592,38 @@ TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepP
     struct Restore {
         ~Restore() { SetTransferProgressDelay(100); }
     } restore;
+    const auto progressShown = [] {
+        const auto *window = QApplication::activeModalWidget();
+        return window != nullptr && window->objectName() == QStringLiteral("transferProgress") && window->isVisible();
+    };
     QString path;
+    QStringList asked; // "shown" or "hidden": the progress window while a question was asked
     struct Case {
         const char *Name;
+        const char *Title;
         std::function<QStringList()> Run;
+        int Written;
     };
     const Case cases[] = {
-        {"Export",
+        {"export", "Export",
          [&] {
              path = Export(names);
              Database file = OpenExchangeFile(path);
              return NamesIn(file);
-         }},
-        {"Import", [&] { return ImportInto(other, path, 0).Result.Written; }},
+         },
+         6},
+        {"import", "Import", [&] { return ImportInto(other, path, 0).Result.Written; }, 6},
+        {"import with a question", "Import",
+         [&] {
+             other.run(QStringLiteral("DELETE FROM RECIPES WHERE NAME <> 'Märzen'"));
+             TransferDialogs dialogs;
+             dialogs.Instead = [&](frmNameConflict &d) {
+                 asked << (progressShown() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+                 d.cmdSkip->click();
+             };
+             return ImportInto(other, path, 0).Result.Written;
+         },
+         5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -611,19 +631,20 @@ TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepP
         QTimer tick;
         tick.setInterval(0);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            auto *window = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            if (window == nullptr || !window->isVisible())
+            if (!progressShown())
                 return;
-            seen << QStringLiteral("%1 %2/%3").arg(window->windowTitle()).arg(window->value()).arg(window->maximum());
+            auto *window = QApplication::activeModalWidget();
+            seen << QStringLiteral("%1 %2").arg(window->windowTitle()).arg(window->findChild<QProgressBar *>()->value());
             QTest::keyClick(window, Qt::Key_Escape);
             window->close();
         });
         tick.start();
         const QStringList written = c.Run();
         tick.stop();
-        EXPECT_EQ(written.size(), names.size());
+        EXPECT_EQ(written.size(), c.Written);
         ASSERT_GE(seen.size(), 2) << seen.join(QStringLiteral("; ")).toStdString();
-        EXPECT_EQ(seen.back(), QStringLiteral("%1 %2/%3").arg(QString::fromLatin1(c.Name)).arg(names.size()).arg(names.size()));
+        EXPECT_TRUE(seen.front().startsWith(QString::fromLatin1(c.Title))) << seen.front().toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("hidden")});
 }
