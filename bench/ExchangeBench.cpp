@@ -1,6 +1,7 @@
 // Export of 500 recipes into a new exchange file, and import of those 500 into another
 // program folder's database. Both databases are files that sync on every commit (one
-// per recipe), so the figures include the disk's sync time.
+// per recipe), so the figures include the disk's sync time. And the memory an import of
+// a one-recipe file takes at its peak, above what the program held just before.
 #include "core/MainDatabase.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -10,8 +11,14 @@
 #include "recipe/RecipeTables.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <new>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -124,5 +131,93 @@ void BM_Import500Recipes(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Import500Recipes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A memory figure of this process from /proc/self/status, in kB ("VmRSS", "VmHWM").
+double StatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(field)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromLatin1(status.readAll())).captured(1).toDouble();
+}
+
+// Makes the peak resident size start again from the present one.
+bool ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+struct OneRecipeFile {
+    QTemporaryDir dir;
+    QString file;
+    OneRecipeFile()
+    {
+        Database main = StyledDatabase(dir.filePath(QStringLiteral("Maltwright.db")), QStringLiteral("('Dry Stout')"));
+        Transaction tx(main);
+        InsertRecipe(main, ExchangeRecipe(1));
+        tx.commit();
+        file = dir.filePath(QStringLiteral("one.mwr"));
+        ExportRecipesToFile(main, StoredRecipeNames(main), file, false);
+    }
+};
+
+// The counters: PeakAboveIdleMB, the mean over the iterations of the peak resident size
+// during the import less the size just before it; WorstAboveIdleMB, the largest of them
+// (the first import of a run also builds what later ones reuse).
+void BM_ImportOneRecipePeakMemory(benchmark::State &state)
+{
+    static OneRecipeFile f;
+    const QString path = f.dir.filePath(QStringLiteral("Other.db"));
+    double sum = 0, worst = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database target = StyledDatabase(path, QStringLiteral("('Altbier')"));
+        SetMainDatabase(&target);
+        const auto previous = SetModalHandler([](QDialog &) { return 1; });
+        const double idle = StatusKb("VmRSS");
+        const char *error = ResetPeakMemory() ? nullptr : "the peak memory cannot be reset (/proc/self/clear_refs)";
+        // No more than 20 MB of address space besides: a reservation far beyond what
+        // the file needs fails the import here, as under a memory limit.
+        rlimit kept{};
+        getrlimit(RLIMIT_AS, &kept);
+        rlimit limited = kept;
+        limited.rlim_cur = std::min(kept.rlim_cur, rlim_t((StatusKb("VmSize") + 20 * 1024) * 1024));
+        setrlimit(RLIMIT_AS, &limited);
+        state.ResumeTiming();
+        ImportOutcome outcome;
+        try {
+            outcome = ImportRecipeFile(f.file);
+        } catch (const std::bad_alloc &) {
+            error = "the import wanted more than 20 MB of address space";
+        }
+        state.PauseTiming();
+        setrlimit(RLIMIT_AS, &kept);
+        const double above = (StatusKb("VmHWM") - idle) / 1024.0;
+        sum += above;
+        worst = std::max(worst, above);
+        ++runs;
+        if (error == nullptr && outcome.Result.Written.size() != 1)
+            error = "the recipe did not arrive";
+        SetModalHandler(previous);
+        SetMainDatabase(nullptr);
+        target.close();
+        if (error != nullptr) {
+            state.SkipWithError(error);
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["PeakAboveIdleMB"] = runs > 0 ? sum / runs : 0;
+    state.counters["WorstAboveIdleMB"] = worst;
+}
+BENCHMARK(BM_ImportOneRecipePeakMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

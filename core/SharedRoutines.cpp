@@ -80,6 +80,13 @@ bool IsReadOnlyTextBox(const QObject *control)
 
 } // namespace
 
+std::optional<QString> RoundValueWithUnit(double &value, int digits, const QString &unit)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return RoundValue(value, digits) + unit;
+}
+
 bool IsBooleanText(const QString &text)
 {
     const QString upper = text.toUpper();

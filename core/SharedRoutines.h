@@ -4,6 +4,8 @@
 // one the Edit commands work on.
 #include <QString>
 
+#include <optional>
+
 class QObject;
 
 // The text without blanks (U+0020 only) at either end; tabs and line breaks stay.
@@ -15,6 +17,10 @@ QString TrimBlanksRight(QString text);
 // zero, and returns its shortest text ("2.35", "7", "-0.13"). A non-finite value is
 // left as it is and gives an empty text.
 QString RoundValue(double &value, int digits);
+
+// RoundValue followed by a unit word ("4 lbs.", "1.235 grams"); none, with the value left
+// as it is, when the value is not finite, so that a unit never stands without its number.
+std::optional<QString> RoundValueWithUnit(double &value, int digits, const QString &unit);
 
 // True when the upper-cased text (not trimmed) is numeric or one of TRUE, FALSE,
 // CHECKED, UNCHECKED, ON, OFF, YES, NO.

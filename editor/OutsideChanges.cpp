@@ -120,6 +120,12 @@ void frmDocument::NotifyStyleRenamed(int ID, const QString &newName)
         cmbStyle_DropDown();
 }
 
+void frmDocument::NotifyStyleChanged(int ID)
+{
+    if (ID == StyleID && ID != 0)
+        ShowStyleRanges(ID);
+}
+
 void frmDocument::NotifyStyleDeleted(int ID)
 {
     if (ID == StyleID)

@@ -188,8 +188,7 @@ static void AddHopAmount(const QString &data, double &ounces, bool &haveOunces, 
 // A rounded amount and its unit word; empty when the sum is past the double range.
 static QString AmountText(double sum, const QString &unit)
 {
-    const QString number = RoundValue(sum, 0);
-    return number.isEmpty() ? QString() : number + unit;
+    return RoundValueWithUnit(sum, 0, unit).value_or(QString());
 }
 
 void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)

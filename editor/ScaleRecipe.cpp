@@ -17,6 +17,9 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,27 +66,75 @@ private:
     QStringList m_rows;
 };
 
-// Multiplies the amounts of one grid's data rows above its `closingRows`; rows without an
-// amount stay as they are. The caller recalculates.
-void ScaleAmounts(frmDocument &doc, FlexGrid *grid, AmountColumn column, int col, int closingRows, double factor,
-                  bool keepGivenIBUs)
+// Where one grid keeps the amounts that scaling rewrites.
+struct AmountGrid {
+    AmountColumn column;
+    int col;
+    int closingRows; // below the data rows
+};
+constexpr AmountGrid FermentableAmounts{AmountColumn::Fermentable, FermentableCol::Amount, 1};
+constexpr AmountGrid HopAmounts{AmountColumn::Hop, HopCol::Amount, 1};
+constexpr AmountGrid SaltAmounts{AmountColumn::Salt, TreatmentCol::Grams, 0};
+
+// The new cells of one grid's amounts, and the rows whose amount is no number.
+struct AmountRewrite {
+    std::vector<std::pair<int, AmountCell>> cells;
+    std::vector<int> notAmounts;
+};
+
+// What multiplying the amounts of one grid's data rows would write; rows without an amount
+// stay as they are. None when an amount would grow past the double range.
+std::optional<AmountRewrite> PlanAmounts(const FlexGrid *grid, const AmountGrid &where, double factor,
+                                         bool keepGivenIBUs)
 {
-    const UnscaledCells unscaled(&doc);
-    for (int r = grid->FixedRows(); r <= grid->Rows() - 1 - closingRows; ++r) {
-        if (CalcCellBlank(grid, r, col))
+    AmountRewrite plan;
+    for (int r = grid->FixedRows(); r <= grid->Rows() - 1 - where.closingRows; ++r) {
+        if (CalcCellBlank(grid, r, where.col))
             continue;
-        const std::optional<Amount> amount = ReadAmount(column, grid->TextMatrix(r, col), grid->CellData(r, col));
+        const std::optional<Amount> amount = ReadAmount(where.column, grid->TextMatrix(r, where.col),
+                                                        grid->CellData(r, where.col));
         if (!amount) {
-            UnscaledCells::Add(grid, r, col);
+            plan.notAmounts.push_back(r);
             continue;
         }
         // A bitterness given in IBU does not grow with the batch.
         if (keepGivenIBUs && amount->unit == AmountUnit::IBUs)
             continue;
-        const AmountCell cell = ScaledAmount(*amount, factor);
-        grid->SetTextMatrix(r, col, cell.text);
-        grid->SetCellData(r, col, cell.data);
+        std::optional<AmountCell> cell = ScaledAmount(*amount, factor);
+        if (!cell)
+            return std::nullopt;
+        plan.cells.emplace_back(r, std::move(*cell));
     }
+    return plan;
+}
+
+bool AmountsScale(const FlexGrid *grid, const AmountGrid &where, double factor, bool keepGivenIBUs = false)
+{
+    return PlanAmounts(grid, where, factor, keepGivenIBUs).has_value();
+}
+
+// Multiplies the amounts of one grid; the caller recalculates. A grid whose amounts would
+// grow past the double range is left as it is.
+void ScaleAmounts(frmDocument &doc, FlexGrid *grid, const AmountGrid &where, double factor, bool keepGivenIBUs)
+{
+    const std::optional<AmountRewrite> plan = PlanAmounts(grid, where, factor, keepGivenIBUs);
+    if (!plan)
+        return;
+    const UnscaledCells unscaled(&doc);
+    for (const int r : plan->notAmounts)
+        UnscaledCells::Add(grid, r, where.col);
+    for (const auto &[r, cell] : plan->cells) {
+        grid->SetTextMatrix(r, where.col, cell.text);
+        grid->SetCellData(r, where.col, cell.data);
+    }
+}
+
+// A change refused because a number it would write is past the double range.
+void TellTooLarge(frmDocument &doc, bool Quiet = false)
+{
+    if (!Quiet)
+        MsgBox(QStringLiteral("The new amounts would be too large to hold. The recipe was left as it was."), vbOKOnly,
+               QStringLiteral("Error"), &doc);
 }
 
 // The carbonation the document shows, as its computed cell holds it: 0 when none is shown.
@@ -130,8 +181,12 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
             TellImpossible(doc, Quiet, ImpossibleAtTemperature);
             return false;
         }
-        const RoundedQuantity pressure = Rounded(psi, QStringLiteral(" psi"));
-        WriteCarbonationCell(doc, doc.gridPressure, KegRow, PressureCol::Pressure, pressure.text, pressure.value,
+        const std::optional<RoundedQuantity> pressure = Rounded(psi, QStringLiteral(" psi"));
+        if (!pressure) {
+            TellTooLarge(doc, Quiet);
+            return false;
+        }
+        WriteCarbonationCell(doc, doc.gridPressure, KegRow, PressureCol::Pressure, pressure->text, pressure->value,
                              QStringLiteral("0"));
         return true;
     }
@@ -145,16 +200,24 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
     }
     const int lastSugar = grid->Rows() - 3;
     if (total - residual > 0.0) {
-        // Every sugar row keeps its share of the sugar's CO2.
+        // Every sugar row keeps its share of the sugar's CO2; all rows are worked out before
+        // the first is written.
         const double ratio = (NewCO2 - residual) / (total - residual);
+        std::vector<std::pair<int, RoundedQuantity>> sugars;
         for (int r = grid->FixedRows(); r <= lastSugar; ++r) {
             const double ounces = CalcCellNumber(grid, r, PrimingCol::Amount);
             if (CalcCellBlank(grid, r, PrimingCol::Amount) || !(ounces > 0.0))
                 continue;
             const double scaled = ounces * ratio;
-            WriteCarbonationCell(doc, grid, r, PrimingCol::Amount, Rounded(scaled, QStringLiteral(" oz.")).text, scaled,
-                                 QString());
+            const std::optional<RoundedQuantity> shown = Rounded(scaled, QStringLiteral(" oz."));
+            if (!shown) {
+                TellTooLarge(doc, Quiet);
+                return false;
+            }
+            sugars.emplace_back(r, RoundedQuantity{scaled, shown->text}); // the data is not rounded
         }
+        for (const auto &[r, sugar] : sugars)
+            WriteCarbonationCell(doc, grid, r, PrimingCol::Amount, sugar.text, sugar.value, QString());
         return true;
     }
     // No sugar CO2 yet: all of it goes into the first sugar that ferments.
@@ -172,18 +235,24 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
         doc.FinalVolValue > 0.0 && !CalcFieldBlank(doc.txtFinalVol) ? doc.FinalVolValue : doc.TotalVolValue;
     if (!IsUsableVolume(gallons))
         return false;
-    const RoundedQuantity sugar = Rounded(
+    const std::optional<RoundedQuantity> sugar = Rounded(
         PrimingOunces(NewCO2 - residual, CalcCellNumber(grid, row, PrimingCol::Fermentable), gallons), QStringLiteral(" oz."));
-    WriteCarbonationCell(doc, grid, row, PrimingCol::Amount, sugar.text, sugar.value, QString());
+    if (!sugar) {
+        TellTooLarge(doc, Quiet);
+        return false;
+    }
+    WriteCarbonationCell(doc, grid, row, PrimingCol::Amount, sugar->text, sugar->value, QString());
     return true;
 }
 
-// The hops take the bitterness B0 back after a change moved it.
+// The hops take the bitterness B0 back after a change moved it; they stay as they are when
+// they would grow past the double range.
 void KeepBitterness(frmDocument &doc, double B0)
 {
     if (doc.IBUValue == B0 || doc.IBUValue == 0.0)
         return;
-    if (const std::optional<double> factor = ScaleFactor(B0, doc.IBUValue)) {
+    const std::optional<double> factor = ScaleFactor(B0, doc.IBUValue);
+    if (factor && AmountsScale(doc.gridHops, HopAmounts, *factor)) {
         doc.ScaleHopGrid(doc.gridHops, *factor);
         RecalcAllHops(doc);
     }
@@ -225,19 +294,19 @@ void SetScaledField(QLineEdit *field, QString &acceptedText, double &value, cons
 
 void frmDocument::ScaleGrainGrid(FlexGrid *grd, double Factor)
 {
-    ScaleAmounts(*this, grd, AmountColumn::Fermentable, FermentableCol::Amount, 1, Factor, false);
+    ScaleAmounts(*this, grd, FermentableAmounts, Factor, false);
     UpdateAmountTotal(*this, grd);
 }
 
 void frmDocument::ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs)
 {
-    ScaleAmounts(*this, grd, AmountColumn::Hop, HopCol::Amount, 1, Factor, KeepGivenIBUs);
+    ScaleAmounts(*this, grd, HopAmounts, Factor, KeepGivenIBUs);
     UpdateAmountTotal(*this, grd);
 }
 
 void frmDocument::ScaleTreatmentGrid(FlexGrid *grd, double Factor)
 {
-    ScaleAmounts(*this, grd, AmountColumn::Salt, TreatmentCol::Grams, 0, Factor, false);
+    ScaleAmounts(*this, grd, SaltAmounts, Factor, false);
 }
 
 void frmDocument::ScaleRecipe(double NewSize, const QString &NewSizeStr, bool ScaleBV, bool PreserveIBU)
@@ -247,6 +316,23 @@ void frmDocument::ScaleRecipe(double NewSize, const QString &NewSizeStr, bool Sc
     const std::optional<double> factor = ScaleFactor(NewSize, TotalVolValue);
     if (!factor || !(NewSize > 0.0))
         return;
+    // Every new volume and amount is known to fit before anything changes.
+    const bool scaleBoilVol = ScaleBV && !CalcFieldBlank(txtBoilVol);
+    const bool scaleFinalVol = !CalcFieldBlank(txtFinalVol);
+    std::optional<RoundedQuantity> boilVol, finalVol;
+    if (scaleBoilVol)
+        boilVol = Rounded(BoilVolValue * *factor, QStringLiteral(" gal."));
+    if (scaleFinalVol)
+        finalVol = ResizedFinalVolume(FinalVolValue, TotalVolValue, NewSize, NewSizeStr);
+    const bool fits = (boilVol || !scaleBoilVol) && (finalVol || !scaleFinalVol)
+                      && AmountsScale(gridGrain, FermentableAmounts, *factor)
+                      && AmountsScale(gridExtract, FermentableAmounts, *factor)
+                      && AmountsScale(gridHops, HopAmounts, *factor, true)
+                      && AmountsScale(gridTreatment, SaltAmounts, *factor);
+    if (!fits) {
+        TellTooLarge(*this);
+        return;
+    }
     // The carbonation is kept too, which asks once more; No leaves the whole recipe as
     // it was, so both answers come before anything changes.
     const double C0 = ShownCarbonation(*this);
@@ -255,11 +341,10 @@ void frmDocument::ScaleRecipe(double NewSize, const QString &NewSizeStr, bool Sc
 
     const UnscaledCells unscaled(this);
     const double B0 = IBUValue;
-    if (ScaleBV && !CalcFieldBlank(txtBoilVol))
-        SetScaledField(txtBoilVol, BoilVolText, BoilVolValue, Rounded(BoilVolValue * *factor, QStringLiteral(" gal.")));
-    if (!CalcFieldBlank(txtFinalVol))
-        SetScaledField(txtFinalVol, FinalVolText, FinalVolValue,
-                       ResizedFinalVolume(FinalVolValue, TotalVolValue, NewSize, NewSizeStr));
+    if (boilVol)
+        SetScaledField(txtBoilVol, BoilVolText, BoilVolValue, *boilVol);
+    if (finalVol)
+        SetScaledField(txtFinalVol, FinalVolText, FinalVolValue, *finalVol);
     SetScaledField(txtTotalVol, TotalVolText, TotalVolValue, {NewSize, NewSizeStr});
 
     ScaleGrainGrid(gridGrain, *factor);
@@ -292,6 +377,10 @@ void frmDocument::ScaleOG(double NewOG, bool PreserveIBU)
     const std::optional<double> factor = ScaleFactor(NewOG - 1.0, OGValue - 1.0);
     if (!factor)
         return;
+    if (!AmountsScale(gridGrain, FermentableAmounts, *factor) || !AmountsScale(gridExtract, FermentableAmounts, *factor)) {
+        TellTooLarge(*this);
+        return;
+    }
     const UnscaledCells unscaled(this);
     const double B0 = IBUValue;
     ScaleGrainGrid(gridGrain, *factor);
@@ -311,6 +400,10 @@ void frmDocument::ScaleIBU(double NewIBU)
     const std::optional<double> factor = ScaleFactor(NewIBU, IBUValue);
     if (!factor)
         return;
+    if (!AmountsScale(gridHops, HopAmounts, *factor)) {
+        TellTooLarge(*this);
+        return;
+    }
     const UnscaledCells unscaled(this);
     ScaleHopGrid(gridHops, *factor);
     RecalcAllHops(*this);

@@ -47,24 +47,19 @@ void frmDocument::cmbStyle_DropDown()
         cmbStyle->setCurrentIndex(-1);
     }
     // A style no longer there leaves the document without one.
+    const bool kept = select >= 0 && StyleID != 0 && cmbStyle->itemData(select).toInt() == StyleID;
     SelectStyleIndex(select >= 0 ? select : 0);
+    // The same style stays chosen (no change of the recipe); its ranges may have changed.
+    if (kept)
+        ShowStyleRanges(StyleID);
 }
 
-void frmDocument::cmbStyle_Click()
+bool frmDocument::ShowStyleRanges(int id)
 {
-    const int newID = cmbStyle->currentIndex() >= 0 ? cmbStyle->currentData().toInt() : 0;
-    if (newID == StyleID)
-        return;
-    const int oldID = StyleID;
     QLabel *const labels[6] = {lblOGStyle, lblFGStyle, lblABVStyle, lblColorStyle, lblIBUStyle, lblCO2Style};
-
-    // The style's ranges beside the figures; a style that has gone shows none.
-    bool found = false;
     if (MainDatabase()) {
-        Statement style = MainDatabase()->query(QStringLiteral("SELECT * FROM STYLES WHERE ID = ?1"), newID);
+        Statement style = MainDatabase()->query(QStringLiteral("SELECT * FROM STYLES WHERE ID = ?1"), id);
         if (style.next()) {
-            found = true;
-            StyleID = style.int32("ID");
             struct Range {
                 const char *lo;
                 const char *hi;
@@ -85,13 +80,22 @@ void frmDocument::cmbStyle_Click()
                                                   style.value(QString::fromLatin1(r.hi)), r.format,
                                                   r.lowFormat));
             }
+            return true;
         }
     }
-    if (!found) {
-        StyleID = 0;
-        for (QLabel *label : labels)
-            label->clear();
-    }
+    for (QLabel *label : labels)
+        label->clear();
+    return false;
+}
+
+void frmDocument::cmbStyle_Click()
+{
+    const int newID = cmbStyle->currentIndex() >= 0 ? cmbStyle->currentData().toInt() : 0;
+    if (newID == StyleID)
+        return;
+    const int oldID = StyleID;
+    // The style's ranges beside the figures; a style that has gone shows none.
+    StyleID = ShowStyleRanges(newID) ? newID : 0;
 
     MarkChanged();
     RecordEdit(QStringLiteral("cmbStyle"), oldID, StyleID, ectComboBox, ectSelection);

@@ -223,19 +223,24 @@ public:
     void ChangeWater(const QString &Water);
     void ChangeSalt(const QString &Salt);
     void ChangeSugar(const QString &Sugar);
-    // The reference data changed: refills the style list.
+    // The reference data changed: refills the style list (and shows the chosen style's
+    // ranges as stored now).
     void DBChanged();
     // Library changes, forwarded by the main window to every open document.
     void NotifyRecipeMoved(const QString &Name, int NewFolderID);
     void NotifyRecipeNewStyle(const QString &Name, int NewStyleID);
     void NotifyRecipeRenamed(const QString &oldName, const QString &newName);
     void NotifyStyleRenamed(int ID, const QString &newName);
+    // A stored style's contents changed: the ranges beside the figures follow.
+    void NotifyStyleChanged(int ID);
     void NotifyStyleDeleted(int ID);
     void NotifyRecipeFolderDeleted(int ID);
 
     // ---- Scaling the whole recipe (ScaleRecipe.cpp) ----------------------------------
     // Each command asks first (frmCannotUndo), as it cannot be undone; on Yes it rewrites
     // the amounts, recalculates and leaves the document changed with an empty undo history.
+    // A change that would write a number past the double range changes nothing, with a
+    // message (none for the carbonation a resize keeps, which then stays as it was).
     // A resize to NewSize US gallons (NewSizeStr as typed), also of the boil volume when
     // ScaleBV; it keeps the carbonation (asking once more, before anything changes) and,
     // when PreserveIBU, the bitterness. Nothing happens without a total volume.
@@ -249,7 +254,8 @@ public:
     void ScaleCO2(double NewCO2, bool Quiet = false);
     // Multiply the amounts of one grid (gridGrain or gridExtract; gridHops; gridTreatment)
     // without recalculating. An amount that is no number stays as it is and is named in
-    // a message. KeepGivenIBUs leaves hop amounts given as a bitterness (a resize).
+    // a message. KeepGivenIBUs leaves hop amounts given as a bitterness (a resize). A grid
+    // whose amounts would grow past the double range is left as it is.
     void ScaleGrainGrid(FlexGrid *grd, double Factor);
     void ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs = false);
     void ScaleTreatmentGrid(FlexGrid *grd, double Factor);
@@ -319,6 +325,9 @@ public:
     // ---- Style box -------------------------------------------------------------------
     void cmbStyle_DropDown();
     void cmbStyle_Click();
+    // The ranges of style `id` beside the figures, as stored now; false (labels empty)
+    // when no style has that ID. Changes nothing else.
+    bool ShowStyleRanges(int id);
     // Selects list entry `index` as code would, then runs the click handling once.
     void SelectStyleIndex(int index);
     // "...": the style chooser, preselecting the style box's text.

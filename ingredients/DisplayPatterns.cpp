@@ -20,6 +20,8 @@ QString PatternText(double value, DisplayPattern pattern)
     case DisplayPattern::Rounded1:
         // What RoundValue(value, 1) gives, in one step.
         return NumberText::Format(value, u"0.#");
+    case DisplayPattern::AsStored:
+        return NumberText::Shortest(value);
     }
     return QString();
 }

@@ -98,13 +98,15 @@ IngredientEditor::IngredientEditor(const QString &objectName, const QString &cap
     Text1->setFocus();
 }
 
-QLabel *IngredientEditor::AddField(const QString &label, QWidget *field, const QString &hint)
+QLabel *IngredientEditor::AddField(const QString &label, QWidget *field, const QString &hint, HintPlace hintPlace)
 {
-    if (!hint.isEmpty())
+    if (!hint.isEmpty() && hintPlace == HintPlace::Above)
         m_fields->addWidget(HintLabel(hint, this), m_fieldRows++, 1);
     auto *caption = new QLabel(label, this);
     m_fields->addWidget(caption, m_fieldRows, 0);
     m_fields->addWidget(field, m_fieldRows++, 1);
+    if (!hint.isEmpty() && hintPlace == HintPlace::Below)
+        m_fields->addWidget(HintLabel(hint, this), m_fieldRows++, 1);
     if (m_lastField)
         setTabOrder(m_lastField, field);
     m_lastField = field;

@@ -119,8 +119,10 @@ protected:
     // Building, in this order: the fields between the name and the grid, then the grid
     // with the window's design client size.
     // Returns the field's caption label. Tab goes through the fields in the order added,
-    // then on to the grid.
-    QLabel *AddField(const QString &label, QWidget *field, const QString &hint = QString());
+    // then on to the grid. A hint, when given, stands above the field or below it.
+    enum class HintPlace { Above, Below };
+    QLabel *AddField(const QString &label, QWidget *field, const QString &hint = QString(),
+                     HintPlace hintPlace = HintPlace::Above);
     void SetupRangeGrid(const QString &frameCaption, const QStringList &columnHeaders, std::vector<RangeRow> rows,
                         int widthTwips, int heightTwips);
     // A pane right of the fields, the grid and the description, as tall as they are.

@@ -62,7 +62,7 @@ StyleChange UpdateStyle(Database &db, const QString &loadedName, const StyleReco
         tx.commit();
         return change;
     }
-    const StyleChange change{stored.int32(0), stored.text(1) != style.Name};
+    const StyleChange change{stored.int32(0), stored.text(1) != style.Name, true};
     const int oldFolder = stored.int32(2);
 
     const QStringList columns = RecordColumns();
@@ -114,8 +114,11 @@ void FollowStyleChange(const StyleChange &change, const StyleRecord &style)
                 LibraryOps::Reattach(*node, parent);
         }
     }
-    if (change.Renamed) {
-        if (LibraryBroadcasts *b = Broadcasts())
+    // A renamed style's windows refill their style list, which shows its ranges afresh.
+    if (LibraryBroadcasts *b = Broadcasts()) {
+        if (change.Renamed)
             b->NotifyStyleRenamed(change.ID, style.Name);
+        else if (change.Updated)
+            b->NotifyStyleChanged(change.ID);
     }
 }

@@ -33,6 +33,7 @@ struct StyleRecord {
 struct StyleChange {
     int ID = -1;
     bool Renamed = false; // the stored name changed, letter case included
+    bool Updated = false; // a stored row was changed in place (not inserted)
 };
 
 // Stores the style over the row stored under loadedName, keeping its ID; when no row has
@@ -43,6 +44,7 @@ StyleChange UpdateStyle(Database &db, const QString &loadedName, const StyleReco
 StyleChange InsertStyle(Database &db, const StyleRecord &style);
 
 // After the commit: the style's two nodes in gTree carry its name and sit under "All
-// Styles" and under its folder (added when missing); a rename is announced to the open
-// recipe windows. Raises AppError when gTree lacks "All Styles" or the folder.
+// Styles" and under its folder (added when missing); a rename, or else any other change
+// of a stored style, is announced to the open recipe windows, so the ranges they show
+// are the stored ones. Raises AppError when gTree lacks "All Styles" or the folder.
 void FollowStyleChange(const StyleChange &change, const StyleRecord &style);

@@ -28,11 +28,12 @@ frmGrain::frmGrain(bool grain, QWidget *parent)
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Label2 = AddField(KindWord() + QStringLiteral(" Type"), Combo1);
+    // Shown as stored: a value typed back as it is shown must be the value stored.
     SetupRangeGrid(KindWord() + QStringLiteral(" Ranges"), {QString(), QStringLiteral("Low"), QStringLiteral("High")},
                    {{QStringLiteral("Per Pound Gravity"), QStringLiteral("PPG_LO"), QStringLiteral("PPG_HI"),
-                     DisplayPattern::Whole, Reader::NonNegative, QStringLiteral("PPG")},
+                     DisplayPattern::AsStored, Reader::NonNegative, QStringLiteral("PPG")},
                     {QStringLiteral("Color (Lovibond)"), QStringLiteral("COLOR_LO"), QStringLiteral("COLOR_HI"),
-                     DisplayPattern::Whole, Reader::NonNegative, QStringLiteral("Color")}},
+                     DisplayPattern::AsStored, Reader::NonNegative, QStringLiteral("Color")}},
                    4860, 4500);
 }
 

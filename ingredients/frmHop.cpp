@@ -10,7 +10,9 @@ frmHop::frmHop(QWidget *parent)
 {
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    AddField(QStringLiteral("Usage"), Text2, QStringLiteral("e.g. bittering, flavor, aroma, and/or dry hop"));
+    // Right under the name box the hint would read as an example of a hop's name.
+    AddField(QStringLiteral("Usage"), Text2, QStringLiteral("e.g. bittering, flavor, aroma, and/or dry hop"),
+             HintPlace::Below);
     SetupRangeGrid(QStringLiteral("Hop Ranges"), {QString(), QStringLiteral("Low"), QStringLiteral("High")},
                    {{QStringLiteral("Alpha Acids %"), QStringLiteral("AA_LO"), QStringLiteral("AA_HI"),
                      DisplayPattern::OneDecimal, Reader::Percent}},

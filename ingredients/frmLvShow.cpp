@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -84,6 +85,12 @@ frmLvShow::frmLvShow(QWidget *parent)
         if (cmdOK->isEnabled())
             cmdOK_Click();
     }));
+    // A folder chosen with the keys lists its styles as a click does. (A mouse press moves
+    // the current node too; the click that ends it lists them.)
+    connect(treeFolders, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            treeFolders_NodeClick(node);
+    });
     connect(treeFolders, &QTreeWidget::itemClicked, this, &frmLvShow::treeFolders_NodeClick);
     connect(treeFolders, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(treeFolders, &QTreeWidget::itemCollapsed, this,
@@ -126,7 +133,11 @@ void frmLvShow::Form_Load()
             folder = -1;
             node = FindTreeItem(treeFolders, QStringLiteral("G:-1"));
         }
-        treeFolders->setCurrentItem(node);
+        {
+            // The opening folder is listed below, with the preselection.
+            const QSignalBlocker quiet(treeFolders);
+            treeFolders->setCurrentItem(node);
+        }
         // Its own folders in view, so the brewer sees where to go from here.
         if (node)
             node->setExpanded(true);

@@ -46,7 +46,11 @@ int frmYeast::YeastType() const
 
 void frmYeast::SetYeastType(int code)
 {
-    Combo1->setCurrentIndex(code >= 0 && code <= 4 ? code : Combo1->count() - 1);
+    // A code outside the list: no type for a named yeast, an ale yeast for a new one.
+    if (code >= 0 && code <= 4)
+        Combo1->setCurrentIndex(code);
+    else
+        Combo1->setCurrentIndex(Text1->text().isEmpty() ? 0 : Combo1->count() - 1);
 }
 
 IngredientEditor::Words frmYeast::EditorWords() const
@@ -64,8 +68,9 @@ void frmYeast::ClearExtraFields()
 
 void frmYeast::ReadExtraFields(const Statement &row)
 {
-    // A stored yeast without a type shows "?" and so keeps no type when saved unchanged.
-    SetYeastType(row.isNull(QStringLiteral("TYPE")) ? -1 : int(row.integer(QStringLiteral("TYPE"))));
+    // A stored yeast without a type keeps the reset "Ale Yeast".
+    if (!row.isNull(QStringLiteral("TYPE")))
+        SetYeastType(int(row.integer(QStringLiteral("TYPE"))));
     if (!row.isNull(QStringLiteral("DESCR")))
         Text2->setText(row.text(QStringLiteral("DESCR")));
     if (!row.isNull(QStringLiteral("FLOC")))

@@ -1,6 +1,7 @@
 #include "library/ExchangeCommands.h"
 
 #include "core/MainDatabase.h"
+#include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
 #include "library/RecipeChooser.h"
 #include "library/frmChooseFolder.h"
@@ -15,10 +16,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +73,65 @@ void CopyRecipes(Database &from, Database &to)
     tx.commit();
 }
 
+// An export writes ".<name>.XXXXXX" beside its target (six letters and digits), and
+// SQLite a journal of that; the export holds an exclusive lock on the file while it
+// works. Those a killed export left behind are unlocked and removed; a file that
+// another export holds, a link or a file of another user stays.
+void RemoveStaleTemporaries(const QFileInfo &target)
+{
+    static const QRegularExpression working(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    static const QRegularExpression journal(QStringLiteral("^[A-Za-z0-9]{6}-journal$"));
+    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+    const QDir folder(target.absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString rest = name.mid(prefix.size());
+        const QString path = folder.filePath(name);
+        if (QFileInfo(path).ownerId() != uint(geteuid()))
+            continue;
+        if (working.match(rest).hasMatch()) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                QFile::remove(path + QStringLiteral("-journal"));
+                QFile::remove(path);
+            }
+            ::close(fd);
+        } else if (journal.match(rest).hasMatch() && !QFileInfo::exists(path.chopped(8))) {
+            QFile::remove(path);
+        }
+    }
+}
+
+const QString kFolderSection = QStringLiteral("Settings");
+const QString kFolderName = QStringLiteral("ExchangeFolder");
+
+// The export and import dialogs start where the last of them ended (kept with the
+// settings, so from one run to the next), else in the user's documents folder.
+QString ExchangeStartFolder()
+{
+    const QString last = ReadSetting(kFolderSection, kFolderName);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A dialog's answer: its file name, or empty when cancelled; a chosen file's folder is
+// where the next dialog starts.
+QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
+{
+    request.directory = ExchangeStartFolder();
+    request.filter = ExchangeFileFilter();
+    const QString path = GetFileName(request, parent);
+    if (!path.isEmpty())
+        WriteSetting(kFolderSection, kFolderName, QFileInfo(path).absolutePath()); // a convenience: failure is no error
+    return path;
+}
+
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason)
 {
     throw AppError(1102, QStringLiteral("ExportRecipesToFile"),
@@ -102,33 +168,41 @@ ExchangeSteps ExchangeDialogSteps(QWidget *parent)
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
 {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    RemoveStaleTemporaries(target);
     if (!main.path().isEmpty() && SameFile(target.filePath(), main.path()))
-        throw ExchangeFileError(target.filePath(), QStringLiteral("the path names the recipe database"));
+        throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
+    // Appending reads the older file, which must be an exchange file; replacing does not.
     std::optional<Database> older;
-    if (target.exists())
-        older = OpenExchangeFile(target.filePath()); // refuses anything but an exchange file
+    if (append && target.exists())
+        older = OpenExchangeFile(target.filePath());
+    const bool replacing = target.exists();
 
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                         QStringLiteral(".XXXXXX"));
     if (!temp.open())
         CannotWrite(target.filePath(), temp.errorString());
-    temp.close();
+    // Held until the file is renamed or removed, so that no other export takes it for a
+    // left-over (SQLite's own locks are of another kind). Where the file system has no
+    // such locks, nobody removes it either.
+    ::flock(int(temp.handle()), LOCK_EX | LOCK_NB);
 
     TransferResult result;
-    {
+    try {
         Database file = Database::openOrCreate(temp.fileName());
         ApplyExchangeSchema(file);
         if (append && older)
             CopyRecipes(*older, file);
         result = ExportRecipes(names, main, file);
         file.close();
+    } catch (const DbError &e) {
+        CannotWrite(target.filePath(), e.description());
     }
     // The transfer has shown its failure; the older file stays as it was.
     if (result.Failed)
         return result;
 
     const QFileDevice::Permissions permissions =
-        older ? QFile::permissions(target.filePath())
+        replacing ? QFile::permissions(target.filePath())
               : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
                     QFileDevice::ReadGroup | QFileDevice::ReadOther;
     older.reset();
@@ -159,22 +233,21 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
     FileDialogRequest request;
     request.save = true;
     request.caption = QStringLiteral("Export Recipes");
-    request.filter = ExchangeFileFilter();
     request.confirmOverwrite = false; // asked below, once the extension is known
-    QString path = GetFileName(request, steps.Parent);
+    QString path = AskForExchangeFile(request, steps.Parent);
     if (path.isEmpty())
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
-    if (!choice->Append && IsExchangeFile(path) &&
+    if (!choice->Append && QFileInfo::exists(path) &&
         MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                vbYesNo + vbExclamation + vbDefaultButton2, request.caption) != vbYes)
         return {};
 
     try {
         return ExportRecipesToFile(*main, choice->Names, path, choice->Append);
-    } catch (const ExchangeFileError &) {
-        MsgBox(NotRecognizedText(path), vbOKOnly, kError);
+    } catch (const ExchangeFileError &e) {
+        MsgBox(NotRecognizedText(path, e.description()), vbOKOnly, kError);
     } catch (const AppError &e) {
         MsgBox(e.description(), vbOKOnly, kError);
     }
@@ -190,8 +263,8 @@ ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)
     std::optional<Database> file;
     try {
         file = OpenExchangeFile(path);
-    } catch (const ExchangeFileError &) {
-        MsgBox(NotRecognizedText(path), vbOKOnly, kError);
+    } catch (const ExchangeFileError &e) {
+        MsgBox(NotRecognizedText(path, e.description()), vbOKOnly, kError);
         return outcome;
     }
     try {
@@ -215,8 +288,7 @@ ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps)
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("Import Recipes");
-    request.filter = ExchangeFileFilter();
-    const QString path = GetFileName(request, steps.Parent);
+    const QString path = AskForExchangeFile(request, steps.Parent);
     if (path.isEmpty())
         return {};
     return ImportRecipeFile(path, steps);

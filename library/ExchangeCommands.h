@@ -6,9 +6,10 @@
 //
 // An export writes a new exchange file under a temporary name beside the target and
 // renames it over the target only when complete, so a failure leaves no half-made file
-// and keeps an older file of that name. It never replaces the main database or any
-// file that is not a recipe exchange file. Appending copies the recipes of the older
-// file into the new one first.
+// and keeps an older file of that name; what a killed export left there is removed when
+// the next export of that target starts. It never replaces the main database. Appending
+// copies the recipes of the older file, which must be an exchange file, into the new
+// one first; without append any file of that name is replaced.
 #include "library/RecipeTransfer.h"
 
 #include <QString>
@@ -67,6 +68,6 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 // The export itself, without dialogs (the name conflict dialog aside): writes the
 // recipes of main named in names into the exchange file at path, added to the file's
 // recipes when append is set and the file exists. Raises ExchangeFileError for a path
-// that names the main database or a file that is not an exchange file, and AppError
-// when the file cannot be written; the file at path is unchanged then.
+// that names the main database, or when appending to a file that is not an exchange
+// file, and AppError when the file cannot be written; the file at path is unchanged then.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

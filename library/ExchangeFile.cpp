@@ -8,7 +8,9 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -22,33 +24,90 @@ const QSet<QString> &InternalTables()
 }
 
 // One column as a table declares it: name, declared type, NOT NULL, place in the primary
-// key, hidden (generated) or not. The table name is bound, never pasted.
-QStringList DeclaredColumns(Database &db, const QString &table)
+// key, hidden (generated) or not; and apart from these its collation. The table name is
+// bound, never pasted.
+struct DeclaredColumn {
+    QString Shape;
+    QString Name;
+    QString Collation;
+};
+
+// The collation of a column: SQLite's default BINARY when it declares none. NOCASE_U
+// stands in files of earlier versions where NOCASE stands today.
+QString ColumnCollation(Database &db, const QString &table, const QString &column)
 {
-    QStringList columns;
+    const char *collation = nullptr;
+    const int rc = sqlite3_table_column_metadata(db.handle(), "main", table.toUtf8().constData(),
+                                                 column.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
+                                                 nullptr);
+    if (rc != SQLITE_OK || collation == nullptr)
+        throw DbError(rc, QStringLiteral("ExchangeFile.open"), QStringLiteral("cannot read the table's columns"));
+    const QString name = QString::fromUtf8(collation).toUpper();
+    return name == QLatin1String("NOCASE_U") ? QStringLiteral("NOCASE") : name;
+}
+
+std::vector<DeclaredColumn> DeclaredColumns(Database &db, const QString &table)
+{
+    std::vector<DeclaredColumn> columns;
     Statement s = db.query(
         QStringLiteral("SELECT name, upper(type), \"notnull\", pk, hidden FROM pragma_table_xinfo(?1)"), table);
     while (s.next())
-        columns << QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(s.text(0), s.text(1))
-                       .arg(s.integer(2))
-                       .arg(s.integer(3))
-                       .arg(s.integer(4));
+        columns.push_back({QStringLiteral("%1 %2 %3 %4 %5")
+                               .arg(s.text(0), s.text(1))
+                               .arg(s.integer(2))
+                               .arg(s.integer(3))
+                               .arg(s.integer(4)),
+                           s.text(0), QString()});
+    for (DeclaredColumn &c : columns)
+        c.Collation = ColumnCollation(db, table, c.Name);
     return columns;
 }
 
-// The columns every exchange file must have, taken from the schema that makes new ones.
-const QHash<QString, QStringList> &ExpectedColumns()
+bool SameShape(const std::vector<DeclaredColumn> &a, const std::vector<DeclaredColumn> &b)
 {
-    static const QHash<QString, QStringList> expected = [] {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DeclaredColumn &x, const DeclaredColumn &y) { return x.Shape == y.Shape; });
+}
+
+// The columns every exchange file must have, taken from the schema that makes new ones.
+const QHash<QString, std::vector<DeclaredColumn>> &ExpectedColumns()
+{
+    static const QHash<QString, std::vector<DeclaredColumn>> expected = [] {
         Database db = Database::openMemory();
         ApplyExchangeSchema(db);
-        QHash<QString, QStringList> columns;
+        QHash<QString, std::vector<DeclaredColumn>> columns;
         for (const QString &table : ExchangeSchemaTables())
             columns.insert(table, DeclaredColumns(db, table));
         return columns;
     }();
     return expected;
+}
+
+// The collations every connection knows: SQLite's own and the one of earlier versions.
+bool KnownCollation(const QString &name)
+{
+    static const QSet<QString> known = {QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM"),
+                                        QStringLiteral("NOCASE_U")};
+    return known.contains(name.toUpper());
+}
+
+// A name or value of the file, as a reason quotes it.
+QString Quoted(const QString &value)
+{
+    return QLatin1Char('"') + ShortPiece(value) + QLatin1Char('"');
+}
+
+// What SQLite found wrong, as a reason for the user.
+QString ReasonOf(const DbError &e)
+{
+    switch (e.primaryCode()) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("It is not a database.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The file is damaged.");
+    default:
+        return ShortPiece(e.description(), 200);
+    }
 }
 
 [[noreturn]] void RefuseFile(const QString &path, const QString &reason)
@@ -73,8 +132,9 @@ void SwitchOffUntrustedFeatures(sqlite3 *handle)
 
 void CheckSchema(Database &db, const QString &path)
 {
-    const QHash<QString, QStringList> &expected = ExpectedColumns();
+    const QHash<QString, std::vector<DeclaredColumn>> &expected = ExpectedColumns();
     QSet<QString> found;
+    QStringList indexes;
     Statement s = db.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
     while (s.next()) {
         const QString type = s.text(0);
@@ -82,55 +142,96 @@ void CheckSchema(Database &db, const QString &path)
         if (type == QLatin1String("table")) {
             if (expected.contains(name)) {
                 if (s.text(3).simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
-                    RefuseFile(path, QStringLiteral("table %1 is a virtual table").arg(name));
+                    RefuseFile(path, QStringLiteral("The table %1 is a virtual table.").arg(name));
                 found.insert(name);
             } else if (!InternalTables().contains(name)) {
-                RefuseFile(path, QStringLiteral("unexpected table %1").arg(name));
+                RefuseFile(path,
+                           QStringLiteral("It holds a table %1, which recipe files do not have.").arg(Quoted(name)));
             }
         } else if (type == QLatin1String("index")) {
             if (!expected.contains(s.text(2)))
-                RefuseFile(path, QStringLiteral("index %1 on an unexpected table").arg(name));
+                RefuseFile(path, QStringLiteral("It holds an index %1 of a table that recipe files do not have.")
+                                     .arg(Quoted(name)));
+            indexes << name;
+        } else if (type == QLatin1String("trigger")) {
+            RefuseFile(path, QStringLiteral("It holds a trigger %1.").arg(Quoted(name)));
+        } else if (type == QLatin1String("view")) {
+            RefuseFile(path, QStringLiteral("It holds a view %1.").arg(Quoted(name)));
         } else {
-            RefuseFile(path, QStringLiteral("unexpected %1 %2").arg(type, name));
+            RefuseFile(path,
+                       QStringLiteral("It holds a schema entry %1 of the type %2.").arg(Quoted(name), Quoted(type)));
         }
     }
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        if (!found.contains(it.key()))
-            RefuseFile(path, QStringLiteral("table %1 is missing").arg(it.key()));
-        if (DeclaredColumns(db, it.key()) != it.value())
-            RefuseFile(path, QStringLiteral("table %1 has other columns than expected").arg(it.key()));
+    s = Statement();
+    for (const QString &table : ExchangeSchemaTables()) {
+        if (!found.contains(table))
+            RefuseFile(path, QStringLiteral("The table %1 is missing.").arg(table));
+        const std::vector<DeclaredColumn> &wanted = *expected.constFind(table);
+        const std::vector<DeclaredColumn> columns = DeclaredColumns(db, table);
+        if (!SameShape(columns, wanted))
+            RefuseFile(path, QStringLiteral("The table %1 has other columns than a recipe file has.").arg(table));
+        // A collation decides how names compare, and one this program does not know
+        // would fail the first statement that compares the column.
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].Collation != wanted[c].Collation)
+                RefuseFile(path,
+                           QStringLiteral("The column %1 of the table %2 compares by the collation %3 instead of %4.")
+                               .arg(columns[c].Name, table, Quoted(columns[c].Collation), wanted[c].Collation));
+    }
+    for (const QString &index : indexes) {
+        Statement keys = db.query(QStringLiteral("SELECT coll FROM pragma_index_xinfo(?1) WHERE key = 1"), index);
+        while (keys.next())
+            if (!keys.isNull(0) && !KnownCollation(keys.text(0)))
+                RefuseFile(path, QStringLiteral("The index %1 compares by the unknown collation %2.")
+                                     .arg(Quoted(index), Quoted(keys.text(0))));
     }
     const QVariant check = db.scalar(QStringLiteral("PRAGMA quick_check"));
     if (check.toString() != QLatin1String("ok"))
-        RefuseFile(path, QStringLiteral("the file is damaged: %1").arg(check.toString()));
+        RefuseFile(path, QStringLiteral("The file is damaged."));
+    // The import finds a recipe by its name: two of one name could not both be chosen.
+    const QVariant twice = db.scalar(QStringLiteral("SELECT NAME FROM RECIPES WHERE NAME IS NOT NULL "
+                                                    "GROUP BY NAME COLLATE BINARY HAVING count(*) > 1 LIMIT 1"));
+    if (!twice.isNull())
+        RefuseFile(path, QStringLiteral("It holds more than one recipe named %1.").arg(Quoted(twice.toString())));
 }
 
 } // namespace
 
-QString ExchangeFileFilter() { return QStringLiteral("Maltwright Recipes (*.MWR)"); }
+// File names match the filter letter case and all on this platform: files saved as
+// ".mwr" are listed too.
+QString ExchangeFileFilter() { return QStringLiteral("Maltwright Recipes (*.MWR *.mwr)"); }
 
 QString ExchangeFileExtension() { return QStringLiteral("MWR"); }
 
-QString NotRecognizedText(const QString &path)
+QString NotRecognizedText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file").arg(path);
+    const QString text = QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file").arg(path);
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+QByteArray ReadExchangeFileBytes(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        RefuseFile(path, QStringLiteral("There is no such file."));
+    if (info.size() > ExchangeFileMaxBytes)
+        RefuseFile(path, QStringLiteral("The file is too large."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+    // As much as the file holds (a byte more shows that it grew): reading the largest size
+    // allowed would first reserve that much memory, whatever the file's size.
+    QByteArray contents = file.read(qMin(file.size(), ExchangeFileMaxBytes) + 1);
+    if (contents.size() > ExchangeFileMaxBytes)
+        RefuseFile(path, QStringLiteral("The file is too large."));
+    return contents;
 }
 
 Database OpenExchangeFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        RefuseFile(path, QStringLiteral("no such file"));
-    if (info.size() > ExchangeFileMaxBytes)
-        RefuseFile(path, QStringLiteral("the file is too large"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        RefuseFile(path, file.errorString());
-    // As much as the file holds (a byte more shows that it grew): reading the largest size
-    // allowed would first reserve that much memory, whatever the file's size.
-    const QByteArray contents = file.read(qMin(file.size(), ExchangeFileMaxBytes) + 1);
-    if (contents.size() > ExchangeFileMaxBytes)
-        RefuseFile(path, QStringLiteral("the file is too large"));
+    const QByteArray contents = ReadExchangeFileBytes(path);
+    if (contents.isEmpty())
+        RefuseFile(path, QStringLiteral("The file is empty."));
     return OpenExchangeData(contents, path);
 }
 
@@ -143,19 +244,22 @@ Database OpenExchangeData(const QByteArray &contents, const QString &path)
         const auto size = sqlite3_int64(contents.size());
         auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(qMax<sqlite3_int64>(size, 1))));
         if (copy == nullptr)
-            RefuseFile(path, QStringLiteral("out of memory"));
+            RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
         if (size > 0)
             std::memcpy(copy, contents.constData(), size_t(size));
         // SQLite owns the copy from here on, also when this fails.
         const int rc = sqlite3_deserialize(handle, "main", copy, size, size,
                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
         if (rc != SQLITE_OK)
-            RefuseFile(path, QString::fromUtf8(sqlite3_errstr(rc)));
+            RefuseFile(path, QStringLiteral("It cannot be read as a database: %1")
+                                 .arg(QString::fromUtf8(sqlite3_errstr(rc))));
         db.exec(QStringLiteral("PRAGMA query_only = ON"));
         CheckSchema(db, path);
         return db;
     } catch (const ExchangeFileError &) {
         throw;
+    } catch (const DbError &e) {
+        RefuseFile(path, ReasonOf(e));
     } catch (const AppError &e) {
         RefuseFile(path, e.description());
     }

@@ -6,24 +6,29 @@
 // read into a private in-memory database, read-only, with triggers, views and schema
 // functions not marked safe switched off (defensive mode, trusted_schema off). It is
 // accepted only when it holds exactly the recipe tables with exactly the expected
-// columns, no views and no triggers, and passes SQLite's quick check. Reading it can
-// therefore neither change the file nor run anything the file brings along.
+// columns and collations, indexes that compare by collations every connection knows, no
+// views and no triggers, passes SQLite's quick check and holds no two recipes of one
+// name. Reading it can therefore neither change the file nor run anything the file
+// brings along, and every recipe it lists can be chosen on its own.
 #include "platform/AppError.h"
 #include "platform/Database.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The file dialogs' filter and the extension added to a name typed without one.
+// The file dialogs' filter (either letter case) and the extension added to a name typed
+// without one ("MWR").
 QString ExchangeFileFilter();
 QString ExchangeFileExtension();
 
 // What the user is told about a file that is no exchange file: "File not recognized.",
-// a line break, the path in double quotes and " is not valid Maltwright Recipe file".
-QString NotRecognizedText(const QString &path);
+// a line break, the path in double quotes and " is not valid Maltwright Recipe file";
+// then, on a line of its own, the reason when one is given.
+QString NotRecognizedText(const QString &path, const QString &reason = QString());
 
 // A file that is not a recipe exchange file, or cannot be read as one. description()
-// says why; the user is shown NotRecognizedText instead.
+// says why in a sentence (quoting at most a short piece of any name or value of the
+// file); the user is shown NotRecognizedText with it.
 class ExchangeFileError : public AppError {
 public:
     ExchangeFileError(const QString &path, const QString &reason)
@@ -38,6 +43,10 @@ private:
 
 // Files larger than this are refused unread: a real one holds a few hundred kilobytes.
 constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;
+
+// The bytes of the file at path, read with no more memory than the file needs. Raises
+// ExchangeFileError for a missing, unreadable or too large file.
+QByteArray ReadExchangeFileBytes(const QString &path);
 
 // Opens the exchange file at path for reading, as described above. Raises
 // ExchangeFileError for a missing, unreadable, damaged or foreign file.

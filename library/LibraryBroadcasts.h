@@ -13,6 +13,8 @@ public:
     virtual void NotifyRecipeNewStyle(const QString &Name, int NewStyleID) = 0;
     virtual void NotifyRecipeRenamed(const QString &oldName, const QString &newName) = 0;
     virtual void NotifyStyleRenamed(int ID, const QString &newName) = 0;
+    // A stored style's contents changed (its ranges, type, water, description), its name not.
+    virtual void NotifyStyleChanged(int ID) = 0;
     virtual void NotifyRecipeDeleted(const QString &Name) = 0;
     virtual void NotifyRecipeFolderDeleted(int ID) = 0;
     virtual void NotifyStyleDeleted(int ID) = 0;

@@ -118,12 +118,13 @@ public:
         } catch (const AppError &e) {
             m_result.Ended = true;
             m_result.Failed = true;
+            const QString text = FailureText(e);
             try {
                 Commit();
             } catch (const AppError &) {
                 // The batch is lost with the failure; the message below tells of it.
             }
-            Ask([&] { return MsgBox(e.description(), vbOKOnly, QStringLiteral("Error!")); });
+            Ask([&] { return MsgBox(text, vbOKOnly, QStringLiteral("Error!")); });
         }
         return m_result;
     }
@@ -134,14 +135,34 @@ private:
         std::optional<StyleNotImported> UnknownStyle;
     };
 
+    // What failed, in words: the recipe (a short piece of its name) and why, never a
+    // statement or a long value.
+    QString FailureText(const AppError &e) const
+    {
+        const auto *data = dynamic_cast<const RecipeDataError *>(&e);
+        const QString reason = data != nullptr ? data->detail() : e.description();
+        const QString verb = m_sides.Import() ? QStringLiteral("imported") : QStringLiteral("exported");
+        if (m_current.isEmpty())
+            return QStringLiteral("The recipes could not all be %1.\n%2").arg(verb, reason);
+        return QStringLiteral("The recipe '%1' could not be %2.\n%3").arg(ShortPiece(m_current), verb, reason);
+    }
+
     // False when the user ends the transfer.
     bool TransferOne(const QString &listed)
+    {
+        m_current = listed.trimmed();
+        const bool goOn = Settle(listed);
+        m_current.clear();
+        return goOn;
+    }
+
+    bool Settle(const QString &listed)
     {
         const std::optional<qint64> sourceId = FindSource(m_sides.Source(), m_sides.SourceStore(), listed);
         if (!sourceId)
             return Ask([&] {
                        return MsgBox(QStringLiteral("Recipe '%1' does not exist in %2 !")
-                                         .arg(listed, m_sides.SourceDescription()),
+                                         .arg(ShortPiece(listed), m_sides.SourceDescription()),
                                      vbOKCancel, QStringLiteral("Error"));
                    }) != vbCancel;
         // Settle the name: a clash asks until the answer is overwrite, skip, abort, or
@@ -157,6 +178,7 @@ private:
                 return true;
             case ncRename:
                 name = typed.trimmed();
+                m_current = name;
                 break;
             default:
                 return false;
@@ -172,8 +194,8 @@ private:
     {
         std::optional<RecipeRecord> record = ReadRecipeById(m_sides.Source(), sourceId, m_sides.SourceStore());
         if (!record)
-            throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(name),
-                                  QStringLiteral("vanished while it was transferred."));
+            throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(ShortPiece(name)),
+                                  QStringLiteral("It vanished while it was transferred."));
         (*record)[rcNAME] = name;
         Written written{name, std::nullopt};
         if (m_sides.Import()) {
@@ -213,6 +235,7 @@ private:
             m_batch->commit();
         } catch (...) {
             m_batch.reset();
+            m_current.clear(); // the batch failed, not the recipe at hand
             throw;
         }
         m_batch.reset();
@@ -238,6 +261,8 @@ private:
     BusyPointer m_busy;
     std::optional<Transaction> m_batch;
     std::vector<Written> m_pending;
+    // The recipe being transferred, for the message of a failure.
+    QString m_current;
 };
 
 } // namespace

@@ -13,8 +13,10 @@
 // insert made. Recipes that follow one another without a question share one commit
 // (each a savepoint of it), committed before every question and at the end. The transfer reports its own problems in message boxes and never raises:
 //   "Recipe '<name>' does not exist in <Import File|Recipe Database> !" (OK goes on,
-//   Cancel ends); any other failure shows its description under "Error!" and ends the
-//   transfer. Recipes written before an end stay written.
+//   Cancel ends); any other failure ends the transfer and says under "Error!" which
+//   recipe could not be imported (or exported) and why, in words ("The disk is full.").
+//   Names are quoted by a short piece at most. Recipes written before an end stay
+//   written.
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,6 @@
 #include "library/frmNameConflict.h"
 
+#include "library/LibraryHelp.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +84,9 @@ frmNameConflict::frmNameConflict(QWidget *parent)
     connect(cmdRename, &QPushButton::clicked, this, [this] { cmdRename_Click(); });
     connect(cmdSkip, &QPushButton::clicked, this, [this] { cmdSkip_Click(); });
     connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
+    // The page of the transfer's direction.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { ShowLibraryHelp(objectName(), m_direction); });
 }
 
 void frmNameConflict::SetRecipeName(const QString &name)

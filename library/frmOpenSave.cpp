@@ -129,8 +129,6 @@ void frmOpenSave::BuildControls()
     setTabOrder(cmdUp, cmdNewFolder);
     setTabOrder(cmdNewFolder, cmdList);
     setTabOrder(cmdList, cmdDetails);
-    // The name is what the brewer types first, in every mode.
-    txtName->setFocus();
 
     // The handlers read the database and the recipe tree: a failure is reported.
     const ErrorBox failed = LibraryErrorBox();
@@ -167,6 +165,16 @@ void frmOpenSave::BuildControls()
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this,
             [this] { ShowLibraryHelp(QStringLiteral("frmOpenSave"), QStringLiteral("Style%1").arg(m_style)); });
+}
+
+void frmOpenSave::showEvent(QShowEvent *event)
+{
+    // The list has the focus when the dialog is first shown, in the view the caller set.
+    if (!m_shown) {
+        m_shown = true;
+        lvNames->setFocus();
+    }
+    QDialog::showEvent(event);
 }
 
 void frmOpenSave::SetStyle(int style)
@@ -327,8 +335,11 @@ void frmOpenSave::cmdOK_Click()
     }
     const QString name = txtName->text().trimmed();
     // A new recipe needs a name; a stored one may lack one and must still open.
-    if (name.isEmpty() && m_style == 1)
+    if (name.isEmpty() && m_style == 1) {
+        MsgBox(QStringLiteral("Please enter a name for this recipe."), vbOKOnly, QStringLiteral("Enter Recipe Name"));
+        txtName->setFocus();
         return;
+    }
     try {
         Database *db = MainDatabase();
         if (!db)

@@ -98,6 +98,7 @@ public slots:
     void reject() override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -127,6 +128,7 @@ private:
     bool m_goingBack = false;
     QString m_rememberedKey; // the list row last chosen, by key
     bool m_dragFromList = false;
+    bool m_shown = false;
     QSize m_lastSize;
     QSize m_minSize;
 };

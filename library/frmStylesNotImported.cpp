@@ -1,11 +1,13 @@
 #include "library/frmStylesNotImported.h"
 
+#include "library/LibraryHelp.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 frmStylesNotImported::frmStylesNotImported(QWidget *parent)
@@ -38,6 +40,8 @@ frmStylesNotImported::frmStylesNotImported(QWidget *parent)
     cmdOK->setDefault(true);
     cmdOK->setMinimumWidth(TwipsToPixelsX(1140));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { ShowLibraryHelp(objectName(), QStringLiteral("?")); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

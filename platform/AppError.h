@@ -5,6 +5,18 @@
 #include <QString>
 #include <stdexcept>
 
+// A value as error texts quote it: whole when short, else its first characters and
+// "...", so a message never carries a long value (a name or a cell of a damaged file).
+inline QString ShortPiece(const QString &value, qsizetype most = 40)
+{
+    if (value.size() <= most)
+        return value;
+    qsizetype cut = most - 3;
+    if (cut > 0 && value.at(cut).isLowSurrogate())
+        --cut; // never half a character
+    return value.left(cut) + QStringLiteral("...");
+}
+
 class AppError : public std::runtime_error {
 public:
     AppError(int number, const QString &source, const QString &description)

@@ -10,6 +10,8 @@ int g_busyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3 *db, int rc)
 {
+    if ((rc & 0xFF) == SQLITE_FULL)
+        return QStringLiteral("The disk is full.");
     if (db && sqlite3_errcode(db) == rc)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
@@ -124,10 +126,8 @@ QString Statement::sql() const { return m_stmt ? QString::fromUtf8(sqlite3_sql(m
 
 void Statement::fail(int rc, const char *member, const QString &detail) const
 {
-    QString message = detail.isEmpty() ? sqliteMessage(m_db, rc) : detail;
-    if (m_stmt)
-        message += QStringLiteral(" [in: ") + excerpt(sql()) + ']';
-    throw DbError(rc, source("Statement", member), message);
+    throw DbError(rc, source("Statement", member), detail.isEmpty() ? sqliteMessage(m_db, rc) : detail,
+                  m_stmt ? excerpt(sql()) : QString());
 }
 
 void Statement::check(int rc, const char *member) const
@@ -530,9 +530,8 @@ void Database::exec(const QString &sql)
         const char *start = tail;
         int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &stmt, &tail);
         if (rc != SQLITE_OK) {
-            const QString message = sqliteMessage(m_db, rc) + QStringLiteral(" [in: ") +
-                                    excerpt(QString::fromUtf8(start, int(std::min<qptrdiff>(end - start, 400)))) + ']';
-            throw DbError(sqlite3_extended_errcode(m_db), source("Database", "exec"), message);
+            throw DbError(sqlite3_extended_errcode(m_db), source("Database", "exec"), sqliteMessage(m_db, rc),
+                          excerpt(QString::fromUtf8(start, int(std::min<qptrdiff>(end - start, 400)))));
         }
         if (!stmt) // only blanks or comments were left
             continue;
@@ -550,10 +549,10 @@ Statement Database::prepare(const QString &sql)
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
-        throw DbError(sqlite3_extended_errcode(m_db), source("Database", "prepare"),
-                      sqliteMessage(m_db, rc) + QStringLiteral(" [in: ") + excerpt(sql) + ']');
+        throw DbError(sqlite3_extended_errcode(m_db), source("Database", "prepare"), sqliteMessage(m_db, rc),
+                      excerpt(sql));
     if (!stmt)
-        throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("no statement in: ") + excerpt(sql));
+        throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("no statement"), excerpt(sql));
     Statement s(m_db, stmt);
     // One statement per prepare: a second one would silently be ignored.
     const char *end = text.constData() + text.size();
@@ -562,8 +561,8 @@ Statement Database::prepare(const QString &sql)
         sqlite3_prepare_v2(m_db, tail, int(end - tail), &extra, nullptr);
         if (extra) {
             sqlite3_finalize(extra);
-            throw DbError(SQLITE_MISUSE, source("Database", "prepare"),
-                          QStringLiteral("more than one statement in: ") + excerpt(sql));
+            throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("more than one statement"),
+                          excerpt(sql));
         }
     }
     return s;

@@ -34,15 +34,22 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A failing SQLite call. number() is SQLite's extended result code.
+// A failing SQLite call. number() is SQLite's extended result code. description() says
+// in words what failed (SQLite's message; "The disk is full." for a full disk) and is
+// what a user may be shown; statement() holds the start of the statement that failed,
+// for a developer, and never reaches a message box.
 class DbError : public AppError {
 public:
-    DbError(int sqliteCode, const QString &source, const QString &message)
-        : AppError(sqliteCode, source, message)
+    DbError(int sqliteCode, const QString &source, const QString &message, const QString &statement = QString())
+        : AppError(sqliteCode, source, message), m_statement(statement)
     {
     }
     int sqliteCode() const { return number(); }
     int primaryCode() const { return number() & 0xFF; }
+    const QString &statement() const { return m_statement; }
+
+private:
+    QString m_statement;
 };
 
 // The key under which a name is compared and kept unique: its Unicode case fold, without

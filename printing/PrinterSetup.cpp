@@ -64,7 +64,18 @@ PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidg
 
     QPrinter *device = nullptr;
     int errorCode = 0;
-    if (ShowPrinterDialog(owner, setup.Obtained, quick, setup, device, errorCode)) {
+    bool chosen = ShowPrinterDialog(owner, setup.Obtained, quick, setup, device, errorCode);
+    if (!chosen && quick && errorCode == PrinterErrorNoDefaultPrinter) {
+        // Nothing to print on at once: the dialog still offers a printer, or a PDF file.
+        MsgBox(QPrinterInfo::availablePrinterNames().isEmpty()
+                   ? QStringLiteral("No printer is installed.\r\nThe print dialog opens instead: it can print to a PDF "
+                                    "file.")
+                   : QStringLiteral("No printer is chosen as the default.\r\nThe print dialog opens instead: choose a "
+                                    "printer there, or print to a PDF file."),
+               vbOKOnly + vbInformation, QStringLiteral("Print"), owner);
+        chosen = ShowPrinterDialog(owner, setup.Obtained, false, setup, device, errorCode);
+    }
+    if (chosen) {
         setup.Obtained = true;
         return PrintRecipeSheet(doc, *device) ? PrintResult::Printed : PrintResult::Failed;
     }

@@ -44,6 +44,7 @@ bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOn
 
 enum class PrintResult { Printed, Cancelled, Failed };
 
-// The print command: the dialog (none for a quick print), then the sheet of doc. A failed
+// The print command: the dialog (none for a quick print), then the sheet of doc. A quick
+// print without a default printer says so and shows the dialog after all. A failed
 // dialog shows the "Print Error" box; a failed sheet shows its own box.
 PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidget *owner = nullptr);

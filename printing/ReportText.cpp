@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 constexpr double LitersPerGallon = 3.785;
@@ -14,16 +16,25 @@ constexpr double AbwPerAbv = 0.794;
 // A line break of any platform: CR LF, LF or CR.
 const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n"));
 
+// A number by pattern followed by its unit; none for a number past the double range, which
+// the report leaves out.
+std::optional<QString> NumberWithUnit(double value, QStringView pattern, const QString &unit)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return NumberText::Format(value, pattern) + unit;
+}
+
 } // namespace
 
-QString FormatGravity(const QVariant &gravity, GravityUnit unit)
+std::optional<QString> FormatGravity(const QVariant &gravity, GravityUnit unit)
 {
-    const double sg = gravity.toDouble();
-    if (gravity.isNull() || !(sg > 0.0))
+    if (gravity.isNull())
         return QString();
+    const double sg = gravity.toDouble();
     if (unit == GravityUnit::Plato)
-        return NumberText::Format(SGToPlato(sg), u"0.000") + QStringLiteral("° Plato");
-    return NumberText::Format(sg, u"0.000");
+        return NumberWithUnit(SGToPlato(sg), u"0.000", QStringLiteral("° Plato"));
+    return NumberWithUnit(sg, u"0.000", QString());
 }
 
 std::optional<QString> FormatAlcohol(const QVariant &abvText, const QVariant &finalGravity, AlcoholUnit unit)
@@ -40,17 +51,17 @@ std::optional<QString> FormatAlcohol(const QVariant &abvText, const QVariant &fi
     const double fg = finalGravity.toDouble();
     if (finalGravity.isNull() || !(fg > 0.0))
         return std::nullopt;
-    return NumberText::Format(abv * AbwPerAbv / fg, u"0.0") + QStringLiteral("% abw");
+    return NumberWithUnit(abv * AbwPerAbv / fg, u"0.0", QStringLiteral("% abw"));
 }
 
-QString FormatVolume(const QVariant &text, const QVariant &gallons, VolumeUnit unit)
+std::optional<QString> FormatVolume(const QVariant &text, const QVariant &gallons, VolumeUnit unit)
 {
     if (gallons.isNull())
         return QString();
     switch (unit) {
-    case VolumeUnit::Gallons: return NumberText::Format(gallons.toDouble(), u"0.00") + QStringLiteral(" Gallons");
+    case VolumeUnit::Gallons: return NumberWithUnit(gallons.toDouble(), u"0.00", QStringLiteral(" Gallons"));
     case VolumeUnit::Liters:
-        return NumberText::Format(gallons.toDouble() * LitersPerGallon, u"0.00") + QStringLiteral(" Liters");
+        return NumberWithUnit(gallons.toDouble() * LitersPerGallon, u"0.00", QStringLiteral(" Liters"));
     case VolumeUnit::AsIs: break;
     }
     return text.isNull() ? QString() : text.toString();

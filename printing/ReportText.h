@@ -18,15 +18,17 @@ struct ReportUnits {
     AlcoholUnit Alcohol = AlcoholUnit::ByVolume;
 };
 
-// A specific gravity as "1.048" or "11.899° Plato"; empty for null or a gravity not above 0
-// (a field left empty is stored as 0).
-QString FormatGravity(const QVariant &gravity, GravityUnit unit);
+// The value texts are none where the number to write cannot be computed or is past the
+// double range: the report then leaves the value out.
+//
+// A specific gravity as "1.048" or "11.899° Plato"; empty for null. A field left empty is
+// stored as 0 and written as "0.000".
+std::optional<QString> FormatGravity(const QVariant &gravity, GravityUnit unit);
 // The alcohol text as stored ("4.7% abv"), or by weight from its number and the final
-// gravity ("3.7% abw"; "?" when the text holds no number). None when by weight cannot be
-// computed (no final gravity).
+// gravity ("3.7% abw"; "?" when the text holds no number). None also without a final gravity.
 std::optional<QString> FormatAlcohol(const QVariant &abvText, const QVariant &finalGravity, AlcoholUnit unit);
 // A volume as typed, or from its value in US gallons ("24.60 Liters"); empty for a null value.
-QString FormatVolume(const QVariant &text, const QVariant &gallons, VolumeUnit unit);
+std::optional<QString> FormatVolume(const QVariant &text, const QVariant &gallons, VolumeUnit unit);
 
 // &, ", < and > as entities; line breaks as <BR> line ends.
 QString HtmlEscape(const QString &text);

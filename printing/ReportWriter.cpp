@@ -47,10 +47,10 @@ struct ValueLine {
     ValueOf Value;
 };
 const ValueLine ValueLines[] = {
-    {"Original Gravity: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Original Gravity: ", [](const Statement &r, const ReportUnits &u) {
          return FormatGravity(Field(r, "OG_DATA"), u.Gravity);
      }},
-    {"Final Gravity: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Final Gravity: ", [](const Statement &r, const ReportUnits &u) {
          return FormatGravity(Field(r, "FG_DATA"), u.Gravity);
      }},
     {"Alcohol Content: ", [](const Statement &r, const ReportUnits &u) {
@@ -65,13 +65,13 @@ const ValueLine ValueLines[] = {
     {"Carbonation: ", [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
          return TrimmedField(r, "CO2_VOLS") + QStringLiteral(" of CO2");
      }},
-    {"Boil Volume: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Boil Volume: ", [](const Statement &r, const ReportUnits &u) {
          return FormatVolume(Field(r, "BV"), Field(r, "BV_DATA"), u.Volume);
      }},
-    {"Total Volume: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Total Volume: ", [](const Statement &r, const ReportUnits &u) {
          return FormatVolume(Field(r, "TV"), Field(r, "TV_DATA"), u.Volume);
      }},
-    {"Boil Gravity: ", [](const Statement &r, const ReportUnits &u) -> std::optional<QString> {
+    {"Boil Gravity: ", [](const Statement &r, const ReportUnits &u) {
          return FormatGravity(Field(r, "BG_DATA"), u.Gravity);
      }},
 };
@@ -92,7 +92,8 @@ QString TrimmedLeft(const QString &text)
 } // namespace
 
 ReportWriter::ReportWriter(QIODevice &out, int type, const ReportFormat &format, const ReportUnits &units)
-    : m_out(out), m_type(type), m_format(format), m_units(units)
+    : m_out(out), m_type(type), m_format(format), m_units(units),
+      m_lines([this](const QString &text, bool lineEnd) { Write(text, lineEnd); })
 {
 }
 
@@ -195,7 +196,7 @@ void ReportWriter::WriteRecipeSeparator()
     switch (m_type) {
     case rtText:
         Write(m_format.PageBreak ? QStringLiteral("\f") : QStringLiteral("\r\n\r\n"));
-        CurrentColumn = 0;
+        m_lines.LineEnded();
         break;
     case rtHTML:
         Write(m_format.HorizontalRulers ? QStringLiteral("<BR><HR><BR>") : QStringLiteral("<P>&nbsp;</P>"));
@@ -211,10 +212,7 @@ void ReportWriter::WriteRecipeSeparator()
 void ReportWriter::EndReportLine()
 {
     switch (m_type) {
-    case rtText:
-        Write(QString());
-        CurrentColumn = 0;
-        break;
+    case rtText: m_lines.EndLine(); break;
     case rtHTML: Write(QStringLiteral("<BR>")); break;
     case rtRTF: Write(QStringLiteral("\\par")); break;
     default: break;
@@ -224,7 +222,7 @@ void ReportWriter::EndReportLine()
 void ReportWriter::WriteCentered(int style, const QString &text)
 {
     if (m_type == rtText)
-        WriteWrappedText(text, true);
+        m_lines.WriteWrappedText(text, true, m_format.NumCols());
     else if (m_type == rtHTML)
         WriteStyledText(style, text, QStringLiteral("<CENTER>"), QStringLiteral("</CENTER>"));
     else if (m_type == rtRTF)
@@ -234,7 +232,7 @@ void ReportWriter::WriteCentered(int style, const QString &text)
 void ReportWriter::WriteStyledText(int style, const QString &text, QString prefix, const QString &suffix)
 {
     if (m_type == rtText) {
-        WriteWrappedText(text, false);
+        m_lines.WriteWrappedText(text, false, m_format.NumCols());
         return;
     }
     const ReportTextStyle &s = m_format.Styles[size_t(style)];
@@ -251,7 +249,7 @@ void ReportWriter::WriteStyledText(int style, const QString &text, QString prefi
               + HtmlColor(s.Color) + QStringLiteral(" SIZE=") + HtmlFontSize(size) + QLatin1Char('>') + open
               + HtmlEscape(text) + close + QStringLiteral("</FONT>") + suffix);
     } else if (m_type == rtRTF) {
-        prefix = QLatin1String(RtfColorWords[style]) + prefix;
+        prefix += QLatin1String(RtfColorWords[style]);
         QString words = QStringLiteral("\\f%1").arg(style) + RtfFontSize(size);
         for (const FontFlag &flag : FontFlags)
             if ((s.Font.*flag.IsSet)())
@@ -260,16 +258,24 @@ void ReportWriter::WriteStyledText(int style, const QString &text, QString prefi
     }
 }
 
-void ReportWriter::WriteWrappedText(const QString &text, bool centred)
+TextReportLines::TextReportLines(LineWriter write) : m_write(std::move(write)) {}
+
+void TextReportLines::EndLine()
 {
-    const int width = m_format.NumCols();
+    m_write(QString(), true);
+    CurrentColumn = 0;
+}
+
+void TextReportLines::WriteWrappedText(const QString &text, bool centred, int width)
+{
     const QStringList parts = text.split(LineBreak);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            EndReportLine();
+            EndLine();
         QString rest = parts[i];
-        // Below one column nothing would ever fit: such lines are written unwrapped.
-        while (width >= 1 && !rest.isEmpty() && rest.size() > width - CurrentColumn) {
+        // Below one column nothing would ever fit: such lines are written unwrapped. An
+        // empty text met past the width still ends the line it would not fit on.
+        while (width >= 1 && rest.size() > width - CurrentColumn) {
             const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), std::min<qsizetype>(width, rest.size() - 1));
             const qsizetype cut = blank >= 0 ? blank + 1 : width;
             WriteTextPiece(TrimBlanksRight(rest.left(cut)), centred, width, false);
@@ -278,24 +284,24 @@ void ReportWriter::WriteWrappedText(const QString &text, bool centred)
         WriteTextPiece(rest, centred, width, true);
     }
     if (parts.size() > 1 && parts.last().isEmpty())
-        EndReportLine();
+        EndLine();
 }
 
-void ReportWriter::WriteTextPiece(const QString &piece, bool centred, int width, bool final)
+void TextReportLines::WriteTextPiece(const QString &piece, bool centred, int width, bool final)
 {
     QString line = piece;
     if (centred) {
         if (CurrentColumn >= 1)
-            EndReportLine();
+            EndLine();
         const int blanks = (width - int(piece.size())) / 2 + 1;
         if (blanks >= 1)
             line.prepend(QString(blanks, QLatin1Char(' ')));
     }
     if (final && !centred) {
-        Write(line, false);
+        m_write(line, false);
         CurrentColumn = int(piece.size());
     } else {
-        Write(line);
+        m_write(line, true);
         CurrentColumn = 0;
     }
 }

@@ -12,9 +12,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Database;
 class QIODevice;
 class Statement;
+
+// The lines of a text report: texts wrapped to a line width (given with each text, below 1
+// not wrapped) and centred with blanks. Keeps the room taken on the line being written.
+class TextReportLines
+{
+public:
+    // Writes text, followed by a line end when lineEnd is set.
+    using LineWriter = std::function<void(const QString &text, bool lineEnd)>;
+    explicit TextReportLines(LineWriter write);
+
+    void WriteWrappedText(const QString &text, bool centred, int width);
+    // Ends the current line.
+    void EndLine();
+    // Something that ends its own line (a separator) was written.
+    void LineEnded() { CurrentColumn = 0; }
+
+private:
+    void WriteTextPiece(const QString &piece, bool centred, int width, bool final);
+
+    LineWriter m_write;
+    // Room taken on the current line: the length of the last piece left without a line end.
+    int CurrentColumn = 0;
+};
 
 class ReportWriter
 {
@@ -34,8 +59,6 @@ private:
     void WriteStyledText(int style, const QString &text, QString prefix = QString(), const QString &suffix = QString());
     void WriteCentered(int style, const QString &text);
     void EndReportLine();
-    void WriteWrappedText(const QString &text, bool centred);
-    void WriteTextPiece(const QString &piece, bool centred, int width, bool final);
     // Writes text followed by a line end unless told otherwise.
     void Write(const QString &text, bool lineEnd = true);
 
@@ -43,6 +66,5 @@ private:
     int m_type;
     ReportFormat m_format;
     ReportUnits m_units;
-    // Room taken on the current line of a text report.
-    int CurrentColumn = 0;
+    TextReportLines m_lines;
 };

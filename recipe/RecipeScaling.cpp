@@ -77,30 +77,35 @@ std::optional<Amount> ReadAmount(AmountColumn column, const QString &text, const
     return std::nullopt;
 }
 
-AmountCell ScaledAmount(const Amount &amount, double factor)
+std::optional<AmountCell> ScaledAmount(const Amount &amount, double factor)
 {
     double value = amount.value * factor;
+    if (!std::isfinite(value))
+        return std::nullopt;
     const QString number = RoundValue(value, amount.unit == AmountUnit::Grams ? 3 : 0);
     switch (amount.unit) {
-    case AmountUnit::Grams: return {number + QStringLiteral(" grams"), value};
-    case AmountUnit::Pounds: return {number + QStringLiteral(" lbs."), value};
-    case AmountUnit::Ounces: return {number + QStringLiteral(" oz."), number};
-    case AmountUnit::AAUs: return {number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
-    case AmountUnit::IBUs: return {number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
+    case AmountUnit::Grams: return AmountCell{number + QStringLiteral(" grams"), value};
+    case AmountUnit::Pounds: return AmountCell{number + QStringLiteral(" lbs."), value};
+    case AmountUnit::Ounces: return AmountCell{number + QStringLiteral(" oz."), number};
+    case AmountUnit::AAUs: return AmountCell{number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
+    case AmountUnit::IBUs: return AmountCell{number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
     }
-    return {};
+    return std::nullopt;
 }
 
-RoundedQuantity Rounded(double value, const QString &unit)
+std::optional<RoundedQuantity> Rounded(double value, const QString &unit)
 {
-    const QString number = RoundValue(value, 0);
-    return {value, number + unit};
+    const std::optional<QString> text = RoundValueWithUnit(value, 0, unit);
+    if (!text)
+        return std::nullopt;
+    return RoundedQuantity{value, *text};
 }
 
-RoundedQuantity ResizedFinalVolume(double finalVol, double totalVol, double newSize, const QString &newSizeText)
+std::optional<RoundedQuantity> ResizedFinalVolume(double finalVol, double totalVol, double newSize,
+                                                  const QString &newSizeText)
 {
     if (finalVol == totalVol)
-        return {newSize, newSizeText};
+        return RoundedQuantity{newSize, newSizeText};
     const double kept = newSize + (finalVol - totalVol);
     if (kept > 0.0)
         return Rounded(kept, QStringLiteral(" gal."));

@@ -31,26 +31,27 @@ struct Amount {
 std::optional<Amount> ReadAmount(AmountColumn column, const QString &text, const QVariant &data);
 
 // A rewritten cell: the rounded amount with its unit word, and the rounded number as data
-// (with the hop grid's letter).
+// (with the hop grid's letter). None when the amount times factor is past the double range.
 struct AmountCell {
     QString text;
     QVariant data;
 };
-AmountCell ScaledAmount(const Amount &amount, double factor);
+std::optional<AmountCell> ScaledAmount(const Amount &amount, double factor);
 
 // A quantity field or cell as scaling writes it: the number rounded to two decimals and
-// its unit word (" gal.", " psi", " oz.").
+// its unit word (" gal.", " psi", " oz."). None for a number that is not finite.
 struct RoundedQuantity {
     double value = 0.0;
     QString text;
 };
-RoundedQuantity Rounded(double value, const QString &unit);
+std::optional<RoundedQuantity> Rounded(double value, const QString &unit);
 
 // The final volume after resizing totalVol to newSize. One equal to the total volume
 // becomes the new size as typed; otherwise it keeps its difference from the total volume
 // (the losses, or the dilution), or, where the new size is too small to bear those losses,
-// its share of the total volume.
-RoundedQuantity ResizedFinalVolume(double finalVol, double totalVol, double newSize, const QString &newSizeText);
+// its share of the total volume. None when that is past the double range.
+std::optional<RoundedQuantity> ResizedFinalVolume(double finalVol, double totalVol, double newSize,
+                                                  const QString &newSizeText);
 
 // Ounces of a sugar of fermentablePct percent that add `volumes` of CO2 to `gallons`: the
 // priming formula solved for the amount.

@@ -96,7 +96,8 @@ QString ColumnList(const std::vector<RecipeColumn> &columns, const QString &pref
 QString RecipeLabel(const RecipeRecord &record)
 {
     const QVariant name = record[rcNAME];
-    return name.isNull() ? QStringLiteral("(ID %1)").arg(record.Id) : QStringLiteral("'%1'").arg(name.toString());
+    return name.isNull() ? QStringLiteral("(ID %1)").arg(record.Id)
+                         : QStringLiteral("'%1'").arg(ShortPiece(name.toString()));
 }
 
 [[noreturn]] void Refuse(const RecipeRecord &record, const QString &where, const QString &what)
@@ -199,10 +200,13 @@ bool Normalise(QVariant &value, RecipeColumnKind kind)
 
 QString Shown(const QVariant &v)
 {
-    QString t = v.toString();
-    if (t.size() > 40)
-        t = t.left(37) + QStringLiteral("...");
-    return QStringLiteral("'%1'").arg(t);
+    // Only the start of a long byte string is converted.
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        const QString start = QString::fromUtf8(bytes.left(160));
+        return QStringLiteral("'%1'").arg(ShortPiece(bytes.size() > 160 ? start + QStringLiteral("...") : start));
+    }
+    return QStringLiteral("'%1'").arg(ShortPiece(v.toString()));
 }
 
 QString KindWord(RecipeColumnKind kind)

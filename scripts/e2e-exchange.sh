@@ -20,7 +20,7 @@ new_recipe() {
   wait_for documents 1
   menu f mnuFile a
   wait_dialog frmOpenSave "Save 'Untitled *' As..."
-  wait_for focus txtName
+  to_name_box
   type_text "$1"
   xdotool key Return
   until_closed

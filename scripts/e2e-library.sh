@@ -41,6 +41,7 @@ for recipe in "E2E Bock" "E2E Dunkel"; do
   menu f mnuFile a
   wait_dialog frmOpenSave "Save 'Untitled *' As..."
   wait_for dlg.icmbFolder "New Folder"
+  to_name_box
   type_text "$recipe"
   xdotool key Return
   until_closed

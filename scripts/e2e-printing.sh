@@ -33,7 +33,7 @@ start_app "$tmp"
 full="E2E Cascade Pale Ale"
 xdotool key ctrl+o
 wait_dialog frmOpenSave
-wait_for focus txtName
+to_name_box
 type_text "$full"
 xdotool key Return
 until_closed

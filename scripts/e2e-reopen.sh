@@ -54,7 +54,7 @@ shot 2-edited
 # The open/save dialog: wait for it, then type the recipe name into its name box.
 type_name_in_dialog() {
   wait_dialog frmOpenSave
-  wait_for focus txtName
+  to_name_box
   type_text "$recipe"
 }
 

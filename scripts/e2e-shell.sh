@@ -5,8 +5,9 @@
 # icon set and the button style, new default volumes, the grid colours reset (the open
 # recipes repaint) and auto-save every minute (MALTWRIGHT_MINUTE_MS shortens the minute):
 # a changed recipe is saved with its undo history intact; Window > Tile Vertical with
-# three recipes; F1 on the Hops tab opens the hops page (MALTWRIGHT_URL_FILE records
-# what would go to the browser); Help > Contents; Help > About shows the version.
+# three recipes; F1 on the Hops tab opens the hops page, written into the user's cache
+# and not beside the program (MALTWRIGHT_URL_FILE records what would go to the browser);
+# Help > Contents; Help > About shows the version.
 # Screenshots go to the build folder.
 name=e2e-shell
 source "$(dirname "$0")/lib/e2e-support.sh"
@@ -68,7 +69,7 @@ shot 2-toolbar
 recipe="E2E Toolbar Ale"
 click_at at.tbSave   # an untitled recipe goes through Save As
 wait_dialog frmOpenSave
-wait_for focus txtName
+to_name_box
 type_text "$recipe"
 xdotool key Return
 until_closed
@@ -139,12 +140,16 @@ xdotool key shift+F1   # with a modifier F1 does nothing
 xdotool key F1
 until_ok "$limit" grep -q temp_index.html "$urls" 2>/dev/null || fail "F1 opened no page"
 [ "$(wc -l <"$urls")" -eq 1 ] || fail "Shift+F1 opened a page too: $(cat "$urls")"
-grep -q "recipe-hops.html" "$tmp/app/OnlineHelp/temp_index.html" || fail "F1 on the Hops tab did not show the hops page"
+grep -q "recipe-hops.html" "$tmp/cache/Quellmoor/Maltwright/help/temp_index.html" ||
+  fail "F1 on the Hops tab did not show the hops page"
+[ ! -e "$tmp/app/OnlineHelp/temp_index.html" ] || fail "F1 wrote into the program's folder"
 
 # ---- Window > Tile Vertical with three recipes ---------------------------------------------------------
 menu w mnuWindow v
-area=$(value frameArea)
-until_ok "$limit" eval '[[ "$(value doc0.frame)" == 0,0,*,"${area#*,}" ]]' || fail "not tiled: $(value doc0.frame) in $area"
+# The frame's area may change as the tiling takes away its scroll bars: compare with the
+# area as it is now.
+tiled() { area=$(value frameArea); [[ "$(value doc0.frame)" == 0,0,*,"${area#*,}" ]]; }
+until_ok "$limit" tiled || fail "not tiled: $(value doc0.frame) in $area"
 f0=$(value doc0.frame); f1=$(value doc1.frame); f2=$(value doc2.frame)
 IFS=, read -r x0 _ w0 h0 <<<"$f0"
 IFS=, read -r x1 y1 w1 h1 <<<"$f1"

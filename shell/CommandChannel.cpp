@@ -37,6 +37,25 @@ QString WithoutQuotes(const QString &path)
     return bare;
 }
 
+// A parameter in double quotes with its inner quotes doubled, as CommandTextFor writes
+// one, read back; none for any other parameter.
+std::optional<QString> DecodedQuoted(const QString &parameter)
+{
+    if (parameter.size() < 2 || !parameter.startsWith(QLatin1Char('"')) || !parameter.endsWith(QLatin1Char('"')))
+        return std::nullopt;
+    const QString inner = parameter.mid(1, parameter.size() - 2);
+    QString path;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        path += inner[i];
+        if (inner[i] == QLatin1Char('"')) {
+            if (i + 1 >= inner.size() || inner[i + 1] != QLatin1Char('"'))
+                return std::nullopt; // a lone quote: not written that way
+            ++i;
+        }
+    }
+    return path;
+}
+
 ChannelCommand ParsePiece(const QString &piece)
 {
     ChannelCommand command;
@@ -80,8 +99,8 @@ QString CommandTextFor(const QStringList &paths)
     if (paths.isEmpty())
         return QStringLiteral("[ACTIVATE]");
     QStringList quoted;
-    for (const QString &p : paths)
-        quoted << QLatin1Char('"') + p + QLatin1Char('"');
+    for (QString p : paths)
+        quoted << QLatin1Char('"') + p.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return QStringLiteral("[IMPORT(%1)]").arg(quoted.join(QLatin1Char(',')));
 }
 
@@ -89,6 +108,8 @@ std::optional<QString> ExistingImportFile(const QString &path)
 {
     if (QFileInfo(path).isFile())
         return path;
+    if (const std::optional<QString> decoded = DecodedQuoted(path); decoded && QFileInfo(*decoded).isFile())
+        return decoded;
     const QString bare = WithoutQuotes(path);
     if (bare != path && QFileInfo(bare).isFile())
         return bare;
@@ -98,7 +119,7 @@ std::optional<QString> ExistingImportFile(const QString &path)
 void ReportMissingImportFile(const QString &path)
 {
     MsgBox(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
-               .arg(WithoutQuotes(path)),
+               .arg(DecodedQuoted(path).value_or(WithoutQuotes(path))),
            vbOKOnly, QStringLiteral("Invalid Import File"));
 }
 
@@ -107,7 +128,7 @@ void ImportExistingFiles(const QStringList &paths, const std::function<void(cons
     for (const QString &path : paths) {
         if (const std::optional<QString> file = ExistingImportFile(path))
             import(*file);
-        else
+        else if (!QFileInfo(WithoutQuotes(path)).isDir()) // a folder holds no recipes to import
             ReportMissingImportFile(path);
     }
 }

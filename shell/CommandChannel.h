@@ -29,18 +29,20 @@ struct ChannelCommand {
 QList<ChannelCommand> ParseCommandText(const QString &text);
 
 // The text a second start sends: ACTIVATE without paths, else one IMPORT of the paths,
-// each in double quotes.
+// each in double quotes with every double quote in it doubled, so that any path (commas,
+// brackets and quotes included) reads back whole.
 QString CommandTextFor(const QStringList &paths);
 
 // The file an IMPORT parameter, a dropped file or a command-line argument names: the
-// path itself when a file is there, else the path without surrounding double quotes
-// when that names a file; none otherwise.
+// path itself when a file is there, else the path read back as CommandTextFor quotes
+// it, else the path without surrounding double quotes, whichever names a file first;
+// none otherwise.
 std::optional<QString> ExistingImportFile(const QString &path);
 
 // Tells the user that a file to import was not found (the path without its quotes),
 // under "Invalid Import File".
 void ReportMissingImportFile(const QString &path);
 
-// Hands each path that names a file (ExistingImportFile) to import, in order, and
-// reports the others.
+// Hands each path that names a file (ExistingImportFile) to import, in order, passes
+// over folders and reports the others.
 void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import);

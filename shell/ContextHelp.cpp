@@ -27,21 +27,16 @@ QString HtmlAttribute(const QString &text)
     return text.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;"));
 }
 
-// A page may go where it can be written: over a writable file, or new in a writable folder.
-bool CanWrite(const QString &path)
+void ReportBrowsingFailure(const QString &description, int number)
 {
-    const QFileInfo file(path);
-    if (file.exists())
-        return file.isFile() && file.isWritable();
-    const QFileInfo folder(file.absolutePath());
-    return folder.isDir() && folder.isWritable();
+    MsgBox(QStringLiteral("Error Browsing to Help Page: ") + description + QStringLiteral(" (")
+               + QString::number(number) + QStringLiteral(")"),
+           vbOKOnly, QStringLiteral("Error Showing Help"));
 }
 
 void ReportFileFailure(const QFile &file)
 {
-    MsgBox(QStringLiteral("Error Browsing to Help Page: ") + file.errorString() + QStringLiteral(" (")
-               + QString::number(int(file.error())) + QStringLiteral(")"),
-           vbOKOnly, QStringLiteral("Error Showing Help"));
+    ReportBrowsingFailure(file.errorString(), int(file.error()));
 }
 
 // Hands a page to the browser; a page that cannot be opened is reported, never dropped.
@@ -74,7 +69,8 @@ QString HelpUserFolder()
 {
     if (!g_userFolder.isEmpty())
         return g_userFolder;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("help"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        .filePath(QStringLiteral("Quellmoor/Maltwright/help"));
 }
 
 void SetHelpUserFolder(const QString &folder) { g_userFolder = folder; }
@@ -121,15 +117,16 @@ void ShowHelpPage(const QString &page)
         OpenHelpDocument(QDir(pages).filePath(QStringLiteral("index.html")));
         return;
     }
-    QString output = QDir(pages).filePath(kGeneratedPage);
-    QString base;
-    if (!CanWrite(output) && QFileInfo(pages).isDir()) {
-        // An installed program's folder is not the user's to write: the page goes to the
-        // user's own folder and links back to the program's pages.
-        QDir().mkpath(HelpUserFolder());
-        output = QDir(HelpUserFolder()).filePath(kGeneratedPage);
-        base = QUrl::fromLocalFile(pages + QStringLiteral("/")).toString(QUrl::FullyEncoded);
+    if (!QFileInfo(pages).isDir()) {
+        ReportBrowsingFailure(QStringLiteral("The help pages were not found in ") + QDir::toNativeSeparators(pages),
+                              int(QFileDevice::OpenError));
+        return;
     }
+    // The program's folder is not the user's to write (an installed program's is
+    // read-only): the page goes to the user's cache and links back to the program's pages.
+    QDir().mkpath(HelpUserFolder());
+    const QString output = QDir(HelpUserFolder()).filePath(kGeneratedPage);
+    const QString base = QUrl::fromLocalFile(pages + QStringLiteral("/")).toString(QUrl::FullyEncoded);
     if (WriteHelpIndex(output, page, program.filePath(QStringLiteral("index_template.dat")), base))
         OpenHelpDocument(output);
 }

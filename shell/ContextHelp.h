@@ -2,7 +2,9 @@
 // The program's help: local HTML pages in "OnlineHelp" beside the program, opened in the
 // user's browser, and the help database "help.db" beside the program, which names the
 // page of a window and a context word (table CONTEXT_HELP) and holds the contents tree
-// (table HELP_CONTENTS). Every routine reports its own failures in a message box.
+// (table HELP_CONTENTS). A page other than the start page opens inside a page generated
+// in the user's cache folder; nothing is ever written beside the program. Every routine
+// reports its own failures in a message box.
 #include "platform/Database.h"
 
 #include <QString>
@@ -14,8 +16,8 @@ class QKeyEvent;
 QString HelpProgramFolder();
 void SetHelpProgramFolder(const QString &folder);
 
-// Where the generated page goes when the program's OnlineHelp folder cannot be written
-// (an installed program): a folder of the user's own, unless a test sets another.
+// Where the generated page goes: the user's cache folder (~/.cache/Quellmoor/Maltwright/
+// help), unless a test sets another.
 QString HelpUserFolder();
 void SetHelpUserFolder(const QString &folder);
 

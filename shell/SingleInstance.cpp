@@ -68,6 +68,15 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
     m_queueTimer->setObjectName(QStringLiteral("tmrProcessCommands"));
     m_queueTimer->setInterval(250);
     connect(m_queueTimer, &QTimer::timeout, this, &SingleInstance::RunQueue);
+    m_listenTimer = new QTimer(this);
+    m_listenTimer->setInterval(1000);
+    connect(m_listenTimer, &QTimer::timeout, this, &SingleInstance::ListenAgain);
+}
+
+void SingleInstance::SetConnectionLimits(int readTimeoutMs, int maxWaiting)
+{
+    m_readTimeoutMs = readTimeoutMs;
+    m_maxWaiting = qMax(1, maxWaiting);
 }
 
 SingleInstance::~SingleInstance()
@@ -131,7 +140,25 @@ bool SingleInstance::Listen()
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    m_listenTimer->start();
     return true;
+}
+
+// A failed accept (no descriptor left) closes the listener and removes its socket file;
+// a later start would not find this program and fail on its database. So the socket
+// comes back as soon as it can, by the test a starting program makes.
+void SingleInstance::ListenAgain()
+{
+    if (m_server == nullptr || m_server->isListening())
+        return;
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return; // a starting program is making its test; the next tick tries again
+    if (ConnectTo(m_socketPath))
+        return; // another program took the name meanwhile; it cannot open the database and ends
+    QLocalServer::removeServer(m_socketPath);
+    m_server->listen(m_socketPath);
 }
 
 void SingleInstance::Accept()
@@ -142,20 +169,40 @@ void SingleInstance::Accept()
             socket->abort();
             continue;
         }
+        // The oldest sender still silent makes room.
+        while (m_waiting.size() >= m_maxWaiting)
+            Drop(m_waiting.front());
+        m_waiting << socket;
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_waiting.removeOne(socket); });
+        QTimer::singleShot(m_readTimeoutMs, socket, [this, socket] {
+            if (m_waiting.contains(socket))
+                Drop(socket);
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         Read(socket);
     }
 }
 
+void SingleInstance::Drop(QLocalSocket *socket)
+{
+    m_waiting.removeOne(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void SingleInstance::Read(QLocalSocket *socket)
 {
+    if (!m_waiting.contains(socket))
+        return;
     const QByteArray pending = socket->peek(qMin(socket->bytesAvailable(), kMaxCommandBytes + 1));
     const qsizetype end = pending.indexOf('\0');
     if (end < 0) {
         if (pending.size() > kMaxCommandBytes)
-            socket->abort();
+            Drop(socket);
         return;
     }
+    m_waiting.removeOne(socket);
     QByteArray message = socket->read(end + 1);
     message.chop(1);
     socket->write(QByteArray(1, kAcknowledged));

@@ -12,6 +12,11 @@
 // after every text that is not blank; IMPORT commands wait in a queue and run, oldest
 // first, only while Ready() says no modal window is open. Each IMPORT parameter that
 // names a file is handed to ImportRequested; one that does not is reported.
+//
+// A connection has a few seconds to send its text, and only a few may wait at once
+// (the oldest is closed for a new one), so senders that never finish cannot use up the
+// program's descriptors. Should the listener still fail (accepting a connection with
+// no descriptor left closes it), it listens again once it can.
 #include "shell/CommandChannel.h"
 
 #include <QObject>
@@ -59,18 +64,30 @@ public:
     // others. For the command line and for files dropped on the main window.
     void ImportFiles(const QStringList &paths);
 
+    // How long a connection may take to send its text, and how many may wait for theirs
+    // at once. Tests shorten them.
+    void SetConnectionLimits(int readTimeoutMs, int maxWaiting);
+    // The connections whose text has not come yet.
+    int WaitingConnections() const { return int(m_waiting.size()); }
+
 signals:
     void ActivateRequested();
     void ImportRequested(const QString &path);
 
 private:
     bool Listen();
+    void ListenAgain();
     void Accept();
     void Read(QLocalSocket *socket);
+    void Drop(QLocalSocket *socket);
 
     QString m_socketPath;
     QLocalServer *m_server = nullptr;
     QTimer *m_queueTimer = nullptr;
+    QTimer *m_listenTimer = nullptr;
+    QList<QLocalSocket *> m_waiting; // oldest first
+    int m_readTimeoutMs = 5000;
+    int m_maxWaiting = 16;
     QList<ChannelCommand> m_queue;
     bool m_running = false;
 };

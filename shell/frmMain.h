@@ -74,6 +74,7 @@ public:
     // Renames the recent-list entry first.
     void NotifyRecipeRenamed(const QString &oldName, const QString &newName) override;
     void NotifyStyleRenamed(int ID, const QString &newName) override;
+    void NotifyStyleChanged(int ID) override;
     // Drops the recipe from the recent list first.
     void NotifyRecipeDeleted(const QString &Name) override;
     // Resets the remembered open/save folder to the top when it was that folder.

@@ -37,6 +37,11 @@ void frmMain::NotifyStyleRenamed(int ID, const QString &newName)
     TellEveryDocument(Documents(), &frmDocument::NotifyStyleRenamed, ID, newName);
 }
 
+void frmMain::NotifyStyleChanged(int ID)
+{
+    TellEveryDocument(Documents(), &frmDocument::NotifyStyleChanged, ID);
+}
+
 void frmMain::NotifyRecipeDeleted(const QString &Name)
 {
     RemoveFromMRU(Name);

@@ -386,8 +386,9 @@ void frmOptions::PopulateWaterProfiles()
     const QString &current = m_settings.WaterProfile;
     cmbWaterProfile->clear();
     cmbWaterProfile->addItem(QString());
-    // A stored profile that no longer exists leaves nothing chosen; OK then keeps it.
+    // A stored profile that no longer exists leaves nothing chosen; OK then stores none.
     cmbWaterProfile->setCurrentIndex(current.isEmpty() ? 0 : -1);
+    m_profilesRead = false;
     if (!m_db)
         return;
     try {
@@ -398,6 +399,7 @@ void frmOptions::PopulateWaterProfiles()
             if (name == current)
                 cmbWaterProfile->setCurrentIndex(cmbWaterProfile->count() - 1);
         }
+        m_profilesRead = true;
     } catch (...) {
         ReportCurrentError(ErrorBox{.title = QStringLiteral("Options"),
                                     .lead = QStringLiteral("The water profiles could not be read:"),
@@ -442,7 +444,8 @@ void frmOptions::cmdOK_Click()
     s.BoilVol = txtBoilVol->text();
     s.TotalVol = txtTotalVol->text();
     s.IBUMethod = cmbIBUMethod->currentIndex();
-    if (cmbWaterProfile->currentIndex() >= 0)
+    // Profiles that could not be read say nothing of the stored one: it stays.
+    if (m_profilesRead || cmbWaterProfile->currentIndex() >= 0)
         s.WaterProfile = cmbWaterProfile->currentText();
     s.Packaging = cmbPackaging->currentIndex();
     s.CopyHeaders = chkCopyHeaders->isChecked();

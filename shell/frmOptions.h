@@ -124,6 +124,7 @@ private:
 
     OptionsSettings &m_settings;
     Database *m_db = nullptr;
+    bool m_profilesRead = false; // the water profiles were listed
     OptionsOutcome m_outcome;
     // The text of the checked box that has the focus, as it was when it got it.
     QString m_lastAccepted;

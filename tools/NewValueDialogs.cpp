@@ -2,6 +2,7 @@
 
 #include "core/FancyLabel.h"
 #include "core/QuantityParsers.h"
+#include "core/SharedRoutines.h"
 #include "core/UnitWords.h"
 #include "platform/MessageBox.h"
 #include "tools/FieldFocus.h"
@@ -131,7 +132,7 @@ void NewValueDialog::SetCurrentValue(const QString &text)
 bool NewValueDialog::ValidateNewValue()
 {
     const QString text = txtNewValue->text();
-    if (text.trimmed().isEmpty())
+    if (TrimBlanks(text).isEmpty())
         return true;
     double value = 0.0;
     if (!m_kind.parse(text, value))
@@ -158,7 +159,7 @@ void NewValueDialog::Refuse(bool fromFocusOut)
 
 void NewValueDialog::OKButton_Click()
 {
-    if (txtNewValue->text().trimmed().isEmpty()) {
+    if (TrimBlanks(txtNewValue->text()).isEmpty()) {
         txtNewValue->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -23,14 +23,14 @@ namespace {
 // One plain number: a decimal, a fraction or a mixed number, nothing after it.
 bool ReadPlainNumber(const QString &text, double &value)
 {
-    QString rest = text.trimmed().toUpper();
+    QString rest = TrimBlanks(text).toUpper();
     const QString token = NextToken(rest);
-    return ParseNumber(token, rest, value) && rest.trimmed().isEmpty();
+    return ParseNumber(token, rest, value) && TrimBlanks(rest).isEmpty();
 }
 
 QString Folded(const QString &text)
 {
-    return text.trimmed().toUpper();
+    return TrimBlanks(text).toUpper();
 }
 
 } // namespace
@@ -139,7 +139,7 @@ void frmConvertUnits::ConvertFromBox(int box, bool showMessages)
     m_converting = true;
     QLineEdit *source = Text[size_t(box - 1)];
     const QString text = source->text();
-    if (text.trimmed().isEmpty()) {
+    if (TrimBlanks(text).isEmpty()) {
         for (QLineEdit *other : Text)
             if (other != source)
                 other->clear();

@@ -141,13 +141,13 @@ find_main() {
 }
 
 # in_folder DIR COMMAND...: runs COMMAND (after VAR=VALUE settings) in the program folder
-# DIR, with its home, settings and data. It takes over the shell: call it in ( ).
+# DIR, with its home, settings, data and cache. It takes over the shell: call it in ( ).
 in_folder() {
   local dir=$1
   shift
   cd "$dir"
   exec env QT_QPA_PLATFORM=xcb HOME="$dir/home" XDG_CONFIG_HOME="$dir/home" XDG_DATA_HOME="$dir/data" \
-    XDG_RUNTIME_DIR="$dir" "$@"
+    XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir" "$@"
 }
 
 # launch_app DIR [ARGS...]: starts the program of a folder made by make_install (with the
@@ -199,6 +199,12 @@ wait_dialog() {
   wait_for modal "$1"
   [ $# -lt 2 ] || wait_match dlg.title "$2"
   until_ok "$limit" dialog_has_focus || fail "the dialog '$(value dlg.title)' did not get the focus within ${limit}s"
+}
+# to_name_box: the open/save dialog opens with the focus in its list; Tab leads to the name box.
+to_name_box() {
+  wait_match focus "lv*"
+  xdotool key Tab
+  wait_for focus txtName
 }
 # answer_box TITLE KEY: a message box with that title, answered with KEY.
 answer_box() {

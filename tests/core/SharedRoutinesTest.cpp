@@ -1,3 +1,5 @@
+#include "QStringPrinter.h"
+
 #include "core/SharedRoutines.h"
 #include "platform/FlexGrid.h"
 
@@ -49,6 +51,32 @@ TEST(RoundValue, NonFiniteValueIsLeftAlone)
     double v = std::numeric_limits<double>::infinity();
     EXPECT_EQ(RoundValue(v, 2), QString());
     EXPECT_TRUE(std::isinf(v));
+}
+
+TEST(RoundValue, WithAUnitOnlyWhenThereIsANumber)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        double in;
+        int digits;
+        const char *unit;
+        std::optional<QString> text;
+        double value;
+    };
+    const Row rows[] = {
+        {4.004, 0, " lbs.", QStringLiteral("4 lbs."), 4.0},
+        {1.2345, 3, " grams", QStringLiteral("1.235 grams"), 1.235},
+        {1e300 * 1e10, 0, " lbs.", std::nullopt, inf},
+        {-inf, 3, " grams", std::nullopt, -inf},
+    };
+    for (const Row &r : rows) {
+        double v = r.in;
+        EXPECT_EQ(RoundValueWithUnit(v, r.digits, QLatin1String(r.unit)), r.text) << r.in;
+        EXPECT_DOUBLE_EQ(v, r.value) << r.in;
+    }
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(RoundValueWithUnit(nan, 0, QStringLiteral(" oz.")), std::nullopt);
+    EXPECT_TRUE(std::isnan(nan));
 }
 
 TEST(BooleanText, RecognisedTexts)

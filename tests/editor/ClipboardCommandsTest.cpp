@@ -250,6 +250,46 @@ TEST_F(ClipboardCommandsTest, CutIsOneStepThatUndoPutsBack)
     EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("Coriander"));
 }
 
+TEST_F(ClipboardCommandsTest, TheDeleteKeyInAGridClearsTheSelectionWhileDeleteIsOffered)
+{
+    FlexGrid *g = doc->gridAdjuncts;
+    AddRows(g, 2);
+    ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
+    ASSERT_TRUE(g->SimulateEdit(2, 0, QStringLiteral("Coriander")));
+    doc->EditStack->Clear();
+    doc->activateWindow();
+    QApplication::setActiveWindow(doc);
+    Focus(g);
+    if (QApplication::focusWidget() != g)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    g->Select(1, 0, 2, 0);
+
+    // Edit > Delete disabled: the key does nothing, not even open the cell's editor.
+    host.Paste = false;
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(Row(g, 1, 0, 0), QStringList{QStringLiteral("Orange Peel")});
+    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_FALSE(g->IsEditing());
+
+    // Enabled: the selection is cleared as one step that Undo puts back.
+    host.Paste = true;
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_TRUE(g->TextMatrix(1, 0).isEmpty());
+    EXPECT_TRUE(g->TextMatrix(2, 0).isEmpty());
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Delete"));
+    doc->Undo();
+    EXPECT_EQ(Row(g, 2, 0, 0), QStringList{QStringLiteral("Coriander")});
+
+    // With Shift it is Cut; with Ctrl nothing.
+    g->Select(2, 0, 2, 0);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Row(g, 2, 0, 0), QStringList{QStringLiteral("Coriander")});
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_TRUE(g->TextMatrix(2, 0).isEmpty());
+    EXPECT_EQ(Clipboard(), QStringLiteral("Coriander"));
+    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Cut"));
+}
+
 TEST_F(ClipboardCommandsTest, LinesEndedByLineFeedsPasteRowByRow)
 {
     FlexGrid *g = doc->gridHops;

@@ -3,6 +3,7 @@
 // brings text, value and figures back.
 #include "DocumentWindowTestFixture.h"
 
+#include "core/FancyLabel.h"
 #include "editor/UndoStack.h"
 
 #include <QLineEdit>
@@ -62,6 +63,59 @@ TEST_F(OtherGridsTest, PrimingAmountRecomputesTheRowAndTheCarbonationAsOneStep)
     EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(Data(g, row, 2), 5.0);
     EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+}
+
+TEST_F(OtherGridsTest, BottlingToKeggingAndBackKeepsThePrimingGridAndUndoWalksBack)
+{
+    doc->SetOption(doc->optBottle);
+    SetTotalVol(QStringLiteral("5 gal"));
+    SetTemp(QStringLiteral("70 F"));
+    FlexGrid *g = doc->gridPriming;
+    const int row = AddRow(*doc, g);
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("100")));
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("5")));
+    ASSERT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+    const int steps = doc->EditStack->Position();
+    QWidget *page = doc->ContainerBox[5];
+
+    // Each packaging as the window shows it, with the commands it offers.
+    const auto bottled = [&] {
+        EXPECT_TRUE(doc->optBottle->isChecked());
+        EXPECT_TRUE(g->isVisibleTo(page));
+        EXPECT_FALSE(doc->gridPressure->isVisibleTo(page));
+        EXPECT_EQ(doc->FancyLabel8->Caption(), QStringLiteral("Priming"));
+        EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("5"));
+        EXPECT_NEAR(g->ValueMatrix(row, 3), 2.0321, 1e-4);
+        EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+        EXPECT_TRUE(host.Insert);
+        EXPECT_TRUE(host.Delete) << "the current row is a sugar row";
+    };
+    const auto kegged = [&] {
+        EXPECT_TRUE(doc->optKeg->isChecked());
+        EXPECT_FALSE(g->isVisibleTo(page));
+        EXPECT_TRUE(doc->gridPressure->isVisibleTo(page));
+        EXPECT_EQ(doc->FancyLabel8->Caption(), QStringLiteral("Pressure"));
+        EXPECT_NE(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+        EXPECT_FALSE(host.Insert);
+        EXPECT_FALSE(host.Delete);
+    };
+
+    doc->optKeg->click();
+    kegged();
+    EXPECT_EQ(host.UndoKind, QStringLiteral("Selection"));
+    doc->optBottle->click();
+    bottled();
+    EXPECT_EQ(doc->EditStack->Position(), steps + 2);
+
+    doc->Undo();
+    kegged();
+    doc->Undo();
+    bottled();
+    EXPECT_EQ(doc->EditStack->Position(), steps);
+    doc->Redo();
+    kegged();
+    doc->Redo();
+    bottled();
 }
 
 TEST_F(OtherGridsTest, PrimingCellsKeepTheTypedTextAndTheirValueInBaseUnits)
@@ -272,6 +326,33 @@ TEST_F(OtherGridsTest, PitchedYeastSetsTheFinishedGravityAsPartOfTheSameStep)
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Racked")));
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale")));
     EXPECT_EQ(doc->txtFG->text(), fgBefore);
+}
+
+TEST_F(OtherGridsTest, APitchedYeastWithTheOriginalGravityEmptyChangesOnlyTheNotes)
+{
+    db.run(QStringLiteral("INSERT INTO YEAST (NAME, DESCR, TYPE, AA_LO, AA_HI) "
+                          "VALUES ('Test Ale', 'clean', 0, 70, 80)"));
+    doc->OGValue = 1.050; // a value behind the field, but no text in it
+    doc->txtOG->clear();
+    doc->FGValue = 1.010;
+    doc->txtFG->setText(QStringLiteral("1.010"));
+    doc->FGText = doc->txtFG->text();
+    FlexGrid *g = doc->gridLog;
+    const int row = AddRow(*doc, g);
+    ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Pitched Yeast")));
+    const QString abvBefore = doc->txtABV->text();
+    const int steps = doc->EditStack->Position();
+
+    ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale - clean")));
+    EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("Test Ale - clean"));
+    EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.010"));
+    EXPECT_DOUBLE_EQ(doc->FGValue, 1.010);
+    EXPECT_EQ(doc->FGText, QStringLiteral("1.010"));
+    EXPECT_EQ(doc->txtABV->text(), abvBefore);
+    EXPECT_EQ(doc->EditStack->Position(), steps + 1);
+    doc->Undo();
+    EXPECT_TRUE(g->TextMatrix(row, 2).isEmpty());
+    EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.010"));
 }
 
 // ---- Water profile ------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 #include "platform/FlexGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -146,6 +148,43 @@ TEST_F(OutsideChangesTest, DBChangedRefillsTheStyleListAndKeepsTheChoice)
     EXPECT_EQ(doc->cmbStyle->count(), countBefore + 1);
     EXPECT_EQ(doc->StyleID, 0);
     EXPECT_FALSE(doc->Changed);
+}
+
+// The ranges beside the figures are the style's as stored now, after every notice that the
+// style list or a style changed; the recipe itself does not change.
+TEST_F(OutsideChangesTest, TheChosenStylesRangesFollowItsStoredRow)
+{
+    const struct {
+        const char *notice;
+        std::function<void(frmDocument &, int)> tell;
+    } cases[] = {
+        {"DBChanged", [](frmDocument &d, int) { d.DBChanged(); }},
+        {"NotifyStyleChanged", [](frmDocument &d, int id) { d.NotifyStyleChanged(id); }},
+        {"NotifyStyleRenamed", [](frmDocument &d, int id) { d.NotifyStyleRenamed(id, QStringLiteral("x")); }},
+        {"the list dropped down", [](frmDocument &d, int) { d.cmbStyle_DropDown(); }},
+    };
+    const QString styleName = AnyStyle();
+    const int id = StyleId(styleName);
+    double og = 1.030;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.notice);
+        doc->ChangeStyle(styleName);
+        ASSERT_EQ(doc->StyleID, id);
+        doc->Changed = false;
+        const int steps = Steps();
+        og += 0.002;
+        db.run(QStringLiteral("UPDATE STYLES SET OG_LO = ?1, OG_HI = 1.090, IBU_LO = NULL, IBU_HI = 33 WHERE ID = ?2"), og,
+               id);
+        // Another style's change leaves the labels alone.
+        doc->NotifyStyleChanged(id + 100000);
+        EXPECT_NE(doc->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
+        c.tell(*doc, id);
+        EXPECT_EQ(doc->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
+        EXPECT_EQ(doc->lblIBUStyle->text(), QStringLiteral("<= 33"));
+        EXPECT_EQ(doc->StyleID, id);
+        EXPECT_FALSE(doc->Changed);
+        EXPECT_EQ(Steps(), steps);
+    }
 }
 
 // ---- Chooser choices ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCursor>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
@@ -88,6 +89,28 @@ TEST_F(PopUpMenuAndTabsTest, TheRightButtonOnAGridMovesTheCurrentCellOnlyFromOut
     QTest::mousePress(bar, Qt::RightButton, {}, bar->tabRect(2).center());
     EXPECT_EQ(host.EditMenuPopUps, 5);
     EXPECT_EQ(doc->SSTab1->currentIndex(), 6);
+}
+
+TEST_F(PopUpMenuAndTabsTest, TheContextMenuKeyOnATabPagePopsTheMenuUpAtTheMouse)
+{
+    for (const int tab : {0, 4, 8}) {
+        SCOPED_TRACE(tab);
+        ShowPage(tab);
+        QWidget *page = doc->ContainerBox[size_t(tab)];
+        page->setFocus();
+        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() != page)
+            GTEST_SKIP() << "no keyboard focus on this platform";
+        const int before = host.EditMenuPopUps;
+        const QPoint mouse = page->mapToGlobal(QPoint(20 + tab, 30));
+        QCursor::setPos(mouse);
+        QTest::keyClick(page, Qt::Key_Menu);
+        EXPECT_EQ(host.EditMenuPopUps, before + 1);
+        EXPECT_EQ(host.EditMenuAt, QCursor::pos());
+        // Any other key is the page's own.
+        QTest::keyClick(page, Qt::Key_A);
+        EXPECT_EQ(host.EditMenuPopUps, before + 1);
+    }
 }
 
 TEST_F(PopUpMenuAndTabsTest, ColourSettingsRepaintComputedCellsAndClosingRows)

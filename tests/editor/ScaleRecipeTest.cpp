@@ -375,6 +375,60 @@ TEST_F(ScaleRecipeTest, ACarbonationOutOfReachChangesNothing)
     }
 }
 
+// A number that would grow past the largest a double holds is never written as a unit
+// without its number (" lbs.", " psi"): the command changes nothing and says why.
+TEST_F(ScaleRecipeTest, ACommandWhoseNumbersWouldOverflowChangesNothing)
+{
+    const QString huge = QStringLiteral("1") + QString(300, u'0'); // 1e300
+    const auto resize = [this](bool boilVolume) {
+        return [this, boilVolume] { doc->ScaleRecipe(5e10, QStringLiteral("50000000000 gal"), boilVolume, false); };
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> prepare, scale;
+    };
+    const Case cases[] = {
+        {"a grain amount resized", [&] { SetCell(doc->gridGrain, pale, 1, huge + " lbs", 1e300); }, resize(false)},
+        {"a salt amount resized", [&] { SetCell(doc->gridTreatment, gypsum, 1, huge + " grams", 1e300); },
+         resize(false)},
+        {"the boil volume resized", [&] { SetBoilVol(huge + " gal", 1e300); }, resize(true)},
+        {"an extract without points by strength",
+         [&] {
+             const int row = AddFermentable(doc->gridExtract, 0, 0, 0);
+             SetCell(doc->gridExtract, row, 1, huge + " lbs", 1e300);
+         },
+         [this] { doc->ScaleOG(1e10, false); }},
+        {"a dry hop by bitterness", [&] { AddHop(5.5, 0, false, huge + " oz", huge, -1, true); },
+         [this] { doc->ScaleIBU(doc->IBUValue * 1e10); }},
+        {"the keg pressure", [&] {
+             SetTemp(QStringLiteral("1") + QString(160, u'0') + " F", 1e160);
+             UseKeg(QStringLiteral("10 psi"), 10.0);
+         },
+         [this] { doc->ScaleCO2(2.5); }},
+        {"the priming sugar", [&] {
+             SetCell(doc->gridPriming, sugar, 1, QStringLiteral("0.") + QString(307, u'0') + "1%", 1e-308);
+             SetCell(doc->gridPriming, sugar, 2, QString(), QVariant());
+         },
+         [this] { doc->ScaleCO2(2.4); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.prepare();
+        RecalcWholeRecipe(Doc());
+        const QStringList before = ScalableState(*doc);
+        const int steps = doc->EditStack->Count();
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("The new amounts would be too large to hold. The recipe was left as it was."),
+                         vbOK, QStringLiteral("Error"));
+            c.scale();
+        }
+        EXPECT_EQ(ScalableState(*doc), before);
+        EXPECT_EQ(doc->EditStack->Count(), steps);
+    }
+}
+
 TEST_F(ScaleRecipeTest, KeggingWritesThePressureForTheLevel)
 {
     UseKeg(QStringLiteral("10 psi"), 10.0);

@@ -216,6 +216,37 @@ TEST_F(ChooserTest, StylesOpenOnTheFolderOfTheActiveStyle)
     EXPECT_FALSE(chooser->treeFolders->isVisible());
 }
 
+TEST_F(ChooserTest, TheListFollowsTheFolderChosenWithTheKeysOrTheMouse)
+{
+    OpenStyles(QStringLiteral("Lager"));
+    chooser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser.get()));
+    EXPECT_EQ(Selected(), QStringLiteral("Lager")) << "the opening folder keeps the preselection";
+    QTreeWidget *tree = chooser->treeFolders;
+    tree->setFocus();
+    const struct {
+        Qt::Key key;
+        const char *folder;
+        QStringList rows;
+    } steps[] = {
+        {Qt::Key_Down, "G:3", {"Bitter", "Mild"}},
+        {Qt::Key_Up, "G:0", {"Lager"}},
+        {Qt::Key_Up, "G:-1", {"Bitter", "Lager", "Mild"}},
+        {Qt::Key_End, "G:3", {"Bitter", "Mild"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.folder);
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(tree->currentItem(), Node(step.folder));
+        EXPECT_EQ(Rows(), step.rows);
+        EXPECT_EQ(chooser->lvItems->SelectedRow(), 0);
+        EXPECT_TRUE(chooser->cmdOK->isEnabled());
+    }
+    const QRect all = tree->visualItemRect(Node("G:-1"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, all.center());
+    EXPECT_EQ(Rows(), QStringList({"Bitter", "Lager", "Mild"}));
+}
+
 TEST_F(ChooserTest, ViewShowsTheRecordReadOnlyAndF1AsksForTheKindsHelp)
 {
     Open(rkHop, QStringLiteral("Munich Malt"));

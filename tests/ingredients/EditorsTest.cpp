@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,7 +112,7 @@ TEST_F(EditorsTest, LoadedValuesShowRoundedAndAreWrittenBackExactly)
         double stored;
     };
     const Case cases[] = {
-        {rkGrain, "Pale", 2, 1, "2", "COLOR_LO", "GRAINS", 1.8},
+        {rkGrain, "Pale", 2, 1, "1.8", "COLOR_LO", "GRAINS", 1.8}, // grains show what they store
         {rkHop, "Cascade", 1, 1, "4.3", "AA_LO", "HOPS", 4.27},
         {rkYeast, "No Type", 1, 1, "72", "AA_LO", "YEAST", 72.4},
         {rkSugar, "Corn", 1, 1, "46.2", "FERMENT_LO", "SUGARS", 46.24},
@@ -315,7 +317,7 @@ TEST_F(EditorsTest, AnUnknownGrainTypeMustBeChosenBeforeSaving)
         << "an extract type a grain pointed at is not the grain's to remove";
 }
 
-TEST_F(EditorsTest, YeastTypeStaysAsStored)
+TEST_F(EditorsTest, AYeastWithoutTypeIsAnAleYeastAndAnUnknownTypeNone)
 {
     struct Case {
         const char *name;
@@ -323,7 +325,7 @@ TEST_F(EditorsTest, YeastTypeStaysAsStored)
         QVariant stored;
     };
     const Case cases[] = {
-        {"No Type", "?", QVariant()},
+        {"No Type", "Ale Yeast", QVariant(0)},
         {"Odd Type", "?", QVariant()},
         {"", "Ale Yeast", QVariant(0)},
     };
@@ -346,6 +348,13 @@ TEST_F(EditorsTest, YeastTypeStaysAsStored)
     EXPECT_EQ(yeast.Text2->text(), QStringLiteral("plain"));
     EXPECT_EQ(yeast.Combo2->currentText(), QStringLiteral("low"));
     EXPECT_EQ(editor->txtDesc->toPlainText(), QStringLiteral("full"));
+    // A code outside the list: no type for a named yeast, an ale yeast for a nameless one.
+    yeast.SetYeastType(9);
+    EXPECT_EQ(yeast.Combo1->currentText(), QStringLiteral("?"));
+    editor->Text1->clear();
+    yeast.SetYeastType(-1);
+    EXPECT_EQ(yeast.Combo1->currentText(), QStringLiteral("Ale Yeast"));
+    editor->Text1->setText(QStringLiteral("No Type"));
     yeast.SetYeastType(1);
     yeast.Combo2->setEditText(QStringLiteral(" medium "));
     editor->cmdOK->click();
@@ -398,6 +407,70 @@ TEST_F(EditorsTest, TabGoesFromTheNameThroughTheFieldsToTheGrid)
                 << kind << ": " << focus->objectName().toStdString() << " instead of " << field->objectName().toStdString();
         }
         editor->hide();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A hint says what to type into the box it stands under, not into the box above it.
+TEST_F(EditorsTest, TheHopUsageHintStandsUnderTheUsageBox)
+{
+    std::unique_ptr<IngredientEditor> editor = Open(rkHop, QStringLiteral("Cascade"));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    QLabel *hint = nullptr;
+    for (QLabel *label : editor->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("e.g. bittering, flavor, aroma, and/or dry hop"))
+            hint = label;
+    ASSERT_NE(hint, nullptr);
+    auto *usage = editor->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    ASSERT_NE(usage, nullptr);
+    const auto place = [&](const QWidget *w) { return QRect(w->mapTo(editor.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_GE(place(hint).top(), place(usage).bottom()) << "below the usage box";
+    EXPECT_LE(place(hint).bottom(), place(editor->Frame1).top()) << "above the ranges";
+    EXPECT_EQ(place(hint).left(), place(usage).left());
+    EXPECT_GT(place(usage).top(), place(editor->Text1).bottom());
+    editor->hide();
+}
+
+} // namespace
+
+namespace {
+
+// Grain Details shows each stored range end with the decimals it has, so a value typed
+// back as it is shown is the value that was stored.
+TEST_F(EditorsTest, GrainRangesShowEveryStoredDecimalAndReadBackTheSame)
+{
+    db.exec(QStringLiteral("INSERT INTO GRAINS (GRAIN, NAME, GRAIN_TYPE, DESCR, PPG_LO, PPG_HI, COLOR_LO, COLOR_HI) "
+                           "VALUES (1, 'Pilsner', 1, '', 37.5, 38.25, 1.5, 2.2), (0, 'Dry Light', 3, '', 43, 44.125, 3, 0.4)"));
+    struct Case {
+        int kind;
+        const char *name;
+        int row, col;
+        const char *shown;
+        const char *column;
+        double stored;
+    };
+    const Case cases[] = {
+        {rkGrain, "Pilsner", 1, 1, "37.5", "PPG_LO", 37.5},   {rkGrain, "Pilsner", 1, 2, "38.25", "PPG_HI", 38.25},
+        {rkGrain, "Pilsner", 2, 1, "1.5", "COLOR_LO", 1.5},   {rkGrain, "Pilsner", 2, 2, "2.2", "COLOR_HI", 2.2},
+        {rkGrain, "Pale", 1, 1, "36", "PPG_LO", 36},          {rkGrain, "Pale", 2, 1, "1.8", "COLOR_LO", 1.8},
+        {rkExtract, "Dry Light", 1, 2, "44.125", "PPG_HI", 44.125}, {rkExtract, "Dry Light", 2, 2, "0.4", "COLOR_HI", 0.4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.column);
+        std::unique_ptr<IngredientEditor> editor = Open(c.kind, QString::fromLatin1(c.name));
+        ASSERT_EQ(editor->gridInfo->TextMatrix(c.row, c.col), QString::fromLatin1(c.shown));
+        // Typed again as shown: first emptied, then typed.
+        ASSERT_TRUE(editor->gridInfo->SimulateEdit(c.row, c.col, QString()));
+        ASSERT_TRUE(editor->gridInfo->SimulateEdit(c.row, c.col, QString::fromLatin1(c.shown)));
+        editor->cmdOK->click();
+        ASSERT_EQ(editor->result(), QDialog::Accepted);
+        EXPECT_EQ(Real(QStringLiteral("SELECT %1 FROM GRAINS WHERE NAME = ?1").arg(QLatin1String(c.column)),
+                       QString::fromLatin1(c.name)),
+                  c.stored);
     }
 }
 

@@ -48,7 +48,8 @@ TEST(DisplayPatternsTest, PatternsRoundAndShowTheirDecimals)
         {1.0455, DisplayPattern::Gravity, "1.046"}, {20.4, DisplayPattern::Whole, "20"},
         {20.5, DisplayPattern::Whole, "21"},       {5, DisplayPattern::OneDecimal, "5.0"},
         {4.25, DisplayPattern::OneDecimal, "4.3"}, {12, DisplayPattern::Rounded1, "12"},
-        {12.25, DisplayPattern::Rounded1, "12.3"},
+        {12.25, DisplayPattern::Rounded1, "12.3"}, {36, DisplayPattern::AsStored, "36"},
+        {38.25, DisplayPattern::AsStored, "38.25"}, {0.1 + 0.2, DisplayPattern::AsStored, "0.3"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PatternText(c.value, c.pattern).toStdString(), c.text) << c.value;

@@ -152,9 +152,10 @@ TEST_F(StyleEditorTest, AnEditKeepsTheIdAndStoresEachRangeEndOnItsOwn)
     EXPECT_EQ(row.text(QStringLiteral("CREATED_WHEN")), created);
     EXPECT_NE(row.text(QStringLiteral("MODIFIED_WHEN")), created);
 
-    // Ranges and description only: the tree, the folders and the recipe windows hear nothing.
+    // Ranges and description only: the tree and the folders stay; the recipe windows hear
+    // of the change, so those of this style show the new ranges.
     EXPECT_EQ(FolderTouched(1), Before);
-    EXPECT_TRUE(notices.heard.isEmpty());
+    EXPECT_EQ(notices.heard, QStringList{"style changed 1"});
     EXPECT_EQ(ParentKey(QStringLiteral("S:1:1")), QStringLiteral("G:1"));
 
     // Reopened, the gravity typed in Plato shows as a gravity.

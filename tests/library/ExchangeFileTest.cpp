@@ -54,10 +54,26 @@ TEST_F(ExchangeFileTest, OpenedFileIsReadOnlyAndNeverChanged)
     EXPECT_EQ(FileBytes(path), before);
 }
 
+// Reading a file takes the memory the file needs, not the most a file may have: a
+// buffer of the largest size allowed would make every import fail under a memory limit.
+TEST_F(ExchangeFileTest, ReadingASmallFileHoldsNoLargerBuffer)
+{
+    const QString path = Path(QStringLiteral("one.mwr"));
+    {
+        Database file = CreateExchangeFile(path);
+        Store(file, SampleRecipe(QStringLiteral("Alt"), QStringLiteral("Altbier")), RecipeStore::Exchange);
+    }
+    const QByteArray bytes = ReadExchangeFileBytes(path);
+    EXPECT_EQ(bytes, FileBytes(path));
+    EXPECT_LT(bytes.capacity(), 2 * bytes.size() + 4096);
+}
+
 struct Foreign {
     const char *Name;
     // Makes the file at path.
     std::function<void(const QString &path)> Make;
+    // Why it is refused, as the message's last line says.
+    QString Reason;
 };
 
 // An exchange file with one recipe, then changed by sql.
@@ -70,31 +86,45 @@ void ChangedExchangeFile(const QString &path, const QString &sql)
     db.exec(sql);
 }
 
+// Changes the schema text of the entry name, as another program could have written it.
+QString RewrittenSchema(const QString &name, const QString &from, const QString &to)
+{
+    return QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '%2', '%3') "
+                          "WHERE name = '%1'; PRAGMA writable_schema = OFF;")
+        .arg(name, from, to);
+}
+
 const std::vector<Foreign> &ForeignFiles()
 {
     static const std::vector<Foreign> files = {
-        {"a text file", [](const QString &p) { WriteFile(p, "Name,OG\nBock,1.066\n"); }},
-        {"an empty file", [](const QString &p) { WriteFile(p, QByteArray()); }},
+        {"a text file", [](const QString &p) { WriteFile(p, "Name,OG\nBock,1.066\n"); }, "It is not a database."},
+        {"an empty file", [](const QString &p) { WriteFile(p, QByteArray()); }, "The file is empty."},
         {"an SQLite file with other tables",
-         [](const QString &p) { Database::openOrCreate(p).exec(QStringLiteral("CREATE TABLE NOTES (TEXT)")); }},
+         [](const QString &p) { Database::openOrCreate(p).exec(QStringLiteral("CREATE TABLE NOTES (TEXT)")); },
+         "It holds a table \"NOTES\", which recipe files do not have."},
         {"the main database's schema",
-         [](const QString &p) { CreateDatabaseFromSchema(p); }},
+         [](const QString &p) { CreateDatabaseFromSchema(p); },
+         "It holds a table \"FOLDERS\", which recipe files do not have."},
         {"a recipe table with an extra column named with SQL text",
          [](const QString &p) {
              ChangedExchangeFile(p, QStringLiteral("ALTER TABLE RECIPES ADD COLUMN \"x\"\"); DROP TABLE STYLES; --\" TEXT"));
-         }},
+         },
+         "The table RECIPES has other columns than a recipe file has."},
         {"a recipe table without a column",
-         [](const QString &p) { ChangedExchangeFile(p, QStringLiteral("ALTER TABLE RECIPE_LOG DROP COLUMN NOTES")); }},
+         [](const QString &p) { ChangedExchangeFile(p, QStringLiteral("ALTER TABLE RECIPE_LOG DROP COLUMN NOTES")); },
+         "The table RECIPE_LOG has other columns than a recipe file has."},
         {"a child table missing",
-         [](const QString &p) { ChangedExchangeFile(p, QStringLiteral("DROP TABLE RECIPE_SALTS")); }},
+         [](const QString &p) { ChangedExchangeFile(p, QStringLiteral("DROP TABLE RECIPE_SALTS")); },
+         "The table RECIPE_SALTS is missing."},
         {"a view", [](const QString &p) {
              ChangedExchangeFile(p, QStringLiteral("CREATE VIEW V AS SELECT * FROM RECIPES"));
-         }},
+         }, "It holds a view \"V\"."},
         {"a trigger",
          [](const QString &p) {
              ChangedExchangeFile(p, QStringLiteral("CREATE TRIGGER T AFTER INSERT ON RECIPE_LOG BEGIN "
                                                    "DELETE FROM RECIPES; END"));
-         }},
+         },
+         "It holds a trigger \"T\"."},
         {"a damaged file",
          [](const QString &p) {
              ChangedExchangeFile(p, QStringLiteral("SELECT 1"));
@@ -102,7 +132,41 @@ const std::vector<Foreign> &ForeignFiles()
              for (qsizetype i = 4096; i < bytes.size(); i += 7)
                  bytes[i] = char(bytes[i] ^ 0x5A);
              WriteFile(p, bytes);
-         }},
+         },
+         "The file is damaged."},
+        {"a column with a collation no program here knows",
+         [](const QString &p) {
+             // No index covers the column, so nothing needs the collation until names are sorted.
+             ChangedExchangeFile(p, RewrittenSchema(QStringLiteral("RECIPES"),
+                                                    QStringLiteral("NOT NULL COLLATE NOCASE"),
+                                                    QStringLiteral("NOT NULL COLLATE DOCASE")));
+         },
+         "The column NAME of the table RECIPES compares by the collation \"DOCASE\" instead of NOCASE."},
+        {"a column with another known collation",
+         [](const QString &p) {
+             ChangedExchangeFile(p, RewrittenSchema(QStringLiteral("RECIPE_HOPS"), QStringLiteral("COLLATE NOCASE"),
+                                                    QStringLiteral("COLLATE RTRIM")));
+         },
+         "The column NAME of the table RECIPE_HOPS compares by the collation \"RTRIM\" instead of NOCASE."},
+        {"an index by a collation no program here knows",
+         [](const QString &p) {
+             ChangedExchangeFile(p, QStringLiteral("CREATE INDEX BY_NOTES ON RECIPES (NOTES COLLATE NOCASE);") +
+                                        RewrittenSchema(QStringLiteral("BY_NOTES"), QStringLiteral("NOCASE"),
+                                                        QStringLiteral("DOCASE")));
+         },
+         "The index \"BY_NOTES\" compares by the unknown collation \"DOCASE\"."},
+        {"two recipes of one name",
+         [](const QString &p) {
+             ChangedExchangeFile(p, QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID) SELECT NAME, FOLDER_ID "
+                                                   "FROM RECIPES"));
+         },
+         "It holds more than one recipe named \"Bock\"."},
+        {"a table of a very long name",
+         [](const QString &p) {
+             ChangedExchangeFile(p, QStringLiteral("CREATE TABLE \"%1\" (A)").arg(QString(5000, QLatin1Char('n'))));
+         },
+         QStringLiteral("It holds a table \"%1...\", which recipe files do not have.")
+             .arg(QString(37, QLatin1Char('n')))},
     };
     return files;
 }
@@ -118,11 +182,18 @@ TEST_F(ExchangeFileTest, ForeignFilesAreRefusedAndChangeNothing)
         foreign.Make(path);
         const QByteArray bytes = FileBytes(path);
 
-        EXPECT_THROW(OpenExchangeFile(path), ExchangeFileError);
+        try {
+            OpenExchangeFile(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const ExchangeFileError &e) {
+            EXPECT_EQ(e.description(), foreign.Reason);
+        }
         EXPECT_FALSE(IsExchangeFile(path));
         {
+            // The reason stands on a line of its own.
             ScriptedMessages boxes;
-            boxes.expect(QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file").arg(path),
+            boxes.expect(QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file\n%2")
+                             .arg(path, foreign.Reason),
                          vbOK, QStringLiteral("Error"));
             const ImportOutcome outcome = ImportRecipeFile(path);
             EXPECT_FALSE(outcome.Transferred);

@@ -233,6 +233,31 @@ TEST_F(OpenSaveDialogTest, OkLooksTheNameUpAndAsksWhatEachModeAsks)
     }
 }
 
+TEST_F(OpenSaveDialogTest, TheListHasTheFocusFirstAndTabLeadsToTheName)
+{
+    for (const int view : {2, 3}) {
+        for (const int style : {0, 1, 2}) {
+            SCOPED_TRACE(QStringLiteral("view %1, mode %2").arg(view).arg(style).toStdString());
+            auto d = std::make_unique<frmOpenSave>();
+            d->SetStyle(style);
+            d->SetNodeKey(QStringLiteral("F:0"));
+            d->SetViewType(view);
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+            EXPECT_EQ(QApplication::focusWidget(), d->lvNames->ActiveView());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d->txtName);
+        }
+    }
+    // The name typed there is the one opened.
+    auto d = Open(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("IPA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(d->Cancelled());
+    EXPECT_EQ(d->BeerName(), QStringLiteral("IPA"));
+}
+
 TEST_F(OpenSaveDialogTest, RowsFillTheNameEnterFoldersAndOpenRecipes)
 {
     auto d = Open(0);
@@ -423,3 +448,35 @@ TEST_F(OpenSaveDialogTest, HelpAndResizingFollowTheWindow)
     EXPECT_GT(d->lvNames->height(), 0);
     EXPECT_GT(d->cmdOK->y(), d->lvNames->y());
 }
+
+namespace {
+
+// Saving needs a name: Enter or OK with none says so and leaves the focus in the name box.
+TEST_F(OpenSaveDialogTest, SaveWithoutANameAsksForOneAndKeepsTheFocusInTheNameBox)
+{
+    const struct {
+        const char *typed;
+        bool byKey;
+    } cases[] = {{"", true}, {"   ", true}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        auto d = Open(1);
+        d->SetBeerName(QStringLiteral("Untitled 3"));
+        d->txtName->setFocus();
+        d->txtName->setText(QString::fromLatin1(c.typed));
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("Please enter a name for this recipe."), vbOK,
+                         QStringLiteral("Enter Recipe Name"));
+            if (c.byKey)
+                QTest::keyClick(d->txtName, Qt::Key_Return);
+            else
+                QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        }
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->Cancelled());
+        EXPECT_TRUE(d->txtName->hasFocus());
+    }
+}
+
+} // namespace

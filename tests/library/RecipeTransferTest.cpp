@@ -7,6 +7,14 @@
 #include "library/RecipeTransfer.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,7 +232,68 @@ TEST_F(RecipeTransferTest, FailureHalfWayKeepsTheRecipesBeforeAndNothingOfTheFai
     EXPECT_FALSE(other.inTransaction());
 }
 
-TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
+// A failure says which recipe could not be imported and why, in words: no statement, and
+// at most a short piece of a long name or value.
+TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
+{
+    const QString longName(200000, QLatin1Char('n'));
+    const QString shortName = QString(37, QLatin1Char('n')) + QStringLiteral("...");
+    // A file of one recipe, changed by sql.
+    const auto file = [&](const QString &name, const QString &sql) {
+        const QString path = Path(QStringLiteral("one.mwr"));
+        QFile::remove(path);
+        Database db = CreateExchangeFile(path);
+        Store(db, SampleRecipe(name, QStringLiteral("Altbier")), RecipeStore::Exchange);
+        if (!sql.isEmpty())
+            db.run(sql);
+        return path;
+    };
+    struct Case {
+        const char *Name;
+        std::function<QString()> Make; // the file; may change `other` too
+        QString Text;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [&] {
+             RecipeRecord big = SampleRecipe(QStringLiteral("Alt"), QStringLiteral("Altbier"));
+             big[rcNOTES] = QString(100000, QLatin1Char('x'));
+             const QString path = file(QStringLiteral("Alt"), QString());
+             {
+                 Database db = Database::openExisting(path);
+                 db.run(QStringLiteral("DELETE FROM RECIPES"));
+                 Store(db, big, RecipeStore::Exchange);
+             }
+             other.exec(QStringLiteral("PRAGMA max_page_count = %1")
+                            .arg(other.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+             return path;
+         },
+         QStringLiteral("The recipe 'Alt' could not be imported.\nThe disk is full.")},
+        {"a long name and a value of the wrong kind",
+         [&] { return file(longName, QStringLiteral("UPDATE RECIPES SET OG_DATA = 'strong'")); },
+         QStringLiteral("The recipe '%1' could not be imported.\n"
+                        "RECIPES has 'strong' in OG_DATA, which is not a number.")
+             .arg(shortName)},
+        {"a long value of the wrong kind",
+         [&] { return file(QStringLiteral("Alt"), QStringLiteral("UPDATE RECIPES SET OG_DATA = '%1'")
+                                                       .arg(QString(100000, QLatin1Char('s')))); },
+         QStringLiteral("The recipe 'Alt' could not be imported.\n"
+                        "RECIPES has '%1...' in OG_DATA, which is not a number.")
+             .arg(QString(37, QLatin1Char('s')))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        other.exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        const QString path = c.Make();
+        ScriptedMessages boxes;
+        boxes.expect(c.Text, vbOK, QStringLiteral("Error!"));
+        const ImportOutcome outcome = ImportInto(other, path, 0);
+        EXPECT_TRUE(outcome.Result.Failed);
+        EXPECT_TRUE(NamesIn(other).isEmpty());
+    }
+}
+
+TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseNorAppendsToAForeignFile)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
     const QString notes = Path(QStringLiteral("notes.txt"));
@@ -235,6 +304,8 @@ TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
 
     for (const QString &path : {main.path(), link, notes}) {
         for (const bool append : {false, true}) {
+            if (path == notes && !append)
+                continue; // replaced, below
             SCOPED_TRACE(path.toStdString() + (append ? " append" : ""));
             EXPECT_THROW(ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, append), ExchangeFileError);
         }
@@ -242,6 +313,15 @@ TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseOrForeignFiles)
     EXPECT_EQ(FileBytes(main.path()), database);
     EXPECT_EQ(FileBytes(notes), QByteArray("my notes"));
     EXPECT_EQ(NamesIn(main), QStringList{QStringLiteral("Alt")});
+
+    // Without append any other file is replaced whole, as the save dialog's question said.
+    QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ExportRecipesToFile(main, {QStringLiteral("Alt")}, notes, false).Written,
+              QStringList{QStringLiteral("Alt")});
+    Database replaced = OpenExchangeFile(notes);
+    EXPECT_EQ(NamesIn(replaced), QStringList{QStringLiteral("Alt")});
+    EXPECT_FALSE(QFile::permissions(notes).testAnyFlags(QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        << "the replaced file's permissions stay";
 }
 
 TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
@@ -285,6 +365,51 @@ TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
     EXPECT_EQ(files, (QStringList{"Maltwright.db", "Other.db", "mine.mwr"}));
 }
 
+// What a killed export left beside its target goes when the next export of that target
+// starts; the working file of an export still running, and everything else, stays.
+TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    const QString path = Path(QStringLiteral("mine.mwr"));
+    // Working files as an export makes them.
+    const auto working = [&](const QString &target) {
+        QTemporaryFile f(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
+                         QStringLiteral(".XXXXXX"));
+        EXPECT_TRUE(f.open());
+        f.write("SQLite format 3");
+        f.setAutoRemove(false);
+        return QFileInfo(f.fileName()).fileName();
+    };
+    const QString stale = working(path);
+    WriteFile(Path(stale + QStringLiteral("-journal")), "journal");
+    const QString orphanJournal = QStringLiteral(".mine.mwr.Zz9Zz9-journal");
+    WriteFile(Path(orphanJournal), "journal");
+    const QString running = working(path);
+    const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const QString otherTarget = working(Path(QStringLiteral("other.mwr")));
+    const QStringList kept = {".mine.mwr.notes", ".mine.mwr.AbC12", "mine.mwr.AbC123", ".mine.mwrAbC123"};
+    for (const QString &name : kept)
+        WriteFile(Path(name), "mine");
+    const QString notes = Path(QStringLiteral("notes.txt"));
+    WriteFile(notes, "my notes");
+    ASSERT_TRUE(QFile::link(notes, Path(QStringLiteral(".mine.mwr.Link12"))));
+
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, false);
+    ::close(held);
+
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    QStringList expected = kept;
+    expected << running << otherTarget << ".mine.mwr.Link12" << "Maltwright.db" << "Other.db" << "mine.mwr"
+             << "notes.txt";
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(FileBytes(notes), QByteArray("my notes"));
+    EXPECT_TRUE(IsExchangeFile(path));
+}
+
 TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
@@ -306,7 +431,7 @@ TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].save);
     EXPECT_EQ(requests[0].caption, QStringLiteral("Export Recipes"));
-    EXPECT_EQ(requests[0].filter, QStringLiteral("Maltwright Recipes (*.MWR)"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("Maltwright Recipes (*.MWR *.mwr)"));
     const QString path = Path(QStringLiteral("mine.MWR"));
     EXPECT_TRUE(IsExchangeFile(path));
 
@@ -324,6 +449,25 @@ TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)
     }
     Database file = OpenExchangeFile(path);
     EXPECT_EQ(NamesIn(file), QStringList{QStringLiteral("Bock")});
+    file.close();
+
+    // Any other file is asked about too, and replaced through the same temporary file.
+    WriteFile(path, "not a recipe file");
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("mine.MWR already exists.\nDo you want to replace it?"), vbNo,
+                     QStringLiteral("Export Recipes"));
+        EXPECT_TRUE(ExportRecipesCommand(steps).Written.isEmpty());
+    }
+    EXPECT_EQ(FileBytes(path), QByteArray("not a recipe file"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("already exists"), vbYes);
+        EXPECT_EQ(ExportRecipesCommand(steps).Written, QStringList{QStringLiteral("Bock")});
+    }
+    EXPECT_TRUE(IsExchangeFile(path));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".mine*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file left";
     SetFileDialogHandler(previous);
 }
 
@@ -349,6 +493,84 @@ TEST_F(RecipeTransferTest, ImportCommandCancelledAtAnyStepWritesNothing)
     });
     EXPECT_FALSE(ImportRecipesCommand(steps).Transferred);
     SetFileDialogHandler(previous);
+}
+
+} // namespace
+
+namespace {
+
+// The file dialogs of File > Export and File > Import start in the folder the last of them
+// ended in, else in the user's documents folder; never in the program's folder.
+TEST_F(RecipeTransferTest, ExchangeDialogsStartInTheFolderUsedLast)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    const QString inOther = Export({QStringLiteral("Alt")}, QStringLiteral("other/theirs.MWR"));
+    QStringList started;
+    QString answer;
+    const auto previous = SetFileDialogHandler([&](const FileDialogRequest &r) {
+        started << r.directory;
+        return answer;
+    });
+    ExchangeSteps steps;
+    steps.ChooseRecipes = [](Database &db, bool) -> std::optional<ExchangeChoice> {
+        return ExchangeChoice{StoredRecipeNames(db), false};
+    };
+    steps.ChooseFolder = [] { return std::optional<int>(); }; // an import ends there
+
+    answer = Path(QStringLiteral("sub/mine"));
+    EXPECT_EQ(ExportRecipesCommand(steps).Written, QStringList{QStringLiteral("Alt")});
+    answer.clear(); // cancelled: the folder stays
+    ImportRecipesCommand(steps);
+    ImportRecipesCommand(steps);
+    answer = inOther;
+    ImportRecipesCommand(steps);
+    answer.clear();
+    ExportRecipesCommand(steps);
+    ASSERT_EQ(started.size(), 5);
+    EXPECT_EQ(started.mid(1), QStringList({Path("sub"), Path("sub"), Path("sub"), Path("other")}));
+
+    // A folder that has gone since: the user's documents (the home folder without one).
+    ASSERT_TRUE(QDir(Path(QStringLiteral("other"))).removeRecursively());
+    ImportRecipesCommand(steps);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(started.last(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    EXPECT_NE(started.last(), QDir::currentPath());
+    SetFileDialogHandler(previous);
+}
+
+// One spelling of the exchange file's extension: the dialogs' filter, the name an export
+// gives a file and the README say ".MWR"; files named in either case are still listed.
+TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    std::vector<FileDialogRequest> requests;
+    const auto previous = SetFileDialogHandler([&](const FileDialogRequest &r) {
+        requests.push_back(r);
+        return r.save ? Path(QStringLiteral("mine")) : QString();
+    });
+    ExportRecipesCommand();
+    ImportRecipesCommand();
+    SetFileDialogHandler(previous);
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("mine.MWR"))));
+    ASSERT_EQ(requests.size(), 2u);
+    for (const FileDialogRequest &r : requests) {
+        SCOPED_TRACE(r.caption.toStdString());
+        EXPECT_TRUE(r.filter.startsWith(QStringLiteral("Maltwright Recipes (*.MWR")));
+        const QString patterns = r.filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+        for (const char *file : {"Stout.MWR", "Stout.mwr"}) {
+            bool listed = false;
+            for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                listed = listed || QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
+                                       .match(QLatin1String(file))
+                                       .hasMatch();
+            EXPECT_TRUE(listed) << file;
+        }
+    }
+    const QString readme = QString::fromUtf8(FileBytes(QStringLiteral(MW_SOURCE_DIR "/README.md")));
+    EXPECT_TRUE(readme.contains(QStringLiteral("\".MWR\"")));
+    EXPECT_FALSE(readme.contains(QStringLiteral(".mwr"))) << "the README spells the extension one way";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "QStringPrinter.h"
 #include "TestFiles.h"
 
 #include "platform/Database.h"
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 
@@ -153,6 +156,43 @@ TEST(DatabaseErrors, SyntaxErrorsAndConstraintsRaiseWithSqliteMessage)
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.description().contains("NOPE")) << e.description().toStdString(); // names the statement
+    }
+}
+
+// What a user may be shown says in words what failed; the statement stays with the
+// developer. A full disk (here the page limit SQLite enforces as one) says so.
+TEST(DatabaseErrors, DescriptionsSayWhatFailedWithoutTheStatement)
+{
+    QTemporaryDir dir;
+    Database db = Database::openOrCreate(dir.filePath("full.db"));
+    db.exec("CREATE TABLE T (NAME TEXT, NOTES TEXT)");
+    db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar("PRAGMA page_count").toLongLong()));
+    const QString big(20000, QLatin1Char('x'));
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+        int code;
+        QString description;
+        QString statementStart;
+    };
+    const Case cases[] = {
+        {"a full disk", [&] { db.run("INSERT INTO T (NAME, NOTES) VALUES (?1, ?2)", QString("Stout"), big); },
+         SQLITE_FULL, QStringLiteral("The disk is full."), QStringLiteral("INSERT INTO T (NAME, NOTES)")},
+        {"a full disk in a script", [&] { db.exec("INSERT INTO T (NAME, NOTES) VALUES ('a', zeroblob(50000))"); },
+         SQLITE_FULL, QStringLiteral("The disk is full."), QStringLiteral("INSERT INTO T (NAME, NOTES)")},
+        {"a statement SQLite refuses", [&] { db.prepare("SELECT NAME FROM T WHERE NOTES = ?1 ORDER BY NOPE"); },
+         SQLITE_ERROR, QStringLiteral("no such column: NOPE"), QStringLiteral("SELECT NAME FROM T")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.primaryCode(), c.code);
+            EXPECT_EQ(e.description(), c.description);
+            EXPECT_TRUE(e.statement().startsWith(c.statementStart)) << e.statement().toStdString();
+        }
     }
 }
 

@@ -93,11 +93,37 @@ TEST_F(PrintRecipeTest, QuickPrintUsesTheDefaultPrinterWithoutADialog)
     setup.Printer().setPageOrientation(QPageLayout::Landscape);
     setup.Obtained = true;
     if (QPrinterInfo::defaultPrinter().isNull()) {
+        // Without a printer: said so, then the print dialog, on the set-up kept, which
+        // prints to a PDF file.
+        FillSheetRecipe(doc);
+        answer = [&](QPrintDialog &d) {
+            EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Landscape) << "the set-up is kept";
+            d.printer()->setOutputFormat(QPrinter::PdfFormat);
+            d.printer()->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        };
+        {
+            ScriptedMessages msgs;
+            msgs.expect(QPrinterInfo::availablePrinterNames().isEmpty()
+                            ? QStringLiteral("No printer is installed.\r\nThe print dialog opens instead: it can print "
+                                             "to a PDF file.")
+                            : QStringLiteral("No printer is chosen as the default.\r\nThe print dialog opens instead: "
+                                             "choose a printer there, or print to a PDF file."),
+                        vbOK, QStringLiteral("Print"));
+            EXPECT_EQ(PrintRecipe(&doc, setup, true), PrintResult::Printed);
+        }
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_TRUE(setup.Obtained);
+        EXPECT_EQ(timer, (QList<bool>{false, true}));
+
+        // Cancelled there: nothing printed, nothing more said.
+        answer = [](QPrintDialog &) { return int(QDialog::Rejected); };
         ScriptedMessages msgs;
-        msgs.expect(QStringLiteral("An error occurred while gathering printer configuration!\r\nUnknown Error(4104)"),
-                    vbOK, QStringLiteral("Print Error"));
-        EXPECT_EQ(PrintRecipe(&doc, setup, true), PrintResult::Failed);
-        EXPECT_EQ(setup.Printer().pageLayout().orientation(), QPageLayout::Landscape) << "the set-up is kept";
+        msgs.expectContaining(QStringLiteral("The print dialog opens instead"), vbOK, QStringLiteral("Print"));
+        EXPECT_EQ(PrintRecipe(&doc, setup, true), PrintResult::Cancelled);
+        EXPECT_EQ(dialogs, 2);
+        return;
     } else {
         QPrinter *device = nullptr;
         int error = -1;

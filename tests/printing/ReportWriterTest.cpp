@@ -1,9 +1,13 @@
 // The report writers: value texts, text layout, HTML and rich-text output, separators.
 #include "ReportTestSupport.h"
 
+#include "printing/ReportWriter.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <limits>
 
 namespace {
 
@@ -30,10 +34,27 @@ std::optional<QString> RunTool(const QString &tool, const QStringList &args, con
 TEST(ReportValues, GravityAlcoholAndVolumeTextsInTheChosenUnits)
 {
     const QVariant null;
-    EXPECT_EQ(FormatGravity(1.048, GravityUnit::SpecificGravity), "1.048");
-    EXPECT_EQ(FormatGravity(1.048, GravityUnit::Plato), QStringLiteral("11.899° Plato"));
-    EXPECT_EQ(FormatGravity(null, GravityUnit::Plato), "");
-    EXPECT_EQ(FormatGravity(0.0, GravityUnit::Plato), "") << "a gravity left empty is stored as 0";
+    const double inf = std::numeric_limits<double>::infinity();
+    // A value past the double range, given or computed, is no piece at all (the label
+    // stands alone), never a unit without its number.
+    struct GravityCase {
+        QVariant sg;
+        GravityUnit unit;
+        std::optional<QString> text;
+    };
+    const GravityCase gravities[] = {
+        {1.048, GravityUnit::SpecificGravity, QString("1.048")},
+        {1.048, GravityUnit::Plato, QString("11.899° Plato")},
+        {null, GravityUnit::SpecificGravity, QString()},
+        {null, GravityUnit::Plato, QString()},
+        // A gravity left empty is stored as 0, and written as that number.
+        {0.0, GravityUnit::SpecificGravity, QString("0.000")},
+        {0.0, GravityUnit::Plato, QString("-668.960° Plato")},
+        {1e200, GravityUnit::Plato, std::nullopt},
+        {inf, GravityUnit::SpecificGravity, std::nullopt},
+    };
+    for (const GravityCase &c : gravities)
+        EXPECT_EQ(FormatGravity(c.sg, c.unit), c.text) << c.sg.toString().toStdString();
 
     struct AlcoholCase {
         QVariant abv, fg;
@@ -48,16 +69,29 @@ TEST(ReportValues, GravityAlcoholAndVolumeTextsInTheChosenUnits)
         {"4.7% abv", 0.0, AlcoholUnit::ByWeight, std::nullopt},
         {"4.7% abv", null, AlcoholUnit::ByWeight, std::nullopt},
         {null, 1.012, AlcoholUnit::ByWeight, QString()},
+        {"4.7% abv", 1e-320, AlcoholUnit::ByWeight, std::nullopt},
     };
     for (const AlcoholCase &c : alcohol)
         EXPECT_EQ(FormatAlcohol(c.abv, c.fg, c.unit), c.text) << c.abv.toString().toStdString();
 
-    EXPECT_EQ(FormatVolume("6.5 gal", 6.5, VolumeUnit::Liters), "24.60 Liters");
-    EXPECT_EQ(FormatVolume("6.5 gal", 6.5, VolumeUnit::Gallons), "6.50 Gallons");
-    EXPECT_EQ(FormatVolume("6.5 gal", 6.5, VolumeUnit::AsIs), "6.5 gal");
-    EXPECT_EQ(FormatVolume(null, 0.0, VolumeUnit::AsIs), "");
-    EXPECT_EQ(FormatVolume(null, 0.0, VolumeUnit::Liters), "0.00 Liters");
-    EXPECT_EQ(FormatVolume("5 gal", null, VolumeUnit::AsIs), "");
+    struct VolumeCase {
+        QVariant text, gallons;
+        VolumeUnit unit;
+        std::optional<QString> shown;
+    };
+    const VolumeCase volumes[] = {
+        {"6.5 gal", 6.5, VolumeUnit::Liters, QString("24.60 Liters")},
+        {"6.5 gal", 6.5, VolumeUnit::Gallons, QString("6.50 Gallons")},
+        {"6.5 gal", 6.5, VolumeUnit::AsIs, QString("6.5 gal")},
+        {null, 0.0, VolumeUnit::AsIs, QString()},
+        {null, 0.0, VolumeUnit::Liters, QString("0.00 Liters")},
+        {"5 gal", null, VolumeUnit::AsIs, QString()},
+        {"lots", 1e308, VolumeUnit::Liters, std::nullopt},
+        {"lots", inf, VolumeUnit::Gallons, std::nullopt},
+        {"lots", 1e308, VolumeUnit::AsIs, QString("lots")}, // as typed: no number written
+    };
+    for (const VolumeCase &c : volumes)
+        EXPECT_EQ(FormatVolume(c.text, c.gallons, c.unit), c.shown) << c.gallons.toString().toStdString();
 }
 
 TEST(ReportValues, HtmlAndRichTextEscapesColoursAndSizes)
@@ -73,6 +107,35 @@ TEST(ReportValues, HtmlAndRichTextEscapesColoursAndSizes)
     for (const auto &[points, size] : sizes)
         EXPECT_EQ(HtmlFontSize(points), size) << points;
     EXPECT_EQ(RtfFontSize(11), "\\fs22");
+}
+
+// Text reports: a text met with the current column past the line width (the width is given
+// with each text) first ends that line, also when the text is empty.
+TEST(TextReportLines, AnEmptyTextAfterALineWiderThanTheWidthEndsThatLine)
+{
+    struct Case {
+        const char *before;
+        int beforeWidth;
+        bool centred;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"abcdefgh", 20, true, "abcdefgh\r\n   \r\n   \r\n|x"},
+        {"abcdefgh", 20, false, "abcdefgh\r\n|x"},
+        {"abcde", 5, true, "abcde\r\n   \r\n|x"}, // at the width, not past it
+        {"abcde", 5, false, "abcde|x"},
+    };
+    for (const Case &c : cases) {
+        QString written;
+        TextReportLines lines([&written](const QString &text, bool lineEnd) {
+            written += text + (lineEnd ? QStringLiteral("\r\n") : QString());
+        });
+        lines.WriteWrappedText(QLatin1String(c.before), false, c.beforeWidth);
+        lines.WriteWrappedText(QString(), c.centred, 5);
+        written += QLatin1Char('|');
+        lines.WriteWrappedText(QStringLiteral("x"), false, 5);
+        EXPECT_EQ(written, QString::fromLatin1(c.written)) << c.before << (c.centred ? " centred" : "");
+    }
 }
 
 using ReportWriterTest = ReportTest;
@@ -195,7 +258,7 @@ TEST_F(ReportWriterTest, RichTextEscapesItsTextAndHoldsOnlyAscii)
                         "\\red255\\green255\\blue255;\\red0\\green0\\blue0;\\red255\\green255\\blue255;"
                         "\\red10\\green20\\blue30;\\red255\\green255\\blue255;}");
     EXPECT_EQ(lines[3], "\\viewkind1\\pard\\plain");
-    EXPECT_EQ(lines[4], "{\\cf3\\highlight4\\qc\\f0\\fs24\\b Back\\\\slash \\{braced\\} M\\u228?rzen\\par}");
+    EXPECT_EQ(lines[4], "{\\qc\\cf3\\highlight4\\f0\\fs24\\b Back\\\\slash \\{braced\\} M\\u228?rzen\\par}");
     EXPECT_TRUE(report.contains("{\\cf7\\highlight8\\f2\\fs20 Mash at 152\\u176? F & rest <1 hour>.\\par\r\nDry hop"));
     EXPECT_TRUE(std::all_of(report.begin(), report.end(), [](QChar c) { return c.unicode() < 128; }));
 
@@ -217,6 +280,18 @@ TEST_F(ReportWriterTest, NamesAreLookedUpAsGivenAndUnitsApply)
     for (const char *line : {"Original Gravity: 11.899° Plato", "Alcohol Content: 3.7% abw",
                              "Boil Volume: 24.60 Liters", "Total Volume: 18.93 Liters",
                              "Alcohol Content: ", "Final Gravity: ", "Boil Volume: "})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+}
+
+TEST_F(ReportWriterTest, ValuesPastTheDoubleRangeLeaveTheirLabelAlone)
+{
+    AddRecipe("Vast", {{"OG_DATA", 1e200}, {"BV", "lots"}, {"BV_DATA", 1e308}, {"TV", "5 gal"}, {"TV_DATA", 5.0}});
+    const ReportUnits units{VolumeUnit::Liters, GravityUnit::Plato, AlcoholUnit::ByVolume};
+    const QString html = Report(rtHTML, {"Vast"}, LoadReportFormat(rtHTML), units);
+    EXPECT_FALSE(html.contains(QStringLiteral(">° Plato<"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("> Liters<"))) << html.toStdString();
+    const QStringList lines = Lines(Report(rtText, {"Vast"}, LoadReportFormat(rtText), units));
+    for (const char *line : {"Original Gravity: ", "Boil Volume: ", "Total Volume: 18.93 Liters"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

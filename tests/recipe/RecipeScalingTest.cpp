@@ -72,11 +72,18 @@ TEST(RecipeScaling, ScaledAmountsKeepTheirKindAndRounding)
         {{20, AmountUnit::IBUs}, 0.5, "10 IBUs", QStringLiteral("I10")},
         {{2.5, AmountUnit::Grams}, 2, "5 grams", 5.0},
         {{1.2345, AmountUnit::Grams}, 1, "1.235 grams", 1.235},
+        // Past the double range: no cell at all, never a unit without its number.
+        {{1e300, AmountUnit::Pounds}, 1e10, nullptr, QVariant()},
+        {{1e300, AmountUnit::AAUs}, 1e10, nullptr, QVariant()},
+        {{1e300, AmountUnit::Grams}, 1e10, nullptr, QVariant()},
     };
     for (const Case &c : cases) {
-        const AmountCell cell = ScaledAmount(c.amount, c.factor);
-        EXPECT_EQ(cell.text, QString::fromLatin1(c.text));
-        EXPECT_EQ(cell.data, c.data) << c.text;
+        const std::optional<AmountCell> cell = ScaledAmount(c.amount, c.factor);
+        ASSERT_EQ(cell.has_value(), c.text != nullptr) << c.amount.value << " x " << c.factor;
+        if (!cell)
+            continue;
+        EXPECT_EQ(cell->text, QString::fromLatin1(c.text));
+        EXPECT_EQ(cell->data, c.data) << c.text;
     }
 }
 
@@ -93,11 +100,17 @@ TEST(RecipeScaling, FinalVolumeKeepsItsDifferenceButNeverGoesBelowNothing)
         {5.5, 5, 2.5, 3, "3 gal."},      // a dilution stays
         {4.5, 5, 0.4, 0.36, "0.36 gal."}, // smaller than the losses: its share instead
         {4.5, 5, 0.5, 0.45, "0.45 gal."}, // exactly the losses leave nothing: its share too
+        {1.7e308, 1, 1e308, 0, nullptr},    // past the double range
+        {-1.7e308, 5, 10, 0, nullptr},      // its share past the double range
     };
     for (const Case &c : cases) {
-        const RoundedQuantity v = ResizedFinalVolume(c.finalVol, c.totalVol, c.newSize, QStringLiteral("10 gal"));
-        EXPECT_NEAR(v.value, c.value, 1e-12) << c.text;
-        EXPECT_EQ(v.text, QString::fromLatin1(c.text));
+        const std::optional<RoundedQuantity> v =
+            ResizedFinalVolume(c.finalVol, c.totalVol, c.newSize, QStringLiteral("10 gal"));
+        ASSERT_EQ(v.has_value(), c.text != nullptr) << c.finalVol;
+        if (!v)
+            continue;
+        EXPECT_NEAR(v->value, c.value, 1e-12) << c.text;
+        EXPECT_EQ(v->text, QString::fromLatin1(c.text));
     }
 }
 
@@ -107,5 +120,7 @@ TEST(RecipeScaling, PrimingOuncesGiveBackTheirCarbonation)
         const double ounces = PrimingOunces(volumes, 91, 5);
         EXPECT_NEAR(PrimingCO2(ounces, 91, 5), volumes, 1e-12);
     }
-    EXPECT_EQ(Rounded(12.345678, QStringLiteral(" psi")).text, QStringLiteral("12.35 psi"));
+    EXPECT_EQ(Rounded(12.345678, QStringLiteral(" psi")).value_or(RoundedQuantity{}).text, QStringLiteral("12.35 psi"));
+    EXPECT_FALSE(Rounded(std::numeric_limits<double>::infinity(), QStringLiteral(" psi")).has_value());
+    EXPECT_FALSE(Rounded(PrimingOunces(2.4, 1e-308, 5), QStringLiteral(" oz.")).has_value());
 }

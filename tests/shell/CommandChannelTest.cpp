@@ -135,6 +135,22 @@ TEST_F(CommandQueueTest, PathsThatNameNoFileAreReported)
     EXPECT_EQ(imported, QStringList{File("b.mwr")});
 }
 
+// A second start quotes each path so that it reads back whole, whatever it holds: a
+// double quote before a comma or a bracket once split one path into two.
+TEST_F(CommandQueueTest, PathsWithQuotesCommasAndBracketsArriveWhole)
+{
+    const QStringList names = {"a\",c.mwr", "b\"[1].mwr", "x\"\",y.mwr", "\"q\".mwr", "e\")].mwr", "Stout.MWR"};
+    QStringList paths;
+    for (const QString &name : names) {
+        paths << dir.filePath(name);
+        QFile f(paths.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    }
+    instance.Receive(CommandTextFor(paths));
+    instance.RunQueue();
+    EXPECT_EQ(imported, paths);
+}
+
 TEST_F(CommandQueueTest, FuzzedTextsNeverCrashAndImportOnlyFiles)
 {
     QRandomGenerator rng(20240518);

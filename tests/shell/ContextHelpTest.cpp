@@ -3,7 +3,10 @@
 #include "HelpTestFolder.h"
 #include "ScriptedMessages.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -42,15 +45,15 @@ TEST(ContextHelpTest, StoredPagesOpenThroughTheGeneratedPageOrAsTheStartPage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.form);
         HelpTestFolder help;
-        help.Write(QStringLiteral("OnlineHelp/temp_index.html"), "previous");
+        help.WriteGenerated("previous");
         help.AddContext(QLatin1String(c.form), QStringLiteral("?"), c.url);
         ShowContextHelp(QLatin1String(c.form), QStringLiteral("?"));
         if (c.startPage) {
             EXPECT_EQ(help.opened, QStringList{help.StartPage()});
-            EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), QByteArray("previous"));
+            EXPECT_EQ(help.Generated(), QByteArray("previous"));
         } else {
             EXPECT_EQ(help.opened, QStringList{help.GeneratedPage()});
-            EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), HelpTestFolder::PageFor(c.written));
+            EXPECT_EQ(help.Generated(), help.PageFor(c.written));
         }
     }
 }
@@ -72,7 +75,7 @@ TEST(ContextHelpTest, LookUpFailuresAreReported)
 
     // The first of several rows is used.
     ShowContextHelp(QStringLiteral("frmAbout"), QStringLiteral("?"));
-    EXPECT_TRUE(help.Read(QStringLiteral("OnlineHelp/temp_index.html")).contains("about.html"));
+    EXPECT_TRUE(help.Generated().contains("about.html"));
 
     // A missing help database is reported and never created.
     QFile::remove(help.Path(QStringLiteral("help.db")));
@@ -110,14 +113,14 @@ TEST(ContextHelpTest, MissingTemplateOrFolderIsReportedAndOpensNothing)
 {
     HelpTestFolder help;
     help.AddContext(QStringLiteral("frmAbout"), QStringLiteral("?"), QStringLiteral("about.html"));
-    help.Write(QStringLiteral("OnlineHelp/temp_index.html"), "previous");
+    help.WriteGenerated("previous");
     QFile::remove(help.Path(QStringLiteral("index_template.dat")));
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Error Browsing to Help Page: "), vbOK, kShowTitle);
         ShowContextHelp(QStringLiteral("frmAbout"), QStringLiteral("?"));
     }
-    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), QByteArray("previous"));
+    EXPECT_EQ(help.Generated(), QByteArray("previous"));
 
     HelpTestFolder noPages;
     QDir(noPages.Path(QStringLiteral("OnlineHelp"))).removeRecursively();
@@ -136,13 +139,47 @@ TEST(ContextHelpTest, UnwritableProgramFolderWritesThePageForTheUser)
     // A generated page that cannot be replaced (here a folder in its place).
     QDir(help.Path(QStringLiteral("OnlineHelp"))).mkdir(QStringLiteral("temp_index.html"));
     ShowHelpPage(QStringLiteral("recipe-hops.html"));
-    const QString written = help.Path(QStringLiteral("user/temp_index.html"));
+    const QString written = help.GeneratedPage();
     ASSERT_EQ(help.opened, QStringList{written});
-    const QByteArray page = help.Read(QStringLiteral("user/temp_index.html"));
+    const QByteArray page = help.Generated();
     const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(help.Path(QStringLiteral("OnlineHelp/"))).toEncoded()
                             + "\">";
     EXPECT_TRUE(page.startsWith("<html><head>" + base + "<title>")) << page.toStdString();
     EXPECT_TRUE(page.contains("src=\"recipe-hops.html\""));
+}
+
+// Every file below a folder with its size and time of change.
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        files << QStringLiteral("%1 %2 %3").arg(file.filePath()).arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+// An installed program's folder is read-only, so help writes its generated pages into the
+// user's cache folder, and never into the program's folder, writable or not.
+TEST(ContextHelpTest, HelpWritesNothingIntoTheProgramsFolder)
+{
+    HelpTestFolder help;
+    help.AddContext(QStringLiteral("frmAbout"), QStringLiteral("?"), QStringLiteral("about.html"));
+    const QStringList before = FilesBelow(help.Path(QString()));
+    ShowContextHelp(QStringLiteral("frmAbout"), QStringLiteral("?")); // F1
+    ShowHelpPage(QStringLiteral("units.html"));                      // a topic of Help Contents
+    ShowHelpPage(QString());                                         // the start page
+    EXPECT_EQ(FilesBelow(help.Path(QString())), before);
+    EXPECT_EQ(help.opened, QStringList({help.GeneratedPage(), help.GeneratedPage(), help.StartPage()}));
+    EXPECT_EQ(help.Generated(), help.PageFor("units.html"));
+
+    // Without a test's folder: the user's cache, under the organisation and the program.
+    SetHelpUserFolder(QString());
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    EXPECT_TRUE(HelpUserFolder().startsWith(QDir(cache).filePath(QStringLiteral("Quellmoor/Maltwright"))))
+        << HelpUserFolder().toStdString();
 }
 
 TEST(ContextHelpTest, PagesThatCannotBeOpenedAreReported)

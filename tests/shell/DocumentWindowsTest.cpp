@@ -13,15 +13,15 @@
 
 namespace {
 
-class DocumentWindowTest : public MainWindowDocumentFixture
+class FramedDocumentTest : public MainWindowDocumentFixture
 {
 };
 
-class DocumentWindowLifeTest : public MainWindowDocumentFixture
+class FramedDocumentLifeTest : public MainWindowDocumentFixture
 {
 };
 
-TEST_F(DocumentWindowTest, RecentListMergesNamesThatDifferOnlyInCaseAndBlanks)
+TEST_F(FramedDocumentTest, RecentListMergesNamesThatDifferOnlyInCaseAndBlanks)
 {
     for (const char *name : {"A", "B", "C", "D", "E", "Stout", "Pale Ale"})
         main->AddToMRU(QString::fromLatin1(name));
@@ -37,7 +37,7 @@ TEST_F(DocumentWindowTest, RecentListMergesNamesThatDifferOnlyInCaseAndBlanks)
     EXPECT_EQ(main->MRUList.first(), QStringLiteral(" stout  "));
 }
 
-TEST_F(DocumentWindowTest, MainWindowNumbersKeysAndForgetsItsDocuments)
+TEST_F(FramedDocumentTest, MainWindowNumbersKeysAndForgetsItsDocuments)
 {
     std::unique_ptr<frmDocument> first(main->NewDocumentWindow());
     std::unique_ptr<frmDocument> second(main->NewDocumentWindow());
@@ -73,7 +73,7 @@ TEST_F(DocumentWindowTest, MainWindowNumbersKeysAndForgetsItsDocuments)
     EXPECT_TRUE(main->Documents().isEmpty());
 }
 
-TEST_F(DocumentWindowLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
+TEST_F(FramedDocumentLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
 {
     frmDocument &doc = NewDoc();
     auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
@@ -98,7 +98,7 @@ TEST_F(DocumentWindowLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
     EXPECT_FALSE(main->mnuEditInsert->isEnabled());
 }
 
-TEST_F(DocumentWindowLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWindowOpen)
+TEST_F(FramedDocumentLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWindowOpen)
 {
     frmDocument &doc = NewDoc();
     doc.txtNotes->setPlainText(QStringLiteral("dry hop longer"));
@@ -119,7 +119,7 @@ TEST_F(DocumentWindowLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWin
     EXPECT_EQ(doc.txtNotes->toPlainText(), QStringLiteral("dry hop longer"));
 }
 
-TEST_F(DocumentWindowLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
+TEST_F(FramedDocumentLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
 {
     // The frame must be shown for the field to hold the focus; its splash and start-up
     // assistant are not the point.
@@ -149,7 +149,7 @@ TEST_F(DocumentWindowLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
     EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
 }
 
-TEST_F(DocumentWindowLifeTest, ClosingAnUnchangedWindowAsksNothing)
+TEST_F(FramedDocumentLifeTest, ClosingAnUnchangedWindowAsksNothing)
 {
     frmDocument &doc = NewDoc();
     ASSERT_FALSE(doc.Changed);

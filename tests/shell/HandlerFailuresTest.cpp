@@ -1,7 +1,8 @@
 // Handlers that Qt calls (a key in the style list, a menu command, a dialog's OK, the
-// command channel's timer, a file dropped on the frame), made to fail by a closed or
-// damaged database: each reports the failure in its own box and the program goes on. No
-// exception reaches the application object: the test main fails a test when one does.
+// command channel's timer, a file dropped on the frame, a dialog's button), made to fail by a closed or
+// damaged database: each reports the failure in its own box, leaves no wait cursor behind
+// and the program goes on. No exception reaches the application object: the test main
+// fails a test when one does.
 #include "MainWindowDocumentFixture.h"
 #include "ScriptedMessages.h"
 
@@ -11,12 +12,15 @@
 #include "library/ExchangeCommands.h"
 #include "library/MWTree.h"
 #include "library/RecipeLibraryOps.h"
+#include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "shell/SingleInstance.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <ostream>
@@ -121,6 +126,28 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // File > Open, and in the dialog Up One Level and Back: the way back lists the
+    // recipes of a database that has closed meanwhile, under the hourglass.
+    static void ListUnderWaitCursor(HandlerFailureTest &t)
+    {
+        t.db.run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES ('Shared', 0, 0)"));
+        AddRecipeNodes(int(t.db.lastInsertId()), QStringLiteral("Shared"), 0, 0);
+        t.onModal = [&t](QDialog &d) {
+            auto *dialog = qobject_cast<frmOpenSave *>(&d);
+            if (!dialog) {
+                ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
+                return int(QDialog::Rejected);
+            }
+            dialog->show();
+            QTest::mouseClick(dialog->cmdUp, Qt::LeftButton);
+            t.db.close();
+            QTest::mouseClick(dialog->cmdBack, Qt::LeftButton);
+            EXPECT_TRUE(dialog->isVisible());
+            return int(QDialog::Rejected);
+        };
+        t.main->mnuFileOpen->trigger();
+    }
+
 protected:
     void SetUp() override
     {
@@ -157,6 +184,8 @@ TEST_P(HandlerFailureTest, ReportsInItsOwnBoxAndTheProgramGoesOn)
         boxes.expectContaining(QString::fromUtf8(handler.text), vbOK, QString::fromUtf8(handler.title));
         handler.fail(*this);
     }
+    // No hourglass is left behind by the work that failed.
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The program goes on: the document is still open and still answers its commands.
     ASSERT_TRUE(main->Documents().contains(document));
     document->txtName->setText(QStringLiteral("Still Here"));
@@ -170,6 +199,7 @@ const FailingHandler FailingHandlers[] = {
     {"DialogOK", &HandlerFailureTest::ChooserOK, "database not open", "Error!"},
     {"ChannelTimer", &HandlerFailureTest::ChannelTimer, "Error during import:\r\nno such table: RECIPES", "Error"},
     {"FileDrop", &HandlerFailureTest::FileDrop, "Error during import:\r\nno such table: RECIPES", "Error"},
+    {"ListUnderWaitCursor", &HandlerFailureTest::ListUnderWaitCursor, "database not open", "Error"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFailureTest, ::testing::ValuesIn(FailingHandlers),

@@ -1,7 +1,8 @@
 #pragma once
 // A program folder of the test's own for the help routines: help.db with the rows a
-// test adds, OnlineHelp with a start page, the template of the generated page, and a
-// record of every page handed to the browser.
+// test adds, OnlineHelp with a start page, the template of the generated page; a cache
+// folder of the user's own for the generated page; and a record of every page handed to
+// the browser.
 #include "TestFiles.h"
 
 #include "platform/Database.h"
@@ -9,6 +10,7 @@
 #include "shell/ContextHelp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
@@ -30,7 +32,7 @@ public:
                                "CREATE TABLE HELP_CONTENTS (TOPIC_ID INTEGER, TOPIC_NAME TEXT, "
                                "TOPIC_HELP_URL TEXT, PARENT_TOPIC_ID INTEGER);"));
         SetHelpProgramFolder(m_dir.path());
-        SetHelpUserFolder(Path(QStringLiteral("user")));
+        SetHelpUserFolder(QDir(m_cache.path()).filePath(QStringLiteral("help")));
         m_previousOpen = SetOpenUrlHandler([this](const QUrl &url) {
             opened << url.toLocalFile();
             return openSucceeds;
@@ -62,11 +64,21 @@ public:
     }
 
     QString StartPage() const { return Path(QStringLiteral("OnlineHelp/index.html")); }
-    QString GeneratedPage() const { return Path(QStringLiteral("OnlineHelp/temp_index.html")); }
-    // The generated page as the template makes it for a page name.
-    static QByteArray PageFor(const QByteArray &name)
+    // The generated page, in the user's cache folder.
+    QString GeneratedPage() const { return QDir(m_cache.path()).filePath(QStringLiteral("help/temp_index.html")); }
+    QByteArray Generated() const { return FileBytes(GeneratedPage()); }
+    void WriteGenerated(const QByteArray &text) const
     {
-        return QByteArray(kTemplate).replace("$START_PAGE", name);
+        QDir().mkpath(QFileInfo(GeneratedPage()).absolutePath());
+        WriteFile(GeneratedPage(), text);
+    }
+    // The generated page as the template makes it for a page name, with the link that
+    // makes its relative links reach the program's pages.
+    QByteArray PageFor(const QByteArray &name) const
+    {
+        const QByteArray base =
+            "<base href=\"" + QUrl::fromLocalFile(Path(QStringLiteral("OnlineHelp/"))).toEncoded() + "\">";
+        return QByteArray(kTemplate).replace("$START_PAGE", name).replace("<head>", "<head>" + base);
     }
 
     QStringList opened;
@@ -74,5 +86,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_cache;
     std::function<bool(const QUrl &)> m_previousOpen;
 };

@@ -69,7 +69,7 @@ TEST(HelpContentsTest, DoubleClickAndEnterOpenTheSelectedTopicAfterClosing)
         QTest::mouseDClick(window.TreeView1->viewport(), Qt::LeftButton, {}, QPoint(200, 250));
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(help.opened, QStringList{help.GeneratedPage()});
-        EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), HelpTestFolder::PageFor("welcome.html"));
+        EXPECT_EQ(help.Generated(), help.PageFor("welcome.html"));
     }
     help.opened.clear();
     frmHelpContents window;
@@ -146,7 +146,7 @@ TEST(HelpContentsTest, F1WithoutModifierShowsItsOwnPage)
     QTest::keyClick(window.TreeView1, Qt::Key_F1, Qt::AltModifier);
     EXPECT_TRUE(help.opened.isEmpty());
     QTest::keyClick(window.TreeView1, Qt::Key_F1);
-    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), HelpTestFolder::PageFor("help-contents.html"));
+    EXPECT_EQ(help.Generated(), help.PageFor("help-contents.html"));
 }
 
 // ---- Start-up assistant ---------------------------------------------------------------------
@@ -268,7 +268,7 @@ TEST_F(AssistantTest, F1ShowsTheAssistantsPage)
     QTest::keyClick(&window, Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_TRUE(help.opened.isEmpty());
     QTest::keyClick(window.chkShowAtStartup, Qt::Key_F1);
-    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), HelpTestFolder::PageFor("assistant.html"));
+    EXPECT_EQ(help.Generated(), help.PageFor("assistant.html"));
 }
 
 // ---- About box ----------------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 // open document's style list, and the chooser and style editor that documents and the
 // recipe explorer open are connected while the main window is registered.
 #include "MainWindowDocumentFixture.h"
+#include "QStringPrinter.h"
 
 #include "core/MainDatabase.h"
 #include "editor/IngredientChooserHook.h"
+#include "editor/UndoStack.h"
 #include "ingredients/IngredientEditor.h"
 #include "ingredients/IngredientList.h"
 #include "ingredients/StyleEditorWindow.h"
@@ -63,6 +65,64 @@ TEST_F(IngredientWindowsTest, DatabaseSetupMakesAStyleThatEveryOpenDocumentThenL
         EXPECT_GE(doc->cmbStyle->findText(QStringLiteral("Zwickelbier")), 1);
     EXPECT_TRUE(gTree->NodeExists(
         QStringLiteral("S:%1:1").arg(MainDatabase()->scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = 'Zwickelbier'")).toInt())));
+}
+
+// A style's ranges edited in Database Setup show at once in every open recipe of that
+// style, whether or not the style got a new name; nothing else in the recipes changes.
+TEST_F(IngredientWindowsTest, ARangeEditedInDatabaseSetupShowsAtOnceInTheRecipesOfThatStyle)
+{
+    const struct {
+        const char *newName; // "" keeps the name
+        const char *styleShown;
+    } cases[] = {{"", "Best Bitter"}, {"Premium Bitter", "Premium Bitter"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.styleShown);
+        frmDocument &bitter = NewDoc();
+        bitter.ChangeStyle(QStringLiteral("Best Bitter"));
+        frmDocument &other = NewDoc();
+        other.ChangeStyle(QStringLiteral("Irish Stout"));
+        ASSERT_EQ(bitter.lblOGStyle->text(), QStringLiteral("1.040 - 1.048"));
+        const QString otherOG = other.lblOGStyle->text();
+        for (frmDocument *doc : {&bitter, &other})
+            doc->Changed = false;
+        const int steps = bitter.EditStack->Position();
+
+        QStringList seenWhileOpen;
+        onModal = [&](QDialog &d) {
+            if (auto *setup = qobject_cast<frmDBSetup *>(&d)) {
+                for (int row = 0; row < setup->lvItems->RowCount(); ++row)
+                    if (setup->lvItems->RowText(row) == QStringLiteral("Best Bitter"))
+                        setup->lvItems->SelectRow(row);
+                setup->cmdEdit->click();
+                // Still in Database Setup: the recipe shows the stored ranges already.
+                seenWhileOpen << bitter.lblOGStyle->text() << bitter.lblIBUStyle->text();
+                return int(QDialog::Rejected);
+            }
+            auto &style = static_cast<IngredientEditor &>(d);
+            EXPECT_EQ(style.Text1->text(), QStringLiteral("Best Bitter"));
+            if (*c.newName)
+                style.Text1->setText(QString::fromLatin1(c.newName));
+            EXPECT_TRUE(style.gridInfo->SimulateEdit(1, 1, QStringLiteral("1.036")));
+            EXPECT_TRUE(style.gridInfo->SimulateEdit(5, 2, QStringLiteral("45")));
+            style.cmdOK->click();
+            return style.result();
+        };
+        main->mnuToolsDataSetup->trigger();
+        ASSERT_EQ(seenWhileOpen.size(), 2);
+        EXPECT_EQ(seenWhileOpen[0], QStringLiteral("1.036 - 1.048"));
+        EXPECT_EQ(seenWhileOpen[1], QStringLiteral("25 - 45"));
+        EXPECT_EQ(bitter.cmbStyle->currentText(), QString::fromLatin1(c.styleShown));
+        EXPECT_EQ(other.lblOGStyle->text(), otherOG);
+        EXPECT_FALSE(bitter.Changed) << "the recipe itself is as it was";
+        EXPECT_FALSE(other.Changed);
+        EXPECT_EQ(bitter.EditStack->Position(), steps);
+
+        // Back as it was for the next case.
+        MainDatabase()->run(QStringLiteral("UPDATE STYLES SET NAME = 'Best Bitter', OG_LO = 1.040, IBU_HI = 40 WHERE ID = ?1"),
+                            bitter.StyleID);
+        for (frmDocument *doc : {&bitter, &other})
+            doc->close();
+    }
 }
 
 TEST_F(IngredientWindowsTest, TheStyleButtonChoosesAStyleFromAFolderAndItsRangesAppear)

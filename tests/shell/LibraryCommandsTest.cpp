@@ -292,3 +292,28 @@ TEST_F(LibraryCommandsTest, CommandLineDropsAndTheChannelAllImportThroughTheDial
     EXPECT_EQ(instance.QueuedCommands(), 0);
     EXPECT_EQ(shown.size(), 4);
 }
+
+TEST_F(LibraryCommandsTest, AFolderDroppedOrNamedIsPassedOver)
+{
+    AddRecipe(QStringLiteral("Shared"));
+    const QString file = ExchangeFile({QStringLiteral("Shared")});
+    const QString folder = dir.filePath(QStringLiteral("Recipes.mwr"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    chooseAll = false; // each import is cancelled at its first dialog
+
+    // Files and folders dropped together: only the file is imported, and nothing is said.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(main.get(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(main.get(), &drop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmImportExport")});
+
+    // The same named on the command line, bare or in quotes.
+    shown.clear();
+    main->CommandLineFiles = {folder, QLatin1Char('"') + folder + QLatin1Char('"'), folder + QLatin1Char('/')};
+    main->ImportFromCommandLine();
+    EXPECT_TRUE(shown.isEmpty());
+}

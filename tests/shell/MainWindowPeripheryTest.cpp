@@ -467,7 +467,7 @@ TEST_F(MainWindowPeripheryTest, HelpShowsThePageOfTheActiveRecipesTab)
     QTest::keyClick(main.get(), Qt::Key_F1);
     ASSERT_EQ(help.opened.size(), 2);
     EXPECT_EQ(help.opened.at(1), help.GeneratedPage());
-    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")), HelpTestFolder::PageFor("recipe-hops.html"));
+    EXPECT_EQ(help.Generated(), help.PageFor("recipe-hops.html"));
 
     FrameOf(doc)->showMinimized();
     main->mnuHelpAuto->trigger();

@@ -59,16 +59,33 @@ TEST_F(MainWindowPrintingTest, PrintReopensTheDialogWithTheLastChoicesAndHoldsTh
     EXPECT_FALSE(main->CommandChannelBusy());
 }
 
-TEST_F(MainWindowPrintingTest, QuickPrintWithoutADefaultPrinterSaysSo)
+TEST_F(MainWindowPrintingTest, QuickPrintWithoutADefaultPrinterSaysSoAndOffersThePrintDialog)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a default printer";
     frmDocument &doc = NewDoc();
+    FillSheetRecipe(doc);
     main->SetActiveChild(&doc);
-    ScriptedMessages msgs;
-    msgs.expectContaining(QStringLiteral("An error occurred while gathering printer configuration!"), vbOK,
-                          QStringLiteral("Print Error"));
-    main->PrintRecipe(true);
+    const QString path = dir.filePath(QStringLiteral("quick.pdf"));
+    int dialogs = 0;
+    onModal = [&](QDialog &d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        ++dialogs;
+        EXPECT_TRUE(main->CommandChannelBusy());
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    {
+        ScriptedMessages msgs;
+        msgs.expectContaining(QStringLiteral("The print dialog opens instead"), vbOK, QStringLiteral("Print"));
+        main->PrintRecipe(true);
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(main->CommandChannelBusy());
 }
 
@@ -92,14 +109,15 @@ TEST_F(MainWindowPrintingTest, ToolbarPrintFollowsTheQuickPrintSetting)
     EXPECT_EQ(dialogs, 1);
 
     main->QuickPrintFromToolbar = true;
+    const bool noDefault = QPrinterInfo::defaultPrinter().isNull();
     {
         ScriptedMessages msgs;
-        if (QPrinterInfo::defaultPrinter().isNull())
-            msgs.expectContaining(QStringLiteral("An error occurred while gathering printer configuration!"), vbOK,
-                                  QStringLiteral("Print Error"));
+        if (noDefault)
+            msgs.expectContaining(QStringLiteral("The print dialog opens instead"), vbOK, QStringLiteral("Print"));
         button->trigger();
     }
-    EXPECT_EQ(dialogs, 1) << "a quick print shows no dialog";
+    // A quick print shows no dialog while there is a default printer to print on.
+    EXPECT_EQ(dialogs, noDefault ? 2 : 1);
 }
 
 TEST_F(MainWindowPrintingTest, PrintWithoutADocumentDoesNothing)

@@ -223,7 +223,7 @@ TEST_F(OptionsDialogTest, OkStoresEverythingAsTypedAndReportsWhatChanged)
     EXPECT_EQ(settings.HopExtraction, QStringLiteral("0.9"));
     EXPECT_EQ(settings.BoilVol, QStringLiteral("6.5 gal"));
     EXPECT_EQ(settings.TotalVol, QStringLiteral("19 L"));
-    EXPECT_EQ(settings.WaterProfile, QStringLiteral("Gone"));
+    EXPECT_EQ(settings.WaterProfile, QString()) << "a profile that no longer exists is stored empty";
     EXPECT_EQ(settings.Packaging, 1);
     EXPECT_TRUE(settings.DoAutoSave());
     EXPECT_EQ(settings.DoAutoSaveEvery, 15);
@@ -250,6 +250,19 @@ TEST_F(OptionsDialogTest, OkStoresEverythingAsTypedAndReportsWhatChanged)
     EXPECT_EQ(other.IconStyle, 2);
     EXPECT_TRUE(second.Outcome().IconStyleChanged);
     EXPECT_FALSE(second.Outcome().ButtonStyleChanged);
+}
+
+TEST_F(OptionsDialogTest, AProfileListThatCannotBeReadKeepsTheStoredProfile)
+{
+    db.exec(QStringLiteral("DROP TABLE WATER_PROFILES"));
+    settings.WaterProfile = QStringLiteral("Burton");
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("The water profiles could not be read:"), vbOK, QStringLiteral("Options"));
+        Open();
+    }
+    dialog->cmdOK->click();
+    EXPECT_EQ(settings.WaterProfile, QStringLiteral("Burton"));
 }
 
 TEST_F(OptionsDialogTest, CancelStoresNothing)
@@ -326,8 +339,8 @@ TEST_F(OptionsDialogTest, F1AsksForTheHelpOfTheSelectedTab)
     EXPECT_TRUE(help.opened.isEmpty());
     QTest::keyClick(d.chkQuickPrint, Qt::Key_F1);
     EXPECT_EQ(help.opened, QStringList{help.GeneratedPage()});
-    EXPECT_EQ(help.Read(QStringLiteral("OnlineHelp/temp_index.html")),
-              HelpTestFolder::PageFor("options.html#settings"));
+    EXPECT_EQ(help.Generated(),
+              help.PageFor("options.html#settings"));
 }
 
 } // namespace

@@ -6,15 +6,20 @@
 #include "shell/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +60,43 @@ std::unique_ptr<QLocalSocket> Write(const QString &socket, const QByteArray &byt
     client->flush();
     return client;
 }
+
+// Takes every free descriptor but `left` for its lifetime, under a lowered limit so
+// that few are needed; gives them back and restores the limit at its end.
+class DescriptorsUsedUp
+{
+public:
+    explicit DescriptorsUsedUp(int left)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_limit);
+        int highest = 2;
+        const QDir open(QStringLiteral("/proc/self/fd"));
+        for (const QString &entry : open.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+            highest = qMax(highest, entry.toInt());
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = rlim_t(highest + 64);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null >= 0)
+            m_taken.push_back(null);
+        for (int fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0); null >= 0 && fd >= 0; fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0))
+            m_taken.push_back(fd);
+        for (int i = 0; i < left && !m_taken.empty(); ++i) {
+            ::close(m_taken.back());
+            m_taken.pop_back();
+        }
+    }
+    ~DescriptorsUsedUp()
+    {
+        for (const int fd : m_taken)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_taken;
+};
 
 // A copy of this program as a second start, in folder, with the given command line.
 std::unique_ptr<QProcess> StartCopy(const QString &socket, const QString &folder, const QStringList &paths,
@@ -201,6 +243,66 @@ TEST_F(SingleInstanceTest, OversizedOrUnfinishedTextsChangeNothing)
     ASSERT_TRUE(RunUntil([&] { return activations >= 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
+}
+
+// Senders that connect and never end their command are closed: the oldest when more
+// wait than allowed, every one when its time is up. The channel goes on working.
+TEST_F(SingleInstanceTest, SendersThatNeverFinishAreClosed)
+{
+    SingleInstance running(socket);
+    running.SetConnectionLimits(1500, 3);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 5; ++i) {
+        silent.push_back(Write(socket, "[ACTIVATE]")); // never closed by a NUL
+        ASSERT_TRUE(RunUntil([&] { return running.WaitingConnections() == qMin(i + 1, 3); }));
+    }
+    // The two oldest made room for the newest.
+    ASSERT_TRUE(RunUntil([&] {
+        return silent[0]->state() == QLocalSocket::UnconnectedState &&
+               silent[1]->state() == QLocalSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(silent[4]->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(running.WaitingConnections(), 3);
+
+    // A sender that finishes is heard at once, however many wait.
+    const auto good = Write(socket, QByteArray("[ACTIVATE]", 11));
+    ASSERT_TRUE(RunUntil([&] { return activations == 1; }));
+
+    // Time is up for the silent ones.
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto &s : silent)
+            if (s->state() != QLocalSocket::UnconnectedState)
+                return false;
+        return running.WaitingConnections() == 0;
+    }));
+    EXPECT_EQ(activations, 1);
+}
+
+// Accepting a connection with no descriptor left closes the listener and removes its
+// socket; it listens again once descriptors are free, so a later start still finds it.
+TEST_F(SingleInstanceTest, ListensAgainAfterAcceptFails)
+{
+    SingleInstance running(socket);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+    {
+        // Every descriptor but one in use: the client takes it, and the listener has none
+        // left to accept with.
+        DescriptorsUsedUp used(1);
+        QLocalSocket client;
+        client.connectToServer(socket);
+        ASSERT_TRUE(RunUntil([&] { return !running.Listening(); }, 5000)) << "the accept did not fail";
+        EXPECT_FALSE(QFileInfo::exists(socket));
+    }
+    ASSERT_TRUE(RunUntil([&] { return running.Listening(); }));
+    EXPECT_TRUE(QFileInfo::exists(socket));
+    const auto good = Write(socket, QByteArray("[ACTIVATE]", 11));
+    EXPECT_TRUE(RunUntil([&] { return activations == 1; }));
 }
 
 } // namespace

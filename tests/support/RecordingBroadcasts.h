@@ -24,6 +24,7 @@ public:
     {
         heard << QStringLiteral("style renamed %1 %2").arg(ID).arg(newName);
     }
+    void NotifyStyleChanged(int ID) override { heard << QStringLiteral("style changed %1").arg(ID); }
     void NotifyRecipeDeleted(const QString &Name) override { heard << QStringLiteral("deleted %1").arg(Name); }
     void NotifyRecipeFolderDeleted(int ID) override { heard << QStringLiteral("folder deleted %1").arg(ID); }
     void NotifyStyleDeleted(int ID) override { heard << QStringLiteral("style deleted %1").arg(ID); }

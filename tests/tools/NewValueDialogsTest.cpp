@@ -151,6 +151,46 @@ TEST(NewValueDialogs, OKWithAnEmptyBoxPutsTheFocusThereWithoutAMessage)
     EXPECT_TRUE(dialog.Cancelled());
 }
 
+// Only blanks are trimmed: a box holding a Tab is not empty, so OK and leaving the box both
+// hand it to the parser, which refuses it.
+TEST(NewValueDialogs, ATabIsNoBlankAndIsRefusedByTheParser)
+{
+    struct Case {
+        Dialog dialog;
+        const char *text, *message;
+    };
+    const Case cases[] = {
+        {Resize, "\t", "Please enter a valid volume"},
+        {Strength, " \t ", "Please enter a valid gravity"},
+        {Bitterness, "\t\t", "Please enter a valid IBU value"},
+        {Carbonation, "\t", "Please enter a valid carbonation value"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        // OK, and where the dialog has a check box to go to, leaving the box.
+        for (const bool byOK : {true, false}) {
+            auto dialog = Make(c.dialog);
+            if (!byOK && !dialog->chkPreserveIBU)
+                continue;
+            ShowActive(*dialog);
+            PasteInto(dialog->txtNewValue, QString::fromLatin1(c.text));
+            {
+                ScriptedMessages boxes;
+                boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Invalid Entry"));
+                if (byOK)
+                    dialog->OKButton->click();
+                else
+                    MoveFocusTo(dialog->chkPreserveIBU);
+                Settle();
+            }
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->Cancelled());
+            EXPECT_EQ(dialog->txtNewValue->text(), QString()) << "the last accepted text comes back";
+            EXPECT_TRUE(dialog->txtNewValue->hasFocus());
+        }
+    }
+}
+
 TEST(NewValueDialogs, LeavingTheBoxValidatesAndARefusalBringsBackTheLastAcceptedText)
 {
     frmResizeRecipe dialog;

@@ -145,6 +145,48 @@ TEST_F(ConverterWindow, ATextThatIsNoPlainNumberConvertsNothingAndIsRefusedOnLea
     EXPECT_EQ(Box(2)->text(), QStringLiteral("20")); // the move away converted nothing either
 }
 
+// Blanks around the number are trimmed, a Tab is not: it is part of the text, which then is
+// no plain number, and a box holding only a Tab is not empty.
+TEST(ConverterBlanks, OnlyBlanksAreTrimmed)
+{
+    struct Case {
+        int type, box;
+        const char *earlier; // a valid number typed first
+        const char *text;    // then pasted over it
+        int other;
+        const char *otherShows; // the other box afterwards
+        bool refused;           // on leaving the box
+    };
+    const Case cases[] = {
+        {UnitPressure, 7, "1000", " 10000 ", 6, "10", false},
+        {UnitPressure, 7, "1000", "10\t", 6, "1", true},
+        {UnitPressure, 7, "1000", "\t10", 6, "1", true},
+        {UnitMass, 1, "2", "\t", 2, "32", true},
+        {UnitMass, 1, "2", " \t ", 2, "32", true},
+        {UnitMass, 1, "2", "   ", 2, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromLatin1(c.text).replace(u'\t', QStringLiteral("<Tab>")).toStdString());
+        frmConvertUnits window;
+        ShowActive(window);
+        window.cmbType->setCurrentIndex(c.type);
+        QLineEdit *box = window.Text[size_t(c.box - 1)];
+        QLineEdit *other = window.Text[size_t(c.other - 1)];
+        TypeInto(box, QString::fromLatin1(c.earlier));
+        PasteInto(box, QString::fromLatin1(c.text));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(other->text(), QString::fromLatin1(c.otherShows));
+        {
+            ScriptedMessages boxes;
+            if (c.refused)
+                boxes.expect(QStringLiteral("Invalid numeric value!"), vbOK, QStringLiteral("Error"));
+            MoveFocusTo(other);
+        }
+        EXPECT_EQ(box->hasFocus(), c.refused);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+    }
+}
+
 TEST_F(ConverterWindow, AConversionThatFailsChangesNoBox)
 {
     ChooseType(UnitVolume);
