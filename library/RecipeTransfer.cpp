@@ -12,10 +12,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -153,7 +153,7 @@ std::optional<qint64> StyleIdOf(Database &main, const QString &styleName)
     return id.toLongLong();
 }
 
-int gProgressDelay = 100; // ms a transfer runs before its progress shows
+int g_progressDelayMs = 100; // ms a transfer runs before its progress shows
 
 // The progress window stays until the transfer ends: Escape and the window's close button
 // would only hide it and let the windows behind take input half-way through.
@@ -187,13 +187,16 @@ protected:
 class TransferProgress {
 public:
     TransferProgress(bool import, int count) : m_import(import), m_count(count) { m_clock.start(); }
+    ~TransferProgress() { delete m_window.data(); }
+    TransferProgress(const TransferProgress &) = delete;
+    TransferProgress &operator=(const TransferProgress &) = delete;
 
     void Done(int done)
     {
         if (!m_window) {
-            if (done >= m_count || m_clock.elapsed() < gProgressDelay)
+            if (done >= m_count || m_clock.elapsed() < g_progressDelayMs)
                 return;
-            m_window = std::make_unique<TransferProgressWindow>(m_import, m_count);
+            m_window = new TransferProgressWindow(m_import, m_count);
             m_window->show();
         }
         m_window->Bar->setValue(done);
@@ -201,7 +204,7 @@ public:
     }
     void Pause()
     {
-        m_window.reset();
+        delete m_window.data();
         m_clock.restart();
     }
 
@@ -209,7 +212,7 @@ private:
     const bool m_import;
     const int m_count;
     QElapsedTimer m_clock;
-    std::unique_ptr<TransferProgressWindow> m_window;
+    QPointer<TransferProgressWindow> m_window; // its parent window may go first
 };
 
 // The transfer of one names list. Consecutive recipes are written in one batch, so a
@@ -423,7 +426,7 @@ private:
 
 } // namespace
 
-void SetTransferProgressDelay(int milliseconds) { gProgressDelay = milliseconds; }
+void SetTransferProgressDelay(int milliseconds) { g_progressDelayMs = milliseconds; }
 
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange)
 {
