@@ -9,6 +9,7 @@
 #include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "recipe/RecipeTables.h"
+#include "seed/LibraryRecipes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -27,38 +28,8 @@ constexpr int Recipes = 500;
 // A recipe of 30 child rows, its style given by ID.
 RecipeRecord ExchangeRecipe(int n)
 {
-    RecipeRecord r;
+    RecipeRecord r = LibrarySeed::LibraryRecipe(n, 1 + n % 3, 0);
     r[rcNAME] = QStringLiteral("Exported recipe %1").arg(n);
-    r[rcSTYLE_ID] = qint64(1 + n % 3);
-    r[rcFOLDER_ID] = qint64(0);
-    r[rcCREATED_WHEN] = QDateTime(QDate(2025, 1, 1), QTime(12, 0));
-    r[rcMODIFIED_WHEN] = r[rcCREATED_WHEN];
-    r[rcTV] = QStringLiteral("5 gal");
-    r[rcTV_DATA] = 5.0;
-    r[rcIBU_METHOD] = qint64(0);
-    r[rcBOTTLED] = true;
-    r[rcNOTES] = QStringLiteral("Mash at 152 F for an hour, then a 90 minute boil.");
-    for (int i = 0; i < 10; ++i) {
-        RecipeRow &g = r.AddRow(ctGrains);
-        g[gcGRAIN] = i < 7;
-        g[gcROW_ID] = qint64(i < 7 ? i : i - 7);
-        g[gcNAME] = QStringLiteral("Malt %1").arg(i);
-        g[gcAMOUNT] = QStringLiteral("%1 lb").arg(i + 1);
-        g[gcAMOUNT_DATA] = 1.0 + i;
-    }
-    for (int i = 0; i < 8; ++i) {
-        RecipeRow &h = r.AddRow(ctHops);
-        h[hcROW_ID] = qint64(i);
-        h[hcNAME] = QStringLiteral("Hop %1").arg(i);
-        h[hcHOP_FORM] = qint64(0);
-        h[hcAMOUNT_DATA] = QStringLiteral("1");
-    }
-    for (RecipeChildTable t : {ctSalts, ctSugars, ctAdjuncts, ctLog})
-        for (int i = 0; i < 3; ++i) {
-            RecipeRow &row = r.AddRow(t);
-            row[0] = qint64(i);
-            row[1] = QStringLiteral("Row %1").arg(i);
-        }
     return r;
 }
 

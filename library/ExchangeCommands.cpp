@@ -3,6 +3,10 @@
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
+#include "library/LibraryOpsSupport.h"
+#include "library/MWTree.h"
+#include "library/NodeKey.h"
+#include "library/RecipeLibraryOps.h"
 #include "library/RecipeChooser.h"
 #include "library/frmChooseFolder.h"
 #include "library/frmImportExport.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -282,6 +287,27 @@ ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)
         MsgBox(e.description(), vbOKOnly, kError);
     }
     return outcome;
+}
+
+void UpdateRecipeTreeAfterImport(const ImportOutcome &outcome)
+{
+    if (!outcome.Transferred)
+        return;
+    if (!gTree) {
+        CreateRecipeTree();
+        return;
+    }
+    try {
+        for (const qint64 id : outcome.Result.Replaced)
+            for (int view = 0; view <= 3; ++view)
+                LibraryOps::RemoveIfPresent(gTree, RecipeKey(int(id), view));
+        const QSet<qint64> replaced(outcome.Result.Replaced.begin(), outcome.Result.Replaced.end());
+        for (const StoredRecipe &r : outcome.Result.Stored)
+            if (!replaced.contains(r.Id)) // replaced again later in the same import
+                AddStoredRecipeNodes(int(r.Id), r.Name, int(r.FolderId), int(r.StyleId));
+    } catch (const AppError &) {
+        CreateRecipeTree();
+    }
 }
 
 ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps)

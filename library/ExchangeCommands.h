@@ -57,6 +57,12 @@ struct ImportOutcome {
 // refreshes the commands that need a stored recipe.
 ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps = {});
 
+// The recipe tree after an import that transferred: the recipes it replaced leave the
+// tree and those it stored join it (in their folder and under their style), so a big
+// library is not read again. A tree out of step with the database, or none at all, is
+// read whole. Raises when the tree cannot be read.
+void UpdateRecipeTreeAfterImport(const ImportOutcome &outcome);
+
 // File > Import: the open dialog ("Import Recipes"), then ImportRecipeFile.
 ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps = {});
 

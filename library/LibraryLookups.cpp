@@ -33,6 +33,14 @@ void AddRecipeNodes(int recipeID, const QString &name, int folderID, int styleID
 {
     if (!gTree)
         return;
+    AddStoredRecipeNodes(recipeID, name, folderID, styleID);
+    TouchRecipeFolder(folderID);
+}
+
+void AddStoredRecipeNodes(int recipeID, const QString &name, int folderID, int styleID)
+{
+    if (!gTree)
+        return;
     // Every parent first, so a tree out of step gets no half of the recipe.
     MWNode *parents[] = {&gTree->Node(Keys::AllRecipes), &gTree->Node(StyleKey(styleID, 0)),
                          &gTree->Node(StyleKey(styleID, 1)), &gTree->Node(FolderKey(false, folderID))};
@@ -40,7 +48,6 @@ void AddRecipeNodes(int recipeID, const QString &name, int folderID, int styleID
         parents[view]->Children().AddItem(name, RecipeKey(recipeID, view), QStringLiteral("document"),
                                           QStringLiteral("document"), true, false);
     }
-    TouchRecipeFolder(folderID);
 }
 
 void AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID)

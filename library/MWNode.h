@@ -9,7 +9,8 @@
 // (folders, then styles, then recipes; each by closed image key, then by name).
 //
 // Misuse raises AppError with the numbers -1 to -6 and a source "MWNode.[PUT]Key" and
-// so on; an index outside a collection raises error 9 ("Subscript out of range").
+// so on; an index outside a collection raises error 9 ("Subscript out of range"). A
+// collection holds any number of nodes ("All Recipes" holds every recipe).
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,8 @@ public:
     void RemoveAll();
     // Orders the nodes by MWNode::Compare (equal nodes keep their order).
     void Sort();
+    // Room for n nodes (a load that knows how many follow).
+    void Reserve(int n) { m_nodes.reserve(size_t(n)); }
     // The place of a node, or -1.
     int IndexOf(const MWNode &aNode) const;
 
@@ -50,8 +53,16 @@ public:
     std::vector<MWNodePtr>::const_iterator end() const { return m_nodes.end(); }
 
 private:
+    friend class MWNode;
+    // Whether the nodes stand in the order of Compare: a sorted insertion then finds its
+    // place by halving instead of comparing with every node. Loaded nodes keep the
+    // order of the database, which may differ, so it is checked once when unknown.
+    enum class Order { Unknown, Sorted, Unsorted };
+    void OrderChanged() { m_order = Order::Unknown; }
+
     MWNode *m_owner;
     std::vector<MWNodePtr> m_nodes;
+    Order m_order = Order::Sorted;
 };
 
 class MWNode {
@@ -67,12 +78,12 @@ public:
     const QString &Name() const { return m_name; }
     // A new name re-sorts the node among its siblings while the tree is sorted.
     void SetName(const QString &newName);
-    const QString &Key() const { return m_key; }
+    QString Key() const;
     void SetKey(const QString &NewKey); // -1 while the node is in a tree
-    const QString &IconOpen() const { return m_iconOpen; }
-    void SetIconOpen(const QString &NewIcon) { m_iconOpen = NewIcon; }
-    const QString &IconClosed() const { return m_iconClosed; }
-    void SetIconClosed(const QString &NewIcon) { m_iconClosed = NewIcon; }
+    const QString &IconOpen() const;
+    void SetIconOpen(const QString &NewIcon);
+    const QString &IconClosed() const;
+    void SetIconClosed(const QString &NewIcon);
     MWTree *Tree() const { return m_tree; }
     // Passes the tree down to the whole subtree; -1 when the node has another tree.
     void SetTree(MWTree *aTree);
@@ -92,15 +103,25 @@ public:
     int Compare(const MWNode &anotherNode) const;
     bool Sorted() const;
 
+    // A key of the usual form (a capital letter, ":", a whole number in plain decimal,
+    // and perhaps ":" and one digit) packed into a number; 0 for any other text. A
+    // library holds hundreds of thousands of nodes: their keys are kept as numbers, and
+    // their image keys as the place of the name in a shared list.
+    static quint64 PackedKey(QStringView key);
+
 private:
     friend class MWNodes;
+    friend class MWTree;
     void ChildAdding(const MWNodePtr &aNode);
     void ChildRemoved(MWNode &aNode);
+    // A value that Compare reads changed: the siblings' order is no longer known.
+    void SortKeyChanged();
 
     QString m_name;
-    QString m_key;
-    QString m_iconOpen;
-    QString m_iconClosed;
+    quint64 m_packedKey = 0;              // the key, when it has the usual form
+    std::unique_ptr<QString> m_textKey;   // any other key ("" when neither is set)
+    quint16 m_iconOpen = 0;               // places in the shared list of image keys
+    quint16 m_iconClosed = 0;
     bool m_isDocument = false;
     bool m_isStyle = false;
     MWNode *m_parent = nullptr;

@@ -51,21 +51,38 @@ void MWTree::AddNode(const MWNodePtr &aNode)
 void MWTree::CheckKeysFree(const MWNode &aNode) const
 {
     if (!aNode.HasChildren()) {
-        if (m_index.contains(aNode.Key()))
+        if (Registered(aNode))
             DuplicateKey(aNode.Key());
         return;
     }
     QSet<QString> keys;
     CollectKeys(aNode, keys);
     for (const QString &key : keys) {
-        if (m_index.contains(key))
+        if (NodeExists(key))
             DuplicateKey(key);
     }
 }
 
+void MWTree::RegisterFree(MWNode &aNode)
+{
+    if (!m_root)
+        throw AppError(-5, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
+    if (aNode.HasChildren()) {
+        CheckKeysFree(aNode);
+        RegisterNode(aNode);
+        return;
+    }
+    // A leaf (every node of a load): one look-up both tests and takes the key.
+    const int before = NodeCount();
+    MWNode *&slot = Slot(aNode);
+    if (NodeCount() == before)
+        DuplicateKey(aNode.Key());
+    slot = &aNode;
+}
+
 void MWTree::RegisterNode(MWNode &aNode)
 {
-    m_index.insert(aNode.Key(), &aNode);
+    Slot(aNode) = &aNode;
     if (aNode.HasChildren()) {
         for (const MWNodePtr &child : aNode.Children())
             RegisterNode(*child);
@@ -74,7 +91,7 @@ void MWTree::RegisterNode(MWNode &aNode)
 
 void MWTree::RemoveNode(MWNode &aNode)
 {
-    if (m_index.value(aNode.Key(), nullptr) != &aNode)
+    if (Registered(aNode) != &aNode)
         throw AppError(-5, QStringLiteral("MWTree.RemoveNode"), QStringLiteral("Node to remove does not exist in tree."));
     UnregisterNode(aNode);
     if (m_root.get() == &aNode)
@@ -87,8 +104,8 @@ void MWTree::UnregisterNode(MWNode &aNode)
         for (const MWNodePtr &child : aNode.Children())
             UnregisterNode(*child);
     }
-    if (m_index.value(aNode.Key(), nullptr) == &aNode)
-        m_index.remove(aNode.Key());
+    if (Registered(aNode) == &aNode)
+        Unregister(aNode);
 }
 
 MWNode &MWTree::AddItem(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
@@ -116,7 +133,37 @@ void MWTree::Clear()
         root->SetTree(nullptr);
         m_root.reset();
     }
-    m_index.clear();
+    m_byNumber.clear();
+    m_byText.clear();
+}
+
+MWNode *MWTree::Nodes(const QString &aKey) const
+{
+    if (const quint64 packed = MWNode::PackedKey(aKey))
+        return m_byNumber.value(packed, nullptr);
+    return m_byText.value(aKey, nullptr);
+}
+
+MWNode *&MWTree::Slot(const MWNode &aNode)
+{
+    if (aNode.m_packedKey)
+        return m_byNumber[aNode.m_packedKey];
+    return m_byText[aNode.m_textKey ? *aNode.m_textKey : QString(QLatin1String(""))];
+}
+
+MWNode *MWTree::Registered(const MWNode &aNode) const
+{
+    if (aNode.m_packedKey)
+        return m_byNumber.value(aNode.m_packedKey, nullptr);
+    return m_byText.value(aNode.m_textKey ? *aNode.m_textKey : QString(QLatin1String("")), nullptr);
+}
+
+void MWTree::Unregister(const MWNode &aNode)
+{
+    if (aNode.m_packedKey)
+        m_byNumber.remove(aNode.m_packedKey);
+    else
+        m_byText.remove(aNode.m_textKey ? *aNode.m_textKey : QString(QLatin1String("")));
 }
 
 void CreateRecipeTree()

@@ -45,13 +45,13 @@ public:
     void RemoveNode(MWNode &aNode);
     MWNode &AddItem(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
                     bool IsDocument, bool isStyle);
-    bool NodeExists(const QString &aKey) const { return m_index.contains(aKey); }
+    bool NodeExists(const QString &aKey) const { return Nodes(aKey) != nullptr; }
     // The node of the key, or nullptr.
-    MWNode *Nodes(const QString &aKey) const { return m_index.value(aKey, nullptr); }
+    MWNode *Nodes(const QString &aKey) const;
     // The node of the key; raises AppError (35601, "Element not found") when there is none.
     MWNode &Node(const QString &aKey) const;
     MWNode *Root() const { return m_root.get(); }
-    int NodeCount() const { return int(m_index.size()); }
+    int NodeCount() const { return int(m_byNumber.size() + m_byText.size()); }
     // Empties the tree; the database it was loaded from stays referenced.
     void Clear();
 
@@ -76,10 +76,20 @@ private:
     friend class MWNode;
     void CheckKeysFree(const MWNode &aNode) const;
     void RegisterNode(MWNode &aNode);
+    // Registers the node with its subtree, or raises the duplicate-key error having
+    // changed nothing.
+    void RegisterFree(MWNode &aNode);
     void UnregisterNode(MWNode &aNode);
 
+    // The slot of the node's key in the index (made empty when it was not there).
+    MWNode *&Slot(const MWNode &aNode);
+    MWNode *Registered(const MWNode &aNode) const;
+    void Unregister(const MWNode &aNode);
+
     Database *m_db = nullptr;
-    QHash<QString, MWNode *> m_index;
+    // The key index: keys of the usual form by their packed number, others by text.
+    QHash<quint64, MWNode *> m_byNumber;
+    QHash<QString, MWNode *> m_byText;
     MWNodePtr m_root;
     bool m_sorted = true;
 };

@@ -10,10 +10,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -191,8 +196,7 @@ QStringList RecipeChooser::Selection() const
 
 void RecipeChooser::SetSelection(const QStringList &Names)
 {
-    for (const QString &name : Names)
-        AddRecipe(name, true);
+    AddRecipes(Names);
     EnableButtons();
 }
 
@@ -244,14 +248,87 @@ void RecipeChooser::AddSelectedNode(const QString &key)
         AddFolderRecipes(item, false);
 }
 
-void RecipeChooser::AddFolderRecipes(QTreeWidgetItem *node, bool quiet)
+namespace {
+
+// The recipe names shown below node (itself included), depth first, in the tree's order.
+void CollectRecipeNames(QTreeWidgetItem *node, QStringList &names)
 {
     if (ItemKey(node).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
-        AddRecipe(node->text(0), true);
+        names.append(node->text(0));
     for (int i = 0; i < node->childCount(); ++i)
-        AddFolderRecipes(node->child(i), true);
+        CollectRecipeNames(node->child(i), names);
+}
+
+} // namespace
+
+void RecipeChooser::AddFolderRecipes(QTreeWidgetItem *node, bool quiet)
+{
+    QStringList names;
+    CollectRecipeNames(node, names);
+    AddRecipes(names);
     if (!quiet)
         emit SelectionChanged();
+}
+
+void RecipeChooser::AddRecipes(const QStringList &names)
+{
+    // As AddRecipe quietly for each name in turn, in one pass over the list: a folder of
+    // thousands of recipes would otherwise compare each name with every entry.
+    QStringList entries = Selection();
+    QSet<QString> chosen(entries.begin(), entries.end());
+    QStringList fresh;
+    for (const QString &name : names) {
+        if (!chosen.contains(name)) {
+            chosen.insert(name);
+            fresh.append(name);
+        }
+    }
+    if (fresh.isEmpty())
+        return;
+    mnuPopupSortAsc->setEnabled(true);
+    mnuPopupSortDesc->setEnabled(true);
+    if (!m_sorted) {
+        lstRecipes->addItems(fresh);
+        return;
+    }
+    const auto byLower = [](const std::pair<QString, QString> &a, const std::pair<QString, QString> &b) {
+        return a.first < b.first;
+    };
+    std::vector<std::pair<QString, QString>> old, added;
+    for (const QString &entry : std::as_const(entries))
+        old.emplace_back(entry.toLower(), entry);
+    if (!std::is_sorted(old.begin(), old.end(), byLower)) {
+        for (const QString &name : std::as_const(fresh))
+            InsertRecipeSorted(name, 1);
+        return;
+    }
+    // Each new name goes after every entry that is not greater: a stable merge.
+    for (const QString &name : std::as_const(fresh))
+        added.emplace_back(name.toLower(), name);
+    std::stable_sort(added.begin(), added.end(), byLower);
+    std::vector<std::pair<QString, QString>> merged;
+    merged.reserve(old.size() + added.size());
+    std::merge(old.begin(), old.end(), added.begin(), added.end(), std::back_inserter(merged), byLower);
+    QStringList selected;
+    for (const QListWidgetItem *item : lstRecipes->selectedItems())
+        selected.append(item->text());
+    const QString current = lstRecipes->currentItem() ? lstRecipes->currentItem()->text() : QString();
+    QStringList texts;
+    texts.reserve(qsizetype(merged.size()));
+    for (const auto &m : merged)
+        texts.append(m.second);
+    const QSignalBlocker quiet(lstRecipes);
+    lstRecipes->clear();
+    lstRecipes->addItems(texts);
+    // The entries that were there keep their selection.
+    const QSet<QString> wasSelected(selected.begin(), selected.end());
+    for (int i = 0; i < lstRecipes->count(); ++i) {
+        QListWidgetItem *item = lstRecipes->item(i);
+        if (item->text() == current)
+            lstRecipes->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        if (wasSelected.contains(item->text()))
+            item->setSelected(true);
+    }
 }
 
 void RecipeChooser::AddRecipe(const QString &name, bool quiet)
@@ -288,10 +365,20 @@ void RecipeChooser::SortList(int direction)
 {
     if (lstRecipes->count() == 0)
         return;
-    const QStringList names = Selection();
+    // Each entry inserted in turn before the first that is greater (less, descending):
+    // a stable sort of the lower-cased names.
+    std::vector<std::pair<QString, QString>> entries;
+    for (const QString &name : Selection())
+        entries.emplace_back(name.toLower(), name);
+    if (direction != 0)
+        std::stable_sort(entries.begin(), entries.end(), [direction](const auto &a, const auto &b) {
+            return direction > 0 ? a.first < b.first : a.first > b.first;
+        });
+    QStringList names;
+    for (const auto &e : entries)
+        names.append(e.second);
     lstRecipes->clear();
-    for (const QString &name : names)
-        InsertRecipeSorted(name, direction);
+    lstRecipes->addItems(names);
     lstRecipes_Click();
 }
 

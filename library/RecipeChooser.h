@@ -86,6 +86,8 @@ private:
     void AddSelectedNode(const QString &key);
     void AddFolderRecipes(QTreeWidgetItem *node, bool quiet);
     void AddRecipe(const QString &name, bool quiet);
+    // AddRecipe, quietly, of every name in turn.
+    void AddRecipes(const QStringList &names);
     void InsertRecipeSorted(const QString &name, int direction);
     void EnableButtons();
     void LayOut();

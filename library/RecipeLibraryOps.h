@@ -64,6 +64,8 @@ int NewStyleFolder(int parentID, const QString &name, bool quiet);
 // ---- Tree upkeep and lookups -----------------------------------------------------------------
 // A recipe saved under a new ID gets its four nodes; without a tree there is nothing to do.
 void AddRecipeNodes(int recipeID, const QString &name, int folderID, int styleID);
+// The same without touching the folder (an imported recipe): the four nodes only.
+void AddStoredRecipeNodes(int recipeID, const QString &name, int folderID, int styleID);
 void AddRecipeNodesByName(const QString &Name, int FolderID, int StyleID);
 void AddStyleNodes(int styleID, const QString &name, int folderID);
 void AddStyleNodesByName(const QString &styleName, int folderID);

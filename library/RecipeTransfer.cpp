@@ -6,6 +6,16 @@
 #include "platform/WaitCursor.h"
 #include "recipe/RecipeTables.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHash>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -55,8 +65,59 @@ struct Sides {
     }
 };
 
-// The source recipe of a listed name: the one stored under exactly that name when there
-// is one, else the first of the same name by the clash test.
+// The recipes of an exchange file by the clash test's key, each list in the order of
+// the IDs. An exchange file keeps no key column, so without this every look-up would
+// compute the key of every recipe of the file: an import of a big file would take the
+// square of its size.
+class ExchangeNames {
+public:
+    explicit ExchangeNames(Database &db)
+    {
+        Statement s = db.query(QStringLiteral("SELECT ID, NAME FROM RECIPES WHERE NAME IS NOT NULL ORDER BY ID"));
+        while (s.next())
+            Add(s.integer(0), s.text(1));
+    }
+    void Add(qint64 id, const QString &name)
+    {
+        m_byKey[NameKey(name)].push_back({id, name});
+        m_names.insert(id, name);
+    }
+    void Remove(qint64 id)
+    {
+        const auto it = m_byKey.find(NameKey(m_names.take(id)));
+        if (it != m_byKey.end())
+            std::erase_if(*it, [id](const Entry &e) { return e.Id == id; });
+    }
+    std::vector<qint64> Ids(const QString &name) const
+    {
+        std::vector<qint64> ids;
+        for (const Entry &e : m_byKey.value(NameKey(name)))
+            ids.push_back(e.Id);
+        return ids;
+    }
+    // The one stored under exactly that name when there is one, else the first.
+    std::optional<qint64> Source(const QString &name) const
+    {
+        const auto it = m_byKey.constFind(NameKey(name));
+        if (it == m_byKey.cend() || it->empty())
+            return std::nullopt;
+        for (const Entry &e : *it)
+            if (e.Name == name)
+                return e.Id;
+        return it->front().Id;
+    }
+
+private:
+    struct Entry {
+        qint64 Id;
+        QString Name;
+    };
+    QHash<QString, std::vector<Entry>> m_byKey;
+    QHash<qint64, QString> m_names;
+};
+
+// The source recipe of a listed name in the main database: the one stored under exactly
+// that name when there is one, else the first of the same name by the clash test.
 std::optional<qint64> FindSource(Database &source, RecipeStore store, const QString &name)
 {
     const QVariant id = source.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE ID IN (") + SameNameIds(store) +
@@ -92,11 +153,67 @@ std::optional<qint64> StyleIdOf(Database &main, const QString &styleName)
     return id.toLongLong();
 }
 
-void ForgetStyleEntry(std::vector<StyleNotImported> &entries, const QString &recipe)
-{
-    const QString key = recipe.trimmed().toUpper();
-    std::erase_if(entries, [&](const StyleNotImported &e) { return e.Recipe.trimmed().toUpper() == key; });
-}
+int g_progressDelayMs = 100; // ms a transfer runs before its progress shows
+
+// The progress window stays until the transfer ends: Escape and the window's close button
+// would only hide it and let the windows behind take input half-way through.
+class TransferProgressWindow : public QDialog {
+public:
+    TransferProgressWindow(bool import, int count) : QDialog(QApplication::activeWindow())
+    {
+        setObjectName(QStringLiteral("transferProgress"));
+        setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
+        setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(this);
+        auto *label = new QLabel(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."));
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        Bar = new QProgressBar;
+        Bar->setRange(0, count);
+        layout->addWidget(Bar);
+    }
+    void reject() override {}
+
+    QProgressBar *Bar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+// A long transfer shows how far it has come, and the windows behind it go on painting;
+// the progress window is modal, so nothing else starts meanwhile. A transfer over in a
+// moment shows nothing, and neither does one waiting for an answer: the window goes while
+// a question is asked and comes back once the transfer has gone on for a while again.
+class TransferProgress {
+public:
+    TransferProgress(bool import, int count) : m_import(import), m_count(count) { m_clock.start(); }
+    ~TransferProgress() { delete m_window.data(); }
+    TransferProgress(const TransferProgress &) = delete;
+    TransferProgress &operator=(const TransferProgress &) = delete;
+
+    void Done(int done)
+    {
+        if (!m_window) {
+            if (done >= m_count || m_clock.elapsed() < g_progressDelayMs)
+                return;
+            m_window = new TransferProgressWindow(m_import, m_count);
+            m_window->show();
+        }
+        m_window->Bar->setValue(done);
+        QCoreApplication::processEvents();
+    }
+    void Pause()
+    {
+        delete m_window.data();
+        m_clock.restart();
+    }
+
+private:
+    const bool m_import;
+    const int m_count;
+    QElapsedTimer m_clock;
+    QPointer<TransferProgressWindow> m_window; // its parent window may go first
+};
 
 // The transfer of one names list. Consecutive recipes are written in one batch, so a
 // long import syncs the disk once instead of once per recipe; each recipe is still a
@@ -104,16 +221,20 @@ void ForgetStyleEntry(std::vector<StyleNotImported> &entries, const QString &rec
 // any question is asked, at the end, and after a failure (without the failed recipe).
 class Transfer {
 public:
-    Transfer(Sides sides, int folderId) : m_sides(sides), m_folderId(folderId) {}
+    Transfer(Sides sides, int folderId) : m_sides(sides), m_folderId(folderId), m_exchangeNames(sides.Exchange) {}
 
     TransferResult Run(const QStringList &names)
     {
+        m_progress.emplace(m_sides.Import(), int(names.size()));
         try {
-            for (const QString &listed : names)
+            int done = 0;
+            for (const QString &listed : names) {
                 if (!TransferOne(listed)) {
                     m_result.Ended = true;
                     break;
                 }
+                m_progress->Done(++done);
+            }
             Commit();
         } catch (const AppError &e) {
             m_result.Ended = true;
@@ -126,6 +247,10 @@ public:
             }
             Ask([&] { return MsgBox(text, vbOKOnly, QStringLiteral("Error!")); });
         }
+        m_progress.reset();
+        for (std::optional<StyleNotImported> &entry : m_styleEntries)
+            if (entry)
+                m_result.StylesNotImported.push_back(std::move(*entry));
         return m_result;
     }
 
@@ -133,6 +258,8 @@ private:
     struct Written {
         QString Name;
         std::optional<StyleNotImported> UnknownStyle;
+        std::optional<StoredRecipe> Stored; // import
+        std::vector<qint64> Replaced;
     };
 
     // What failed, in words: the recipe (a short piece of its name) and why, never a
@@ -158,7 +285,8 @@ private:
 
     bool Settle(const QString &listed)
     {
-        const std::optional<qint64> sourceId = FindSource(m_sides.Source(), m_sides.SourceStore(), listed);
+        const std::optional<qint64> sourceId = m_sides.Import() ? m_exchangeNames.Source(listed)
+                                                                : FindSource(m_sides.Main, RecipeStore::Main, listed);
         if (!sourceId)
             return Ask([&] {
                        return MsgBox(QStringLiteral("Recipe '%1' does not exist in %2 !")
@@ -168,7 +296,7 @@ private:
         // Settle the name: a clash asks until the answer is overwrite, skip, abort, or
         // a new name that is free.
         QString name = listed.trimmed();
-        while (!SameNamedRecipes(m_sides.Target(), m_sides.TargetStore(), name).empty()) {
+        while (!SameNamedInTarget(name).empty()) {
             QString typed;
             switch (Ask([&] { return frmNameConflict::Ask(name, m_sides.Import(), typed); })) {
             case ncOverwrite:
@@ -197,7 +325,7 @@ private:
             throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(ShortPiece(name)),
                                   QStringLiteral("It vanished while it was transferred."));
         (*record)[rcNAME] = name;
-        Written written{name, std::nullopt};
+        Written written{name, std::nullopt, std::nullopt, {}};
         if (m_sides.Import()) {
             const QString styleName = (*record)[rcSTYLE_ID].toString();
             qint64 styleId = 0;
@@ -217,10 +345,19 @@ private:
         if (!m_batch)
             m_batch.emplace(target);
         Transaction tx(target);
-        for (const qint64 replaced : SameNamedRecipes(target, m_sides.TargetStore(), name))
+        written.Replaced = SameNamedInTarget(name);
+        for (const qint64 replaced : written.Replaced)
             DeleteRecipeById(target, replaced);
-        InsertRecipe(target, *record, m_sides.TargetStore());
+        const qint64 id = InsertRecipe(target, *record, m_sides.TargetStore());
         tx.commit();
+        if (!m_sides.Import()) {
+            // The file's names as they now stand (a failed batch commit ends the transfer).
+            for (const qint64 replaced : written.Replaced)
+                m_exchangeNames.Remove(replaced);
+            m_exchangeNames.Add(id, name);
+        }
+        if (m_sides.Import())
+            written.Stored = StoredRecipe{id, name, (*record)[rcSTYLE_ID].toLongLong(), m_folderId};
         m_pending.push_back(std::move(written));
     }
 
@@ -241,9 +378,20 @@ private:
         m_batch.reset();
         for (Written &w : pending) {
             m_result.Written << w.Name;
-            ForgetStyleEntry(m_result.StylesNotImported, w.Name);
-            if (w.UnknownStyle)
-                m_result.StylesNotImported.push_back(std::move(*w.UnknownStyle));
+            if (w.Stored) {
+                m_result.Stored.push_back(std::move(*w.Stored));
+                m_result.Replaced.insert(m_result.Replaced.end(), w.Replaced.begin(), w.Replaced.end());
+            }
+            // One entry per recipe name: a later recipe of that name replaces the entry.
+            const QString key = w.Name.trimmed().toUpper();
+            if (const auto it = m_styleIndex.constFind(key); it != m_styleIndex.cend()) {
+                m_styleEntries[*it].reset();
+                m_styleIndex.erase(it);
+            }
+            if (w.UnknownStyle) {
+                m_styleIndex.insert(key, m_styleEntries.size());
+                m_styleEntries.push_back(std::move(*w.UnknownStyle));
+            }
         }
     }
 
@@ -252,11 +400,22 @@ private:
     template <typename F> std::invoke_result_t<F> Ask(F ask)
     {
         Commit();
+        if (m_progress)
+            m_progress->Pause();
         return m_busy.Asking(ask);
+    }
+
+    std::vector<qint64> SameNamedInTarget(const QString &name)
+    {
+        return m_sides.Import() ? SameNamedRecipes(m_sides.Main, RecipeStore::Main, name) : m_exchangeNames.Ids(name);
     }
 
     const Sides m_sides;
     const int m_folderId;
+    std::optional<TransferProgress> m_progress;
+    ExchangeNames m_exchangeNames;
+    std::vector<std::optional<StyleNotImported>> m_styleEntries;
+    QHash<QString, size_t> m_styleIndex;
     TransferResult m_result;
     BusyPointer m_busy;
     std::optional<Transaction> m_batch;
@@ -266,6 +425,8 @@ private:
 };
 
 } // namespace
+
+void SetTransferProgressDelay(int milliseconds) { g_progressDelayMs = milliseconds; }
 
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange)
 {

@@ -33,9 +33,21 @@ struct StyleNotImported {
     QString Style;  // the style name the file gave it
 };
 
+// An imported recipe as the main database stores it.
+struct StoredRecipe {
+    qint64 Id;
+    QString Name;
+    qint64 StyleId;
+    qint64 FolderId;
+};
+
 struct TransferResult {
     // The names the recipes were written under, in order.
     QStringList Written;
+    // Import only, in the order written: the recipes stored, and the IDs of the main
+    // database's recipes they replaced (the recipe tree follows from both).
+    std::vector<StoredRecipe> Stored;
+    std::vector<qint64> Replaced;
     // Import only: one entry per recipe name, in the order written.
     std::vector<StyleNotImported> StylesNotImported;
     // The transfer stopped before the last name (Abort, Cancel or a failure).
@@ -43,6 +55,9 @@ struct TransferResult {
     // A failure ended it (the message has been shown).
     bool Failed = false;
 };
+
+// How long a transfer runs before it shows its progress window (100 ms; tests show it at once).
+void SetTransferProgressDelay(int milliseconds);
 
 // Exports the recipes of the main database named in names into the exchange file.
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange);

@@ -1,4 +1,10 @@
 // Loading the recipe tree from the main database or from a recipe exchange file.
+//
+// Each table is read once, in the order of the names, and every folder, style and the
+// lists of "All Recipes" take their rows from that one reading. Reading the recipes once
+// from start to end keeps the file's pages in order: a query per folder and per style
+// fetched the rows of a big library scattered over the file, and read most pages many
+// times over.
 #include "library/MWTree.h"
 
 #include "core/MainDatabase.h"
@@ -6,7 +12,10 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 
-#include <map>
+#include <QHash>
+
+#include <charconv>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -16,94 +25,218 @@ struct Row {
     qint64 id;
 };
 using Rows = std::vector<Row>;
+// The rows of each folder, style or parent, each list in the order of the names.
+using Groups = QHash<qint64, Rows>;
 
 const QString kSysOpen = QStringLiteral("sysfolder open");
 const QString kSysClosed = QStringLiteral("sysfolder closed");
+const QString kFolderOpen = QStringLiteral("folder open");
+const QString kFolderClosed = QStringLiteral("folder closed");
+const QString kStyleOpen = QStringLiteral("style open");
+const QString kStyleClosed = QStringLiteral("style closed");
+const QString kDocument = QStringLiteral("document");
 const QString kNone = QStringLiteral("(None)");
 
-// Every statement selects NAME and ID. Each is prepared once per load and read to its end
-// before the nodes it gives are filled, so the nested loads never share an open statement.
-class Loader {
+// "K:id" or "K:id:view" in one allocation.
+QString MakeKey(char kind, qint64 id, int view)
+{
+    char text[48];
+    char *end = text;
+    *end++ = kind;
+    *end++ = ':';
+    end = std::to_chars(end, text + sizeof text, id).ptr;
+    if (view >= 0) {
+        *end++ = ':';
+        end = std::to_chars(end, text + sizeof text, view).ptr;
+    }
+    return QString::fromLatin1(text, end - text);
+}
+
+QString NameOf(const Statement &s, int column)
+{
+    return s.isNull(column) ? QString(QLatin1String("")) : s.text(column); // a NULL name loads as ""
+}
+
+// A column compared with "= id" in SQL: only whole numbers match (text or a fraction
+// never equals an ID, and NULL equals nothing).
+bool WholeNumber(const Statement &s, int column, qint64 &value)
+{
+    if (!s.isInteger(column))
+        return false;
+    value = s.integer(column);
+    return true;
+}
+
+// The row joins the group its column names, when it names one.
+void AddToGroup(Groups &groups, const Statement &s, int column, const Row &row)
+{
+    qint64 group = 0;
+    if (WholeNumber(s, column, group))
+        groups[group].push_back(row);
+}
+
+void AddRecipes(MWNode &parent, const Rows *rows, int view)
+{
+    if (!rows)
+        return;
+    MWNodes &children = parent.Children();
+    children.Reserve(children.Count() + int(rows->size()));
+    for (const Row &row : *rows)
+        children.AddItem(row.name, MakeKey('R', row.id, view), kDocument, kDocument, true, false);
+}
+
+class MainLoader {
 public:
-    explicit Loader(Database &db)
-        : m_db(db)
+    explicit MainLoader(Database &db)
     {
-    }
-
-    Rows Read(const QString &sql, const QVariant &arg = QVariant())
-    {
-        auto it = m_statements.find(sql);
-        if (it == m_statements.end())
-            it = m_statements.emplace(sql, m_db.prepare(sql)).first;
-        Statement &s = it->second;
-        if (arg.isValid())
-            s.bind(1, arg);
-        else
-            s.reset();
-        Rows rows;
-        while (s.next())
-            rows.push_back({s.isNull(0) ? QString() : s.text(0), s.integer(1)}); // a NULL name loads as ""
-        return rows;
-    }
-
-    // Adds a node per row below parent and fills it. Folders (F, G) carry no view in their
-    // keys; recipes carry the given view; styles carry the view minus one and pass the
-    // given view to their recipes.
-    void Load(MWNode &parent, const Rows &rows, QChar kind, int view)
-    {
-        for (const Row &row : rows) {
-            const QString ident = row.id < 0 ? row.name : QString::number(row.id);
-            QString key = QString(kind) + u':' + ident;
-            QString open, closed;
-            const bool document = kind == u'R';
-            const bool style = kind == u'S';
-            if (document) {
-                key += u':' + QString::number(view);
-                open = closed = QStringLiteral("document");
-            } else if (style) {
-                key += u':' + QString::number(view - 1);
-                open = QStringLiteral("style open");
-                closed = QStringLiteral("style closed");
-            } else {
-                open = QStringLiteral("folder open");
-                closed = QStringLiteral("folder closed");
+        {
+            Statement s = db.prepare(QStringLiteral("SELECT NAME, ID, STYLE_ID, FOLDER_ID FROM RECIPES ORDER BY NAME"));
+            while (s.next()) {
+                const Row row{NameOf(s, 0), s.integer(1)};
+                AddToGroup(m_recipesByStyle, s, 2, row);
+                AddToGroup(m_recipesByFolder, s, 3, row);
+                m_recipes.push_back(row);
             }
-            MWNode &node = parent.Children().AddItem(row.name, key, open, closed, document, style);
-            Fill(node, row, kind, view);
         }
+        {
+            Statement s = db.prepare(QStringLiteral("SELECT NAME, ID, FOLDER_ID FROM STYLES ORDER BY NAME"));
+            while (s.next()) {
+                const Row row{NameOf(s, 0), s.integer(1)};
+                AddToGroup(m_stylesByFolder, s, 2, row);
+                m_styles.push_back(row);
+            }
+        }
+        {
+            Statement s = db.prepare(QStringLiteral("SELECT NAME, ID, PARENT_ID, STYLE FROM FOLDERS ORDER BY NAME"));
+            while (s.next()) {
+                qint64 parent = 0, style = 0;
+                if (!WholeNumber(s, 2, parent) || !WholeNumber(s, 3, style) || (style != 0 && style != 1))
+                    continue;
+                (style ? m_styleFolders : m_recipeFolders)[parent].push_back(Row{NameOf(s, 0), s.integer(1)});
+            }
+        }
+    }
+
+    // Roughly the number of nodes the tree will hold.
+    qsizetype NodeCount() const { return qsizetype(m_recipes.size()) * 4 + qsizetype(m_styles.size()) * 2 + 64; }
+
+    void Build(MWTree &tree)
+    {
+        MWNode &root = tree.AddItem(QStringLiteral("Recipe Database"), Keys::Root, QStringLiteral("database"),
+                                    QStringLiteral("database"), false, false);
+        MWNode &all = AddFixed(root, QStringLiteral("All Recipes"), Keys::AllRecipes);
+        AddRecipes(all, &m_recipes, 0);
+        MWNode &byStyle = AddFixed(root, QStringLiteral("By Style"), Keys::ByStyle);
+
+        MWNode &allStyles = AddFixed(byStyle, QStringLiteral("All Styles"), Keys::AllStyles);
+        AddRecipes(AddFixed(allStyles, kNone, Keys::NoStyleInAll, true), Find(m_recipesByStyle, 0), 1);
+        AddStyles(allStyles, &m_styles, 1);
+
+        MWNode &styleFolders = AddFixed(byStyle, QStringLiteral("My Style Folders"), Keys::MyStyleFolders);
+        AddFolders(styleFolders, 'G', 0, 2);
+        AddRecipes(AddFixed(styleFolders, kNone, Keys::NoStyleInFolders, true), Find(m_recipesByStyle, 0), 2);
+        AddStyles(styleFolders, Find(m_stylesByFolder, 0), 2);
+
+        MWNode &recipeFolders = AddFixed(root, QStringLiteral("My Recipe Folders"), Keys::MyRecipeFolders);
+        AddFolders(recipeFolders, 'F', 0, 3);
+        AddRecipes(recipeFolders, Find(m_recipesByFolder, 0), 3);
+    }
+
+    static MWNode &AddFixed(MWNode &parent, const QString &name, const QString &key, bool style = false)
+    {
+        return style ? parent.Children().AddItem(name, key, kStyleOpen, kStyleClosed, false, true)
+                     : parent.Children().AddItem(name, key, kSysOpen, kSysClosed, false, false);
     }
 
 private:
-    void Fill(MWNode &node, const Row &row, QChar kind, int view)
+    static const Rows *Find(const Groups &groups, qint64 id)
     {
-        switch (kind.unicode()) {
-        case 'F':
-            Load(node, Read(QStringLiteral("SELECT NAME, ID FROM FOLDERS WHERE STYLE = 0 AND PARENT_ID = ?1 ORDER BY NAME"), row.id), u'F', view);
-            Load(node, Read(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE FOLDER_ID = ?1 ORDER BY NAME"), row.id), u'R', view);
-            break;
-        case 'G':
-            Load(node, Read(QStringLiteral("SELECT NAME, ID FROM FOLDERS WHERE STYLE = 1 AND PARENT_ID = ?1 ORDER BY NAME"), row.id), u'G', view);
-            Load(node, Read(QStringLiteral("SELECT NAME, ID FROM STYLES WHERE FOLDER_ID = ?1 ORDER BY NAME"), row.id), u'S', view);
-            break;
-        case 'S':
-            if (row.id < 0)
-                Load(node, Read(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE STYLE_NAME = ?1 ORDER BY NAME"), row.name), u'R', view);
-            else
-                Load(node, Read(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE STYLE_ID = ?1 ORDER BY NAME"), row.id), u'R', view);
-            break;
-        default:
-            break;
+        const auto it = groups.constFind(id);
+        return it == groups.cend() ? nullptr : &*it;
+    }
+
+    // Styles carry the view minus one in their keys and give the view to their recipes.
+    void AddStyles(MWNode &parent, const Rows *styles, int view)
+    {
+        if (!styles)
+            return;
+        for (const Row &style : *styles) {
+            MWNode &node = parent.Children().AddItem(style.name, MakeKey('S', style.id, view - 1), kStyleOpen,
+                                                     kStyleClosed, false, true);
+            AddRecipes(node, Find(m_recipesByStyle, style.id), view);
         }
     }
 
-    Database &m_db;
-    std::map<QString, Statement> m_statements;
+    // The folders below parentId, each with its sub-folders first and then its recipes
+    // (recipe folders) or styles (style folders).
+    void AddFolders(MWNode &parent, char kind, qint64 parentId, int view)
+    {
+        const Rows *folders = Find(kind == 'F' ? m_recipeFolders : m_styleFolders, parentId);
+        if (!folders)
+            return;
+        for (const Row &folder : *folders) {
+            MWNode &node =
+                parent.Children().AddItem(folder.name, MakeKey(kind, folder.id, -1), kFolderOpen, kFolderClosed, false, false);
+            AddFolders(node, kind, folder.id, view);
+            if (kind == 'F')
+                AddRecipes(node, Find(m_recipesByFolder, folder.id), view);
+            else
+                AddStyles(node, Find(m_stylesByFolder, folder.id), view);
+        }
+    }
+
+    Rows m_recipes, m_styles;
+    Groups m_recipesByStyle, m_recipesByFolder, m_stylesByFolder, m_recipeFolders, m_styleFolders;
 };
 
-MWNode &AddFixed(MWNode &parent, const QString &name, const QString &key, bool style = false)
+// The text SQLite's NOCASE compares: the UTF-8 bytes with the ASCII letters folded.
+QByteArray NoCaseKey(const QString &text)
 {
-    return style ? parent.Children().AddItem(name, key, QStringLiteral("style open"), QStringLiteral("style closed"), false, true)
-                 : parent.Children().AddItem(name, key, kSysOpen, kSysClosed, false, false);
+    QByteArray bytes = text.toUtf8();
+    for (char &c : bytes)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return bytes;
+}
+
+// An exchange file has recipes only, each naming its style by text: "All Recipes", and
+// "By Style" with "(None)" and one node per style name (names equal but for the case of
+// their ASCII letters are one style, as the column's NOCASE collation has it).
+void BuildExchangeTree(MWTree &tree, Database &db)
+{
+    Rows recipes, noStyle;
+    QHash<QByteArray, Rows> byStyle;
+    {
+        Statement s = db.prepare(QStringLiteral("SELECT NAME, ID, STYLE_NAME FROM RECIPES ORDER BY NAME"));
+        while (s.next()) {
+            const Row row{NameOf(s, 0), s.integer(1)};
+            recipes.push_back(row);
+            if (s.isNull(2) || s.text(2).isEmpty())
+                noStyle.push_back(row);
+            else
+                byStyle[NoCaseKey(s.text(2))].push_back(row);
+        }
+    }
+    Rows styles;
+    {
+        Statement s = db.prepare(QStringLiteral("SELECT DISTINCT STYLE_NAME AS NAME FROM RECIPES "
+                                                "WHERE STYLE_NAME <> '' AND NOT STYLE_NAME IS NULL ORDER BY STYLE_NAME"));
+        while (s.next())
+            styles.push_back(Row{NameOf(s, 0), -1});
+    }
+
+    MWNode &root = tree.AddItem(QStringLiteral("Recipe Database"), Keys::Root, QStringLiteral("database"),
+                                QStringLiteral("database"), false, false);
+    AddRecipes(MainLoader::AddFixed(root, QStringLiteral("All Recipes"), Keys::AllRecipes), &recipes, 0);
+    MWNode &byStyleNode = MainLoader::AddFixed(root, QStringLiteral("By Style"), Keys::ByStyle);
+    AddRecipes(MainLoader::AddFixed(byStyleNode, kNone, Keys::NoStyleInAll, true), &noStyle, 1);
+    for (const Row &style : styles) {
+        // The style's own name is its identifier here: "S:<name>:1".
+        MWNode &node = byStyleNode.Children().AddItem(style.name, QStringLiteral("S:") + style.name + QStringLiteral(":1"),
+                                                      kStyleOpen, kStyleClosed, false, true);
+        const auto it = byStyle.constFind(NoCaseKey(style.name));
+        AddRecipes(node, it == byStyle.cend() ? nullptr : &*it, 2);
+    }
 }
 
 } // namespace
@@ -116,50 +249,23 @@ void MWTree::InitFromDatabase(Database *aDB)
     m_db = db;
     Clear();
     const bool wasSorted = m_sorted;
-    m_sorted = false; // every node is appended in the order of the queries
+    m_sorted = false; // every node is appended in the order of the reading
     struct Restore {
         MWTree *tree;
         bool sorted;
         ~Restore() { tree->m_sorted = sorted; }
     } restore{this, wasSorted};
 
-    const bool mainShape = db == MainDatabase();
-    Loader load(*db);
-    const Rows noStyle = load.Read(
-        mainShape ? QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE STYLE_ID = 0 ORDER BY NAME")
-                  : QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE STYLE_NAME = '' OR STYLE_NAME IS NULL ORDER BY NAME"));
-
-    MWNode &root = AddItem(QStringLiteral("Recipe Database"), Keys::Root, QStringLiteral("database"),
-                           QStringLiteral("database"), false, false);
-    MWNode &all = AddFixed(root, QStringLiteral("All Recipes"), Keys::AllRecipes);
-    load.Load(all, load.Read(QStringLiteral("SELECT NAME, ID FROM RECIPES ORDER BY NAME")), u'R', 0);
-    MWNode &byStyle = AddFixed(root, QStringLiteral("By Style"), Keys::ByStyle);
-
-    if (!mainShape) {
-        load.Load(AddFixed(byStyle, kNone, Keys::NoStyleInAll, true), noStyle, u'R', 1);
-        load.Load(byStyle,
-                  load.Read(QStringLiteral("SELECT DISTINCT STYLE_NAME AS NAME, -1 AS ID FROM RECIPES "
-                                           "WHERE STYLE_NAME <> '' AND NOT STYLE_NAME IS NULL ORDER BY STYLE_NAME")),
-                  u'S', 2);
+    if (db != MainDatabase()) {
+        BuildExchangeTree(*this, *db);
         return;
     }
-
-    MWNode &allStyles = AddFixed(byStyle, QStringLiteral("All Styles"), Keys::AllStyles);
-    load.Load(AddFixed(allStyles, kNone, Keys::NoStyleInAll, true), noStyle, u'R', 1);
-    load.Load(allStyles, load.Read(QStringLiteral("SELECT NAME, ID FROM STYLES ORDER BY NAME")), u'S', 1);
-
-    MWNode &styleFolders = AddFixed(byStyle, QStringLiteral("My Style Folders"), Keys::MyStyleFolders);
-    load.Load(styleFolders,
-              load.Read(QStringLiteral("SELECT NAME, ID FROM FOLDERS WHERE STYLE = 1 AND PARENT_ID = 0 ORDER BY NAME")),
-              u'G', 2);
-    load.Load(AddFixed(styleFolders, kNone, Keys::NoStyleInFolders, true), noStyle, u'R', 2);
-    load.Load(styleFolders, load.Read(QStringLiteral("SELECT NAME, ID FROM STYLES WHERE FOLDER_ID = 0 ORDER BY NAME")),
-              u'S', 2);
-
-    MWNode &recipeFolders = AddFixed(root, QStringLiteral("My Recipe Folders"), Keys::MyRecipeFolders);
-    load.Load(recipeFolders,
-              load.Read(QStringLiteral("SELECT NAME, ID FROM FOLDERS WHERE STYLE = 0 AND PARENT_ID = 0 ORDER BY NAME")),
-              u'F', 3);
-    load.Load(recipeFolders, load.Read(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE FOLDER_ID = 0 ORDER BY NAME")),
-              u'R', 3);
+    {
+        MainLoader load(*db);
+        m_byNumber.reserve(load.NodeCount());
+        load.Build(*this);
+    }
+    // The rows read and sorted for the load are free again: give their pages back, so a
+    // big library does not keep them for the life of the program.
+    malloc_trim(0);
 }

@@ -102,16 +102,69 @@ QDateTime ParseDbTimeStamp(const QString &text)
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+// Idle prepared statements of one connection, by their SQL text.
+struct StatementCache {
+    static constexpr int Limit = 200; // distinct statements kept; more are finalized
+    QHash<QByteArray, std::vector<sqlite3_stmt *>> idle;
+    int count = 0;
+
+    ~StatementCache() { Clear(); }
+    sqlite3_stmt *Take(const QByteArray &sql)
+    {
+        const auto it = idle.find(sql);
+        if (it == idle.end() || it->empty())
+            return nullptr;
+        sqlite3_stmt *stmt = it->back();
+        it->pop_back();
+        --count;
+        return stmt;
+    }
+    void Give(sqlite3_stmt *stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (count >= Limit) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        idle[QByteArray(sqlite3_sql(stmt))].push_back(stmt);
+        ++count;
+    }
+    void Clear()
+    {
+        for (const std::vector<sqlite3_stmt *> &stmts : std::as_const(idle))
+            for (sqlite3_stmt *stmt : stmts)
+                sqlite3_finalize(stmt);
+        idle.clear();
+        count = 0;
+    }
+};
+
+Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, std::weak_ptr<StatementCache> cache)
+    : m_db(db), m_stmt(stmt), m_cache(std::move(cache))
+{
+}
+
+void Statement::release()
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> cache = m_cache.lock())
+        cache->Give(m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
 
 Statement::Statement(Statement &&other) noexcept { *this = std::move(other); }
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        release();
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_cache = std::move(other.m_cache);
         m_stepped = std::exchange(other.m_stepped, false);
         m_done = std::exchange(other.m_done, false);
         m_hasRow = std::exchange(other.m_hasRow, false);
@@ -120,7 +173,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() { release(); }
 
 QString Statement::sql() const { return m_stmt ? QString::fromUtf8(sqlite3_sql(m_stmt)) : QString(); }
 
@@ -325,6 +378,12 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+bool Statement::isInteger(int column) const
+{
+    checkColumn(column, "isInteger");
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
 QString Statement::text(int column) const
 {
     checkColumn(column, "text");
@@ -426,6 +485,14 @@ Database Database::open(const QString &path, Mode mode)
     // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
     // path is always a plain file.
     const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
+    // A savepoint's journal (one per recipe of a long import) stays in memory up to this
+    // size instead of being written to a temporary file page by page. Settable only before
+    // SQLite's first use in the process.
+    static const bool spillSet = [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
+        return true;
+    }();
+    (void)spillSet;
     const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString message = sqliteMessage(db.m_db, rc);
@@ -481,9 +548,9 @@ Database &Database::operator=(Database &&other) noexcept
     if (this != &other) {
         close();
         m_db = std::exchange(other.m_db, nullptr);
+        m_cache = std::move(other.m_cache);
         m_path = std::move(other.m_path);
         m_transactionDepth = std::exchange(other.m_transactionDepth, 0);
-        m_savepointSerial = std::exchange(other.m_savepointSerial, 0);
     }
     return *this;
 }
@@ -493,6 +560,7 @@ Database::~Database() { close(); }
 void Database::close()
 {
     if (m_db) {
+        m_cache.reset(); // statements still in use are finalized when they go
         // close_v2 waits for statements still alive and closes when the last goes.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -545,6 +613,10 @@ Statement Database::prepare(const QString &sql)
     if (!m_db)
         throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("database not open"));
     const QByteArray text = sql.toUtf8();
+    if (!m_cache)
+        m_cache = std::make_shared<StatementCache>();
+    if (sqlite3_stmt *cached = m_cache->Take(text))
+        return Statement(m_db, cached, m_cache);
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
@@ -553,7 +625,7 @@ Statement Database::prepare(const QString &sql)
                       excerpt(sql));
     if (!stmt)
         throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("no statement"), excerpt(sql));
-    Statement s(m_db, stmt);
+    Statement s(m_db, stmt, m_cache);
     // One statement per prepare: a second one would silently be ignored.
     const char *end = text.constData() + text.size();
     if (tail && tail < end) {
@@ -601,8 +673,9 @@ Transaction::Transaction(Database &db) : m_db(db)
         // half-way through the work.
         db.exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
-        m_savepoint = QStringLiteral("mw_sp_%1").arg(++db.m_savepointSerial);
-        db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
+        // Named by its depth, so the statements are the same ones every time (prepared once).
+        m_savepoint = QStringLiteral("mw_sp_%1").arg(db.m_transactionDepth + 1);
+        db.prepare(QStringLiteral("SAVEPOINT ") + m_savepoint).run();
     }
     m_level = ++db.m_transactionDepth;
     m_active = true;
@@ -647,9 +720,9 @@ void Transaction::end(bool commit)
             m_db.exec(QStringLiteral("ROLLBACK"));
         }
     } else if (commit) {
-        m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        m_db.prepare(QStringLiteral("RELEASE ") + m_savepoint).run();
     } else {
-        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
-        m_db.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        m_db.prepare(QStringLiteral("ROLLBACK TO ") + m_savepoint).run();
+        m_db.prepare(QStringLiteral("RELEASE ") + m_savepoint).run();
     }
 }

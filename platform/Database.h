@@ -28,11 +28,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <concepts>
+#include <memory>
 #include <cstddef>
 #include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct StatementCache;
 
 // A failing SQLite call. number() is SQLite's extended result code. description() says
 // in words what failed (SQLite's message; "The disk is full." for a full disk) and is
@@ -143,6 +145,7 @@ public:
     bool hasColumn(const QString &name) const;
 
     bool isNull(int column) const;
+    bool isInteger(int column) const;      // the value is stored as a whole number
     QString text(int column) const;        // NULL: a null QString
     qint64 integer(int column) const;      // NULL: 0
     int int32(int column) const;           // NULL: 0
@@ -162,7 +165,9 @@ public:
 
 private:
     friend class Database;
-    Statement(sqlite3 *db, sqlite3_stmt *stmt);
+    Statement(sqlite3 *db, sqlite3_stmt *stmt, std::weak_ptr<StatementCache> cache = {});
+    // Gives the statement back to its connection's cache, or finalizes it.
+    void release();
     void check(int rc, const char *member) const;
     void checkColumn(int column, const char *member) const;
     void resetIfStepped();
@@ -170,6 +175,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    std::weak_ptr<StatementCache> m_cache;
     bool m_stepped = false;
     bool m_done = false;
     bool m_hasRow = false;
@@ -250,9 +256,11 @@ private:
     [[noreturn]] void fail(int rc, const char *member, const QString &detail = QString()) const;
 
     sqlite3 *m_db = nullptr;
+    // Statements prepared before and not in use, by their SQL: a statement run for every
+    // recipe of an import is parsed once, not once a recipe.
+    std::shared_ptr<StatementCache> m_cache;
     QString m_path;
     int m_transactionDepth = 0;
-    int m_savepointSerial = 0;
 };
 
 // Scope guard of a transaction: commit() makes the changes permanent; leaving the scope

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -85,12 +86,18 @@ const std::vector<RecipeColumn> &ExchangeRecipesColumns()
 // Column names are quoted: WHEN is a keyword.
 QString ColumnList(const std::vector<RecipeColumn> &columns, const QString &prefix = QString())
 {
+    // The column tables never change: each list is made once (a transfer asks for them
+    // for every recipe).
+    static QHash<QPair<const void *, QString>, QString> made;
+    const QPair<const void *, QString> key(&columns, prefix);
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
     QStringList names;
     if (!prefix.isEmpty())
         names << prefix;
     for (const RecipeColumn &c : columns)
         names << QLatin1Char('"') + QLatin1String(c.Name) + QLatin1Char('"');
-    return names.join(QStringLiteral(", "));
+    return *made.insert(key, names.join(QStringLiteral(", ")));
 }
 
 QString RecipeLabel(const RecipeRecord &record)

@@ -4,6 +4,7 @@
 // actions of its menus; their enabled state is what tests read) and passes the recipe
 // library's notices on to the documents.
 #include "core/AppSettings.h"
+#include "core/SettingsStore.h"
 #include "editor/DocumentHost.h"
 #include "library/LibraryBroadcasts.h"
 #include "printing/PrinterSetup.h"
@@ -301,6 +302,12 @@ private:
     void RefreshPasteState(bool canPaste);
     // The "Settings" values as written, placement first, in the order of writing.
     QList<QPair<QString, QString>> CurrentSettings() const;
+    // What WriteSettings would write (all, or what differs from the last read or write),
+    // and whether the recent list is part of it.
+    QList<SettingValue> SettingsToWrite(bool all, QStringList &mruNames, bool &mruChanged) const;
+    // Each time the program is about to wait: a changed value starts the writer, which
+    // writes a second later. Nothing runs while nothing changes.
+    void NoteSettingsChange();
 
     bool m_started = false;
     bool m_loaded = false;
@@ -312,6 +319,7 @@ private:
     bool m_shuttingDown = false;
     std::unique_ptr<Database> m_db;
     QTimer *m_settingsTimer = nullptr;
+    bool m_watchSettings = false; // from the end of start-up to shut-down
     QHash<QString, QString> m_writtenSettings;
     QStringList m_writtenMRU;
 

@@ -108,12 +108,13 @@ void frmMain::mnuToolsExplorer_Click()
 
 namespace {
 
-// After an import the tree is read again, whether or not recipes were written.
+// After an import the tree takes the recipes it wrote and loses those it replaced.
 void AfterImport(frmMain &main, const ImportOutcome &outcome)
 {
     if (outcome.Transferred) {
         const WaitCursor wait;
-        GuardedCall(frmMain::ReadingErrorBox(QStringLiteral("Could not read the recipes:")), [] { CreateRecipeTree(); });
+        GuardedCall(frmMain::ReadingErrorBox(QStringLiteral("Could not read the recipes:")),
+                    [&outcome] { UpdateRecipeTreeAfterImport(outcome); });
     }
     main.CheckEnableDelete();
 }

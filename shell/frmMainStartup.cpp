@@ -14,6 +14,7 @@
 #include "library/MWTree.h"
 #include "shell/frmSplash.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,11 +66,15 @@ void frmMain::BuildFrame()
     });
     ProgramFolder = QCoreApplication::applicationDirPath();
 
-    // Settings are written as they change too, so an abnormal end loses nothing.
+    // Settings are written as they change too, so an abnormal end loses nothing: a
+    // second after a change, so a window dragged across the screen is written once.
     m_settingsTimer = new QTimer(this);
     m_settingsTimer->setObjectName(QStringLiteral("tmrSaveSettings"));
     m_settingsTimer->setInterval(1000);
+    m_settingsTimer->setSingleShot(true);
     connect(m_settingsTimer, &QTimer::timeout, this, [this] { WriteSettings(false); });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &frmMain::NoteSettingsChange);
 }
 
 void frmMain::MDIForm_Load()
@@ -148,7 +153,10 @@ void frmMain::RunStartup()
     SetMainForm(this);
     InstallHelpHooks(true);
 
-    {
+    if (frmSplash::QuitDelay() == 0) {
+        // No pause asked for (scripted runs, benchmarks): the splash's work without its window.
+        frmSplash::Initialise(this);
+    } else {
         frmSplash splash(this, isVisible() ? this : nullptr);
         RunModal(splash);
     }
@@ -157,7 +165,7 @@ void frmMain::RunStartup()
     // A failing step is reported; start-up goes on with the next.
     if (ShowAssistantAtStartup)
         GuardedCall(CommandErrorBox(QStringLiteral("assistant"), this), [this] { mnuToolsAssistant_Click(); });
-    m_settingsTimer->start();
+    m_watchSettings = true;
     GuardedCall(CommandErrorBox(QStringLiteral("import"), this), [this] { ImportFromCommandLine(); });
     CommandChannelOn = true;
 }
@@ -213,31 +221,50 @@ QList<QPair<QString, QString>> frmMain::CurrentSettings() const
     return v + WrittenForms();
 }
 
-void frmMain::WriteSettings(bool all)
+QList<SettingValue> frmMain::SettingsToWrite(bool all, QStringList &mruNames, bool &mruChanged) const
 {
     // Everything goes into the file in one write, in the order of the section.
     QList<SettingValue> batch;
     for (const auto &[name, value] : CurrentSettings()) {
-        if (all || m_writtenSettings.value(name) != value || !m_writtenSettings.contains(name))
+        const auto written = m_writtenSettings.constFind(name);
+        if (all || written == m_writtenSettings.cend() || *written != value)
             batch.append({kSettings, name, value});
     }
 
-    QStringList names;
+    mruNames.clear();
     for (const QString &name : std::as_const(MRUList)) {
-        if (names.size() < 6 && !RecipeNameKey(name).isEmpty())
-            names.append(RecipeNameKey(name));
+        if (mruNames.size() < 6 && !RecipeNameKey(name).isEmpty())
+            mruNames.append(RecipeNameKey(name));
     }
-    const bool mruChanged = all || names != m_writtenMRU;
+    mruChanged = all || mruNames != m_writtenMRU;
     if (mruChanged) {
         for (int i = 0; i < 6; ++i) {
             const QString entry = QStringLiteral("File%1").arg(i);
             // Entries that left the list must not come back at the next start.
-            batch.append({kMRU, entry, i < names.size() ? std::optional<QString>(names.at(i)) : std::nullopt});
+            batch.append({kMRU, entry, i < mruNames.size() ? std::optional<QString>(mruNames.at(i)) : std::nullopt});
         }
     }
+    return batch;
+}
+
+void frmMain::NoteSettingsChange()
+{
+    if (!m_watchSettings || m_shuttingDown || m_settingsTimer->isActive())
+        return;
+    QStringList names;
+    bool mruChanged = false;
+    if (!SettingsToWrite(false, names, mruChanged).isEmpty())
+        m_settingsTimer->start();
+}
+
+void frmMain::WriteSettings(bool all)
+{
+    QStringList names;
+    bool mruChanged = false;
+    const QList<SettingValue> batch = SettingsToWrite(all, names, mruChanged);
     if (batch.isEmpty() || !WriteSettingValues(batch))
         return;
-    for (const SettingValue &v : std::as_const(batch)) {
+    for (const SettingValue &v : batch) {
         if (v.section == kSettings)
             m_writtenSettings.insert(v.name, *v.value);
     }
@@ -316,6 +343,7 @@ void frmMain::MDIForm_Unload()
     if (m_shuttingDown)
         return;
     m_shuttingDown = true;
+    m_watchSettings = false;
     m_settingsTimer->stop();
     tmrAutoSave->stop();
     InstallHelpHooks(false);

@@ -138,3 +138,57 @@ TEST_F(MWTreeTest, MovingASubtreeKeepsItsKeysWhileRemovingItUnregistersThem)
     tree.AddItem("New root", "X:DB", "", "", false, false);
     EXPECT_TRUE(tree.NodeExists("X:DB"));
 }
+
+// A sorted insertion lands after the last node that does not sort after it, whether the
+// siblings stand in the tree's order or in another one (the database's order of a load,
+// where "_" sorts before the letters); names beyond ASCII compare upper-cased whole.
+TEST_F(MWTreeTest, SortedInsertionFindsItsPlaceInTheTreesOrderOrInAnother)
+{
+    const auto add = [](MWNode &folder, std::initializer_list<const char *> names, int &next) {
+        for (const char *name : names)
+            Folder(folder, name, QStringLiteral("F:%1").arg(next++));
+    };
+    int next = 10;
+    MWNode &inOrder = Folder(*root, "In order", "F:1");
+    add(inOrder, {"a", "b", "d", "e", "Zebra"}, next);
+    add(inOrder, {"c", "B", "Ärger", "Straße", "STRASSE", "strasse", "0"}, next);
+    EXPECT_EQ(Names(inOrder), (QStringList{"0", "a", "b", "B", "c", "d", "e", "Straße", "STRASSE", "strasse", "Zebra",
+                                           "Ärger"}));
+
+    tree.SetSorted(false);
+    MWNode &loaded = Folder(*root, "Loaded", "F:2");
+    add(loaded, {"b", "_z", "a"}, next);
+    tree.SetSorted(true);
+    add(loaded, {"c", "a"}, next);
+    EXPECT_EQ(Names(loaded), (QStringList{"a", "b", "c", "_z", "a"}));
+}
+
+// Keys are found by their exact text only, in whatever form they come (numbers in plain
+// decimal, other texts, numbers beyond 32 bits), and give back that text.
+TEST_F(MWTreeTest, EveryKeyIsFoundByItsExactTextOnly)
+{
+    const struct {
+        const char *key;
+        const char *others[3]; // texts that must not find it
+    } cases[] = {
+        {"R:1:0", {"R:01:0", "r:1:0", "R:1:0 "}},
+        {"F:-1", {"F:-01", "F:+1", "F:1"}},
+        {"S:0:1", {"S:-0:1", "S:0:10", "S:00:1"}},
+        {"R:2147483648:3", {"R:-2147483648:3", "R:0:3", "R:2147483648"}},
+        {"S:O'Brien Stout:1", {"S:o'brien stout:1", "S:O'Brien Stout", "S:0:1"}},
+        {"G:-2147483648", {"G:2147483648", "G:-2147483647", "G:-0"}},
+        {"", {" ", "X:", "R:"}},
+    };
+    MWNode &parent = Folder(*root, "P", "F:7");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        MWNode &node = parent.Children().AddItem("N", key, "document", "document", true, false);
+        EXPECT_EQ(node.Key(), key);
+        EXPECT_EQ(tree.Nodes(key), &node);
+        for (const char *other : c.others)
+            EXPECT_FALSE(tree.NodeExists(QString::fromLatin1(other))) << other;
+        parent.Children().RemoveNode(node);
+        EXPECT_FALSE(tree.NodeExists(key));
+    }
+}

@@ -2,6 +2,9 @@
 // showing it in tree views.
 #include "LibraryFixture.h"
 
+#include "library/RecipeChooser.h"
+
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -133,4 +136,46 @@ TEST_F(TreeLoadingTest, TreeViewsShowTheModesParts)
     QTreeWidgetItem *recipe = FindTreeItem(&tv, QStringLiteral("R:%1:3").arg(ipa));
     ASSERT_NE(recipe, nullptr);
     EXPECT_EQ(recipe->text(0), QStringLiteral("IPA"));
+}
+
+// "All Recipes" holds every recipe: a library, and an exchange file, of more recipes than
+// a 16-bit count holds load whole, and the import dialog's chooser lists them all.
+TEST_F(TreeLoadingTest, MoreRecipesThanASixteenBitCountLoadWhole)
+{
+    constexpr int many = 32800;
+    const QString numbers =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(many);
+    db.exec(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) ") + numbers +
+            QStringLiteral("SELECT printf('Recipe %05d', i), 0, 0 FROM n"));
+    Database file = Database::openMemory();
+    ApplyExchangeSchema(file);
+    file.exec(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_NAME) ") + numbers +
+              QStringLiteral("SELECT printf('Recipe %05d', i), CASE WHEN i % 2 THEN 'Stout' ELSE '' END FROM n"));
+
+    const struct {
+        const char *what;
+        Database *source;
+        int nodes; // fixed nodes and the recipes' copies
+    } cases[] = {
+        {"library", nullptr, 8 + 4 * many},
+        {"exchange file", &file, 5 + 2 * many},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MWTree tree;
+        tree.InitFromDatabase(c.source);
+        EXPECT_EQ(tree.Node(QStringLiteral("F:-1")).Children().Count(), many);
+        EXPECT_EQ(tree.NodeCount(), c.nodes);
+        EXPECT_EQ(tree.Node(QStringLiteral("F:-1")).Children().Item(many - 1).Name(), QStringLiteral("Recipe %1").arg(many));
+    }
+
+    RecipeChooser chooser;
+    chooser.SetSorted(true);
+    chooser.SetDB(&file);
+    chooser.Initialize();
+    chooser.treeRecipes->setCurrentItem(FindTreeItem(chooser.treeRecipes, QStringLiteral("F:-1")));
+    chooser.cmdAdd->click();
+    ASSERT_EQ(chooser.SelectionCount(), many);
+    EXPECT_EQ(chooser.Item(0), QStringLiteral("Recipe 00001"));
+    EXPECT_EQ(chooser.Item(many - 1), QStringLiteral("Recipe %1").arg(many));
 }

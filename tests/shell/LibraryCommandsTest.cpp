@@ -69,6 +69,13 @@ protected:
         return id;
     }
     QStringList StoredNames() { return StoredRecipeNames(db); }
+    QStringList ChildNamesOf(const QString &key)
+    {
+        QStringList names;
+        for (const MWNodePtr &child : gTree->Node(key).Children())
+            names << child->Name();
+        return names;
+    }
 
     // Answers each dialog by its kind; unexpected ones fail the test.
     int OnModal(QDialog &d)
@@ -103,6 +110,10 @@ protected:
             return f->result();
         }
         if (auto *n = qobject_cast<frmNameConflict *>(&d)) {
+            if (overwrite) {
+                n->cmdOverwrite->click();
+                return n->result();
+            }
             n->txtNewName->setText(n->lblName->text() + QStringLiteral(" (imported)"));
             n->cmdRename->click();
             return n->result();
@@ -127,12 +138,23 @@ protected:
     QStringList fileDialogs;
     QStringList shown;
     bool chooseAll = true;
+    bool overwrite = false; // a name conflict overwrites, else renames
     QString rootText;
     QStringList chosen;
     QString importFolder = Keys::MyRecipeFolders;
     std::function<int(frmExplorer &)> explorer;
     QString typedName;
 };
+
+// Every node below node as "depth key name", depth first.
+QStringList Outline(const MWNode &node, int depth = 0)
+{
+    QStringList lines{QStringLiteral("%1 %2 %3").arg(depth).arg(node.Key(), node.Name())};
+    if (node.HasChildren())
+        for (const MWNodePtr &child : const_cast<MWNode &>(node).Children())
+            lines += Outline(*child, depth + 1);
+    return lines;
+}
 
 } // namespace
 
@@ -236,6 +258,39 @@ TEST_F(LibraryCommandsTest, ExportThenImportRunEveryDialogAndTheTreeShowsTheImpo
     // The tree was read again: the imported recipes are in the chosen folder.
     ASSERT_NE(gTree, nullptr);
     EXPECT_EQ(gTree->Node(importFolder).Children().Count(), 2);
+}
+
+// An import changes the tree the program has: the recipes it replaced leave it, the ones
+// it stored join their folder and style, and the rest stays as it was (a big library is
+// not read again, so the window answers at once).
+TEST_F(LibraryCommandsTest, ImportChangesTheLoadedTreeInPlaceOfReadingItAgain)
+{
+    const int style = db.scalar(QStringLiteral("SELECT ID FROM STYLES ORDER BY ID LIMIT 1")).toInt();
+    const int kept = AddRecipe(QStringLiteral("Kept"));
+    const int replaced = AddRecipe(QStringLiteral("Replaced"), 0, style);
+    const int fresh = AddRecipe(QStringLiteral("Fresh"), 0, style);
+    const QString file = ExchangeFile({QStringLiteral("Replaced"), QStringLiteral("Fresh")});
+    DeleteRecipe(fresh);
+    const int folder = NewRecipeFolder(0, QStringLiteral("Imported"), true);
+    importFolder = FolderKey(false, folder);
+    overwrite = true;
+    const MWTree *tree = gTree;
+    const MWNode *root = gTree->Root();
+    const MWNode *keptNode = gTree->Nodes(RecipeKey(kept, 0));
+
+    main->ImportExchangeFile(file);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImportExport"), QStringLiteral("frmChooseFolder"),
+                                  QStringLiteral("frmNameConflict")}));
+    ASSERT_EQ(gTree, tree);
+    EXPECT_EQ(gTree->Root(), root);
+    EXPECT_EQ(gTree->Nodes(RecipeKey(kept, 0)), keptNode);
+    for (int view = 0; view <= 3; ++view)
+        EXPECT_FALSE(gTree->NodeExists(RecipeKey(replaced, view)));
+    EXPECT_EQ(ChildNamesOf(importFolder), (QStringList{QStringLiteral("Fresh"), QStringLiteral("Replaced")}));
+    // The same tree as a load of the database gives.
+    MWTree loaded;
+    loaded.InitFromDatabase();
+    EXPECT_EQ(Outline(*gTree->Root()), Outline(*loaded.Root()));
 }
 
 TEST_F(LibraryCommandsTest, CommandLineDropsAndTheChannelAllImportThroughTheDialogs)

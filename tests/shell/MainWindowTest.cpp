@@ -129,6 +129,14 @@ protected:
         ASSERT_NE(MainDatabase(), nullptr);
     }
 
+    // Runs the event loop until the program waits for input.
+    static void WaitForInput()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
     int AddRecipe(const QString &name)
     {
         MainDatabase()->run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, 0, 0)"), name);
@@ -399,22 +407,30 @@ TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
     EXPECT_EQ(main->width(), TwipsToPixelsX(6500));
 }
 
+// Settings are written a second after they change (and at shut-down); while nothing
+// changes the writer does not run, so an idle program sleeps.
 TEST_F(MainWindowTest, ChangedSettingsAreWrittenBeforeShutDown)
 {
     Start();
     QTimer *writer = main->findChild<QTimer *>(QStringLiteral("tmrSaveSettings"));
     ASSERT_NE(writer, nullptr);
-    EXPECT_TRUE(writer->isActive());
+    WaitForInput();
+    EXPECT_FALSE(writer->isActive()); // nothing changed: nothing wakes the program
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("AppendRows")), kAbsent);
 
     main->mnuEditAppendFlag->trigger(); // Ctrl+I
     EXPECT_TRUE(main->AppendRows);
     main->AddToMRU(QStringLiteral("Porter"));
-    main->WriteSettings(false); // what the running timer does each second
+    WaitForInput();
+    EXPECT_TRUE(writer->isActive());
+    for (int waited = 0; writer->isActive() && waited < 5000; waited += 20)
+        QTest::qWait(20);
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("AppendRows")), QStringLiteral("1"));
     EXPECT_EQ(Stored(QStringLiteral("MRU"), QStringLiteral("File0")), QStringLiteral("Porter"));
     // Unchanged values are not rewritten.
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), kAbsent);
+    WaitForInput();
+    EXPECT_FALSE(writer->isActive()); // written: asleep again
 }
 
 // The first start shows the assistant once the splash has gone; its choice runs after it
