@@ -119,6 +119,7 @@ void DeleteObject(const QString &key)
 LibraryOutcome CreateFolder(const QString &parentKey, const QString &name)
 {
     if (!CanHoldFolders(parentKey))
-        return LibraryOutcome::Refused(QStringLiteral("Invalid Parent Object"), QStringLiteral("Could not create new folder"));
+        return LibraryOutcome::Refused(QStringLiteral("Invalid Parent Object"),
+                                       QStringLiteral("Could not create new folder"));
     return NewFolder(parentKey.startsWith(u'G'), KeyId(parentKey), name);
 }

@@ -47,13 +47,15 @@ LibraryOutcome MoveFolder(bool style, int folderID, int newParentID)
             return LibraryOutcome::Done();
         // A folder put below itself would leave the tree and loop in the database.
         if (IsAncestor(destination, moving))
-            return LibraryOutcome::Refused(QStringLiteral("The destination folder is a sub-folder of the source folder"),
-                                           QStringLiteral("Could not move folder"));
+            return LibraryOutcome::Refused(
+                QStringLiteral("The destination folder is a sub-folder of the source folder"),
+                QStringLiteral("Could not move folder"));
         const bool taken = style ? StyleFolderNameExists(newParentID, moving.Name())
                                  : RecipeFolderNameExists(newParentID, moving.Name());
         if (taken)
-            return LibraryOutcome::Refused(QStringLiteral("The destination folder already contains a folder with that name"),
-                                           QStringLiteral("Could not move ") + kind);
+            return LibraryOutcome::Refused(
+                QStringLiteral("The destination folder already contains a folder with that name"),
+                QStringLiteral("Could not move ") + kind);
         MoveIntoFolder(moving, destination, style,
                        style ? QStringLiteral("UPDATE FOLDERS SET PARENT_ID = ?1 WHERE ID = ?2 AND STYLE = 1")
                              : QStringLiteral("UPDATE FOLDERS SET PARENT_ID = ?1 WHERE ID = ?2 AND STYLE = 0"),

@@ -29,7 +29,8 @@ LibraryOutcome Run(RenameJob &job, const QString &newName)
 {
     const QString trimmed = newName.trimmed();
     if (trimmed.isEmpty())
-        return LibraryOutcome::Refused(QStringLiteral("You must type a name"), QStringLiteral("Could not rename ") + job.what);
+        return LibraryOutcome::Refused(QStringLiteral("You must type a name"),
+                                       QStringLiteral("Could not rename ") + job.what);
     // Letter case or surrounding blanks alone: the same object, never a clash.
     if (job.oldName.trimmed().toUpper() != trimmed.toUpper() && job.nameTaken)
         return LibraryOutcome::Refused(job.conflictText, QStringLiteral("Could not rename ") + job.what);

@@ -193,7 +193,8 @@ bool NewValueDialog::eventFilter(QObject *watched, QEvent *event)
 
 frmResizeRecipe::frmResizeRecipe(QWidget *parent)
     : NewValueDialog({"frmResizeRecipe", "Resize Recipe", "Current Size:", "lblCurSize", "New Size:", "txtNewSize",
-                      [](const QString &text, double &value) { return TakeQuantity(ParseVolume(text), value); }, NoMinimum,
+                      [](const QString &text, double &value) { return TakeQuantity(ParseVolume(text), value); },
+                      NoMinimum,
                       nullptr, true, true},
                      parent)
 {

@@ -187,7 +187,8 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
     for (int view = 0; view <= 3; ++view)
         EXPECT_EQ(Node(RecipeKey(pale, view)).Name(), QStringLiteral("Brewer's Best"));
     EXPECT_EQ(Modified(lagers), now);
-    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, 0), QStringLiteral("brewer's best")), false).done()); // letter case alone
+    // Letter case alone.
+    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, 0), QStringLiteral("brewer's best")), false).done());
     EXPECT_TRUE(Heard(RenameObject(StyleKey(style, 0), QStringLiteral("Best Bitter")), false).done());
     EXPECT_EQ(Node(StyleKey(style, 1)).Name(), QStringLiteral("Best Bitter"));
     EXPECT_EQ(broadcasts.heard, (QStringList{QStringLiteral("renamed Pale Ale > Brewer's Best"),
@@ -294,7 +295,8 @@ TEST_F(LibraryOpsTest, OutcomesSayWhatTheWindowShows)
     const int four = Folder("Four");
     const int nine = Folder("Nine", four);
     LoadTree();
-    db.exec(QStringLiteral("CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"));
+    db.exec(QStringLiteral(
+        "CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"));
     ScriptedMessages boxes; // any box fails the test
     const LibraryOutcome done = RenameObject(FolderKey(false, nine), QStringLiteral("Ten"));
     EXPECT_EQ(done.kind, LibraryOutcome::Kind::Done);
