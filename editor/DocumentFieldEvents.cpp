@@ -7,11 +7,11 @@
 #include "editor/frmDocument.h"
 
 #include "core/FancyLabel.h"
-#include "core/QuantityParsers.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/GridDescription.h"
 #include "editor/OptionButtonGroup.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -73,7 +73,7 @@ bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, 
     if (text == accepted)
         return true;
     double value = 0.0;
-    if (!ParseVolume(text, value, Quiet)) {
+    if (!TakeQuantity(ParseVolume(text), value, Quiet)) {
         RejectFieldText(doc, field, accepted, Cancel, RestoreOnFailure);
         return false;
     }
@@ -393,7 +393,7 @@ bool frmDocument::ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bo
     if (text == GrainExtractText)
         return true;
     double value = 0.0;
-    if (!ParsePercent(text, value, Quiet)) {
+    if (!TakeQuantity(ParsePercent(text), value, Quiet)) {
         RejectFieldText(*this, txtExtract, GrainExtractText, Cancel, RestoreOnFailure);
         return false;
     }
@@ -411,7 +411,7 @@ bool frmDocument::ValidateFG(bool &Cancel, bool RestoreOnFailure, bool Quiet)
     if (text == FGText)
         return true;
     double value = 0.0;
-    if (!ParseGravity(text, value, Quiet)) {
+    if (!TakeQuantity(ParseGravity(text), value, Quiet)) {
         RejectFieldText(*this, txtFG, FGText, Cancel, RestoreOnFailure);
         return false;
     }
@@ -455,7 +455,7 @@ bool frmDocument::ValidateTemp(bool &Cancel, bool RestoreOnFailure, bool Quiet)
     if (text == TempText)
         return true;
     double value = 0.0;
-    if (!ParseTemperature(text, value, Quiet)) {
+    if (!TakeQuantity(ParseTemperature(text), value, Quiet)) {
         RejectFieldText(*this, txtTemp, TempText, Cancel, RestoreOnFailure);
         return false;
     }

@@ -4,10 +4,10 @@
 #include "editor/frmDocument.h"
 
 #include "core/MainDatabase.h"
-#include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
 #include "editor/EditTracker.h"
 #include "editor/GridFollowUps.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -24,7 +24,7 @@ bool ValidateFermentableCell(FlexGrid *grid, int Row, int Col, const QString &Te
     double value = 0.0;
     switch (Col) {
     case 1:
-        result = ParseWeightPounds(Text, value, Quiet);
+        result = TakeQuantity(ParseWeightPounds(Text), value, Quiet);
         break;
     case 2:
     case 4: {

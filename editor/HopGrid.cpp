@@ -3,11 +3,11 @@
 // the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
 #include "editor/frmDocument.h"
 
-#include "core/QuantityParsers.h"
 #include "core/UnitWords.h"
 #include "core/SharedRoutines.h"
 #include "editor/EditTracker.h"
 #include "editor/GridFollowUps.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -72,7 +72,7 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
     double value = 0.0;
     switch (Col) {
     case HopAACol:
-        result = ParsePercent(Text, value, Quiet);
+        result = TakeQuantity(ParsePercent(Text), value, Quiet);
         break;
     case HopFormCol: {
         // A typed form counts as the same entry picked from the list.
@@ -111,7 +111,7 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
         const bool dry = !LeftText.isEmpty() ? BooleanFromText(LeftText)
                                              : grid->CellChecked(Row, HopDryCol) == flexChecked;
         if (!dry)
-            result = ParseTime(Text, value, Quiet);
+            result = TakeQuantity(ParseTime(Text), value, Quiet);
         break;
     }
     default:
@@ -178,7 +178,7 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
     case HopDryCol:
         if (grid->CellChecked(Row, HopDryCol) == flexUnchecked) {
             double t = 0.0;
-            if (ParseTime(grid->TextMatrix(Row, HopTimeCol), t, Quiet)) {
+            if (TakeQuantity(ParseTime(grid->TextMatrix(Row, HopTimeCol)), t, Quiet)) {
                 grid->SetCellData(Row, HopTimeCol, t);
             } else if (!Quiet) {
                 // A boil time is needed again: straight into its editor.

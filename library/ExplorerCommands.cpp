@@ -239,7 +239,7 @@ void frmExplorer::mnuRenameFolder_Click()
 
 bool frmExplorer::RenameLabel(int view, const QString &key, const QString &text)
 {
-    if (!IsEditableKey(key) || !RenameObject(key, text, false))
+    if (!IsEditableKey(key) || !TellOutcome(RenameObject(key, text)))
         return false;
     RefreshOtherView(view, key.at(0), false);
     return true;

@@ -4,7 +4,6 @@
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
 #include "platform/Database.h"
-#include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
 namespace LibraryOps {
@@ -22,12 +21,6 @@ MWTree &Tree()
     if (!gTree)
         throw AppError(1003, QStringLiteral("DB_IO"), QStringLiteral("The recipe tree is not loaded."));
     return *gTree;
-}
-
-void Refuse(const QString &text, const QString &title, bool quiet)
-{
-    if (!quiet)
-        MsgBox(text, vbOKOnly, title);
 }
 
 QString Stamp()

@@ -69,11 +69,9 @@ std::optional<Amount> ReadAmount(AmountColumn column, const QString &text, const
     const AmountUnit unit = column == AmountColumn::Salt ? AmountUnit::Grams : AmountUnit::Pounds;
     if (const std::optional<double> stored = DataNumber(data))
         return Amount{*stored, unit};
-    double value = 0.0;
-    const bool read = unit == AmountUnit::Grams ? ParseWeightGrams(text, value, true)
-                                                : ParseWeightPounds(text, value, true);
-    if (read && std::isfinite(value))
-        return Amount{value, unit};
+    const ParsedQuantity read = unit == AmountUnit::Grams ? ParseWeightGrams(text) : ParseWeightPounds(text);
+    if (read.accepted() && std::isfinite(read.value))
+        return Amount{read.value, unit};
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #include "shell/frmOptions.h"
 
 #include "core/ImageSets.h"
-#include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
+#include "editor/QuantityEntry.h"
 #include "platform/Database.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
@@ -47,13 +47,13 @@ bool Refuse(const QString &message)
 bool AcceptVolume(const QString &text)
 {
     double value = 0;
-    return ParseVolume(text, value);
+    return TakeQuantity(ParseVolume(text), value);
 }
 
 bool AcceptPercent(const QString &text)
 {
     double value = 0;
-    return ParsePercent(text, value);
+    return TakeQuantity(ParsePercent(text), value);
 }
 
 bool AcceptHopExtraction(const QString &text)

@@ -244,7 +244,7 @@ TEST_F(LibraryCommandsTest, ExportThenImportRunEveryDialogAndTheTreeShowsTheImpo
     db.run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = 0 WHERE STYLE_ID = ?1"), stout);
     db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), stout);
     CreateRecipeTree();
-    const int folder = NewRecipeFolder(0, QStringLiteral("Imported"), true);
+    const int folder = KeyId(NewRecipeFolder(0, QStringLiteral("Imported")).key);
     importFolder = FolderKey(false, folder);
     shown.clear();
     main->mnuFileImport->trigger();
@@ -271,7 +271,7 @@ TEST_F(LibraryCommandsTest, ImportChangesTheLoadedTreeInPlaceOfReadingItAgain)
     const int fresh = AddRecipe(QStringLiteral("Fresh"), 0, style);
     const QString file = ExchangeFile({QStringLiteral("Replaced"), QStringLiteral("Fresh")});
     DeleteRecipe(fresh);
-    const int folder = NewRecipeFolder(0, QStringLiteral("Imported"), true);
+    const int folder = KeyId(NewRecipeFolder(0, QStringLiteral("Imported")).key);
     importFolder = FolderKey(false, folder);
     overwrite = true;
     const MWTree *tree = gTree;
