@@ -395,11 +395,11 @@ TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
     Start();
     EXPECT_EQ(main->IconStyle, 2); // the last image set
     EXPECT_EQ(main->HopForm, 0);
-    EXPECT_EQ(main->IBUMethod, 0);
-    EXPECT_EQ(main->Packaging, 0);
+    EXPECT_EQ(main->IBUMethod, IbuMethod::Tinseth);
+    EXPECT_EQ(main->Packaging, PackagingKind::Bottling);
     EXPECT_EQ(main->DoAutoSaveEvery, 5);
     EXPECT_TRUE(main->HopSocks);
-    EXPECT_EQ(main->ChildState(), 0);
+    EXPECT_EQ(main->ChildState(), ChildWindowState::Normal);
     EXPECT_EQ(main->GridTotalBg, 65280u);
     EXPECT_TRUE(main->CopyHeaders);
     EXPECT_EQ(main->x(), TwipsToPixelsX(1000));
