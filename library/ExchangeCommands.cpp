@@ -139,7 +139,7 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
 
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason)
 {
-    throw AppError(1102, QStringLiteral("ExportRecipesToFile"),
+    throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
                    QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
 }
 

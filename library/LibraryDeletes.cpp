@@ -112,7 +112,7 @@ void AnnounceStyle(const StyleItem &style)
 void DeleteFolder(bool style, int folderID)
 {
     if (folderID <= 0)
-        throw AppError(5, QStringLiteral("DeleteFolder"), QStringLiteral("The fixed folders cannot be deleted."));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DeleteFolder"), QStringLiteral("The fixed folders cannot be deleted."));
     Database &db = Db();
     std::vector<FolderItem> plan;
     QSet<int> seen;
@@ -158,7 +158,7 @@ void DeleteRecipe(int recipeID)
     Database &db = Db();
     const std::optional<QString> name = StoredRecipeName(db, recipeID);
     if (!name)
-        throw AppError(1004, QStringLiteral("DeleteRecipe"), QStringLiteral("No recipe has the ID %1.").arg(recipeID));
+        throw AppError(ErrorCode::NotStored, QStringLiteral("DeleteRecipe"), QStringLiteral("No recipe has the ID %1.").arg(recipeID));
     {
         Transaction tx(db);
         DeleteRecipeById(db, recipeID);
@@ -171,7 +171,7 @@ void DeleteRecipeByName(const QString &Name)
 {
     const int id = GetIdByName(Name, NamedTable::Recipes);
     if (id < 0)
-        throw AppError(1004, QStringLiteral("DeleteRecipeByName"),
+        throw AppError(ErrorCode::NotStored, QStringLiteral("DeleteRecipeByName"),
                        QStringLiteral("No recipe named '%1' exists.").arg(Name.trimmed()));
     DeleteRecipe(id);
 }
@@ -179,7 +179,7 @@ void DeleteRecipeByName(const QString &Name)
 void DeleteStyle(int styleID)
 {
     if (styleID <= 0)
-        throw AppError(5, QStringLiteral("DeleteStyle"), QStringLiteral("\"(None)\" is no style that can be deleted."));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DeleteStyle"), QStringLiteral("\"(None)\" is no style that can be deleted."));
     Database &db = Db();
     StyleItem style;
     {

@@ -23,7 +23,7 @@ int StoredId(const QString &name, NamedTable table)
 {
     const int id = GetIdByName(name, table);
     if (id < 0)
-        throw AppError(1004, QStringLiteral("DB_IO"), QStringLiteral("Nothing is stored under the name '%1'.").arg(name));
+        throw AppError(ErrorCode::NotStored, QStringLiteral("DB_IO"), QStringLiteral("Nothing is stored under the name '%1'.").arg(name));
     return id;
 }
 
@@ -113,7 +113,7 @@ QString UniqueNewFolderName(const QString &parentKey)
     QString candidate = QStringLiteral("New Folder");
     for (int counter = 2; ChildNameExists(parent, candidate); ++counter) {
         if (counter > 32767)
-            throw AppError(6, QStringLiteral("UniqueNewFolderName"), QStringLiteral("Overflow"));
+            throw AppError(ErrorCode::Overflow, QStringLiteral("UniqueNewFolderName"), QStringLiteral("Overflow"));
         candidate = QStringLiteral("New Folder (%1)").arg(counter);
     }
     return candidate;

@@ -20,7 +20,7 @@ bool MoveIntoFolder(MWNode &moving, MWNode &destination, bool styleFolders, cons
     const int folderID = FolderIdOf(destination);
     // Nothing goes into "All Recipes" or "All Styles".
     if (folderID < 0)
-        throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DB_IO"), QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
     Database &db = Db();
     {
         Transaction tx(db);
@@ -39,7 +39,7 @@ bool MoveFolder(bool style, int folderID, int newParentID, bool quiet)
     return Trapped(QStringLiteral("Error moving ") + kind, quiet, false, [&] {
         // The fixed folders stay where they are.
         if (folderID <= 0)
-            throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("This folder cannot be moved."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("DB_IO"), QStringLiteral("This folder cannot be moved."));
         MWTree &tree = Tree();
         MWNode &moving = tree.Node(FolderKey(style, folderID));
         MWNode &destination = tree.Node(FolderKey(style, newParentID));

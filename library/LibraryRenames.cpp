@@ -54,7 +54,7 @@ bool RenameFolder(bool style, int folderID, const QString &newName, bool quiet)
     const QString what = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
     return Trapped(QStringLiteral("Error renaming ") + what, quiet, false, [&] {
         if (folderID <= 0)
-            throw AppError(5, QStringLiteral("RenameFolder"), QStringLiteral("The fixed folders keep their names."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("RenameFolder"), QStringLiteral("The fixed folders keep their names."));
         MWNode &node = Tree().Node(FolderKey(style, folderID));
         const int parentID = FolderIdOf(*node.Parent());
         RenameJob job{what, QStringLiteral("A folder with that name already exists"), node.Name(),

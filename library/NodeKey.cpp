@@ -70,7 +70,7 @@ int KeyId(const QString &key)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);
     if (!k || k->kind == u'X')
-        throw AppError(13, QStringLiteral("NodeKey"), QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
+        throw AppError(ErrorCode::TypeMismatch, QStringLiteral("NodeKey"), QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
     return k->id;
 }
 
