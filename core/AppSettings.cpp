@@ -154,7 +154,8 @@ void AppSettings::Read()
 {
     for (const SettingRow &row : SettingRows()) {
         if (row.time != SettingTime::Look)
-            row.Apply(*this, ReadSetting(kSettings, QString::fromLatin1(row.key), QString::fromLatin1(row.defaultText)));
+            row.Apply(*this,
+                      ReadSetting(kSettings, QString::fromLatin1(row.key), QString::fromLatin1(row.defaultText)));
     }
     // A window is never opened minimised.
     if (m_childState == ChildWindowState::Minimised)
@@ -165,7 +166,8 @@ void AppSettings::ReadLook()
 {
     for (const SettingRow &row : SettingRows()) {
         if (row.time == SettingTime::Look)
-            row.Apply(*this, ReadSetting(kSettings, QString::fromLatin1(row.key), QString::fromLatin1(row.defaultText)));
+            row.Apply(*this,
+                      ReadSetting(kSettings, QString::fromLatin1(row.key), QString::fromLatin1(row.defaultText)));
     }
 }
 

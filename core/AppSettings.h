@@ -38,7 +38,7 @@ struct AppSettings {
     // The stored value, which a settings file may have put outside the list.
     IbuMethod IBUMethod;
     PackagingKind Packaging;
-    int HopForm;                // 0 Pellet, 1 Plug, 2 Leaf
+    int HopForm; // 0 Pellet, 1 Plug, 2 Leaf
     bool HopSocks;
     bool AppendRows;
     int LPMaxIter;
@@ -49,11 +49,11 @@ struct AppSettings {
     quint32 GridReadOnlyFg;
     quint32 GridTotalBg;
     quint32 GridTotalFg;
-    int IconStyle;              // 0..2
-    int ButtonStyle;            // 0 raised, 1 flat
+    int IconStyle;   // 0..2
+    int ButtonStyle; // 0 raised, 1 flat
     ReportKind ReportType;
     bool ShowAssistantAtStartup;
-    int DoAutoSaveEvery;        // minutes
+    int DoAutoSaveEvery; // minutes
     bool QuickPrintFromToolbar;
 
     // The index settings within their ranges: settings files may hold anything.

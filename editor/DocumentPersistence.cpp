@@ -36,7 +36,8 @@ Database &OpenDatabase()
 {
     Database *db = MainDatabase();
     if (db == nullptr)
-        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("frmDocument"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("frmDocument"),
+                       QStringLiteral("The recipe database is not open."));
     return *db;
 }
 

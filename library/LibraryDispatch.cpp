@@ -15,7 +15,8 @@ int NewFolder(bool style, int parentID, const QString &name, bool quiet)
     return Trapped(QStringLiteral("Error creating new ") + kind, quiet, -1, [&] {
         const QString parentKey = FolderKey(style, parentID);
         if (!CanHoldFolders(parentKey))
-            throw AppError(ErrorCode::NotAllowed, QStringLiteral("NewFolder"), QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("NewFolder"),
+                           QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
         MWNode &parent = Tree().Node(parentKey);
         const QString folderName = name.trimmed().isEmpty() ? UniqueNewFolderName(parentKey) : name;
         const bool taken = style ? StyleFolderNameExists(parentID, folderName) : RecipeFolderNameExists(parentID, folderName);
@@ -103,7 +104,8 @@ void DeleteObject(const QString &key)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);
     if (!k)
-        throw AppError(ErrorCode::TypeMismatch, QStringLiteral("DeleteObject"), QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
+        throw AppError(ErrorCode::TypeMismatch, QStringLiteral("DeleteObject"),
+                       QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
     switch (k->kind.unicode()) {
     case 'F':
         DeleteRecipeFolder(k->id);

@@ -54,7 +54,8 @@ bool RenameFolder(bool style, int folderID, const QString &newName, bool quiet)
     const QString what = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
     return Trapped(QStringLiteral("Error renaming ") + what, quiet, false, [&] {
         if (folderID <= 0)
-            throw AppError(ErrorCode::NotAllowed, QStringLiteral("RenameFolder"), QStringLiteral("The fixed folders keep their names."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("RenameFolder"),
+                           QStringLiteral("The fixed folders keep their names."));
         MWNode &node = Tree().Node(FolderKey(style, folderID));
         const int parentID = FolderIdOf(*node.Parent());
         RenameJob job{what, QStringLiteral("A folder with that name already exists"), node.Name(),
@@ -85,7 +86,7 @@ bool RenameRecipe(int recipeID, const QString &newName, bool quiet)
     return Trapped(QStringLiteral("Error renaming recipe"), quiet, false, [&] {
         MWTree &tree = Tree();
         std::vector<MWNode *> nodes;
-        for (int view = 0; view <= 3; ++view)
+        for (RecipeView view : kRecipeViews)
             nodes.push_back(&tree.Node(RecipeKey(recipeID, view)));
         RenameJob job{QStringLiteral("recipe"), QStringLiteral("A recipe with that name already exists"),
                       GetRecipeName(recipeID), RecipeNameExists(newName),
@@ -106,8 +107,8 @@ bool RenameStyle(int styleID, const QString &newName, bool quiet)
 {
     return Trapped(QStringLiteral("Error renaming style"), quiet, false, [&] {
         MWTree &tree = Tree();
-        MWNode &inAll = tree.Node(StyleKey(styleID, 0));
-        MWNode &inFolder = tree.Node(StyleKey(styleID, 1));
+        MWNode &inAll = tree.Node(StyleKey(styleID, StyleView::AllStyles));
+        MWNode &inFolder = tree.Node(StyleKey(styleID, StyleView::StyleFolders));
         RenameJob job{QStringLiteral("style"), QStringLiteral("A style with that name already exists"),
                       GetStyleName(styleID), StyleNameExists(newName),
                       QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), styleID, true,

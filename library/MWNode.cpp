@@ -38,7 +38,8 @@ struct IconNames {
         if (it != places.cend())
             return *it;
         if (names.size() > 0xFFFF)
-            throw AppError(ErrorCode::Overflow, QStringLiteral("MWNode.[PUT]Icon"), QStringLiteral("Overflow: too many image keys."));
+            throw AppError(ErrorCode::Overflow, QStringLiteral("MWNode.[PUT]Icon"),
+                           QStringLiteral("Overflow: too many image keys."));
         names.push_back(name);
         return *places.insert(name, quint16(names.size() - 1));
     }

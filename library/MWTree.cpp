@@ -36,7 +36,8 @@ void MWTree::AddNode(const MWNodePtr &aNode)
 {
     if (aNode->Parent() == nullptr) {
         if (m_root)
-            throw AppError(ErrorCode::TreeHasRoot, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree already has a root."));
+            throw AppError(ErrorCode::TreeHasRoot, QStringLiteral("MWTree.AddNode"),
+                           QStringLiteral("Tree already has a root."));
         CheckKeysFree(*aNode);
         aNode->SetTree(this);
         RegisterNode(*aNode);
@@ -92,7 +93,8 @@ void MWTree::RegisterNode(MWNode &aNode)
 void MWTree::RemoveNode(MWNode &aNode)
 {
     if (Registered(aNode) != &aNode)
-        throw AppError(ErrorCode::NodeNotInTree, QStringLiteral("MWTree.RemoveNode"), QStringLiteral("Node to remove does not exist in tree."));
+        throw AppError(ErrorCode::NodeNotInTree, QStringLiteral("MWTree.RemoveNode"),
+                       QStringLiteral("Node to remove does not exist in tree."));
     UnregisterNode(aNode);
     if (m_root.get() == &aNode)
         m_root.reset();

@@ -244,7 +244,8 @@ void MWTree::InitFromDatabase(Database *aDB)
 {
     Database *db = aDB ? aDB : MainDatabase();
     if (!db || !db->isOpen())
-        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("MWTree.InitFromDatabase"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("MWTree.InitFromDatabase"),
+                       QStringLiteral("The recipe database is not open."));
     m_db = db;
     Clear();
     const bool wasSorted = m_sorted;

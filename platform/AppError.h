@@ -21,20 +21,20 @@ inline QString ShortPiece(const QString &value, qsizetype most = 40)
 // a number; each has its name.
 enum class ErrorCode : int {
     Unnumbered = 0,
-    FileFailed = 1,          // a file could not be read or written
-    DamagedDatabase = 2,     // a database file is missing, damaged or of another kind
-    NotAllowed = 5,          // the call is not allowed on that object
+    FileFailed = 1,      // a file could not be read or written
+    DamagedDatabase = 2, // a database file is missing, damaged or of another kind
+    NotAllowed = 5,      // the call is not allowed on that object
     Overflow = 6,
     OutOfRange = 9,
-    TypeMismatch = 13,       // a text is not the key it should be
-    NoObject = 91,           // the object to work on is missing
+    TypeMismatch = 13, // a text is not the key it should be
+    NoObject = 91,     // the object to work on is missing
     DuplicateKey = 457,
     PrinterFailed = 482,
     BadRecipeData = 1001,
     DatabaseNotOpen = 1002,
     TreeNotLoaded = 1003,
     RowNotAdded = 1003,
-    NotStored = 1004,        // no record has that name or ID
+    NotStored = 1004, // no record has that name or ID
     NotAnExchangeFile = 1101,
     ExportFailed = 1102,
     ElementNotFound = 35601, // no tree node has that key

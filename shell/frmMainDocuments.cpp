@@ -143,7 +143,8 @@ void frmMain::LoadDoc(const QString &RecipeName)
         if (doc && !RecipeNameKey(doc->OrigName()).isEmpty() && SameRecipeName(doc->OrigName(), RecipeName)) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
                 if (sub->isMinimized())
-                    sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+                    sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
+                                                                                    : Qt::WindowNoState);
                 mdiArea->setActiveSubWindow(sub);
             }
             doc->setFocus();

@@ -22,11 +22,11 @@ enum class FirstState { Enabled, Disabled, Checkable };
 
 struct CommandRow {
     CommandKind kind;
-    const char *name;    // object name
+    const char *name; // object name
     const char *caption;
     const char *shortcut; // portable text; "" for none
     void (frmMain::*run)();
-    const char *what;     // the words of its error report ("Error during <what>:")
+    const char *what; // the words of its error report ("Error during <what>:")
     FirstState state;
     QAction *frmMain::*item; // where an item (or a separator that changes) is kept
     QMenu *frmMain::*menu;
@@ -151,8 +151,9 @@ void frmMain::BuildMenus()
                 QAction *entry = menu->addAction(QString());
                 entry->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(row.name)).arg(i));
                 entry->setVisible(false);
-                connect(entry, &QAction::triggered, this,
-                        Guarded(CommandErrorBox(QString::fromLatin1(row.what), this), [this, i] { mnuFileMRU_Click(i); }));
+                connect(
+                    entry, &QAction::triggered, this,
+                    Guarded(CommandErrorBox(QString::fromLatin1(row.what), this), [this, i] { mnuFileMRU_Click(i); }));
                 mnuFileMRU[i] = entry;
             }
             break;
@@ -167,7 +168,8 @@ void frmMain::BuildMenus()
             this->*row.item = action;
             // A command that fails is reported in a box; no error leaves the menu's signal.
             connect(action, &QAction::triggered, this,
-                    Guarded(CommandErrorBox(QString::fromLatin1(row.what), this), [this, run = row.run] { (this->*run)(); }));
+                    Guarded(CommandErrorBox(QString::fromLatin1(row.what), this),
+                            [this, run = row.run] { (this->*run)(); }));
             break;
         }
         }

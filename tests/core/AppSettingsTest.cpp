@@ -1,6 +1,6 @@
 #include "core/AppSettings.h"
-#include "core/SettingsStore.h"
 #include "QStringPrinter.h"
+#include "core/SettingsStore.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ QString OtherStoredValue(const SettingRow &row)
 {
     switch (row.kind) {
     case SettingKind::Text: return QStringLiteral("Märzen, 14 °P");
-    case SettingKind::Flag: return qstrcmp(row.defaultText, "True") == 0 ? QStringLiteral("False") : QStringLiteral("True");
+    case SettingKind::Flag:
+        return qstrcmp(row.defaultText, "True") == 0 ? QStringLiteral("False") : QStringLiteral("True");
     case SettingKind::DigitFlag: return qstrcmp(row.defaultText, "1") == 0 ? QStringLiteral("0") : QStringLiteral("1");
     default: return QString::number(row.high);
     }
