@@ -68,7 +68,7 @@ void frmDocument::Form_Load()
     TempText.clear();
 
     // The window state of the last resized document window.
-    if (SettingsOrDefaults().ChildState() == 2)
+    if (SettingsOrDefaults().ChildState() == ChildWindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Pages are laid out when first shown; the new window is unchanged.

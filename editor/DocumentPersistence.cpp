@@ -36,7 +36,8 @@ Database &OpenDatabase()
 {
     Database *db = MainDatabase();
     if (db == nullptr)
-        throw AppError(1002, QStringLiteral("frmDocument"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("frmDocument"),
+                       QStringLiteral("The recipe database is not open."));
     return *db;
 }
 
@@ -646,6 +647,6 @@ void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)
     const int before = grid->Rows();
     doc.InsertRowForGrid(grid);
     if (grid->Rows() != before + 1)
-        throw AppError(1003, QStringLiteral("frmDocument.AddBlankDataRow"),
+        throw AppError(ErrorCode::RowNotAdded, QStringLiteral("frmDocument.AddBlankDataRow"),
                        QStringLiteral("A row could not be added to %1.").arg(grid->objectName()));
 }

@@ -122,7 +122,8 @@ void frmDocument::cmdCalcTreatment_Click()
     SaltTable salts;
     try {
         if (!MainDatabase())
-            throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("The database is not open."));
+            throw AppError(ErrorCode::Unnumbered, QStringLiteral("cmdCalcTreatment"),
+                           QStringLiteral("The database is not open."));
         salts = ReadSaltTable(*MainDatabase());
     } catch (...) {
         ReportCurrentError(ErrorBox{.title = SetupTitle,
@@ -172,7 +173,8 @@ void frmDocument::cmdCalcTreatment_Click()
             grid->SetRow(grid->FixedRows());
             DeleteRowForGrid(grid);
             if (grid->Rows() >= before)
-                throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("A treatment row could not be deleted."));
+                throw AppError(ErrorCode::Unnumbered, QStringLiteral("cmdCalcTreatment"),
+                               QStringLiteral("A treatment row could not be deleted."));
         }
         // New rows go below the last one, so the proposal keeps the SALTS order.
         for (size_t i = 0; i < rows.size(); ++i)

@@ -148,7 +148,7 @@ void frmExplorer::mnuNewStyle_Click()
         FillList(m_cmdView, QString(), true);
         if (list->RowCount() > 0) {
             const QString first = list->Key(0);
-            list->SelectRow(list->RowOfKey(StyleKey(result.ID, first.right(1).toInt())));
+            list->SelectRow(list->RowOfKey(StyleKey(result.ID, StyleView(first.right(1).toInt()))));
         }
         RefreshOtherView(m_cmdView, u'S', false);
     }

@@ -15,7 +15,8 @@ LibraryOutcome NewFolder(bool style, int parentID, const QString &name)
     return Trapped(QStringLiteral("Error creating new ") + kind, [&] {
         const QString parentKey = FolderKey(style, parentID);
         if (!CanHoldFolders(parentKey))
-            throw AppError(5, QStringLiteral("NewFolder"), QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("NewFolder"),
+                           QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
         MWNode &parent = Tree().Node(parentKey);
         const QString folderName = name.trimmed().isEmpty() ? UniqueNewFolderName(parentKey) : name;
         const bool taken = style ? StyleFolderNameExists(parentID, folderName) : RecipeFolderNameExists(parentID, folderName);
@@ -97,7 +98,8 @@ void DeleteObject(const QString &key)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);
     if (!k)
-        throw AppError(13, QStringLiteral("DeleteObject"), QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
+        throw AppError(ErrorCode::TypeMismatch, QStringLiteral("DeleteObject"),
+                       QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
     switch (k->kind.unicode()) {
     case 'F':
         DeleteRecipeFolder(k->id);

@@ -20,7 +20,8 @@ bool MoveIntoFolder(MWNode &moving, MWNode &destination, bool styleFolders, cons
     const int folderID = FolderIdOf(destination);
     // Nothing goes into "All Recipes" or "All Styles".
     if (folderID < 0)
-        throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DB_IO"),
+                       QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
     Database &db = Db();
     {
         Transaction tx(db);
@@ -39,7 +40,8 @@ LibraryOutcome MoveFolder(bool style, int folderID, int newParentID)
     return Trapped(QStringLiteral("Error moving ") + kind, [&] {
         // The fixed folders stay where they are.
         if (folderID <= 0)
-            throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("This folder cannot be moved."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("DB_IO"),
+                           QStringLiteral("This folder cannot be moved."));
         MWTree &tree = Tree();
         MWNode &moving = tree.Node(FolderKey(style, folderID));
         MWNode &destination = tree.Node(FolderKey(style, newParentID));
@@ -80,7 +82,7 @@ LibraryOutcome MoveRecipeToFolder(int recipeID, int folderID)
 {
     return Trapped(QStringLiteral("Error moving recipe to folder"), [&] {
         MWTree &tree = Tree();
-        MWNode &moving = tree.Node(RecipeKey(recipeID, 3));
+        MWNode &moving = tree.Node(RecipeKey(recipeID, RecipeView::RecipeFolders));
         if (MoveIntoFolder(moving, tree.Node(FolderKey(false, folderID)), false,
                            QStringLiteral("UPDATE RECIPES SET FOLDER_ID = ?1 WHERE ID = ?2"), recipeID)) {
             if (LibraryBroadcasts *b = Broadcasts())
@@ -94,10 +96,10 @@ LibraryOutcome MoveRecipeToStyle(int recipeID, int styleID)
 {
     return Trapped(QStringLiteral("Error moving recipe to style"), [&] {
         MWTree &tree = Tree();
-        MWNode &inAll = tree.Node(RecipeKey(recipeID, 1));
-        MWNode &inFolders = tree.Node(RecipeKey(recipeID, 2));
-        MWNode &styleInAll = tree.Node(StyleKey(styleID, 0));
-        MWNode &styleInFolders = tree.Node(StyleKey(styleID, 1));
+        MWNode &inAll = tree.Node(RecipeKey(recipeID, RecipeView::AllStyles));
+        MWNode &inFolders = tree.Node(RecipeKey(recipeID, RecipeView::StyleFolders));
+        MWNode &styleInAll = tree.Node(StyleKey(styleID, StyleView::AllStyles));
+        MWNode &styleInFolders = tree.Node(StyleKey(styleID, StyleView::StyleFolders));
         Db().run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = ?1 WHERE ID = ?2"), styleID, recipeID);
         Reattach(inAll, styleInAll);
         Reattach(inFolders, styleInFolders);
@@ -111,7 +113,7 @@ LibraryOutcome MoveStyleToFolder(int styleID, int folderID)
 {
     return Trapped(QStringLiteral("Error moving style"), [&] {
         MWTree &tree = Tree();
-        MoveIntoFolder(tree.Node(StyleKey(styleID, 1)), tree.Node(FolderKey(true, folderID)), true,
+        MoveIntoFolder(tree.Node(StyleKey(styleID, StyleView::StyleFolders)), tree.Node(FolderKey(true, folderID)), true,
                        QStringLiteral("UPDATE STYLES SET FOLDER_ID = ?1 WHERE ID = ?2"), styleID);
         return LibraryOutcome::Done();
     });

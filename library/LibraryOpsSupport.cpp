@@ -12,14 +12,16 @@ Database &Db()
 {
     Database *db = MainDatabase();
     if (!db || !db->isOpen())
-        throw AppError(1002, QStringLiteral("DB_IO"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("DB_IO"),
+                       QStringLiteral("The recipe database is not open."));
     return *db;
 }
 
 MWTree &Tree()
 {
     if (!gTree)
-        throw AppError(1003, QStringLiteral("DB_IO"), QStringLiteral("The recipe tree is not loaded."));
+        throw AppError(ErrorCode::TreeNotLoaded, QStringLiteral("DB_IO"),
+                       QStringLiteral("The recipe tree is not loaded."));
     return *gTree;
 }
 

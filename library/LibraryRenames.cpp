@@ -51,7 +51,8 @@ LibraryOutcome RenameFolder(bool style, int folderID, const QString &newName)
     const QString what = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
     return Trapped(QStringLiteral("Error renaming ") + what, [&] {
         if (folderID <= 0)
-            throw AppError(5, QStringLiteral("RenameFolder"), QStringLiteral("The fixed folders keep their names."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("RenameFolder"),
+                           QStringLiteral("The fixed folders keep their names."));
         MWNode &node = Tree().Node(FolderKey(style, folderID));
         const int parentID = FolderIdOf(*node.Parent());
         RenameJob job{what, QStringLiteral("A folder with that name already exists"), node.Name(),
@@ -82,7 +83,7 @@ LibraryOutcome RenameRecipe(int recipeID, const QString &newName)
     return Trapped(QStringLiteral("Error renaming recipe"), [&] {
         MWTree &tree = Tree();
         std::vector<MWNode *> nodes;
-        for (int view = 0; view <= 3; ++view)
+        for (RecipeView view : kRecipeViews)
             nodes.push_back(&tree.Node(RecipeKey(recipeID, view)));
         RenameJob job{QStringLiteral("recipe"), QStringLiteral("A recipe with that name already exists"),
                       GetRecipeName(recipeID), RecipeNameExists(newName),
@@ -103,8 +104,8 @@ LibraryOutcome RenameStyle(int styleID, const QString &newName)
 {
     return Trapped(QStringLiteral("Error renaming style"), [&] {
         MWTree &tree = Tree();
-        MWNode &inAll = tree.Node(StyleKey(styleID, 0));
-        MWNode &inFolder = tree.Node(StyleKey(styleID, 1));
+        MWNode &inAll = tree.Node(StyleKey(styleID, StyleView::AllStyles));
+        MWNode &inFolder = tree.Node(StyleKey(styleID, StyleView::StyleFolders));
         RenameJob job{QStringLiteral("style"), QStringLiteral("A style with that name already exists"),
                       GetStyleName(styleID), StyleNameExists(newName),
                       QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), styleID, true,

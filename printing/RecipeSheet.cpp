@@ -270,7 +270,8 @@ bool PrintRecipeSheet(frmDocument *doc, QPrinter &device)
     SheetLayout layout(printer);
     try {
         if (doc == nullptr)
-            throw AppError(91, QStringLiteral("PrintRecipeSheet"), QStringLiteral("No recipe window is active"));
+            throw AppError(ErrorCode::NoObject, QStringLiteral("PrintRecipeSheet"),
+                           QStringLiteral("No recipe window is active"));
         layout.StartPrintJob(device, doc->BeerName());
         layout.PageTitle = doc->BeerName();
         RecipeSheet(*doc, layout).Print();

@@ -97,7 +97,7 @@ void frmHelpContents::LoadHelpTopics()
         AddHelpTopics(db, nullptr, 0);
         QTreeWidgetItem *first = TreeView1->topLevelItem(0);
         if (!first)
-            throw AppError(1, QStringLiteral("frmHelpContents.LoadHelpTopics"),
+            throw AppError(ErrorCode::FileFailed, QStringLiteral("frmHelpContents.LoadHelpTopics"),
                            QStringLiteral("The help contents hold no topics"));
         first->setExpanded(true);
         TreeView1->setCurrentItem(first);
@@ -118,7 +118,7 @@ void frmHelpContents::AddHelpTopics(Database &db, QTreeWidgetItem *parent, int l
                               parentId);
     while (rows.next()) {
         if (level >= kLevels)
-            throw AppError(9, QStringLiteral("frmHelpContents.AddHelpTopics"),
+            throw AppError(ErrorCode::OutOfRange, QStringLiteral("frmHelpContents.AddHelpTopics"),
                            QStringLiteral("Help topics nest deeper than %1 levels").arg(kLevels));
         auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
         const int id = rows.int32(1);

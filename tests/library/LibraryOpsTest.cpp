@@ -108,7 +108,7 @@ TEST_F(LibraryOpsTest, MovesUpdateRowTreeFoldersAndListenersOnce)
     const int style = Style("Porter");
     const int ale = Recipe("Ale", from);
     LoadTree();
-    const QString recipe = RecipeKey(ale, 3);
+    const QString recipe = RecipeKey(ale, RecipeView::RecipeFolders);
 
     EXPECT_TRUE(Heard(MoveObject(recipe, FolderKey(false, to)), false).done());
     EXPECT_EQ(Count(QStringLiteral("SELECT FOLDER_ID FROM RECIPES WHERE ID = %1").arg(ale)), to);
@@ -124,17 +124,17 @@ TEST_F(LibraryOpsTest, MovesUpdateRowTreeFoldersAndListenersOnce)
     EXPECT_EQ(broadcasts.heard.size(), 1);
 
     // A new style moves the two style copies; the other two stay.
-    EXPECT_TRUE(Heard(MoveObject(RecipeKey(ale, 1), StyleKey(style, 0)), false).done());
-    EXPECT_EQ(ParentKey(RecipeKey(ale, 1)), StyleKey(style, 0));
-    EXPECT_EQ(ParentKey(RecipeKey(ale, 2)), StyleKey(style, 1));
-    EXPECT_EQ(ParentKey(RecipeKey(ale, 0)), QStringLiteral("F:-1"));
+    EXPECT_TRUE(Heard(MoveObject(RecipeKey(ale, RecipeView::AllStyles), StyleKey(style, StyleView::AllStyles)), false).done());
+    EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::AllStyles)), StyleKey(style, StyleView::AllStyles));
+    EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::StyleFolders)), StyleKey(style, StyleView::StyleFolders));
+    EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::AllRecipes)), QStringLiteral("F:-1"));
     EXPECT_EQ(Count(QStringLiteral("SELECT STYLE_ID FROM RECIPES WHERE ID = %1").arg(ale)), style);
     EXPECT_EQ(broadcasts.heard.last(), QStringLiteral("new style Ale %1").arg(style));
 
     const int ales = Folder("Ales", 0, true);
     LoadTree();
-    EXPECT_TRUE(Heard(MoveObject(StyleKey(style, 1), FolderKey(true, ales)), false).done());
-    EXPECT_EQ(ParentKey(StyleKey(style, 1)), FolderKey(true, ales));
+    EXPECT_TRUE(Heard(MoveObject(StyleKey(style, StyleView::StyleFolders), FolderKey(true, ales)), false).done());
+    EXPECT_EQ(ParentKey(StyleKey(style, StyleView::StyleFolders)), FolderKey(true, ales));
     EXPECT_EQ(Count(QStringLiteral("SELECT FOLDER_ID FROM STYLES WHERE ID = %1").arg(style)), ales);
 }
 
@@ -158,7 +158,7 @@ TEST_F(LibraryOpsTest, MovesThatCannotBeAreRefusedWithTheirMessages)
         boxes.expect(QStringLiteral("Invalid Destination"), vbOK, QStringLiteral("Could not move object"));
         EXPECT_FALSE(Heard(MoveObject(FolderKey(false, four), FolderKey(false, nine)), false).done());
         EXPECT_FALSE(Heard(MoveObject(FolderKey(false, hops), FolderKey(false, nine)), false).done());
-        EXPECT_FALSE(Heard(MoveObject(StyleKey(style, 1), QStringLiteral("F:0")), false).done());
+        EXPECT_FALSE(Heard(MoveObject(StyleKey(style, StyleView::StyleFolders), QStringLiteral("F:0")), false).done());
         EXPECT_FALSE(Heard(MoveObject(QStringLiteral("F:4x"), QStringLiteral("F:0")), false).done());
         EXPECT_FALSE(Heard(MoveObject(FolderKey(false, four), FolderKey(false, four)), true).done());
     }
@@ -182,15 +182,15 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
     EXPECT_EQ(Modified(parent), now);                                // the folder that holds it
     EXPECT_EQ(Modified(lagers), QStringLiteral("2020-01-01 00:00:00")); // not the folder itself
 
-    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, 2), QStringLiteral("Brewer's Best")), false).done());
+    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, RecipeView::StyleFolders), QStringLiteral("Brewer's Best")), false).done());
     EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM RECIPES WHERE ID = %1").arg(pale)), QStringLiteral("Brewer's Best"));
-    for (int view = 0; view <= 3; ++view)
+    for (RecipeView view : kRecipeViews)
         EXPECT_EQ(Node(RecipeKey(pale, view)).Name(), QStringLiteral("Brewer's Best"));
     EXPECT_EQ(Modified(lagers), now);
     // Letter case alone.
-    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, 0), QStringLiteral("brewer's best")), false).done());
-    EXPECT_TRUE(Heard(RenameObject(StyleKey(style, 0), QStringLiteral("Best Bitter")), false).done());
-    EXPECT_EQ(Node(StyleKey(style, 1)).Name(), QStringLiteral("Best Bitter"));
+    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, RecipeView::AllRecipes), QStringLiteral("brewer's best")), false).done());
+    EXPECT_TRUE(Heard(RenameObject(StyleKey(style, StyleView::AllStyles), QStringLiteral("Best Bitter")), false).done());
+    EXPECT_EQ(Node(StyleKey(style, StyleView::StyleFolders)).Name(), QStringLiteral("Best Bitter"));
     EXPECT_EQ(broadcasts.heard, (QStringList{QStringLiteral("renamed Pale Ale > Brewer's Best"),
                                              QStringLiteral("renamed Brewer's Best > brewer's best"),
                                              QStringLiteral("style renamed %1 Best Bitter").arg(style)}));
@@ -201,10 +201,10 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
         boxes.expect(QStringLiteral("You must type a name"), vbOK, QStringLiteral("Could not rename recipe"));
         boxes.expect(QStringLiteral("A recipe with that name already exists"), vbOK, QStringLiteral("Could not rename recipe"));
         boxes.expect(QStringLiteral("Invalid Object"), vbOK, QStringLiteral("Could not rename object"));
-        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, 3), QStringLiteral("   ")), false).done());
-        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, 3), QStringLiteral(" STOUT")), false).done());
+        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral("   ")), false).done());
+        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral(" STOUT")), false).done());
         EXPECT_FALSE(Heard(RenameObject(QStringLiteral("X:DB"), QStringLiteral("Mine")), false).done());
-        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, 3), QString()), true).done());
+        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QString()), true).done());
     }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(broadcasts.heard.size(), 3);
@@ -228,11 +228,11 @@ TEST_F(LibraryOpsTest, DeletingAFolderTakesEverythingInItInnermostFirst)
     EXPECT_EQ(Count("SELECT count(*) FROM FOLDERS"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM RECIPES"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM RECIPE_LOG"), 1);
-    for (int view = 0; view <= 3; ++view)
+    for (RecipeView view : kRecipeViews)
         EXPECT_FALSE(gTree->NodeExists(RecipeKey(a, view)));
     EXPECT_FALSE(gTree->NodeExists(FolderKey(false, first)));
-    EXPECT_EQ(ChildKeys("F:0"), QStringList{RecipeKey(kept, 3)});
-    EXPECT_EQ(ChildKeys("F:-1"), QStringList{RecipeKey(kept, 0)});
+    EXPECT_EQ(ChildKeys("F:0"), QStringList{RecipeKey(kept, RecipeView::RecipeFolders)});
+    EXPECT_EQ(ChildKeys("F:-1"), QStringList{RecipeKey(kept, RecipeView::AllRecipes)});
 }
 
 TEST_F(LibraryOpsTest, DeletingAStyleLeavesItsRecipesWithoutOne)
@@ -252,7 +252,7 @@ TEST_F(LibraryOpsTest, DeletingAStyleLeavesItsRecipesWithoutOne)
     EXPECT_EQ(Count("SELECT count(*) FROM FOLDERS"), 0);
     EXPECT_EQ(ChildNames("S:0:0"), (QStringList{"One", "Three", "Two"}));
     EXPECT_EQ(ChildNames("S:0:1"), (QStringList{"One", "Three", "Two"}));
-    EXPECT_FALSE(gTree->NodeExists(StyleKey(style, 0)));
+    EXPECT_FALSE(gTree->NodeExists(StyleKey(style, StyleView::AllStyles)));
     EXPECT_EQ(ChildKeys("G:0"), QStringList{"S:0:1"});
 }
 
@@ -276,12 +276,12 @@ TEST_F(LibraryOpsTest, AFailureHalfWayLeavesEveryRowNodeAndListener)
     const QStringList tree = TreeKeys();
 
     EXPECT_THROW(DeleteObject(FolderKey(false, outer)), AppError);
-    EXPECT_THROW(DeleteObject(StyleKey(style, 1)), AppError);
+    EXPECT_THROW(DeleteObject(StyleKey(style, StyleView::StyleFolders)), AppError);
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("no moves"), vbOK, QStringLiteral("Error moving recipe to folder"));
         boxes.expectContaining(QStringLiteral("full"), vbOK, QStringLiteral("Error creating new recipe folder"));
-        EXPECT_FALSE(Heard(MoveObject(RecipeKey(b, 3), QStringLiteral("F:0")), false).done());
+        EXPECT_FALSE(Heard(MoveObject(RecipeKey(b, RecipeView::RecipeFolders), QStringLiteral("F:0")), false).done());
         EXPECT_EQ(Heard(CreateFolder("F:0", QString()), false).key, QString());
     }
     EXPECT_EQ(Snapshot(), before);
@@ -323,16 +323,16 @@ TEST_F(LibraryOpsTest, SavedRecipesAndStylesGetTheirNodesAndDeletedOnesLoseThem)
     LoadTree();
     const int amber = Recipe("Amber", seven, style);
     AddRecipeNodesByName(QStringLiteral("Amber"), seven, style);
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 0)), QStringLiteral("F:-1"));
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 1)), StyleKey(style, 0));
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 2)), StyleKey(style, 1));
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 3)), FolderKey(false, seven));
-    EXPECT_EQ(Node(RecipeKey(amber, 3)).IconOpen(), QStringLiteral("document"));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::AllRecipes)), QStringLiteral("F:-1"));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::AllStyles)), StyleKey(style, StyleView::AllStyles));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::StyleFolders)), StyleKey(style, StyleView::StyleFolders));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::RecipeFolders)), FolderKey(false, seven));
+    EXPECT_EQ(Node(RecipeKey(amber, RecipeView::RecipeFolders)).IconOpen(), QStringLiteral("document"));
     EXPECT_EQ(Modified(seven), now);
 
     const int second = Style("Second Style", styleFolder);
     AddStyleNodesByName(QStringLiteral(" second style "), styleFolder);
-    EXPECT_EQ(ParentKey(StyleKey(second, 1)), FolderKey(true, styleFolder));
+    EXPECT_EQ(ParentKey(StyleKey(second, StyleView::StyleFolders)), FolderKey(true, styleFolder));
     EXPECT_EQ(GetStyleId(QStringLiteral("  amber ale ")), style);
     EXPECT_EQ(GetStyleId(QStringLiteral("No Such")), -1);
     EXPECT_EQ(GetStyleName(0), QString());
@@ -340,7 +340,7 @@ TEST_F(LibraryOpsTest, SavedRecipesAndStylesGetTheirNodesAndDeletedOnesLoseThem)
     // A save removed the rows itself: the nodes follow by name.
     db.run(QStringLiteral("DELETE FROM RECIPES WHERE ID = ?1"), amber);
     AnnounceRecipeDeleted(QStringLiteral("AMBER "));
-    EXPECT_FALSE(gTree->NodeExists(RecipeKey(amber, 2)));
+    EXPECT_FALSE(gTree->NodeExists(RecipeKey(amber, RecipeView::StyleFolders)));
     EXPECT_EQ(broadcasts.heard, QStringList{"deleted AMBER "});
     EXPECT_EQ(GetRecipeName(amber), QString());
     EXPECT_THROW(DeleteRecipeByName(QStringLiteral("Amber")), AppError);

@@ -276,15 +276,15 @@ TEST_F(LibraryCommandsTest, ImportChangesTheLoadedTreeInPlaceOfReadingItAgain)
     overwrite = true;
     const MWTree *tree = gTree;
     const MWNode *root = gTree->Root();
-    const MWNode *keptNode = gTree->Nodes(RecipeKey(kept, 0));
+    const MWNode *keptNode = gTree->Nodes(RecipeKey(kept, RecipeView::AllRecipes));
 
     main->ImportExchangeFile(file);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImportExport"), QStringLiteral("frmChooseFolder"),
                                   QStringLiteral("frmNameConflict")}));
     ASSERT_EQ(gTree, tree);
     EXPECT_EQ(gTree->Root(), root);
-    EXPECT_EQ(gTree->Nodes(RecipeKey(kept, 0)), keptNode);
-    for (int view = 0; view <= 3; ++view)
+    EXPECT_EQ(gTree->Nodes(RecipeKey(kept, RecipeView::AllRecipes)), keptNode);
+    for (RecipeView view : kRecipeViews)
         EXPECT_FALSE(gTree->NodeExists(RecipeKey(replaced, view)));
     EXPECT_EQ(ChildNamesOf(importFolder), (QStringList{QStringLiteral("Fresh"), QStringLiteral("Replaced")}));
     // The same tree as a load of the database gives.
