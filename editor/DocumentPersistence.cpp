@@ -1,5 +1,7 @@
 // Loading a document window from the recipe tables and saving it back: the window's
-// fields and grid rows become a RecipeRecord (RecipeTables.h) and back again.
+// fields and grid rows become a RecipeRecord (RecipeTables.h) and back again. Both ways
+// walk one pairing of grid columns and record columns per grid; the same gathering
+// gives the window's read-only DocumentRecord.
 //
 // Loading reads and checks the whole stored recipe before it touches the window, so a
 // refused recipe leaves the window as it was. Saving gathers the record first, then
