@@ -3,6 +3,10 @@
 // the headers in GridDescriptions.cpp, and the fixed rows of the grids that have them.
 // Code that reads or writes a cell names its column here instead of by number.
 
+// Every grid's first column: the captions of the closing rows; the one column aligned
+// left in a grid of numbers. A whole row runs from it to the last column.
+constexpr int FirstCol = 0;
+
 // Malts & Grains and Extracts & Sugars.
 namespace FermentableCol {
 enum : int { Name, Amount, PPG, Points, Lovibond, HCU, Count };
