@@ -564,6 +564,8 @@ protected:
 private:
     // The fields' focus, Enter and Esc handling, run by eventFilter (DocumentFieldEvents.cpp).
     bool FieldEvent(QObject *watched, QEvent *event);
+    // The focus left a text box for another control: validation, then the lost-focus step.
+    void LeaveField(QWidget *field);
     void BuildPages();
     // The keyboard shortcuts as actions of the window; which of them a key may reach
     // follows the current tab.

@@ -1,6 +1,7 @@
 // The recipe explorer, driven as the brewer drives it: its two views, the lists and
-// their arrangements, the pop-up menus and their commands, renaming in place, and moving
-// by drag and drop onto the trees.
+// their arrangements, the pop-up menus and their commands, renaming in place, moving by
+// drag and drop onto the trees, and a first size that shows the trees' names whole.
+#include "ItemViewFit.h"
 #include "LibraryFixture.h"
 
 #include "library/LibraryHelp.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -600,6 +602,45 @@ TEST_F(ExplorerTest, SplitterStopsAtItsLimitsAndTheListsKeepTheirRightEdge)
                      Qt::NoButton, {});
     QCoreApplication::sendEvent(e->Splitter, &move);
     EXPECT_EQ(e->Splitter->x(), before);
+}
+
+// Long style names deep in the style folders show whole at the first size, within the
+// screen; a wider window widens the trees as well as the lists.
+TEST_F(ExplorerTest, OpensWideEnoughForEveryNameInItsTreesWhichGrowWithTheWindow)
+{
+    const int american = Folder("North American Origin Ale Styles", british, true);
+    for (const char *name : {"American Amber Ale", "American India Pale Ale", "American Barleywine Strong Ale",
+                             "American Imperial Stout and Porter"})
+        Style(QString::fromLatin1(name), american);
+    LoadTree();
+    auto e = Open();
+    for (int view : {0, 1}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        e->ShowView(view);
+        EXPECT_EQ(CutTexts(*e->treeFolders[view]), "");
+    }
+    const QRect screen = e->screen()->availableGeometry();
+    EXPECT_LE(e->width(), screen.width());
+    EXPECT_LE(e->height(), screen.height());
+
+    const int tree = e->treeFolders[0]->width();
+    const int list = e->lvNames[0]->width();
+    const int margin = e->width() - e->lvNames[0]->geometry().right();
+    e->resize(e->width() + 300, e->height() + 100);
+    QCoreApplication::processEvents();
+    for (int view : {0, 1}) {
+        EXPECT_GT(e->treeFolders[view]->width(), tree + 50) << view;
+        EXPECT_GT(e->lvNames[view]->width(), list + 50) << view;
+        EXPECT_EQ(e->width() - e->lvNames[view]->geometry().right(), margin) << view;
+        EXPECT_EQ(e->lvNames[view]->x(), e->Splitter->x() + e->Splitter->width()) << view;
+        EXPECT_EQ(e->treeFolders[view]->width(), e->Splitter->x() - e->treeFolders[view]->x()) << view;
+    }
+    EXPECT_EQ(e->Frame1->width(), e->treeFolders[0]->width());
+    // Back to the first size, back to the first layout.
+    e->resize(e->width() - 300, e->height() - 100);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(e->treeFolders[0]->width(), tree, 1);
+    EXPECT_NEAR(e->lvNames[0]->width(), list, 1);
 }
 
 TEST_F(ExplorerTest, F1AsksForTheViewsPageAndEscCloses)
