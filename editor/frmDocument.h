@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+struct DocumentRecord;
 class EditTracker;
 class FancyLabel;
 class FlexGrid;
@@ -195,6 +196,9 @@ public:
     QString OrigName() const { return StoredName; }
 
     // ---- Loading and saving (DocumentPersistence.cpp) -------------------------------
+    // What the window holds, as a read-only record (DocumentRecord.h): the same
+    // gathering as saving, with the texts as the window shows them.
+    DocumentRecord Record() const;
     // Fills this new window with the recipe stored under Name. False, after a message
     // naming the recipe, when it is missing or its stored data is unusable (the window
     // is then untouched: everything is read and checked first); the caller closes it.
