@@ -106,12 +106,17 @@ void MWNodes::AddNode(const MWNodePtr &aNode)
 {
     if (!aNode)
         Fail(ErrorCode::NoObject, "MWNodes.AddNode", "Object variable not set.");
+    Insert(aNode);
+}
+
+void MWNodes::Insert(MWNodePtr aNode)
+{
     if (m_owner)
         m_owner->ChildAdding(aNode);
     if (!aNode->Sorted()) {
         if (!m_nodes.empty())
             m_order = Order::Unknown;
-        m_nodes.push_back(aNode);
+        m_nodes.push_back(std::move(aNode));
         return;
     }
     // After every node that compares equal: the first one that sorts after it.
@@ -126,7 +131,7 @@ void MWNodes::AddNode(const MWNodePtr &aNode)
                                               [&](const MWNodePtr &node, const MWNodePtr &e) { return after(e, node); })
                            : std::find_if(m_nodes.begin(), m_nodes.end(),
                                           [&](const MWNodePtr &e) { return after(e, aNode); });
-    m_nodes.insert(place, aNode);
+    m_nodes.insert(place, std::move(aNode));
 }
 
 MWNodePtr MWNodes::RemoveNode(MWNode &aNode, bool DontClearNode)
@@ -143,6 +148,23 @@ MWNode &MWNodes::AddItem(const QString &Name, const QString &Key, const QString 
     const MWNodePtr node = MWNode::Create(Name, Key, IconOpen, IconClosed, IsDocument, isStyle);
     AddNode(node);
     return *node;
+}
+
+MWNode &MWNodes::AddPacked(const QString &Name, quint64 packedKey, quint16 iconOpen, quint16 iconClosed,
+                           bool IsDocument, bool isStyle)
+{
+    if (IsDocument && isStyle)
+        Fail(ErrorCode::NodeConflict, "MWNode.[PUT]IsStyle", kBoth);
+    MWNodePtr node = std::make_shared<MWNode>();
+    MWNode &added = *node;
+    added.m_name = Name;
+    added.m_packedKey = packedKey;
+    added.m_iconOpen = iconOpen;
+    added.m_iconClosed = iconClosed;
+    added.m_isDocument = IsDocument;
+    added.m_isStyle = isStyle;
+    Insert(std::move(node));
+    return added;
 }
 
 MWNodePtr MWNodes::Remove(int idx, bool DontClearNode)
@@ -228,6 +250,25 @@ quint64 MWNode::PackedKey(QStringView key)
         view = quint64(key[i + 1].unicode() - u'0') + 1;
     }
     return kPackedMark | (quint64(key[0].unicode()) << 40) | (view << 32) | quint32(qint32(id));
+}
+
+quint64 MWNode::PackKey(char kind, qint64 id, int view)
+{
+    if (kind < 'A' || kind > 'Z' || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max() ||
+        view > 9)
+        return 0;
+    const quint64 viewPart = view < 0 ? 0 : quint64(view) + 1;
+    return kPackedMark | (quint64(quint8(kind)) << 40) | (viewPart << 32) | quint32(qint32(id));
+}
+
+quint16 MWNode::IconPlace(const QString &icon)
+{
+    return Icons().PlaceOf(icon);
+}
+
+const QString &MWNode::IconName(quint16 place)
+{
+    return Icons().names[place];
 }
 
 QString MWNode::Key() const

@@ -40,6 +40,10 @@ public:
     MWNodePtr RemoveNode(MWNode &aNode, bool DontClearNode = false);
     MWNode &AddItem(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
                     bool IsDocument, bool isStyle);
+    // The same as AddItem with the key already packed (MWNode::PackKey) and the images
+    // already placed (MWNode::IconPlace): a load adds hundreds of thousands of nodes.
+    MWNode &AddPacked(const QString &Name, quint64 packedKey, quint16 iconOpen, quint16 iconClosed, bool IsDocument,
+                      bool isStyle);
     MWNodePtr Remove(int idx, bool DontClearNode = false);
     void RemoveAll();
     // Orders the nodes by MWNode::Compare (equal nodes keep their order).
@@ -54,6 +58,7 @@ public:
 
 private:
     friend class MWNode;
+    void Insert(MWNodePtr aNode);
     // Whether the nodes stand in the order of Compare: a sorted insertion then finds its
     // place by halving instead of comparing with every node. Loaded nodes keep the
     // order of the database, which may differ, so it is checked once when unknown.
@@ -108,6 +113,12 @@ public:
     // library holds hundreds of thousands of nodes: their keys are kept as numbers, and
     // their image keys as the place of the name in a shared list.
     static quint64 PackedKey(QStringView key);
+    // The packed key of kind:id (view < 0) or kind:id:view, as PackedKey reads its text;
+    // 0 when the ID is outside 32 bits or the view is not one digit.
+    static quint64 PackKey(char kind, qint64 id, int view);
+    // The place of an image key in the shared list.
+    static quint16 IconPlace(const QString &icon);
+    static const QString &IconName(quint16 place);
 
 private:
     friend class MWNodes;

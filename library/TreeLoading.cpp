@@ -52,6 +52,16 @@ QString MakeKey(char kind, qint64 id, int view)
     return QString::fromLatin1(text, end - text);
 }
 
+// A node keyed kind:id or kind:id:view, its key packed without making its text.
+MWNode &AddKeyed(MWNodes &children, const QString &name, char kind, qint64 id, int view, quint16 iconOpen,
+                 quint16 iconClosed, bool isDocument, bool isStyle)
+{
+    if (const quint64 packed = MWNode::PackKey(kind, id, view))
+        return children.AddPacked(name, packed, iconOpen, iconClosed, isDocument, isStyle);
+    return children.AddItem(name, MakeKey(kind, id, view), MWNode::IconName(iconOpen), MWNode::IconName(iconClosed),
+                            isDocument, isStyle);
+}
+
 QString NameOf(const Statement &s, int column)
 {
     return s.isNull(column) ? QString(QLatin1String("")) : s.text(column); // a NULL name loads as ""
@@ -81,8 +91,9 @@ void AddRecipes(MWNode &parent, const Rows *rows, RecipeView view)
         return;
     MWNodes &children = parent.Children();
     children.Reserve(children.Count() + int(rows->size()));
+    const quint16 document = MWNode::IconPlace(kDocument);
     for (const Row &row : *rows)
-        children.AddItem(row.name, MakeKey('R', row.id, int(view)), kDocument, kDocument, true, false);
+        AddKeyed(children, row.name, 'R', row.id, int(view), document, document, true, false);
 }
 
 class MainLoader {
@@ -164,8 +175,8 @@ private:
             return;
         const StyleView own = view == RecipeView::AllStyles ? StyleView::AllStyles : StyleView::StyleFolders;
         for (const Row &style : *styles) {
-            MWNode &node = parent.Children().AddItem(style.name, MakeKey('S', style.id, int(own)), kStyleOpen,
-                                                     kStyleClosed, false, true);
+            MWNode &node = AddKeyed(parent.Children(), style.name, 'S', style.id, int(own), MWNode::IconPlace(kStyleOpen),
+                                    MWNode::IconPlace(kStyleClosed), false, true);
             AddRecipes(node, Find(m_recipesByStyle, style.id), view);
         }
     }
@@ -178,8 +189,8 @@ private:
         if (!folders)
             return;
         for (const Row &folder : *folders) {
-            MWNode &node =
-                parent.Children().AddItem(folder.name, MakeKey(kind, folder.id, -1), kFolderOpen, kFolderClosed, false, false);
+            MWNode &node = AddKeyed(parent.Children(), folder.name, kind, folder.id, -1, MWNode::IconPlace(kFolderOpen),
+                                    MWNode::IconPlace(kFolderClosed), false, false);
             AddFolders(node, kind, folder.id, view);
             if (kind == 'F')
                 AddRecipes(node, Find(m_recipesByFolder, folder.id), view);

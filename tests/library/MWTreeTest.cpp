@@ -192,3 +192,50 @@ TEST_F(MWTreeTest, EveryKeyIsFoundByItsExactTextOnly)
         EXPECT_FALSE(tree.NodeExists(key));
     }
 }
+
+// A key packed from its parts is the key its text gives, and a node added with it is
+// found by that text; parts that do not fit (an ID beyond 32 bits, a view of two digits)
+// pack to nothing, so a load falls back to the text.
+TEST_F(MWTreeTest, KeysPackedFromTheirPartsAreTheKeysOfTheirText)
+{
+    const struct {
+        char kind;
+        qint64 id;
+        int view;
+        const char *text; // nullptr: does not pack
+    } cases[] = {
+        {'R', 1, 0, "R:1:0"},
+        {'R', 40, 3, "R:40:3"},
+        {'F', -1, -1, "F:-1"},
+        {'G', 0, -1, "G:0"},
+        {'S', 0, 1, "S:0:1"},
+        {'S', 12, 9, "S:12:9"},
+        {'F', 2147483647, -1, "F:2147483647"},
+        {'G', -2147483648LL, -1, "G:-2147483648"},
+        {'R', 2147483648LL, 3, nullptr},
+        {'R', -2147483649LL, 0, nullptr},
+        {'R', 5, 10, nullptr},
+        {'r', 5, 1, nullptr},
+    };
+    MWNode &parent = Folder(*root, "P", "F:7");
+    const quint16 document = MWNode::IconPlace("document");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind) + ":" + std::to_string(c.id) + ":" + std::to_string(c.view));
+        const quint64 packed = MWNode::PackKey(c.kind, c.id, c.view);
+        if (!c.text) {
+            EXPECT_EQ(packed, 0u);
+            continue;
+        }
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(packed, MWNode::PackedKey(text));
+        MWNode &node = parent.Children().AddPacked("N", packed, document, document, true, false);
+        EXPECT_EQ(node.Key(), text);
+        EXPECT_EQ(node.IconClosed(), "document");
+        EXPECT_EQ(node.Parent(), &parent);
+        EXPECT_EQ(tree.Nodes(text), &node);
+        EXPECT_EQ(ErrorOf([&] { parent.Children().AddPacked("M", packed, document, document, true, false); }),
+                  int(ErrorCode::DuplicateKey));
+        parent.Children().RemoveNode(node);
+        EXPECT_FALSE(tree.NodeExists(text));
+    }
+}
