@@ -10,10 +10,10 @@
 #include "core/MainDatabase.h"
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
+#include "editor/DocumentInside.h"
 #include "editor/EditTracker.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -145,53 +145,53 @@ void GatherGrainRows(RecipeRecord &record, const FlexGrid *grid, bool grain)
 RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, const QDateTime &modified)
 {
     RecipeRecord rec;
-    rec[rcNAME] = Text(doc.txtName->text());
-    rec[rcSTYLE_ID] = qint64(doc.StyleID);
-    rec[rcFOLDER_ID] = qint64(doc.FolderID);
+    rec[rcNAME] = Text(Inside(doc).txtName->text());
+    rec[rcSTYLE_ID] = qint64(Inside(doc).StyleID);
+    rec[rcFOLDER_ID] = qint64(Inside(doc).FolderID);
     rec[rcCREATED_WHEN] = created;
     rec[rcMODIFIED_WHEN] = modified;
-    rec[rcBV] = Text(doc.txtBoilVol->text());
-    rec[rcBV_DATA] = doc.BoilVolValue;
-    rec[rcTV] = Text(doc.txtTotalVol->text());
-    rec[rcTV_DATA] = doc.TotalVolValue;
-    rec[rcDILUTIONS] = Text(doc.txtDilutions->text());
-    rec[rcDILUTIONS_DATA] = doc.DilutionsValue;
-    rec[rcFV] = Text(doc.txtFinalVol->text());
-    rec[rcFV_DATA] = doc.FinalVolValue;
-    rec[rcBG] = Text(doc.txtBG->text());
-    rec[rcBG_DATA] = doc.BGValue;
-    rec[rcOG] = Text(doc.txtOG->text());
-    rec[rcOG_DATA] = doc.OGValue;
-    rec[rcFG] = Text(doc.txtFG->text());
-    rec[rcFG_DATA] = doc.FGValue;
-    rec[rcABV] = Text(doc.txtABV->text());
-    rec[rcCOLOR] = Text(doc.txtColor->text());
-    rec[rcIBU] = Text(doc.txtIBU->text());
-    rec[rcNOTES] = Text(doc.txtNotes->toPlainText());
-    rec[rcNUMBATCHES] = Text(doc.txtNumBatches->text());
-    rec[rcGRAIN_EXTRACT] = Text(doc.txtExtract->text());
-    rec[rcGRAIN_EXTRACT_DATA] = doc.GrainExtractValue;
-    rec[rcIBU_METHOD] = qint64(doc.optTinseth->isChecked() ? 0 : doc.optRager->isChecked() ? 1 : 2);
-    rec[rcHOP_EXTRACT] = Text(doc.txtHopExtraction->text());
-    rec[rcHOP_EXTRACT_DATA] = doc.HopExtractValue;
-    rec[rcBOTTLED] = doc.optBottle->isChecked();
-    rec[rcKEG_PSI] = Text(doc.gridPressure->TextMatrix(1, 0));
-    rec[rcKEG_PSI_DATA] = GridNumber(doc.gridPressure, 1, 0);
-    rec[rcKEG_VOLS] = CellNumberOrNull(doc.gridPressure, 1, 1);
-    rec[rcTEMPERATURE] = Text(doc.txtTemp->text());
-    rec[rcTEMPERATURE_DATA] = doc.TempValue;
-    rec[rcCO2_VOLS] = Text(doc.txtCO2->text());
-    rec[rcSRC_PROFILE_NAME] = Text(doc.gridWater->TextMatrix(1, 1));
-    rec[rcTRG_PROFILE_NAME] = Text(doc.gridWater->TextMatrix(2, 1));
+    rec[rcBV] = Text(Inside(doc).txtBoilVol->text());
+    rec[rcBV_DATA] = Inside(doc).BoilVolValue;
+    rec[rcTV] = Text(Inside(doc).txtTotalVol->text());
+    rec[rcTV_DATA] = Inside(doc).TotalVolValue;
+    rec[rcDILUTIONS] = Text(Inside(doc).txtDilutions->text());
+    rec[rcDILUTIONS_DATA] = Inside(doc).DilutionsValue;
+    rec[rcFV] = Text(Inside(doc).txtFinalVol->text());
+    rec[rcFV_DATA] = Inside(doc).FinalVolValue;
+    rec[rcBG] = Text(Inside(doc).txtBG->text());
+    rec[rcBG_DATA] = Inside(doc).BGValue;
+    rec[rcOG] = Text(Inside(doc).txtOG->text());
+    rec[rcOG_DATA] = Inside(doc).OGValue;
+    rec[rcFG] = Text(Inside(doc).txtFG->text());
+    rec[rcFG_DATA] = Inside(doc).FGValue;
+    rec[rcABV] = Text(Inside(doc).txtABV->text());
+    rec[rcCOLOR] = Text(Inside(doc).txtColor->text());
+    rec[rcIBU] = Text(Inside(doc).txtIBU->text());
+    rec[rcNOTES] = Text(Inside(doc).txtNotes->toPlainText());
+    rec[rcNUMBATCHES] = Text(Inside(doc).txtNumBatches->text());
+    rec[rcGRAIN_EXTRACT] = Text(Inside(doc).txtExtract->text());
+    rec[rcGRAIN_EXTRACT_DATA] = Inside(doc).GrainExtractValue;
+    rec[rcIBU_METHOD] = qint64(Inside(doc).optTinseth->isChecked() ? 0 : Inside(doc).optRager->isChecked() ? 1 : 2);
+    rec[rcHOP_EXTRACT] = Text(Inside(doc).txtHopExtraction->text());
+    rec[rcHOP_EXTRACT_DATA] = Inside(doc).HopExtractValue;
+    rec[rcBOTTLED] = Inside(doc).optBottle->isChecked();
+    rec[rcKEG_PSI] = Text(Inside(doc).gridPressure->TextMatrix(1, 0));
+    rec[rcKEG_PSI_DATA] = GridNumber(Inside(doc).gridPressure, 1, 0);
+    rec[rcKEG_VOLS] = CellNumberOrNull(Inside(doc).gridPressure, 1, 1);
+    rec[rcTEMPERATURE] = Text(Inside(doc).txtTemp->text());
+    rec[rcTEMPERATURE_DATA] = Inside(doc).TempValue;
+    rec[rcCO2_VOLS] = Text(Inside(doc).txtCO2->text());
+    rec[rcSRC_PROFILE_NAME] = Text(Inside(doc).gridWater->TextMatrix(1, 1));
+    rec[rcTRG_PROFILE_NAME] = Text(Inside(doc).gridWater->TextMatrix(2, 1));
     for (int i = 0; i < 6; ++i) {
-        rec[RecipesColumn(rcSRC_CA + i)] = CellNumberOrNull(doc.gridWater, 1, 2 + i);
-        rec[RecipesColumn(rcTRG_CA + i)] = CellNumberOrNull(doc.gridWater, 2, 2 + i);
+        rec[RecipesColumn(rcSRC_CA + i)] = CellNumberOrNull(Inside(doc).gridWater, 1, 2 + i);
+        rec[RecipesColumn(rcTRG_CA + i)] = CellNumberOrNull(Inside(doc).gridWater, 2, 2 + i);
     }
 
-    GatherGrainRows(rec, doc.gridGrain, true);
-    GatherGrainRows(rec, doc.gridExtract, false);
+    GatherGrainRows(rec, Inside(doc).gridGrain, true);
+    GatherGrainRows(rec, Inside(doc).gridExtract, false);
 
-    const FlexGrid *hops = doc.gridHops;
+    const FlexGrid *hops = Inside(doc).gridHops;
     for (int r = hops->FixedRows(); r <= hops->Rows() - 2; ++r) {
         RecipeRow &row = rec.AddRow(ctHops);
         row[hcROW_ID] = qint64(r - hops->FixedRows());
@@ -207,7 +207,7 @@ RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, cons
         row[hcDRY] = hops->CellChecked(r, 5) == flexChecked;
     }
 
-    const FlexGrid *salts = doc.gridTreatment;
+    const FlexGrid *salts = Inside(doc).gridTreatment;
     for (int r = salts->FixedRows(); r <= salts->Rows() - 1; ++r) {
         RecipeRow &row = rec.AddRow(ctSalts);
         row[scROW_ID] = qint64(r - salts->FixedRows());
@@ -218,7 +218,7 @@ RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, cons
             row[size_t(scCA + i)] = GridNumber(salts, r, 2 + i);
     }
 
-    const FlexGrid *sugars = doc.gridPriming;
+    const FlexGrid *sugars = Inside(doc).gridPriming;
     for (int r = sugars->FixedRows(); r <= sugars->Rows() - 3; ++r) {
         RecipeRow &row = rec.AddRow(ctSugars);
         row[ucROW_ID] = qint64(r - sugars->FixedRows());
@@ -229,7 +229,7 @@ RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, cons
         row[ucAMOUNT_DATA] = GridNumber(sugars, r, 2);
     }
 
-    const FlexGrid *adjuncts = doc.gridAdjuncts;
+    const FlexGrid *adjuncts = Inside(doc).gridAdjuncts;
     for (int r = adjuncts->FixedRows(); r <= adjuncts->Rows() - 1; ++r) {
         RecipeRow &row = rec.AddRow(ctAdjuncts);
         row[acROW_ID] = qint64(r - adjuncts->FixedRows());
@@ -239,7 +239,7 @@ RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, cons
         row[acWHEN] = Text(adjuncts->TextMatrix(r, 2));
     }
 
-    const FlexGrid *log = doc.gridLog;
+    const FlexGrid *log = Inside(doc).gridLog;
     for (int r = log->FixedRows(); r <= log->Rows() - 1; ++r) {
         RecipeRow &row = rec.AddRow(ctLog);
         row[lcROW_ID] = qint64(r - log->FixedRows());
@@ -301,7 +301,7 @@ void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRo
         return (*a)[size_t(rowIdColumn)].toLongLong() < (*b)[size_t(rowIdColumn)].toLongLong();
     });
     const int first = grid->FixedRows();
-    const int missing = int(ordered.size()) - (grid->Rows() - first - doc.ClosingRows(grid));
+    const int missing = int(ordered.size()) - (grid->Rows() - first - Inside(doc).ClosingRows(grid));
     if (missing > 0) {
         // One row as row insertion makes it (looks, defaults), then copies of it.
         grid->SetRow(grid->Rows() - 1);
@@ -326,46 +326,48 @@ std::vector<const RecipeRow *> RowsOf(const RecipeRecord &rec, RecipeChildTable 
 void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
 {
     // Who the recipe is: its name, creation time, folder and style.
-    doc.CreatedWhen = rec[rcCREATED_WHEN].isNull() ? QDateTime() : rec[rcCREATED_WHEN].toDateTime();
-    SetTextIf(doc.txtName, rec[rcNAME]);
+    Inside(doc).CreatedWhen = rec[rcCREATED_WHEN].isNull() ? QDateTime() : rec[rcCREATED_WHEN].toDateTime();
+    SetTextIf(Inside(doc).txtName, rec[rcNAME]);
     if (!rec[rcFOLDER_ID].isNull())
-        doc.FolderID = int(rec[rcFOLDER_ID].toLongLong());
+        Inside(doc).FolderID = int(rec[rcFOLDER_ID].toLongLong());
     if (!rec[rcSTYLE_ID].isNull())
-        doc.SetStyleID(int(rec[rcSTYLE_ID].toLongLong()));
+        Inside(doc).SetStyleID(int(rec[rcSTYLE_ID].toLongLong()));
 
     // The fields, each with the number stored beside its text.
-    LoadQuantity(doc.txtBoilVol, doc.BoilVolText, doc.BoilVolValue, rec[rcBV], rec[rcBV_DATA]);
-    SetTextIf(doc.txtTotalVol, rec[rcTV]);
-    doc.TotalVolText = doc.txtTotalVol->text();
-    doc.cmdCalcTreatment->setEnabled(!doc.txtTotalVol->text().trimmed().isEmpty());
+    LoadQuantity(Inside(doc).txtBoilVol, Inside(doc).BoilVolText, Inside(doc).BoilVolValue, rec[rcBV], rec[rcBV_DATA]);
+    SetTextIf(Inside(doc).txtTotalVol, rec[rcTV]);
+    Inside(doc).TotalVolText = Inside(doc).txtTotalVol->text();
+    Inside(doc).cmdCalcTreatment->setEnabled(!Inside(doc).txtTotalVol->text().trimmed().isEmpty());
     if (!rec[rcTV_DATA].isNull())
-        doc.TotalVolValue = rec[rcTV_DATA].toDouble();
-    LoadQuantity(doc.txtDilutions, doc.DilutionsText, doc.DilutionsValue, rec[rcDILUTIONS], rec[rcDILUTIONS_DATA]);
-    LoadQuantity(doc.txtFinalVol, doc.FinalVolText, doc.FinalVolValue, rec[rcFV], rec[rcFV_DATA]);
-    SetTextIf(doc.txtBG, rec[rcBG]);
+        Inside(doc).TotalVolValue = rec[rcTV_DATA].toDouble();
+    LoadQuantity(Inside(doc).txtDilutions, Inside(doc).DilutionsText, Inside(doc).DilutionsValue, rec[rcDILUTIONS],
+                 rec[rcDILUTIONS_DATA]);
+    LoadQuantity(Inside(doc).txtFinalVol, Inside(doc).FinalVolText, Inside(doc).FinalVolValue, rec[rcFV],
+                 rec[rcFV_DATA]);
+    SetTextIf(Inside(doc).txtBG, rec[rcBG]);
     if (!rec[rcBG_DATA].isNull())
-        doc.BGValue = rec[rcBG_DATA].toDouble();
-    SetTextIf(doc.txtOG, rec[rcOG]);
+        Inside(doc).BGValue = rec[rcBG_DATA].toDouble();
+    SetTextIf(Inside(doc).txtOG, rec[rcOG]);
     if (!rec[rcOG_DATA].isNull())
-        doc.OGValue = rec[rcOG_DATA].toDouble();
-    LoadQuantity(doc.txtFG, doc.FGText, doc.FGValue, rec[rcFG], rec[rcFG_DATA]);
-    SetTextIf(doc.txtABV, rec[rcABV]);
-    SetTextIf(doc.txtColor, rec[rcCOLOR]);
-    SetTextIf(doc.txtIBU, rec[rcIBU]);
-    SetTextIf(doc.txtCO2, rec[rcCO2_VOLS]);
+        Inside(doc).OGValue = rec[rcOG_DATA].toDouble();
+    LoadQuantity(Inside(doc).txtFG, Inside(doc).FGText, Inside(doc).FGValue, rec[rcFG], rec[rcFG_DATA]);
+    SetTextIf(Inside(doc).txtABV, rec[rcABV]);
+    SetTextIf(Inside(doc).txtColor, rec[rcCOLOR]);
+    SetTextIf(Inside(doc).txtIBU, rec[rcIBU]);
+    SetTextIf(Inside(doc).txtCO2, rec[rcCO2_VOLS]);
     if (!rec[rcNOTES].isNull())
-        doc.txtNotes->setPlainText(rec[rcNOTES].toString());
-    SetTextIf(doc.txtNumBatches, rec[rcNUMBATCHES]);
-    LoadQuantity(doc.txtExtract, doc.GrainExtractText, doc.GrainExtractValue, rec[rcGRAIN_EXTRACT],
-                 rec[rcGRAIN_EXTRACT_DATA]);
+        Inside(doc).txtNotes->setPlainText(rec[rcNOTES].toString());
+    SetTextIf(Inside(doc).txtNumBatches, rec[rcNUMBATCHES]);
+    LoadQuantity(Inside(doc).txtExtract, Inside(doc).GrainExtractText, Inside(doc).GrainExtractValue,
+                 rec[rcGRAIN_EXTRACT], rec[rcGRAIN_EXTRACT_DATA]);
 
     // The options. BOTTLED was checked on reading; an IBU_METHOD outside 0 to 2 selects
     // no method at all.
     if (!rec[rcIBU_METHOD].isNull()) {
-        QRadioButton *const methods[3] = {doc.optTinseth, doc.optRager, doc.optGaretz};
+        QRadioButton *const methods[3] = {Inside(doc).optTinseth, Inside(doc).optRager, Inside(doc).optGaretz};
         const qint64 method = rec[rcIBU_METHOD].toLongLong();
         if (method >= 0 && method <= 2) {
-            doc.SetOption(methods[method]);
+            Inside(doc).SetOption(methods[method]);
         } else {
             for (QRadioButton *option : methods) {
                 const QSignalBlocker quiet(option);
@@ -375,22 +377,23 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
             }
         }
     }
-    LoadQuantity(doc.txtHopExtraction, doc.HopExtractText, doc.HopExtractValue, rec[rcHOP_EXTRACT],
-                 rec[rcHOP_EXTRACT_DATA]);
+    LoadQuantity(Inside(doc).txtHopExtraction, Inside(doc).HopExtractText, Inside(doc).HopExtractValue,
+                 rec[rcHOP_EXTRACT], rec[rcHOP_EXTRACT_DATA]);
     if (!rec[rcBOTTLED].isNull())
-        doc.SetOption(rec[rcBOTTLED].toBool() ? doc.optBottle : doc.optKeg);
-    LoadQuantity(doc.txtTemp, doc.TempText, doc.TempValue, rec[rcTEMPERATURE], rec[rcTEMPERATURE_DATA]);
+        Inside(doc).SetOption(rec[rcBOTTLED].toBool() ? Inside(doc).optBottle : Inside(doc).optKeg);
+    LoadQuantity(Inside(doc).txtTemp, Inside(doc).TempText, Inside(doc).TempValue, rec[rcTEMPERATURE],
+                 rec[rcTEMPERATURE_DATA]);
 
     // The water profiles and the keg's pressure are kept in the recipe row itself.
-    doc.gridWater->SetTextMatrix(1, 1, StoredText(rec[rcSRC_PROFILE_NAME]));
-    doc.gridWater->SetTextMatrix(2, 1, StoredText(rec[rcTRG_PROFILE_NAME]));
+    Inside(doc).gridWater->SetTextMatrix(1, 1, StoredText(rec[rcSRC_PROFILE_NAME]));
+    Inside(doc).gridWater->SetTextMatrix(2, 1, StoredText(rec[rcTRG_PROFILE_NAME]));
     for (int i = 0; i < 6; ++i) {
-        doc.gridWater->SetTextMatrix(1, 2 + i, StoredText(rec[RecipesColumn(rcSRC_CA + i)]));
-        doc.gridWater->SetTextMatrix(2, 2 + i, StoredText(rec[RecipesColumn(rcTRG_CA + i)]));
+        Inside(doc).gridWater->SetTextMatrix(1, 2 + i, StoredText(rec[RecipesColumn(rcSRC_CA + i)]));
+        Inside(doc).gridWater->SetTextMatrix(2, 2 + i, StoredText(rec[RecipesColumn(rcTRG_CA + i)]));
     }
-    doc.gridPressure->SetTextMatrix(1, 0, StoredText(rec[rcKEG_PSI]));
-    doc.gridPressure->SetCellData(1, 0, rec[rcKEG_PSI_DATA].isNull() ? 0.0 : rec[rcKEG_PSI_DATA].toDouble());
-    doc.gridPressure->SetTextMatrix(1, 1, StoredText(rec[rcKEG_VOLS]));
+    Inside(doc).gridPressure->SetTextMatrix(1, 0, StoredText(rec[rcKEG_PSI]));
+    Inside(doc).gridPressure->SetCellData(1, 0, rec[rcKEG_PSI_DATA].isNull() ? 0.0 : rec[rcKEG_PSI_DATA].toDouble());
+    Inside(doc).gridPressure->SetTextMatrix(1, 1, StoredText(rec[rcKEG_VOLS]));
 
     // Figures that follow from those fields alone, before any child row arrives.
     CalcResidualCO2(doc);
@@ -412,21 +415,21 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
             SetCellNumber(grid, r, 4, row[gcCOLOR_DATA]);
         };
     };
-    LoadRows(doc, doc.gridGrain, grains, gcROW_ID, fillGrain(doc.gridGrain));
-    RecalcAllHCU(doc, doc.gridGrain);
-    RecalcAllPoints(doc, doc.gridGrain, true);
-    UpdateAmountTotal(doc, doc.gridGrain);
-    LoadRows(doc, doc.gridExtract, extracts, gcROW_ID, fillGrain(doc.gridExtract));
-    RecalcAllHCU(doc, doc.gridExtract);
-    RecalcAllPoints(doc, doc.gridExtract, false);
-    UpdateAmountTotal(doc, doc.gridExtract);
+    LoadRows(doc, Inside(doc).gridGrain, grains, gcROW_ID, fillGrain(Inside(doc).gridGrain));
+    RecalcAllHCU(doc, Inside(doc).gridGrain);
+    RecalcAllPoints(doc, Inside(doc).gridGrain, true);
+    UpdateAmountTotal(doc, Inside(doc).gridGrain);
+    LoadRows(doc, Inside(doc).gridExtract, extracts, gcROW_ID, fillGrain(Inside(doc).gridExtract));
+    RecalcAllHCU(doc, Inside(doc).gridExtract);
+    RecalcAllPoints(doc, Inside(doc).gridExtract, false);
+    UpdateAmountTotal(doc, Inside(doc).gridExtract);
     CalcColor(doc);
 
-    FlexGrid *hops = doc.gridHops;
+    FlexGrid *hops = Inside(doc).gridHops;
     LoadRows(doc, hops, RowsOf(rec, ctHops), hcROW_ID, [&doc, hops](int r, const RecipeRow &row) {
         SetCellText(hops, r, 0, row[hcNAME]);
         const int form = row[hcHOP_FORM].isNull() ? 0 : int(row[hcHOP_FORM].toLongLong());
-        hops->SetTextMatrix(r, 2, doc.HopFormNames[size_t(form)]);
+        hops->SetTextMatrix(r, 2, Inside(doc).HopFormNames[size_t(form)]);
         hops->SetCellData(r, 2, form);
         if (!row[hcHOP_SOCK].isNull())
             hops->SetCellChecked(r, 3, row[hcHOP_SOCK].toBool() ? flexChecked : flexUnchecked);
@@ -443,7 +446,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     RecalcAllHops(doc);
     UpdateAmountTotal(doc, hops);
 
-    FlexGrid *salts = doc.gridTreatment;
+    FlexGrid *salts = Inside(doc).gridTreatment;
     LoadRows(doc, salts, RowsOf(rec, ctSalts), scROW_ID, [salts](int r, const RecipeRow &row) {
         SetCellText(salts, r, 0, row[scNAME]);
         SetCellText(salts, r, 1, row[scAMOUNT]);
@@ -456,7 +459,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     });
     RecalcAllTreatment(doc);
 
-    FlexGrid *sugars = doc.gridPriming;
+    FlexGrid *sugars = Inside(doc).gridPriming;
     LoadRows(doc, sugars, RowsOf(rec, ctSugars), ucROW_ID, [sugars](int r, const RecipeRow &row) {
         SetCellText(sugars, r, 0, row[ucNAME]);
         SetCellText(sugars, r, 1, row[ucFERMENT]);
@@ -466,7 +469,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
     });
     RecalcAllPriming(doc);
 
-    FlexGrid *adjuncts = doc.gridAdjuncts;
+    FlexGrid *adjuncts = Inside(doc).gridAdjuncts;
     LoadRows(doc, adjuncts, RowsOf(rec, ctAdjuncts), acROW_ID, [adjuncts](int r, const RecipeRow &row) {
         SetCellText(adjuncts, r, 0, row[acNAME]);
         SetCellText(adjuncts, r, 1, row[acAMOUNT]);
@@ -474,7 +477,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
         SetCellText(adjuncts, r, 2, row[acWHEN]);
     });
 
-    FlexGrid *log = doc.gridLog;
+    FlexGrid *log = Inside(doc).gridLog;
     LoadRows(doc, log, RowsOf(rec, ctLog), lcROW_ID, [log](int r, const RecipeRow &row) {
         SetCellText(log, r, 0, row[lcLOGDATE]);
         SetCellText(log, r, 1, row[lcACTION]);
@@ -644,7 +647,7 @@ void frmDocument::DetachFromDatabase()
 void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)
 {
     const int before = grid->Rows();
-    doc.InsertRowForGrid(grid);
+    Inside(doc).InsertRowForGrid(grid);
     if (grid->Rows() != before + 1)
         throw AppError(1003, QStringLiteral("frmDocument.AddBlankDataRow"),
                        QStringLiteral("A row could not be added to %1.").arg(grid->objectName()));

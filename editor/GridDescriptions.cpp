@@ -2,9 +2,9 @@
 #include "editor/GridDescription.h"
 
 #include "core/AppSettings.h"
+#include "editor/DocumentInside.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
-#include "editor/frmDocument.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 
@@ -78,7 +78,7 @@ void HopRowDefaults(frmDocument &doc, GridData &d, int row)
 {
     const AppSettings &s = SettingsOrDefaults();
     const int form = s.HopFormCode();
-    d.SetTextMatrix(row, 2, doc.HopFormNames[size_t(form)]);
+    d.SetTextMatrix(row, 2, Inside(doc).HopFormNames[size_t(form)]);
     d.SetCellData(row, 2, form);
     d.SetCellChecked(row, 3, s.HopSocks ? flexChecked : flexUnchecked);
     d.SetCellChecked(row, 5, flexUnchecked);
@@ -101,7 +101,7 @@ void HopRowsGone(frmDocument &doc, FlexGrid *grid)
 
 bool Bottling(const frmDocument &doc)
 {
-    return doc.optBottle->isChecked();
+    return Inside(doc).optBottle->isChecked();
 }
 
 const QString AddedWhen = QStringLiteral("|During Boil|After Boil while Wort cools|After cooled Wort placed in Fermentor"
@@ -112,7 +112,7 @@ const QString LogActions = QStringLiteral("|Steeped Specialty Grains|Added Extra
 
 using Validator = bool (frmDocument::*)(int, int, const QString &, bool, bool, const QString &);
 
-GridDescription Fermentables(FlexGrid *frmDocument::*grid, const QString &first, const char *grainTest, int tab,
+GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &first, const char *grainTest, int tab,
                              Validator validate, int kind)
 {
     return {
@@ -143,11 +143,12 @@ GridDescription Fermentables(FlexGrid *frmDocument::*grid, const QString &first,
 std::vector<GridDescription> MakeDescriptions()
 {
     return {
-        Fermentables(&frmDocument::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, &frmDocument::ValidateGrainCell, 1),
-        Fermentables(&frmDocument::gridExtract, QStringLiteral("Extract"), "NOT GRAIN", 2,
-                     &frmDocument::ValidateExtractCell, 2),
+        Fermentables(&DocumentControls::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, DocumentInside::GrainCellCheck,
+                     1),
+        Fermentables(&DocumentControls::gridExtract, QStringLiteral("Extract"), "NOT GRAIN", 2,
+                     DocumentInside::ExtractCellCheck, 2),
         {
-            .Grid = &frmDocument::gridHops,
+            .Grid = &DocumentControls::gridHops,
             .Rows = 2,
             .Cols = 8,
             .Headers = {QStringLiteral("Hop Variety"), QStringLiteral("AA%"), QStringLiteral("Hop Form"),
@@ -160,7 +161,7 @@ std::vector<GridDescription> MakeDescriptions()
             .Choices = {{0, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM HOPS ORDER BY 1")},
                         {2, ChoiceSource::HopForms, QString()}},
             .CheckColumns = {3, 5},
-            .Validate = &frmDocument::ValidateHopCell,
+            .Validate = DocumentInside::HopCellCheck,
             .FollowUp = &HopFollowUp,
             .RowTab = 3,
             .RowChange = DeleteRowFollows::AnyButLastRow,
@@ -173,28 +174,29 @@ std::vector<GridDescription> MakeDescriptions()
             .ChooserKind = 3,
         },
         {
-            .Grid = &frmDocument::gridWater,
+            .Grid = &DocumentControls::gridWater,
             .Rows = 6,
             .Cols = 8,
             .FixedCols = 1,
             .Headers = QStringList{QString(), QStringLiteral("Water Profile")} + IonHeaders,
             .SetUpSpecialRows = &WaterRows,
             .PaintSpecialRows = &WaterRowColours,
-            .Choices = {{1, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY 1")}},
-            .Validate = &frmDocument::ValidateWaterCell,
+            .Choices = {{1, ChoiceSource::QueryAfterBlank,
+                         QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY 1")}},
+            .Validate = DocumentInside::WaterCellCheck,
             .FollowUp = &WaterFollowUp,
             .ChooserCol = 1,
             .ChooserKind = 5,
             .ChooserRow = [](const FlexGrid *, int row) { return row == 1 || row == 2; }, // source and target
         },
         {
-            .Grid = &frmDocument::gridTreatment,
+            .Grid = &DocumentControls::gridTreatment,
             .Rows = 1,
             .Cols = 8,
             .Headers = QStringList{QStringLiteral("Treatment"), QStringLiteral("Amount (grams)")} + IonHeaders,
             .Computed = {2, 3, 4, 5, 6, 7},
             .Choices = {{0, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
-            .Validate = &frmDocument::ValidateTreatmentCell,
+            .Validate = DocumentInside::TreatmentCellCheck,
             .FollowUp = &TreatmentFollowUp,
             .RowTab = 4,
             .RecalcAfterDelete = [](frmDocument &doc, FlexGrid *) { RecalcAllTreatment(doc); },
@@ -205,7 +207,7 @@ std::vector<GridDescription> MakeDescriptions()
             .ChooserKind = 6,
         },
         {
-            .Grid = &frmDocument::gridPriming,
+            .Grid = &DocumentControls::gridPriming,
             .Rows = 3,
             .Cols = 4,
             .Headers = {QStringLiteral("Priming Sugar"), QStringLiteral("Fermentable%"), QStringLiteral("Amount (oz)"),
@@ -215,7 +217,7 @@ std::vector<GridDescription> MakeDescriptions()
             .Closing = {{QStringLiteral("Residual"), false}, {QStringLiteral("Total"), true}},
             .ClosingItalic = {3},
             .Choices = {{0, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM SUGARS ORDER BY 1")}},
-            .Validate = &frmDocument::ValidatePrimingCell,
+            .Validate = DocumentInside::PrimingCellCheck,
             .FollowUp = &PrimingFollowUp,
             .DrivesCarbonation = true,
             .RowTab = 5,
@@ -229,31 +231,32 @@ std::vector<GridDescription> MakeDescriptions()
             .ChooserKind = 7,
         },
         {
-            .Grid = &frmDocument::gridPressure,
+            .Grid = &DocumentControls::gridPressure,
             .Rows = 2,
             .Cols = 2,
             .Headers = {QStringLiteral("Keg Pressure (psi)"), QStringLiteral("CO2 Volumes")},
             .Computed = {1},
             .ComputedFormat = QStringLiteral("#.00"),
             .SetUpSpecialRows = &PressureRow,
-            .Validate = &frmDocument::ValidatePressureCell,
+            .Validate = DocumentInside::PressureCellCheck,
             .FollowUp = &PressureFollowUp,
         },
         {
-            .Grid = &frmDocument::gridAdjuncts,
+            .Grid = &DocumentControls::gridAdjuncts,
             .Rows = 1,
             .Cols = 4,
             .Headers = {QStringLiteral("Adjunct"), QStringLiteral("Amount"), QStringLiteral("When Added"),
                         QStringLiteral("Time")},
             .NumbersRight = false,
             .SetUpSpecialRows = &FreeTextRows,
-            .Choices = {{0, ChoiceSource::Query, QStringLiteral("SELECT DISTINCT NAME FROM RECIPE_ADJUNCTS ORDER BY NAME")},
+            .Choices = {{0, ChoiceSource::Query,
+                         QStringLiteral("SELECT DISTINCT NAME FROM RECIPE_ADJUNCTS ORDER BY NAME")},
                         {2, ChoiceSource::Fixed, AddedWhen}},
             .RowTab = 6,
             .Sorts = true,
         },
         {
-            .Grid = &frmDocument::gridLog,
+            .Grid = &DocumentControls::gridLog,
             .Rows = 1,
             .Cols = 3,
             .Headers = {QStringLiteral("Date"), QStringLiteral("Action"), QStringLiteral("Notes")},
@@ -284,7 +287,7 @@ const GridDescription *DescriptionOf(const frmDocument &doc, const FlexGrid *gri
     if (!grid)
         return nullptr;
     for (const GridDescription &g : GridDescriptions()) {
-        if (doc.*g.Grid == grid)
+        if (Inside(doc).*g.Grid == grid)
             return &g;
     }
     return nullptr;

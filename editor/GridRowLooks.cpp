@@ -1,6 +1,6 @@
 #include "editor/GridRowLooks.h"
 
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 #include "platform/FlexGrid.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "editor/RecipeCalc.h"
 
 #include "core/SharedRoutines.h"
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
-#include "editor/frmDocument.h"
 
 static constexpr int RowSource = 1;
 static constexpr int RowTarget = 2;
@@ -17,7 +17,7 @@ static constexpr int LastIon = 7;
 // The total volume as a divisor: its field filled and the parsed value usable.
 static bool HaveWaterVolume(const frmDocument &doc)
 {
-    return !CalcFieldBlank(doc.txtTotalVol) && IsUsableVolume(doc.TotalVolValue);
+    return !CalcFieldBlank(Inside(doc).txtTotalVol) && IsUsableVolume(Inside(doc).TotalVolValue);
 }
 
 static QString RoundedText(double value)
@@ -36,7 +36,7 @@ static void MarkTotal(FlexGrid *water, int c)
 
 void CalcWaterNeeded(frmDocument &doc)
 {
-    FlexGrid *water = doc.gridWater;
+    FlexGrid *water = Inside(doc).gridWater;
     for (int c = FirstIon; c <= LastIon; ++c) {
         const double need = water->ValueMatrix(RowTarget, c) - water->ValueMatrix(RowSource, c);
         water->SetTextMatrix(RowNeeded, c, RoundedText(need));
@@ -46,15 +46,14 @@ void CalcWaterNeeded(frmDocument &doc)
 
 void CalcTreatmentRow(frmDocument &doc, int Row, bool SkipTotal)
 {
-    FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *grid = Inside(doc).gridTreatment;
     if (CalcCellBlank(grid, Row, TreatmentCol::Salt) || !HaveWaterVolume(doc)) {
         grid->Data().SetTextRange(Row, FirstIon, Row, LastIon, QString());
     } else {
         const double grams = CalcCellNumber(grid, Row, TreatmentCol::Grams);
         for (int c = FirstIon; c <= LastIon; ++c)
             grid->SetTextMatrix(Row, c,
-                                RoundedText(SaltPPM(grams, CalcCellNumber(grid, Row, c),
-                                                    doc.TotalVolValue)));
+                                RoundedText(SaltPPM(grams, CalcCellNumber(grid, Row, c), Inside(doc).TotalVolValue)));
     }
     if (!SkipTotal)
         SumTreatment(doc);
@@ -62,8 +61,8 @@ void CalcTreatmentRow(frmDocument &doc, int Row, bool SkipTotal)
 
 void SumTreatment(frmDocument &doc)
 {
-    FlexGrid *water = doc.gridWater;
-    const FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *water = Inside(doc).gridWater;
+    const FlexGrid *grid = Inside(doc).gridTreatment;
     if (!HaveWaterVolume(doc)) {
         water->Data().SetTextRange(RowTotals, FirstIon, RowTotals, LastIon, QStringLiteral("0"));
         return;
@@ -74,7 +73,7 @@ void SumTreatment(frmDocument &doc)
         for (int r = grid->FixedRows(); r <= grid->Rows() - 1; ++r)
             if (!grid->TextMatrix(r, c).isEmpty())
                 total += SaltPPM(CalcCellNumber(grid, r, TreatmentCol::Grams), CalcCellNumber(grid, r, c),
-                                 doc.TotalVolValue);
+                                 Inside(doc).TotalVolValue);
         water->SetTextMatrix(RowTotals, c, RoundedText(total));
         MarkTotal(water, c);
     }
@@ -82,7 +81,7 @@ void SumTreatment(frmDocument &doc)
 
 void RecalcAllTreatment(frmDocument &doc)
 {
-    FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *grid = Inside(doc).gridTreatment;
     for (int r = grid->FixedRows(); r <= grid->Rows() - 1; ++r)
         CalcTreatmentRow(doc, r, true);
     SumTreatment(doc);

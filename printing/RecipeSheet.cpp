@@ -36,8 +36,8 @@ struct GridRows {
 class RecipeSheet
 {
 public:
-    RecipeSheet(const frmDocument &doc, SheetLayout &out)
-        : doc(doc), out(out)
+    RecipeSheet(const frmDocument &window, const DocumentControls &doc, SheetLayout &out)
+        : window(window), doc(doc), out(out)
     {
     }
 
@@ -88,8 +88,8 @@ private:
 
     void Titles()
     {
-        out.PrintTitle(doc.BeerName(), 18);
-        out.PrintTitle(doc.BeerStyle(), 14);
+        out.PrintTitle(window.BeerName(), 18);
+        out.PrintTitle(window.BeerStyle(), 14);
         out.PrintRule();
     }
 
@@ -118,7 +118,7 @@ private:
         LabelAndValue(QStringLiteral("Alcohol Content: "), Text(doc.txtABV));
         out.TabToSecondColumn();
         LabelAndValue(QStringLiteral("Color: "), Text(doc.txtColor) + QLatin1Char(' '));
-        out.PrintColorBox(SwatchColor(doc));
+        out.PrintColorBox(SwatchColor(window));
         out.PrintNewLine();
         out.PrintRule();
     }
@@ -257,7 +257,8 @@ private:
         out.PrintParagraph(notes);
     }
 
-    const frmDocument &doc;
+    const frmDocument &window;
+    const DocumentControls &doc;
     SheetLayout &out;
 };
 
@@ -273,7 +274,7 @@ bool PrintRecipeSheet(frmDocument *doc, QPrinter &device)
             throw AppError(91, QStringLiteral("PrintRecipeSheet"), QStringLiteral("No recipe window is active"));
         layout.StartPrintJob(device, doc->BeerName());
         layout.PageTitle = doc->BeerName();
-        RecipeSheet(*doc, layout).Print();
+        RecipeSheet(*doc, *doc, layout).Print();
         layout.EndPrintJob();
         return true;
     } catch (...) {

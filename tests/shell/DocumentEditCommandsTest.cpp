@@ -54,43 +54,43 @@ protected:
 
 TEST_F(DocumentEditCommandsTest, UndoAndRedoKeysInAFieldAreTheRecipesUndoAndRedo)
 {
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     ASSERT_TRUE(main->mnuEditUndo->isEnabled());
-    if (!Focus(doc->txtName))
+    if (!Focus(Inside(doc)->txtName))
         GTEST_SKIP() << "no keyboard focus on this platform";
-    QTest::keyClick(doc->txtName, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(doc->optBottle->isChecked());
-    QTest::keyClick(doc->txtName, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_TRUE(doc->optKeg->isChecked());
+    QTest::keyClick(Inside(doc)->txtName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Inside(doc)->optBottle->isChecked());
+    QTest::keyClick(Inside(doc)->txtName, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Inside(doc)->optKeg->isChecked());
 }
 
 TEST_F(DocumentEditCommandsTest, TheRightButtonOnAFieldPopsUpTheEditMenuWhoseCutIsAnUndoStep)
 {
-    doc->txtName->setText(QStringLiteral("Oatmeal Stout"));
-    if (!Focus(doc->txtName))
+    Inside(doc)->txtName->setText(QStringLiteral("Oatmeal Stout"));
+    if (!Focus(Inside(doc)->txtName))
         GTEST_SKIP() << "no keyboard focus on this platform";
-    doc->txtName->setSelection(0, 8);
-    QTest::mouseClick(doc->txtName, Qt::RightButton);
+    Inside(doc)->txtName->setSelection(0, 8);
+    QTest::mouseClick(Inside(doc)->txtName, Qt::RightButton);
     EXPECT_TRUE(main->mnuEdit->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), main->mnuEdit);
     ASSERT_TRUE(main->mnuEditCut->isEnabled());
     main->mnuEditCut->trigger();
     main->mnuEdit->hide();
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Stout"));
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Stout"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Oatmeal "));
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Cut"));
     EXPECT_TRUE(main->mnuEditPaste->isEnabled());
     main->mnuEditUndo->trigger();
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Oatmeal Stout"));
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Oatmeal Stout"));
 }
 
 TEST_F(DocumentEditCommandsTest, AGridBlockWithHeadersPastesIntoAnotherDocumentAsData)
 {
     main->CopyHeaders = true;
-    doc->SSTab1->setCurrentIndex(6);
-    FlexGrid *from = doc->gridAdjuncts;
+    Inside(doc)->SSTab1->setCurrentIndex(6);
+    FlexGrid *from = Inside(doc)->gridAdjuncts;
     for (int i = 0; i < 2; ++i)
-        doc->InsertRowForGrid(from);
+        Inside(doc)->InsertRowForGrid(from);
     ASSERT_TRUE(from->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
     ASSERT_TRUE(from->SimulateEdit(2, 0, QStringLiteral("Coriander")));
     if (!Focus(from))
@@ -102,35 +102,35 @@ TEST_F(DocumentEditCommandsTest, AGridBlockWithHeadersPastesIntoAnotherDocumentA
 
     frmDocument *other = main->NewDocumentWindow();
     QCoreApplication::processEvents();
-    other->SSTab1->setCurrentIndex(6);
+    Inside(other)->SSTab1->setCurrentIndex(6);
     for (int i = 0; i < 2; ++i)
-        other->InsertRowForGrid(other->gridAdjuncts);
-    other->gridAdjuncts->setFocus();
-    other->gridAdjuncts->Select(1, 0, 1, 0);
+        Inside(other)->InsertRowForGrid(Inside(other)->gridAdjuncts);
+    Inside(other)->gridAdjuncts->setFocus();
+    Inside(other)->gridAdjuncts->Select(1, 0, 1, 0);
     QCoreApplication::processEvents();
     ASSERT_EQ(main->ActiveChild(), other);
     main->mnuEditPaste_Click();
-    EXPECT_EQ(other->gridAdjuncts->TextMatrix(1, 0), QStringLiteral("Orange Peel"));
-    EXPECT_EQ(other->gridAdjuncts->TextMatrix(2, 0), QStringLiteral("Coriander"));
+    EXPECT_EQ(Inside(other)->gridAdjuncts->TextMatrix(1, 0), QStringLiteral("Orange Peel"));
+    EXPECT_EQ(Inside(other)->gridAdjuncts->TextMatrix(2, 0), QStringLiteral("Coriander"));
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Paste"));
 }
 
 TEST_F(DocumentEditCommandsTest, SavingWithARefusedFieldTextSaysInvalidEntryOnce)
 {
-    doc->txtName->setText(QStringLiteral("Brown Ale"));
-    doc->FolderID = 0;
-    if (!Focus(doc->txtBoilVol))
+    Inside(doc)->txtName->setText(QStringLiteral("Brown Ale"));
+    Inside(doc)->FolderID = 0;
+    if (!Focus(Inside(doc)->txtBoilVol))
         GTEST_SKIP() << "no keyboard focus on this platform";
-    doc->txtBoilVol->setText(QStringLiteral("a bucket"));
+    Inside(doc)->txtBoilVol->setText(QStringLiteral("a bucket"));
     for (QAction *command : {main->mnuFileSave, main->mnuFileSaveAll}) {
         SCOPED_TRACE(command->objectName().toStdString());
-        doc->Changed = true;
+        Inside(doc)->Changed = true;
         main->EnableSave(true);
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Please enter a valid volume"), vbOK, QStringLiteral("Invalid Entry"));
         command->trigger();
-        EXPECT_FALSE(doc->Changed);
-        EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("a bucket"));
+        EXPECT_FALSE(Inside(doc)->Changed);
+        EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QStringLiteral("a bucket"));
     }
 }
 
