@@ -1,5 +1,5 @@
 // Parsing a mixed list of typed quantities (volumes, weights, times, temperatures,
-// gravities, a few refused texts) with the validating parsers, quiet.
+// gravities, a few refused texts) with the validating parsers.
 #include "platform/NumberText.h"
 #include "core/QuantityParsers.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using Parser = bool (*)(QString, double &, bool);
+using Parser = ParsedQuantity (*)(const QString &);
 
 struct Typed {
     Parser parse;
@@ -44,10 +44,9 @@ void BM_ParseMixedQuantities(benchmark::State &state)
     const std::vector<Typed> list = mixedList();
     for (auto _ : state) {
         for (const Typed &t : list) {
-            double v = 0;
-            bool ok = t.parse(t.text, v, true);
-            benchmark::DoNotOptimize(ok);
-            benchmark::DoNotOptimize(v);
+            const ParsedQuantity parsed = t.parse(t.text);
+            benchmark::DoNotOptimize(parsed.refusal);
+            benchmark::DoNotOptimize(parsed.value);
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(list.size()));

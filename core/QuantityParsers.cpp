@@ -2,7 +2,6 @@
 
 #include "core/Scales.h"
 #include "core/UnitWords.h"
-#include "platform/MessageBox.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -38,10 +37,9 @@ bool inRange(double v, Range range)
     return false;
 }
 
-void tell(const char *message, bool quiet)
+ParsedQuantity refused(const char *message)
 {
-    if (!quiet)
-        MsgBox(QString::fromLatin1(message), vbOKOnly, QStringLiteral("Invalid Entry"));
+    return ParsedQuantity{0, message};
 }
 
 // The first recogniser that takes the text gives the value, converted. A number whose
@@ -61,22 +59,17 @@ template <typename Ways> bool readWith(const QString &text, double &value, const
     return false;
 }
 
-bool validate(const QString &text, double &value, bool quiet, std::initializer_list<Way> ways,
-              const char *notRecognised, Range range, const char *outOfRange)
+ParsedQuantity validate(const QString &text, std::initializer_list<Way> ways, const char *notRecognised, Range range,
+                        const char *outOfRange)
 {
-    if (isBlank(text)) {
-        value = 0;
-        return true;
-    }
-    if (!readWith(text, value, ways)) {
-        tell(notRecognised, quiet);
-        return false;
-    }
-    if (!inRange(value, range)) {
-        tell(outOfRange, quiet);
-        return false;
-    }
-    return true;
+    if (isBlank(text))
+        return {};
+    double value = 0;
+    if (!readWith(text, value, ways))
+        return refused(notRecognised);
+    if (!inRange(value, range))
+        return refused(outOfRange);
+    return {value, nullptr};
 }
 
 double asRead(double v) { return v; }
@@ -90,9 +83,14 @@ const Way kOunceWays[] = {
 
 } // namespace
 
-bool ParseVolume(QString text, double &value, bool quiet)
+MessageRequest ParsedQuantity::RefusalBox() const
 {
-    return validate(text, value, quiet,
+    return MessageRequest{QString::fromLatin1(refusal), QStringLiteral("Invalid Entry"), vbOKOnly};
+}
+
+ParsedQuantity ParseVolume(const QString &text)
+{
+    return validate(text,
                     {{IsGallons, asRead},
                      {IsQuarts, [](double v) { return v / 4; }},
                      {IsPints, [](double v) { return v / 8; }},
@@ -105,21 +103,21 @@ bool ParseVolume(QString text, double &value, bool quiet)
                     "Please enter a valid volume", Range::Positive, "Please enter a positive volume");
 }
 
-bool ParseGravity(QString text, double &value, bool quiet)
+ParsedQuantity ParseGravity(const QString &text)
 {
-    return validate(text, value, quiet, {{IsSpecificGravity, asRead}, {IsPlato, PlatoToSG}},
+    return validate(text, {{IsSpecificGravity, asRead}, {IsPlato, PlatoToSG}},
                     "Please enter a valid gravity", Range::Positive, "Please enter a positive gravity");
 }
 
-bool ParsePercent(QString text, double &value, bool quiet)
+ParsedQuantity ParsePercent(const QString &text)
 {
-    return validate(text, value, quiet, {{IsPercent, asRead}}, "Please enter a valid percentage",
+    return validate(text, {{IsPercent, asRead}}, "Please enter a valid percentage",
                     Range::Percent, "Please enter a percentage (0 to 100)");
 }
 
-bool ParseWeightPounds(QString text, double &value, bool quiet)
+ParsedQuantity ParseWeightPounds(const QString &text)
 {
-    return validate(text, value, quiet,
+    return validate(text,
                     {{IsPounds, asRead},
                      {IsOunces, [](double v) { return v / 16; }},
                      {IsKilograms, [](double v) { return v * 1000 / 453.59; }},
@@ -127,9 +125,9 @@ bool ParseWeightPounds(QString text, double &value, bool quiet)
                     "Please enter a valid weight", Range::NonNegative, "Please enter a positive weight");
 }
 
-bool ParseWeightGrams(QString text, double &value, bool quiet)
+ParsedQuantity ParseWeightGrams(const QString &text)
 {
-    return validate(text, value, quiet,
+    return validate(text,
                     {{IsGrams, asRead},
                      {IsKilograms, [](double v) { return v * 1000; }},
                      {IsOunces, [](double v) { return v * 28.35; }},
@@ -146,24 +144,21 @@ bool ParseWeightOunces(QString text, double &value)
     return readWith(text, value, kOunceWays);
 }
 
-bool ValidateWeightOunces(QString text, double &value, bool quiet)
+ParsedQuantity ValidateWeightOunces(const QString &text)
 {
-    if (!ParseWeightOunces(text, value)) {
-        tell("Please enter a valid weight", quiet);
-        return false;
-    }
+    double value = 0;
+    if (!ParseWeightOunces(text, value))
+        return refused("Please enter a valid weight");
     if (isBlank(text))
-        return true;
-    if (!inRange(value, Range::NonNegative)) {
-        tell("Please enter a positive weight", quiet);
-        return false;
-    }
-    return true;
+        return {};
+    if (!inRange(value, Range::NonNegative))
+        return refused("Please enter a positive weight");
+    return {value, nullptr};
 }
 
-bool ParseTime(QString text, double &value, bool quiet)
+ParsedQuantity ParseTime(const QString &text)
 {
-    return validate(text, value, quiet,
+    return validate(text,
                     {{IsMinutes, asRead},
                      {IsHours, [](double v) { return v * 60; }},
                      {IsSeconds, [](double v) { return v / 60; }}},
@@ -171,9 +166,9 @@ bool ParseTime(QString text, double &value, bool quiet)
                     "Please enter a positive time");
 }
 
-bool ParseTemperature(QString text, double &value, bool quiet)
+ParsedQuantity ParseTemperature(const QString &text)
 {
-    return validate(text, value, quiet,
+    return validate(text,
                     {{IsFahrenheit, asRead},
                      {IsCelsius, [](double v) { return v * 9 / 5 + 32; }},
                      {IsKelvin, [](double v) { return (v - 273.15) * 9 / 5 + 32; }}},
@@ -181,9 +176,9 @@ bool ParseTemperature(QString text, double &value, bool quiet)
                     "Please enter a reasonable temperature");
 }
 
-bool ParsePressure(QString text, double &value, bool quiet)
+ParsedQuantity ParsePressure(const QString &text)
 {
-    return validate(text, value, quiet,
+    return validate(text,
                     {{IsPSI, asRead},
                      {IsKilopascals, [](double v) { return v / 6.894757; }},
                      {IsPascals, [](double v) { return v / 6894.757; }},

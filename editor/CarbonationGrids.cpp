@@ -2,9 +2,9 @@
 // validators and the follow-up of an accepted change.
 #include "editor/DocumentInside.h"
 
-#include "core/QuantityParsers.h"
 #include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -21,9 +21,9 @@ bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, boo
     double value = 0.0;
     bool ok = true;
     if (Col == PrimingCol::Fermentable)
-        ok = ParsePercent(Text, value, Quiet);
+        ok = TakeQuantity(ParsePercent(Text), value, Quiet);
     else if (Col == PrimingCol::Amount)
-        ok = ValidateWeightOunces(Text, value, Quiet);
+        ok = TakeQuantity(ValidateWeightOunces(Text), value, Quiet);
     if (ok && Store)
         gridPriming->SetCellData(Row, Col, value);
     return ok;
@@ -65,7 +65,7 @@ bool frmDocument::ValidatePressureCell(int Row, int Col, const QString &Text, bo
     double psi = 0.0;
     bool ok = true;
     if (Col == PressureCol::Pressure) {
-        ok = ParsePressure(Text, psi, Quiet);
+        ok = TakeQuantity(ParsePressure(Text), psi, Quiet);
         // Only a pressure that gives 0 volumes or more at the beer's temperature.
         if (ok && !CalcKegVolumes(*this, true, psi)) {
             ok = false;

@@ -7,19 +7,21 @@
 #include "editor/DocumentInside.h"
 
 #include "core/FancyLabel.h"
-#include "core/QuantityParsers.h"
 #include "editor/DocumentHost.h"
 #include "editor/EditTracker.h"
 #include "editor/GridDescription.h"
 #include "editor/OptionButtonGroup.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/MenuBarFocus.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,11 +49,19 @@ void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted
     Cancel = true;
 }
 
-// Switching to another window or opening a pop-up does not leave the field.
+// Switching to another window or opening a pop-up does not leave the field (the menu
+// bar taking the keyboard is followed up on its own).
 bool LeavesField(const QEvent *event)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// The focus back from a pop-up or the menu bar: the field was never left.
+bool ReturnsToField(const QEvent *event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
 // The volume fields share one pattern: parse, store, recalculate, take the text over.
@@ -63,7 +73,7 @@ bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, 
     if (text == accepted)
         return true;
     double value = 0.0;
-    if (!ParseVolume(text, value, Quiet)) {
+    if (!TakeQuantity(ParseVolume(text), value, Quiet)) {
         RejectFieldText(doc, field, accepted, Cancel, RestoreOnFailure);
         return false;
     }
@@ -103,6 +113,27 @@ bool frmDocument::eventFilter(QObject *watched, QEvent *event)
     return GuardedCall(EditErrorBox(*this), false, [&] { return FieldEvent(watched, event); });
 }
 
+void frmDocument::LeaveField(QWidget *field)
+{
+    if (!field->isVisible()) {
+        // Its page or window is going away: no message, the accepted text returns.
+        TextField_LostFocus(field);
+        return;
+    }
+    bool cancel = false;
+    TextField_Validate(field, cancel);
+    if (cancel) {
+        // The refused text keeps the focus: given back once this focus move is over.
+        QTimer::singleShot(0, field, [field] {
+            field->setFocus(Qt::OtherFocusReason);
+            if (auto *line = qobject_cast<QLineEdit *>(field))
+                line->selectAll();
+        });
+    } else {
+        TextField_LostFocus(field);
+    }
+}
+
 bool frmDocument::FieldEvent(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QWidget *>(watched);
@@ -112,29 +143,21 @@ bool frmDocument::FieldEvent(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        if (!ReturnsToField(event))
             TextField_GotFocus(field);
         break;
     case QEvent::FocusOut:
-        if (!LeavesField(event))
-            break;
-        if (!field->isVisible()) {
-            // Its page or window is going away: no message, the accepted text returns.
-            TextField_LostFocus(field);
-        } else {
-            bool cancel = false;
-            TextField_Validate(field, cancel);
-            if (cancel) {
-                // The refused text keeps the focus: given back once this focus move is over.
-                QTimer::singleShot(0, field, [field] {
-                    field->setFocus(Qt::OtherFocusReason);
-                    if (auto *line = qobject_cast<QLineEdit *>(field))
-                        line->selectAll();
-                });
-            } else {
-                TextField_LostFocus(field);
-            }
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MenuBarFocusReason) {
+            // The box keeps its selection while the menu bar has the keyboard, so the Edit
+            // commands work on it; a move on from there to another control leaves it after all.
+            WhenFocusMovesOnFromMenuBar(field, [field] {
+                QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(field, &out);
+            });
+            return true;
         }
+        if (LeavesField(event))
+            LeaveField(field);
         break;
     case QEvent::KeyPress: {
         // The right-button pop-up menu and the context-menu key hook in ahead of this.
@@ -371,7 +394,7 @@ bool frmDocument::ValidateExtractionRate(bool &Cancel, bool RestoreOnFailure, bo
     if (text == GrainExtractText)
         return true;
     double value = 0.0;
-    if (!ParsePercent(text, value, Quiet)) {
+    if (!TakeQuantity(ParsePercent(text), value, Quiet)) {
         RejectFieldText(*this, txtExtract, GrainExtractText, Cancel, RestoreOnFailure);
         return false;
     }
@@ -389,7 +412,7 @@ bool frmDocument::ValidateFG(bool &Cancel, bool RestoreOnFailure, bool Quiet)
     if (text == FGText)
         return true;
     double value = 0.0;
-    if (!ParseGravity(text, value, Quiet)) {
+    if (!TakeQuantity(ParseGravity(text), value, Quiet)) {
         RejectFieldText(*this, txtFG, FGText, Cancel, RestoreOnFailure);
         return false;
     }
@@ -433,7 +456,7 @@ bool frmDocument::ValidateTemp(bool &Cancel, bool RestoreOnFailure, bool Quiet)
     if (text == TempText)
         return true;
     double value = 0.0;
-    if (!ParseTemperature(text, value, Quiet)) {
+    if (!TakeQuantity(ParseTemperature(text), value, Quiet)) {
         RejectFieldText(*this, txtTemp, TempText, Cancel, RestoreOnFailure);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
+#include "editor/GridColumns.h"
 #include "editor/GridDescription.h"
 #include "editor/GridRowLooks.h"
 #include "platform/FlexGrid.h"
@@ -42,7 +43,7 @@ void frmDocument::SetUpGrids()
         ClosingRowLooks(d, g, palette);
         int r = d.Rows() - int(g.Closing.size());
         for (const ClosingRow &closing : g.Closing)
-            d.SetTextMatrix(r++, 0, closing.Label);
+            d.SetTextMatrix(r++, FirstCol, closing.Label);
         if (g.SetUpSpecialRows)
             g.SetUpSpecialRows(*grid, palette);
     }
@@ -68,7 +69,7 @@ void frmDocument::Form_Load()
     TempText.clear();
 
     // The window state of the last resized document window.
-    if (SettingsOrDefaults().ChildState() == 2)
+    if (SettingsOrDefaults().ChildState() == ChildWindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     // Pages are laid out when first shown; the new window is unchanged.

@@ -1,5 +1,7 @@
 // Loading a document window from the recipe tables and saving it back: the window's
-// fields and grid rows become a RecipeRecord (RecipeTables.h) and back again.
+// fields and grid rows become a RecipeRecord (RecipeTables.h) and back again. Both ways
+// walk one pairing of grid columns and record columns per grid; the same gathering
+// gives the window's read-only DocumentRecord.
 //
 // Loading reads and checks the whole stored recipe before it touches the window, so a
 // refused recipe leaves the window as it was. Saving gathers the record first, then
@@ -11,7 +13,9 @@
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
 #include "editor/DocumentInside.h"
+#include "editor/DocumentRecord.h"
 #include "editor/EditTracker.h"
+#include "editor/GridColumns.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
 #include "platform/Database.h"
@@ -36,7 +40,8 @@ Database &OpenDatabase()
 {
     Database *db = MainDatabase();
     if (db == nullptr)
-        throw AppError(1002, QStringLiteral("frmDocument"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("frmDocument"),
+                       QStringLiteral("The recipe database is not open."));
     return *db;
 }
 
@@ -62,12 +67,161 @@ private:
     bool m_after;
 };
 
+// ---------------------------------------------------------------- the pairings
+
+// How a data row's cell and its column of the child table pair up.
+enum class CellPairing {
+    Text,      // the cell's text; a NULL leaves the cell's text as it is
+    Number,    // the cell's number; a blank cell stored with 0 stays without one
+    Yield,     // a number behind a computed cell, kept whatever the cell shows
+    Checked,   // the check box
+    HopForm,   // the form code; loading shows the form's name
+    HopAmount, // the amount's letter-coded data, kept as text
+};
+
+struct CellPair {
+    int GridCol;
+    int RecordCol;
+    CellPairing How;
+};
+
+// A grid whose data rows are the rows of a child table.
+struct RowGridPairing {
+    FlexGrid *DocumentControls::*Grid;
+    RecipeChildTable Table;
+    int RowIdColumn;
+    // A Boolean column that tells this grid's rows from another grid's in the same
+    // table (-1 none), and its value for this grid.
+    int FlagColumn;
+    bool Flag;
+    // In the table's column order: loading sets a cell's text before its number.
+    std::vector<CellPair> Cells;
+    // What follows from the grid's rows once they are loaded.
+    void (*AfterLoad)(frmDocument &doc);
+};
+
+std::vector<CellPair> FermentableCells()
+{
+    using C = CellPairing;
+    return {{FermentableCol::Name, gcNAME, C::Text},         {FermentableCol::Amount, gcAMOUNT, C::Text},
+            {FermentableCol::Amount, gcAMOUNT_DATA, C::Number}, {FermentableCol::PPG, gcPPG, C::Text},
+            {FermentableCol::PPG, gcPPG_DATA, C::Number},       {FermentableCol::Lovibond, gcCOLOR, C::Text},
+            {FermentableCol::Lovibond, gcCOLOR_DATA, C::Number}};
+}
+
+std::vector<CellPair> SaltCells()
+{
+    using C = CellPairing;
+    std::vector<CellPair> cells = {{TreatmentCol::Salt, scNAME, C::Text},
+                                   {TreatmentCol::Grams, scAMOUNT, C::Text},
+                                   {TreatmentCol::Grams, scAMOUNT_DATA, C::Number}};
+    for (int i = 0; i < IonCount; ++i)
+        cells.push_back({TreatmentCol::FirstIon + i, scCA + i, C::Yield});
+    return cells;
+}
+
+const std::vector<RowGridPairing> &RowGrids()
+{
+    using C = CellPairing;
+    static const std::vector<RowGridPairing> grids = {
+        {&DocumentControls::gridGrain, ctGrains, gcROW_ID, gcGRAIN, true, FermentableCells(),
+         [](frmDocument &doc) {
+             RecalcAllHCU(doc, Inside(doc).gridGrain);
+             RecalcAllPoints(doc, Inside(doc).gridGrain, true);
+             UpdateAmountTotal(doc, Inside(doc).gridGrain);
+         }},
+        {&DocumentControls::gridExtract, ctGrains, gcROW_ID, gcGRAIN, false, FermentableCells(),
+         [](frmDocument &doc) {
+             RecalcAllHCU(doc, Inside(doc).gridExtract);
+             RecalcAllPoints(doc, Inside(doc).gridExtract, false);
+             UpdateAmountTotal(doc, Inside(doc).gridExtract);
+             CalcColor(doc);
+         }},
+        {&DocumentControls::gridHops, ctHops, hcROW_ID, -1, false,
+         {{HopCol::Variety, hcNAME, C::Text},
+          {HopCol::Form, hcHOP_FORM, C::HopForm},
+          {HopCol::Socks, hcHOP_SOCK, C::Checked},
+          {HopCol::Amount, hcAMOUNT, C::Text},
+          {HopCol::Amount, hcAMOUNT_DATA, C::HopAmount},
+          {HopCol::AA, hcAA, C::Text},
+          {HopCol::AA, hcAA_DATA, C::Number},
+          {HopCol::Time, hcDURATION, C::Text},
+          {HopCol::Time, hcDURATION_DATA, C::Number},
+          {HopCol::DryHopped, hcDRY, C::Checked}},
+         [](frmDocument &doc) {
+             RecalcAllHops(doc);
+             UpdateAmountTotal(doc, Inside(doc).gridHops);
+         }},
+        {&DocumentControls::gridTreatment, ctSalts, scROW_ID, -1, false, SaltCells(),
+         [](frmDocument &doc) { RecalcAllTreatment(doc); }},
+        {&DocumentControls::gridPriming, ctSugars, ucROW_ID, -1, false,
+         {{PrimingCol::Sugar, ucNAME, C::Text},
+          {PrimingCol::Fermentable, ucFERMENT, C::Text},
+          {PrimingCol::Fermentable, ucFERMENT_DATA, C::Number},
+          {PrimingCol::Amount, ucAMOUNT, C::Text},
+          {PrimingCol::Amount, ucAMOUNT_DATA, C::Number}},
+         [](frmDocument &doc) { RecalcAllPriming(doc); }},
+        {&DocumentControls::gridAdjuncts, ctAdjuncts, acROW_ID, -1, false,
+         {{AdjunctCol::Name, acNAME, C::Text},
+          {AdjunctCol::Amount, acAMOUNT, C::Text},
+          {AdjunctCol::Time, acDURATION, C::Text},
+          {AdjunctCol::WhenAdded, acWHEN, C::Text}},
+         nullptr},
+        {&DocumentControls::gridLog, ctLog, lcROW_ID, -1, false,
+         {{LogCol::Date, lcLOGDATE, C::Text}, {LogCol::Action, lcACTION, C::Text}, {LogCol::Notes, lcNOTES, C::Text}},
+         nullptr},
+    };
+    return grids;
+}
+
+// How a cell of a grid with fixed rows pairs up with a column of the recipe row itself.
+enum class FixedPairing {
+    Text,         // the text; loading shows the stored text, "" for NULL
+    NumberOrNull, // the text as a number, NULL when blank; loading shows it
+    Number,       // the cell's number; loading sets it, 0 for NULL
+};
+
+struct FixedCellPair {
+    FlexGrid *DocumentControls::*Grid;
+    int Row;
+    int Col;
+    RecipesColumn Column;
+    FixedPairing How;
+};
+
+// The water profiles and the keg's pressure, kept in the recipe row.
+const std::vector<FixedCellPair> &FixedCells()
+{
+    static const std::vector<FixedCellPair> cells = [] {
+        using F = FixedPairing;
+        // The pressure first: saving names the first cell it refuses.
+        std::vector<FixedCellPair> c = {
+            {&DocumentControls::gridPressure, PressureRow::Keg, PressureCol::Pressure, rcKEG_PSI, F::Text},
+            {&DocumentControls::gridPressure, PressureRow::Keg, PressureCol::Pressure, rcKEG_PSI_DATA, F::Number},
+            {&DocumentControls::gridPressure, PressureRow::Keg, PressureCol::CO2, rcKEG_VOLS, F::NumberOrNull},
+            {&DocumentControls::gridWater, WaterRow::Source, WaterCol::Profile, rcSRC_PROFILE_NAME, F::Text},
+            {&DocumentControls::gridWater, WaterRow::Target, WaterCol::Profile, rcTRG_PROFILE_NAME, F::Text},
+        };
+        for (int i = 0; i < IonCount; ++i) {
+            c.push_back({&DocumentControls::gridWater, WaterRow::Source, WaterCol::FirstIon + i,
+                         RecipesColumn(rcSRC_CA + i), F::NumberOrNull});
+            c.push_back({&DocumentControls::gridWater, WaterRow::Target, WaterCol::FirstIon + i,
+                         RecipesColumn(rcTRG_CA + i), F::NumberOrNull});
+        }
+        return c;
+    }();
+    return cells;
+}
+
 // ---------------------------------------------------------------- window -> record
 
-// Blanks only: tabs and line breaks at the ends of the notes are the brewer's.
-QVariant Text(const QString &text)
+// Saving stores texts without the blanks at their ends (tabs and line breaks at the ends
+// of the notes are the brewer's); the record handed to readers keeps them as shown.
+enum class TextForm { AsShown, AsStored };
+
+QVariant Text(const QString &text, TextForm form)
 {
-    return TrimBlanks(text);
+    return form == TextForm::AsStored ? TrimBlanks(text) : text;
 }
 
 // A cell's data value as a number; 0 when it holds none.
@@ -83,17 +237,20 @@ double GridNumber(const FlexGrid *grid, int row, int col)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-// A cell whose text is stored as a number: NULL when blank, refused when not numeric.
-QVariant CellNumberOrNull(const FlexGrid *grid, int row, int col)
+// A cell whose text is stored as a number: NULL when blank; refused when not numeric,
+// which only saving checks (the record as shown leaves it NULL).
+QVariant CellNumberOrNull(const FlexGrid *grid, int row, int col, TextForm form)
 {
     const QString text = grid->TextMatrix(row, col);
     if (text.trimmed().isEmpty())
         return QVariant();
     double value = 0;
     if (!NumberText::TryParse(text, value) || !std::isfinite(value)) {
+        if (form == TextForm::AsShown)
+            return QVariant();
         QString where = grid->TextMatrix(0, col);
         if (grid->FixedCols() > 0)
-            where = grid->TextMatrix(row, 0) + QStringLiteral(", ") + where;
+            where = grid->TextMatrix(row, WaterCol::Label) + QStringLiteral(", ") + where;
         throw RecipeDataError(QStringLiteral("frmDocument.Save"),
                               QStringLiteral("%1: '%2' is not a number.").arg(where, text.trimmed()));
     }
@@ -101,9 +258,9 @@ QVariant CellNumberOrNull(const FlexGrid *grid, int row, int col)
 }
 
 // The hop amount data as text: ounces as a plain number, or "A"/"I" and a number.
-QString HopAmountData(const FlexGrid *grid, int row)
+QString HopAmountText(const FlexGrid *grid, int row, int col)
 {
-    const QVariant data = grid->CellData(row, 4);
+    const QVariant data = grid->CellData(row, col);
     if (data.isNull() || !data.isValid())
         return QString();
     if (data.typeId() == QMetaType::QString)
@@ -113,9 +270,9 @@ QString HopAmountData(const FlexGrid *grid, int row)
     return ok ? NumberText::Shortest(value) : data.toString();
 }
 
-int HopFormCode(const FlexGrid *grid, int row)
+int HopFormCode(const FlexGrid *grid, int row, int col)
 {
-    const QVariant data = grid->CellData(row, 2);
+    const QVariant data = grid->CellData(row, col);
     bool ok = false;
     double value = data.toDouble(&ok);
     if (data.typeId() == QMetaType::QString)
@@ -126,128 +283,95 @@ int HopFormCode(const FlexGrid *grid, int row)
     return code >= 0 && code <= 2 ? int(code) : 0;
 }
 
-void GatherGrainRows(RecipeRecord &record, const FlexGrid *grid, bool grain)
+QVariant GatherCell(const FlexGrid *grid, int r, const CellPair &cell, TextForm form)
 {
-    for (int r = grid->FixedRows(); r <= grid->Rows() - 2; ++r) {
-        RecipeRow &row = record.AddRow(ctGrains);
-        row[gcGRAIN] = grain;
-        row[gcROW_ID] = qint64(r - grid->FixedRows());
-        row[gcNAME] = Text(grid->TextMatrix(r, 0));
-        row[gcAMOUNT] = Text(grid->TextMatrix(r, 1));
-        row[gcAMOUNT_DATA] = GridNumber(grid, r, 1);
-        row[gcPPG] = Text(grid->TextMatrix(r, 2));
-        row[gcPPG_DATA] = GridNumber(grid, r, 2);
-        row[gcCOLOR] = Text(grid->TextMatrix(r, 4));
-        row[gcCOLOR_DATA] = GridNumber(grid, r, 4);
+    switch (cell.How) {
+    case CellPairing::Text: return Text(grid->TextMatrix(r, cell.GridCol), form);
+    case CellPairing::Number:
+    case CellPairing::Yield: return GridNumber(grid, r, cell.GridCol);
+    case CellPairing::Checked: return grid->CellChecked(r, cell.GridCol) == flexChecked;
+    case CellPairing::HopForm: return qint64(HopFormCode(grid, r, cell.GridCol));
+    case CellPairing::HopAmount: return HopAmountText(grid, r, cell.GridCol);
     }
+    return QVariant();
 }
 
-RecipeRecord GatherRecipe(const frmDocument &doc, const QDateTime &created, const QDateTime &modified)
+QVariant GatherFixedCell(const FlexGrid *grid, const FixedCellPair &cell, TextForm form)
 {
-    RecipeRecord rec;
-    rec[rcNAME] = Text(Inside(doc).txtName->text());
+    switch (cell.How) {
+    case FixedPairing::Text: return Text(grid->TextMatrix(cell.Row, cell.Col), form);
+    case FixedPairing::NumberOrNull: return CellNumberOrNull(grid, cell.Row, cell.Col, form);
+    case FixedPairing::Number: return GridNumber(grid, cell.Row, cell.Col);
+    }
+    return QVariant();
+}
+
+// The window's fields and grid rows as a record: the one gathering behind saving and
+// the record readers get.
+DocumentRecord GatherDocument(const frmDocument &doc, TextForm form, const QDateTime &created,
+                              const QDateTime &modified)
+{
+    const auto text = [form](const QString &t) { return Text(t, form); };
+    DocumentRecord out;
+    RecipeRecord &rec = out.Recipe;
+    rec[rcNAME] = text(Inside(doc).txtName->text());
     rec[rcSTYLE_ID] = qint64(Inside(doc).StyleID);
     rec[rcFOLDER_ID] = qint64(Inside(doc).FolderID);
-    rec[rcCREATED_WHEN] = created;
-    rec[rcMODIFIED_WHEN] = modified;
-    rec[rcBV] = Text(Inside(doc).txtBoilVol->text());
+    if (created.isValid())
+        rec[rcCREATED_WHEN] = created;
+    if (modified.isValid())
+        rec[rcMODIFIED_WHEN] = modified;
+    rec[rcBV] = text(Inside(doc).txtBoilVol->text());
     rec[rcBV_DATA] = Inside(doc).BoilVolValue;
-    rec[rcTV] = Text(Inside(doc).txtTotalVol->text());
+    rec[rcTV] = text(Inside(doc).txtTotalVol->text());
     rec[rcTV_DATA] = Inside(doc).TotalVolValue;
-    rec[rcDILUTIONS] = Text(Inside(doc).txtDilutions->text());
+    rec[rcDILUTIONS] = text(Inside(doc).txtDilutions->text());
     rec[rcDILUTIONS_DATA] = Inside(doc).DilutionsValue;
-    rec[rcFV] = Text(Inside(doc).txtFinalVol->text());
+    rec[rcFV] = text(Inside(doc).txtFinalVol->text());
     rec[rcFV_DATA] = Inside(doc).FinalVolValue;
-    rec[rcBG] = Text(Inside(doc).txtBG->text());
+    rec[rcBG] = text(Inside(doc).txtBG->text());
     rec[rcBG_DATA] = Inside(doc).BGValue;
-    rec[rcOG] = Text(Inside(doc).txtOG->text());
+    rec[rcOG] = text(Inside(doc).txtOG->text());
     rec[rcOG_DATA] = Inside(doc).OGValue;
-    rec[rcFG] = Text(Inside(doc).txtFG->text());
+    rec[rcFG] = text(Inside(doc).txtFG->text());
     rec[rcFG_DATA] = Inside(doc).FGValue;
-    rec[rcABV] = Text(Inside(doc).txtABV->text());
-    rec[rcCOLOR] = Text(Inside(doc).txtColor->text());
-    rec[rcIBU] = Text(Inside(doc).txtIBU->text());
-    rec[rcNOTES] = Text(Inside(doc).txtNotes->toPlainText());
-    rec[rcNUMBATCHES] = Text(Inside(doc).txtNumBatches->text());
-    rec[rcGRAIN_EXTRACT] = Text(Inside(doc).txtExtract->text());
+    rec[rcABV] = text(Inside(doc).txtABV->text());
+    rec[rcCOLOR] = text(Inside(doc).txtColor->text());
+    rec[rcIBU] = text(Inside(doc).txtIBU->text());
+    rec[rcNOTES] = text(Inside(doc).txtNotes->toPlainText());
+    rec[rcNUMBATCHES] = text(Inside(doc).txtNumBatches->text());
+    rec[rcGRAIN_EXTRACT] = text(Inside(doc).txtExtract->text());
     rec[rcGRAIN_EXTRACT_DATA] = Inside(doc).GrainExtractValue;
     rec[rcIBU_METHOD] = qint64(Inside(doc).optTinseth->isChecked() ? 0 : Inside(doc).optRager->isChecked() ? 1 : 2);
-    rec[rcHOP_EXTRACT] = Text(Inside(doc).txtHopExtraction->text());
+    rec[rcHOP_EXTRACT] = text(Inside(doc).txtHopExtraction->text());
     rec[rcHOP_EXTRACT_DATA] = Inside(doc).HopExtractValue;
     rec[rcBOTTLED] = Inside(doc).optBottle->isChecked();
-    rec[rcKEG_PSI] = Text(Inside(doc).gridPressure->TextMatrix(1, 0));
-    rec[rcKEG_PSI_DATA] = GridNumber(Inside(doc).gridPressure, 1, 0);
-    rec[rcKEG_VOLS] = CellNumberOrNull(Inside(doc).gridPressure, 1, 1);
-    rec[rcTEMPERATURE] = Text(Inside(doc).txtTemp->text());
+    rec[rcTEMPERATURE] = text(Inside(doc).txtTemp->text());
     rec[rcTEMPERATURE_DATA] = Inside(doc).TempValue;
-    rec[rcCO2_VOLS] = Text(Inside(doc).txtCO2->text());
-    rec[rcSRC_PROFILE_NAME] = Text(Inside(doc).gridWater->TextMatrix(1, 1));
-    rec[rcTRG_PROFILE_NAME] = Text(Inside(doc).gridWater->TextMatrix(2, 1));
-    for (int i = 0; i < 6; ++i) {
-        rec[RecipesColumn(rcSRC_CA + i)] = CellNumberOrNull(Inside(doc).gridWater, 1, 2 + i);
-        rec[RecipesColumn(rcTRG_CA + i)] = CellNumberOrNull(Inside(doc).gridWater, 2, 2 + i);
+    rec[rcCO2_VOLS] = text(Inside(doc).txtCO2->text());
+    for (const FixedCellPair &cell : FixedCells())
+        rec[cell.Column] = GatherFixedCell(Inside(doc).*cell.Grid, cell, form);
+
+    for (const RowGridPairing &g : RowGrids()) {
+        const FlexGrid *grid = Inside(doc).*g.Grid;
+        const int last = grid->Rows() - 1 - Inside(doc).ClosingRows(grid);
+        for (int r = grid->FixedRows(); r <= last; ++r) {
+            RecipeRow &row = rec.AddRow(g.Table);
+            if (g.FlagColumn >= 0)
+                row[size_t(g.FlagColumn)] = g.Flag;
+            row[size_t(g.RowIdColumn)] = qint64(r - grid->FixedRows());
+            for (const CellPair &cell : g.Cells)
+                row[size_t(cell.RecordCol)] = GatherCell(grid, r, cell, form);
+        }
     }
 
-    GatherGrainRows(rec, Inside(doc).gridGrain, true);
-    GatherGrainRows(rec, Inside(doc).gridExtract, false);
-
+    out.BeerName = doc.BeerName();
+    out.BeerStyle = doc.BeerStyle();
+    out.Swatch = SwatchColor(doc);
     const FlexGrid *hops = Inside(doc).gridHops;
-    for (int r = hops->FixedRows(); r <= hops->Rows() - 2; ++r) {
-        RecipeRow &row = rec.AddRow(ctHops);
-        row[hcROW_ID] = qint64(r - hops->FixedRows());
-        row[hcNAME] = Text(hops->TextMatrix(r, 0));
-        row[hcHOP_FORM] = qint64(HopFormCode(hops, r));
-        row[hcHOP_SOCK] = hops->CellChecked(r, 3) == flexChecked;
-        row[hcAMOUNT] = Text(hops->TextMatrix(r, 4));
-        row[hcAMOUNT_DATA] = HopAmountData(hops, r);
-        row[hcAA] = Text(hops->TextMatrix(r, 1));
-        row[hcAA_DATA] = GridNumber(hops, r, 1);
-        row[hcDURATION] = Text(hops->TextMatrix(r, 6));
-        row[hcDURATION_DATA] = GridNumber(hops, r, 6);
-        row[hcDRY] = hops->CellChecked(r, 5) == flexChecked;
-    }
-
-    const FlexGrid *salts = Inside(doc).gridTreatment;
-    for (int r = salts->FixedRows(); r <= salts->Rows() - 1; ++r) {
-        RecipeRow &row = rec.AddRow(ctSalts);
-        row[scROW_ID] = qint64(r - salts->FixedRows());
-        row[scNAME] = Text(salts->TextMatrix(r, 0));
-        row[scAMOUNT] = Text(salts->TextMatrix(r, 1));
-        row[scAMOUNT_DATA] = GridNumber(salts, r, 1);
-        for (int i = 0; i < 6; ++i)
-            row[size_t(scCA + i)] = GridNumber(salts, r, 2 + i);
-    }
-
-    const FlexGrid *sugars = Inside(doc).gridPriming;
-    for (int r = sugars->FixedRows(); r <= sugars->Rows() - 3; ++r) {
-        RecipeRow &row = rec.AddRow(ctSugars);
-        row[ucROW_ID] = qint64(r - sugars->FixedRows());
-        row[ucNAME] = Text(sugars->TextMatrix(r, 0));
-        row[ucFERMENT] = Text(sugars->TextMatrix(r, 1));
-        row[ucFERMENT_DATA] = GridNumber(sugars, r, 1);
-        row[ucAMOUNT] = Text(sugars->TextMatrix(r, 2));
-        row[ucAMOUNT_DATA] = GridNumber(sugars, r, 2);
-    }
-
-    const FlexGrid *adjuncts = Inside(doc).gridAdjuncts;
-    for (int r = adjuncts->FixedRows(); r <= adjuncts->Rows() - 1; ++r) {
-        RecipeRow &row = rec.AddRow(ctAdjuncts);
-        row[acROW_ID] = qint64(r - adjuncts->FixedRows());
-        row[acNAME] = Text(adjuncts->TextMatrix(r, 0));
-        row[acAMOUNT] = Text(adjuncts->TextMatrix(r, 1));
-        row[acDURATION] = Text(adjuncts->TextMatrix(r, 3));
-        row[acWHEN] = Text(adjuncts->TextMatrix(r, 2));
-    }
-
-    const FlexGrid *log = Inside(doc).gridLog;
-    for (int r = log->FixedRows(); r <= log->Rows() - 1; ++r) {
-        RecipeRow &row = rec.AddRow(ctLog);
-        row[lcROW_ID] = qint64(r - log->FixedRows());
-        row[lcLOGDATE] = Text(log->TextMatrix(r, 0));
-        row[lcACTION] = Text(log->TextMatrix(r, 1));
-        row[lcNOTES] = Text(log->TextMatrix(r, 2));
-    }
-    return rec;
+    for (int r = hops->FixedRows(); r <= hops->Rows() - 1 - Inside(doc).ClosingRows(hops); ++r)
+        out.HopForms.push_back(hops->TextMatrix(r, HopCol::Form));
+    return out;
 }
 
 // ---------------------------------------------------------------- record -> window
@@ -276,18 +400,46 @@ void LoadQuantity(QLineEdit *field, QString &acceptedText, double &value, const 
         value = data.toDouble();
 }
 
-void SetCellText(FlexGrid *grid, int row, int col, const QVariant &v)
+void LoadCell(const frmDocument &doc, FlexGrid *grid, int r, const CellPair &cell, const QVariant &v)
 {
-    if (!v.isNull())
-        grid->SetTextMatrix(row, col, v.toString());
+    const int col = cell.GridCol;
+    switch (cell.How) {
+    case CellPairing::Text:
+        if (!v.isNull())
+            grid->SetTextMatrix(r, col, v.toString());
+        break;
+    case CellPairing::Number:
+        // A blank cell stored with the data 0 stays without data, as a blank cell is made.
+        if (!v.isNull() && !(v.toDouble() == 0.0 && grid->TextMatrix(r, col).trimmed().isEmpty()))
+            grid->SetCellData(r, col, v.toDouble());
+        break;
+    case CellPairing::Yield:
+        if (!v.isNull())
+            grid->SetCellData(r, col, v.toDouble());
+        break;
+    case CellPairing::Checked:
+        if (!v.isNull())
+            grid->SetCellChecked(r, col, v.toBool() ? flexChecked : flexUnchecked);
+        break;
+    case CellPairing::HopForm: {
+        const int form = v.isNull() ? 0 : int(v.toLongLong());
+        grid->SetTextMatrix(r, col, Inside(doc).HopFormNames[size_t(form)]);
+        grid->SetCellData(r, col, form);
+        break;
+    }
+    case CellPairing::HopAmount:
+        if (!v.toString().isEmpty())
+            grid->SetCellData(r, col, v.toString());
+        break;
+    }
 }
 
-// A blank cell stored with the data 0 stays without data, as a blank cell is made.
-void SetCellNumber(FlexGrid *grid, int row, int col, const QVariant &v)
+void LoadFixedCell(FlexGrid *grid, const FixedCellPair &cell, const QVariant &v)
 {
-    if (v.isNull() || (v.toDouble() == 0.0 && grid->TextMatrix(row, col).trimmed().isEmpty()))
-        return;
-    grid->SetCellData(row, col, v.toDouble());
+    if (cell.How == FixedPairing::Number)
+        grid->SetCellData(cell.Row, cell.Col, v.isNull() ? 0.0 : v.toDouble());
+    else
+        grid->SetTextMatrix(cell.Row, cell.Col, StoredText(v));
 }
 
 // Rows of one grid, placed one after another from the first data row in the order of
@@ -313,14 +465,6 @@ void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRo
         fill(r++, *row);
     if (grid->Rows() > first)
         grid->Select(first, 0, first, 0);
-}
-
-std::vector<const RecipeRow *> RowsOf(const RecipeRecord &rec, RecipeChildTable table)
-{
-    std::vector<const RecipeRow *> rows;
-    for (const RecipeRow &row : rec.Rows[size_t(table)])
-        rows.push_back(&row);
-    return rows;
 }
 
 void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
@@ -385,104 +529,28 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
                  rec[rcTEMPERATURE_DATA]);
 
     // The water profiles and the keg's pressure are kept in the recipe row itself.
-    Inside(doc).gridWater->SetTextMatrix(1, 1, StoredText(rec[rcSRC_PROFILE_NAME]));
-    Inside(doc).gridWater->SetTextMatrix(2, 1, StoredText(rec[rcTRG_PROFILE_NAME]));
-    for (int i = 0; i < 6; ++i) {
-        Inside(doc).gridWater->SetTextMatrix(1, 2 + i, StoredText(rec[RecipesColumn(rcSRC_CA + i)]));
-        Inside(doc).gridWater->SetTextMatrix(2, 2 + i, StoredText(rec[RecipesColumn(rcTRG_CA + i)]));
-    }
-    Inside(doc).gridPressure->SetTextMatrix(1, 0, StoredText(rec[rcKEG_PSI]));
-    Inside(doc).gridPressure->SetCellData(1, 0, rec[rcKEG_PSI_DATA].isNull() ? 0.0 : rec[rcKEG_PSI_DATA].toDouble());
-    Inside(doc).gridPressure->SetTextMatrix(1, 1, StoredText(rec[rcKEG_VOLS]));
+    for (const FixedCellPair &cell : FixedCells())
+        LoadFixedCell(Inside(doc).*cell.Grid, cell, rec[cell.Column]);
 
     // Figures that follow from those fields alone, before any child row arrives.
     CalcResidualCO2(doc);
     CalcWaterNeeded(doc);
 
-    // Child rows, table by table, each followed by its recalculation.
-    std::vector<const RecipeRow *> grains;
-    std::vector<const RecipeRow *> extracts;
-    for (const RecipeRow &row : rec.Rows[ctGrains])
-        (row[gcGRAIN].toBool() ? grains : extracts).push_back(&row);
-    auto fillGrain = [](FlexGrid *grid) {
-        return [grid](int r, const RecipeRow &row) {
-            SetCellText(grid, r, 0, row[gcNAME]);
-            SetCellText(grid, r, 1, row[gcAMOUNT]);
-            SetCellNumber(grid, r, 1, row[gcAMOUNT_DATA]);
-            SetCellText(grid, r, 2, row[gcPPG]);
-            SetCellNumber(grid, r, 2, row[gcPPG_DATA]);
-            SetCellText(grid, r, 4, row[gcCOLOR]);
-            SetCellNumber(grid, r, 4, row[gcCOLOR_DATA]);
-        };
-    };
-    LoadRows(doc, Inside(doc).gridGrain, grains, gcROW_ID, fillGrain(Inside(doc).gridGrain));
-    RecalcAllHCU(doc, Inside(doc).gridGrain);
-    RecalcAllPoints(doc, Inside(doc).gridGrain, true);
-    UpdateAmountTotal(doc, Inside(doc).gridGrain);
-    LoadRows(doc, Inside(doc).gridExtract, extracts, gcROW_ID, fillGrain(Inside(doc).gridExtract));
-    RecalcAllHCU(doc, Inside(doc).gridExtract);
-    RecalcAllPoints(doc, Inside(doc).gridExtract, false);
-    UpdateAmountTotal(doc, Inside(doc).gridExtract);
-    CalcColor(doc);
-
-    FlexGrid *hops = Inside(doc).gridHops;
-    LoadRows(doc, hops, RowsOf(rec, ctHops), hcROW_ID, [&doc, hops](int r, const RecipeRow &row) {
-        SetCellText(hops, r, 0, row[hcNAME]);
-        const int form = row[hcHOP_FORM].isNull() ? 0 : int(row[hcHOP_FORM].toLongLong());
-        hops->SetTextMatrix(r, 2, Inside(doc).HopFormNames[size_t(form)]);
-        hops->SetCellData(r, 2, form);
-        if (!row[hcHOP_SOCK].isNull())
-            hops->SetCellChecked(r, 3, row[hcHOP_SOCK].toBool() ? flexChecked : flexUnchecked);
-        SetCellText(hops, r, 4, row[hcAMOUNT]);
-        if (!row[hcAMOUNT_DATA].toString().isEmpty())
-            hops->SetCellData(r, 4, row[hcAMOUNT_DATA].toString());
-        SetCellText(hops, r, 1, row[hcAA]);
-        SetCellNumber(hops, r, 1, row[hcAA_DATA]);
-        SetCellText(hops, r, 6, row[hcDURATION]);
-        SetCellNumber(hops, r, 6, row[hcDURATION_DATA]);
-        if (!row[hcDRY].isNull())
-            hops->SetCellChecked(r, 5, row[hcDRY].toBool() ? flexChecked : flexUnchecked);
-    });
-    RecalcAllHops(doc);
-    UpdateAmountTotal(doc, hops);
-
-    FlexGrid *salts = Inside(doc).gridTreatment;
-    LoadRows(doc, salts, RowsOf(rec, ctSalts), scROW_ID, [salts](int r, const RecipeRow &row) {
-        SetCellText(salts, r, 0, row[scNAME]);
-        SetCellText(salts, r, 1, row[scAMOUNT]);
-        SetCellNumber(salts, r, 1, row[scAMOUNT_DATA]);
-        // The ion yields are data behind computed cells: kept whatever the text.
-        for (int i = 0; i < 6; ++i) {
-            if (!row[size_t(scCA + i)].isNull())
-                salts->SetCellData(r, 2 + i, row[size_t(scCA + i)].toDouble());
+    // Child rows, grid by grid, each followed by its recalculation.
+    for (const RowGridPairing &g : RowGrids()) {
+        FlexGrid *grid = Inside(doc).*g.Grid;
+        std::vector<const RecipeRow *> rows;
+        for (const RecipeRow &row : rec.Rows[size_t(g.Table)]) {
+            if (g.FlagColumn < 0 || row[size_t(g.FlagColumn)].toBool() == g.Flag)
+                rows.push_back(&row);
         }
-    });
-    RecalcAllTreatment(doc);
-
-    FlexGrid *sugars = Inside(doc).gridPriming;
-    LoadRows(doc, sugars, RowsOf(rec, ctSugars), ucROW_ID, [sugars](int r, const RecipeRow &row) {
-        SetCellText(sugars, r, 0, row[ucNAME]);
-        SetCellText(sugars, r, 1, row[ucFERMENT]);
-        SetCellNumber(sugars, r, 1, row[ucFERMENT_DATA]);
-        SetCellText(sugars, r, 2, row[ucAMOUNT]);
-        SetCellNumber(sugars, r, 2, row[ucAMOUNT_DATA]);
-    });
-    RecalcAllPriming(doc);
-
-    FlexGrid *adjuncts = Inside(doc).gridAdjuncts;
-    LoadRows(doc, adjuncts, RowsOf(rec, ctAdjuncts), acROW_ID, [adjuncts](int r, const RecipeRow &row) {
-        SetCellText(adjuncts, r, 0, row[acNAME]);
-        SetCellText(adjuncts, r, 1, row[acAMOUNT]);
-        SetCellText(adjuncts, r, 3, row[acDURATION]);
-        SetCellText(adjuncts, r, 2, row[acWHEN]);
-    });
-
-    FlexGrid *log = Inside(doc).gridLog;
-    LoadRows(doc, log, RowsOf(rec, ctLog), lcROW_ID, [log](int r, const RecipeRow &row) {
-        SetCellText(log, r, 0, row[lcLOGDATE]);
-        SetCellText(log, r, 1, row[lcACTION]);
-        SetCellText(log, r, 2, row[lcNOTES]);
-    });
+        LoadRows(doc, grid, rows, g.RowIdColumn, [&doc, grid, &g](int r, const RecipeRow &row) {
+            for (const CellPair &cell : g.Cells)
+                LoadCell(doc, grid, r, cell, row[size_t(cell.RecordCol)]);
+        });
+        if (g.AfterLoad)
+            g.AfterLoad(doc);
+    }
 }
 
 int AskOverwrite(const QString &name)
@@ -558,7 +626,7 @@ bool frmDocument::Save(bool Copy, bool ForceIt, bool KeepUndoHistory)
     // Everything is gathered first; then the stored copies are replaced together.
     const QDateTime now = NowToTheSecond();
     const QDateTime created = CreatedWhen.isValid() ? CreatedWhen : now;
-    const RecipeRecord record = GatherRecipe(*this, created, now);
+    const RecipeRecord record = GatherDocument(*this, TextForm::AsStored, created, now).Recipe;
 
     std::optional<QString> deletedOther;
     std::optional<QString> deletedOwn;
@@ -627,6 +695,11 @@ bool frmDocument::SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceI
     return saved;
 }
 
+DocumentRecord frmDocument::Record() const
+{
+    return GatherDocument(*this, TextForm::AsShown, CreatedWhen, QDateTime());
+}
+
 void frmDocument::NotifyRecipeDeleted(const QString &Name)
 {
     if (!RecipeNameKey(StoredName).isEmpty() && SameRecipeName(Name, StoredName))
@@ -649,6 +722,6 @@ void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)
     const int before = grid->Rows();
     Inside(doc).InsertRowForGrid(grid);
     if (grid->Rows() != before + 1)
-        throw AppError(1003, QStringLiteral("frmDocument.AddBlankDataRow"),
+        throw AppError(ErrorCode::RowNotAdded, QStringLiteral("frmDocument.AddBlankDataRow"),
                        QStringLiteral("A row could not be added to %1.").arg(grid->objectName()));
 }

@@ -1,6 +1,7 @@
 // A document window's own values: the defaults a new window takes from the main
 // window's settings, and the properties other parts of the program read.
 #include "editor/DocumentInside.h"
+#include "editor/GridColumns.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
@@ -61,8 +62,8 @@ void frmDocument::Form_Initialize()
     txtHopExtraction_LostFocus();
 
     // The source water profile; an empty name changes nothing.
-    gridWater->SetTextMatrix(1, 1, s.WaterProfile);
-    Grid_AfterEdit(gridWater, 1, 1);
+    gridWater->SetTextMatrix(WaterRow::Source, WaterCol::Profile, s.WaterProfile);
+    Grid_AfterEdit(gridWater, WaterRow::Source, WaterCol::Profile);
 
     {
         const QSignalBlocker block(txtBoilVol);
@@ -169,10 +170,10 @@ bool frmDocument::CanEnableCO2() const
     if (txtTotalVol->text().trimmed().isEmpty() && txtFinalVol->text().trimmed().isEmpty())
         return false;
     for (int r = gridPriming->FixedRows(); r <= gridPriming->Rows() - 3; ++r) {
-        if (gridPriming->TextMatrix(r, 1).isEmpty())
+        if (gridPriming->TextMatrix(r, PrimingCol::Fermentable).isEmpty())
             continue;
         bool ok = false;
-        const double share = gridPriming->CellData(r, 1).toDouble(&ok);
+        const double share = gridPriming->CellData(r, PrimingCol::Fermentable).toDouble(&ok);
         if (ok && share > 0)
             return true;
     }

@@ -112,7 +112,7 @@ bool frmDocument::Form_QueryUnload()
     if (!Changed)
         return true;
     const Qt::WindowState restored =
-        SettingsOrDefaults().ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
+        SettingsOrDefaults().ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized : Qt::WindowNoState;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (sub->isMinimized())
             sub->setWindowState(restored);

@@ -464,13 +464,13 @@ void frmDocument::ArrangeControls()
     case 4:
         // All six rows show without scrolling.
         FitGridColumns(*gridWater);
-        gridWater->setFixedHeight(GridHeightFor(gridWater, 5));
+        gridWater->setFixedHeight(GridHeightFor(gridWater, WaterRow::Totals));
         FitGridColumns(*gridTreatment);
         break;
     case 5:
         FitGridColumns(*gridPriming);
         FitGridColumns(*gridPressure);
-        gridPressure->setFixedHeight(GridHeightFor(gridPressure, 1));
+        gridPressure->setFixedHeight(GridHeightFor(gridPressure, PressureRow::Keg));
         break;
     case 6: FitGridColumns(*gridAdjuncts); break;
     case 7: FitGridColumns(*gridLog); break;

@@ -4,10 +4,11 @@
 #include "editor/DocumentInside.h"
 
 #include "core/MainDatabase.h"
-#include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
 #include "editor/EditTracker.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -23,12 +24,12 @@ bool ValidateFermentableCell(FlexGrid *grid, int Row, int Col, const QString &Te
     bool result = true;
     double value = 0.0;
     switch (Col) {
-    case 1:
-        result = ParseWeightPounds(Text, value, Quiet);
+    case FermentableCol::Amount:
+        result = TakeQuantity(ParseWeightPounds(Text), value, Quiet);
         break;
-    case 2:
-    case 4: {
-        const QString what = Col == 2 ? QStringLiteral("PPG") : QStringLiteral("Color");
+    case FermentableCol::PPG:
+    case FermentableCol::Lovibond: {
+        const QString what = Col == FermentableCol::PPG ? QStringLiteral("PPG") : QStringLiteral("Color");
         if (Text.trimmed().isEmpty())
             break;
         if (!TryParseDouble(Text.trimmed(), value)) {
@@ -79,14 +80,14 @@ FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const Cel
     const bool isGrain = grid == Inside(doc).gridGrain;
     EditTracker *edit = change.Edit;
     switch (Col) {
-    case 0: {
+    case FermentableCol::Name: {
         // Everything is read before a cell changes, so a failed look-up changes nothing.
         FermentableLookup ref;
         const bool ok = RunLookup(doc, [&](Database &db) {
             Statement s = db.query(QStringLiteral("SELECT NAME, (PPG_LO+PPG_HI)/2, (COLOR_LO+COLOR_HI)/2 "
                                                   "FROM GRAINS WHERE NAME_KEY = NAMEKEY(?1) AND ")
                                        + (isGrain ? QStringLiteral("GRAIN") : QStringLiteral("NOT GRAIN")),
-                                   grid->TextMatrix(Row, 0));
+                                   grid->TextMatrix(Row, FermentableCol::Name));
             if (s.next()) {
                 ref.found = true;
                 ref.ppg = s.isNull(1) ? QVariant() : QVariant(s.real(1));
@@ -97,24 +98,24 @@ FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const Cel
             break;
         // The filled PPG and colour undo together with the name.
         const JoinCompound join(doc, edit);
-        SetLookedUpNumber(doc, grid, Row, 2, ref.ppg);
+        SetLookedUpNumber(doc, grid, Row, FermentableCol::PPG, ref.ppg);
         CalcRowPoints(doc, grid, Row, isGrain, false);
-        SetLookedUpNumber(doc, grid, Row, 4, ref.color);
+        SetLookedUpNumber(doc, grid, Row, FermentableCol::Lovibond, ref.color);
         CalcRowHCU(doc, grid, Row, false);
         RecalcGravityAndColor(doc);
         break;
     }
-    case 1:
+    case FermentableCol::Amount:
         CalcRowPoints(doc, grid, Row, isGrain, false);
         CalcRowHCU(doc, grid, Row, false);
         UpdateAmountTotal(doc, grid);
         RecalcGravityAndColor(doc);
         break;
-    case 2:
+    case FermentableCol::PPG:
         CalcRowPoints(doc, grid, Row, isGrain, false);
         CalcOriginalGravity(doc);
         break;
-    case 4:
+    case FermentableCol::Lovibond:
         CalcRowHCU(doc, grid, Row, false);
         CalcColor(doc);
         break;

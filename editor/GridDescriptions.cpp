@@ -2,9 +2,10 @@
 #include "editor/GridDescription.h"
 
 #include "core/AppSettings.h"
-#include "editor/DocumentInside.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
+#include "editor/DocumentInside.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 
@@ -22,45 +23,50 @@ const QStringList IonHeaders = {QStringLiteral("Calcium (Ca)"),   QStringLiteral
 // total colours.
 void WaterRowColours(GridData &w, const GridPalette &p)
 {
-    w.SetCellBackColor(4, 1, 4, 7, p.ReadOnlyBg);
-    w.SetCellForeColor(4, 1, 4, 7, p.ReadOnlyFg);
-    w.SetCellBackColor(5, 1, 5, 7, p.TotalBg);
-    w.SetCellForeColor(5, 1, 5, 7, p.TotalFg);
+    constexpr int first = WaterCol::Profile, last = WaterCol::LastIon;
+    w.SetCellBackColor(WaterRow::Needed, first, WaterRow::Needed, last, p.ReadOnlyBg);
+    w.SetCellForeColor(WaterRow::Needed, first, WaterRow::Needed, last, p.ReadOnlyFg);
+    w.SetCellBackColor(WaterRow::Totals, first, WaterRow::Totals, last, p.TotalBg);
+    w.SetCellForeColor(WaterRow::Totals, first, WaterRow::Totals, last, p.TotalFg);
 }
 
 // Water: source and target rows, a hidden spacer, then the two computed rows.
 void WaterRows(FlexGrid &grid, const GridPalette &p)
 {
     GridData &w = grid.Data();
-    w.SetCellAlignment(1, 1, 5, 1, flexAlignLeftTop);
-    w.SetCellAlignment(1, 2, 5, 7, flexAlignRightTop);
-    w.SetTextMatrix(1, 0, QStringLiteral("Source Water"));
-    w.SetTextMatrix(2, 0, QStringLiteral("Target Water"));
-    w.SetRowData(3, ReadOnlyMarker);
-    w.SetCellFontItalic(3, 1, 3, 7, true);
-    w.SetTextRange(3, 1, 3, 7, QStringLiteral("  "));
-    w.SetRowHidden(3, true);
-    w.SetTextMatrix(4, 0, QStringLiteral("Treatment Needed"));
-    w.SetRowData(4, ReadOnlyMarker);
-    w.SetCellFontItalic(4, 1, 4, 7, true);
-    w.SetTextRange(4, 2, 4, 7, QStringLiteral("0"));
-    w.SetTextMatrix(5, 0, QStringLiteral("Treatment Totals"));
-    w.SetRowData(5, ReadOnlyMarker);
-    w.SetCellFontBold(5, 2, 5, 7, true);
-    w.SetCellFontItalic(5, 2, 5, 7, true);
-    w.SetTextRange(5, 2, 5, 7, QStringLiteral("0"));
+    using namespace WaterCol;
+    constexpr int source = WaterRow::Source, spacer = WaterRow::Spacer, needed = WaterRow::Needed,
+                  totals = WaterRow::Totals;
+    w.SetCellAlignment(source, Profile, totals, Profile, flexAlignLeftTop);
+    w.SetCellAlignment(source, FirstIon, totals, LastIon, flexAlignRightTop);
+    w.SetTextMatrix(source, Label, QStringLiteral("Source Water"));
+    w.SetTextMatrix(WaterRow::Target, Label, QStringLiteral("Target Water"));
+    w.SetRowData(spacer, ReadOnlyMarker);
+    w.SetCellFontItalic(spacer, Profile, spacer, LastIon, true);
+    w.SetTextRange(spacer, Profile, spacer, LastIon, QStringLiteral("  "));
+    w.SetRowHidden(spacer, true);
+    w.SetTextMatrix(needed, Label, QStringLiteral("Treatment Needed"));
+    w.SetRowData(needed, ReadOnlyMarker);
+    w.SetCellFontItalic(needed, Profile, needed, LastIon, true);
+    w.SetTextRange(needed, FirstIon, needed, LastIon, QStringLiteral("0"));
+    w.SetTextMatrix(totals, Label, QStringLiteral("Treatment Totals"));
+    w.SetRowData(totals, ReadOnlyMarker);
+    w.SetCellFontBold(totals, FirstIon, totals, LastIon, true);
+    w.SetCellFontItalic(totals, FirstIon, totals, LastIon, true);
+    w.SetTextRange(totals, FirstIon, totals, LastIon, QStringLiteral("0"));
     WaterRowColours(w, p);
 }
 
 // Keg pressure: one data row whose CO2 cell is computed; the grid shows while kegging.
-void PressureRow(FlexGrid &grid, const GridPalette &p)
+void KegPressureRow(FlexGrid &grid, const GridPalette &p)
 {
     GridData &kp = grid.Data();
-    kp.SetCellAlignment(1, 0, flexAlignLeftTop);
-    kp.SetCellAlignment(1, 1, flexAlignRightTop);
-    kp.SetCellBackColor(1, 1, p.ReadOnlyBg);
-    kp.SetCellForeColor(1, 1, p.ReadOnlyFg);
-    kp.SetCellFontItalic(1, 1, true);
+    constexpr int keg = PressureRow::Keg;
+    kp.SetCellAlignment(keg, PressureCol::Pressure, flexAlignLeftTop);
+    kp.SetCellAlignment(keg, PressureCol::CO2, flexAlignRightTop);
+    kp.SetCellBackColor(keg, PressureCol::CO2, p.ReadOnlyBg);
+    kp.SetCellForeColor(keg, PressureCol::CO2, p.ReadOnlyFg);
+    kp.SetCellFontItalic(keg, PressureCol::CO2, true);
     grid.setVisible(false);
 }
 
@@ -78,10 +84,10 @@ void HopRowDefaults(frmDocument &doc, GridData &d, int row)
 {
     const AppSettings &s = SettingsOrDefaults();
     const int form = s.HopFormCode();
-    d.SetTextMatrix(row, 2, Inside(doc).HopFormNames[size_t(form)]);
-    d.SetCellData(row, 2, form);
-    d.SetCellChecked(row, 3, s.HopSocks ? flexChecked : flexUnchecked);
-    d.SetCellChecked(row, 5, flexUnchecked);
+    d.SetTextMatrix(row, HopCol::Form, Inside(doc).HopFormNames[size_t(form)]);
+    d.SetCellData(row, HopCol::Form, form);
+    d.SetCellChecked(row, HopCol::Socks, s.HopSocks ? flexChecked : flexUnchecked);
+    d.SetCellChecked(row, HopCol::DryHopped, flexUnchecked);
 }
 
 void FermentableRowsGone(frmDocument &doc, FlexGrid *grid)
@@ -110,6 +116,15 @@ const QString AddedWhen = QStringLiteral("|During Boil|After Boil while Wort coo
 const QString LogActions = QStringLiteral("|Steeped Specialty Grains|Added Extracts or Sugars|Added Hops"
                                           "|Removed Wort from Heat|Pitched Yeast|Racked|Dry-Hopped|Bottled|Tasted");
 
+// The six ion columns from the first.
+QList<int> IonColumns(int first)
+{
+    QList<int> cols;
+    for (int i = 0; i < IonCount; ++i)
+        cols << first + i;
+    return cols;
+}
+
 using Validator = bool (frmDocument::*)(int, int, const QString &, bool, bool, const QString &);
 
 GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &first, const char *grainTest, int tab,
@@ -118,14 +133,14 @@ GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &f
     return {
         .Grid = grid,
         .Rows = 2,
-        .Cols = 6,
+        .Cols = FermentableCol::Count,
         .Headers = {first, QStringLiteral("Amount (lbs)"), QStringLiteral("PPG"), QStringLiteral("Points"),
                     QStringLiteral("Color (°L)"), QStringLiteral("HCU")},
-        .Computed = {3, 5},
+        .Computed = {FermentableCol::Points, FermentableCol::HCU},
         .ComputedFormat = QStringLiteral("#.0"),
         .Closing = {{QStringLiteral("Total"), true}},
-        .ClosingItalic = {1, 3, 5},
-        .Choices = {{0, ChoiceSource::Query,
+        .ClosingItalic = {FermentableCol::Amount, FermentableCol::Points, FermentableCol::HCU},
+        .Choices = {{FermentableCol::Name, ChoiceSource::Query,
                      QStringLiteral("SELECT NAME FROM GRAINS WHERE %1 ORDER BY 1").arg(QLatin1String(grainTest))}},
         .Validate = validate,
         .FollowUp = &FermentableFollowUp,
@@ -133,9 +148,9 @@ GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &f
         .RowChange = DeleteRowFollows::AnyButLastRow,
         .RecalcAfterDelete = &FermentableRowsGone,
         .Sorts = true,
-        .SortByData = {1, 2, 4},
-        .SortByValue = {3, 5},
-        .ChooserCol = 0,
+        .SortByData = {FermentableCol::Amount, FermentableCol::PPG, FermentableCol::Lovibond},
+        .SortByValue = {FermentableCol::Points, FermentableCol::HCU},
+        .ChooserCol = FermentableCol::Name,
         .ChooserKind = kind,
     };
 }
@@ -143,24 +158,23 @@ GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &f
 std::vector<GridDescription> MakeDescriptions()
 {
     return {
-        Fermentables(&DocumentControls::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, DocumentInside::GrainCellCheck,
-                     1),
+        Fermentables(&DocumentControls::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, DocumentInside::GrainCellCheck, 1),
         Fermentables(&DocumentControls::gridExtract, QStringLiteral("Extract"), "NOT GRAIN", 2,
                      DocumentInside::ExtractCellCheck, 2),
         {
             .Grid = &DocumentControls::gridHops,
             .Rows = 2,
-            .Cols = 8,
+            .Cols = HopCol::Count,
             .Headers = {QStringLiteral("Hop Variety"), QStringLiteral("AA%"), QStringLiteral("Hop Form"),
                         QStringLiteral("Hop Socks?"), QStringLiteral("Amount (oz)"), QStringLiteral("Dry Hopped?"),
                         QStringLiteral("Time (min)"), QStringLiteral("IBU")},
-            .Computed = {7},
+            .Computed = {HopCol::IBU},
             .ComputedFormat = QStringLiteral("#.0"),
             .Closing = {{QStringLiteral("Total"), true}},
-            .ClosingItalic = {4, 7},
-            .Choices = {{0, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM HOPS ORDER BY 1")},
-                        {2, ChoiceSource::HopForms, QString()}},
-            .CheckColumns = {3, 5},
+            .ClosingItalic = {HopCol::Amount, HopCol::IBU},
+            .Choices = {{HopCol::Variety, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM HOPS ORDER BY 1")},
+                        {HopCol::Form, ChoiceSource::HopForms, QString()}},
+            .CheckColumns = {HopCol::Socks, HopCol::DryHopped},
             .Validate = DocumentInside::HopCellCheck,
             .FollowUp = &HopFollowUp,
             .RowTab = 3,
@@ -168,55 +182,55 @@ std::vector<GridDescription> MakeDescriptions()
             .NewRowDefaults = &HopRowDefaults,
             .RecalcAfterDelete = &HopRowsGone,
             .Sorts = true,
-            .SortByData = {1, 4, 6},
-            .SortByValue = {7},
-            .ChooserCol = 0,
+            .SortByData = {HopCol::AA, HopCol::Amount, HopCol::Time},
+            .SortByValue = {HopCol::IBU},
+            .ChooserCol = HopCol::Variety,
             .ChooserKind = 3,
         },
         {
             .Grid = &DocumentControls::gridWater,
-            .Rows = 6,
-            .Cols = 8,
+            .Rows = WaterRow::Count,
+            .Cols = WaterCol::Count,
             .FixedCols = 1,
             .Headers = QStringList{QString(), QStringLiteral("Water Profile")} + IonHeaders,
             .SetUpSpecialRows = &WaterRows,
             .PaintSpecialRows = &WaterRowColours,
-            .Choices = {{1, ChoiceSource::QueryAfterBlank,
+            .Choices = {{WaterCol::Profile, ChoiceSource::QueryAfterBlank,
                          QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY 1")}},
             .Validate = DocumentInside::WaterCellCheck,
             .FollowUp = &WaterFollowUp,
-            .ChooserCol = 1,
+            .ChooserCol = WaterCol::Profile,
             .ChooserKind = 5,
-            .ChooserRow = [](const FlexGrid *, int row) { return row == 1 || row == 2; }, // source and target
+            .ChooserRow = [](const FlexGrid *, int row) { return row == WaterRow::Source || row == WaterRow::Target; },
         },
         {
             .Grid = &DocumentControls::gridTreatment,
             .Rows = 1,
-            .Cols = 8,
+            .Cols = TreatmentCol::Count,
             .Headers = QStringList{QStringLiteral("Treatment"), QStringLiteral("Amount (grams)")} + IonHeaders,
-            .Computed = {2, 3, 4, 5, 6, 7},
-            .Choices = {{0, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
+            .Computed = IonColumns(TreatmentCol::FirstIon),
+            .Choices = {{TreatmentCol::Salt, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
             .Validate = DocumentInside::TreatmentCellCheck,
             .FollowUp = &TreatmentFollowUp,
             .RowTab = 4,
             .RecalcAfterDelete = [](frmDocument &doc, FlexGrid *) { RecalcAllTreatment(doc); },
             .Sorts = true,
-            .SortByData = {1},
-            .SortByValue = {2, 3, 4, 5, 6, 7},
-            .ChooserCol = 0,
+            .SortByData = {TreatmentCol::Grams},
+            .SortByValue = IonColumns(TreatmentCol::FirstIon),
+            .ChooserCol = TreatmentCol::Salt,
             .ChooserKind = 6,
         },
         {
             .Grid = &DocumentControls::gridPriming,
             .Rows = 3,
-            .Cols = 4,
+            .Cols = PrimingCol::Count,
             .Headers = {QStringLiteral("Priming Sugar"), QStringLiteral("Fermentable%"), QStringLiteral("Amount (oz)"),
                         QStringLiteral("CO2 Volumes")},
-            .Computed = {3},
+            .Computed = {PrimingCol::CO2},
             .ComputedFormat = QStringLiteral("#.00"),
             .Closing = {{QStringLiteral("Residual"), false}, {QStringLiteral("Total"), true}},
-            .ClosingItalic = {3},
-            .Choices = {{0, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM SUGARS ORDER BY 1")}},
+            .ClosingItalic = {PrimingCol::CO2},
+            .Choices = {{PrimingCol::Sugar, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM SUGARS ORDER BY 1")}},
             .Validate = DocumentInside::PrimingCellCheck,
             .FollowUp = &PrimingFollowUp,
             .DrivesCarbonation = true,
@@ -225,50 +239,51 @@ std::vector<GridDescription> MakeDescriptions()
             .RowChange = DeleteRowFollows::DeletableRow,
             .RecalcAfterDelete = [](frmDocument &doc, FlexGrid *) { SumPrimingCO2(doc); },
             .Sorts = true,
-            .SortByData = {1, 2},
-            .SortByValue = {3},
-            .ChooserCol = 0,
+            .SortByData = {PrimingCol::Fermentable, PrimingCol::Amount},
+            .SortByValue = {PrimingCol::CO2},
+            .ChooserCol = PrimingCol::Sugar,
             .ChooserKind = 7,
         },
         {
             .Grid = &DocumentControls::gridPressure,
-            .Rows = 2,
-            .Cols = 2,
+            .Rows = PressureRow::Count,
+            .Cols = PressureCol::Count,
             .Headers = {QStringLiteral("Keg Pressure (psi)"), QStringLiteral("CO2 Volumes")},
-            .Computed = {1},
+            .Computed = {PressureCol::CO2},
             .ComputedFormat = QStringLiteral("#.00"),
-            .SetUpSpecialRows = &PressureRow,
+            .SetUpSpecialRows = &KegPressureRow,
             .Validate = DocumentInside::PressureCellCheck,
             .FollowUp = &PressureFollowUp,
         },
         {
             .Grid = &DocumentControls::gridAdjuncts,
             .Rows = 1,
-            .Cols = 4,
+            .Cols = AdjunctCol::Count,
             .Headers = {QStringLiteral("Adjunct"), QStringLiteral("Amount"), QStringLiteral("When Added"),
                         QStringLiteral("Time")},
             .NumbersRight = false,
             .SetUpSpecialRows = &FreeTextRows,
-            .Choices = {{0, ChoiceSource::Query,
+            .Choices = {{AdjunctCol::Name, ChoiceSource::Query,
                          QStringLiteral("SELECT DISTINCT NAME FROM RECIPE_ADJUNCTS ORDER BY NAME")},
-                        {2, ChoiceSource::Fixed, AddedWhen}},
+                        {AdjunctCol::WhenAdded, ChoiceSource::Fixed, AddedWhen}},
             .RowTab = 6,
             .Sorts = true,
         },
         {
             .Grid = &DocumentControls::gridLog,
             .Rows = 1,
-            .Cols = 3,
+            .Cols = LogCol::Count,
             .Headers = {QStringLiteral("Date"), QStringLiteral("Action"), QStringLiteral("Notes")},
             .NumbersRight = false,
             .SetUpSpecialRows = &FreeTextRows,
-            .Choices = {{1, ChoiceSource::Fixed, LogActions}, {2, ChoiceSource::PitchedYeasts, QString()}},
+            .Choices = {{LogCol::Action, ChoiceSource::Fixed, LogActions},
+                        {LogCol::Notes, ChoiceSource::PitchedYeasts, QString()}},
             .FollowUp = &LogFollowUp,
             .RowTab = 7,
             .Sorts = true,
-            .ChooserCol = 2,
+            .ChooserCol = LogCol::Notes,
             .ChooserKind = 4,
-            .DatePickerCol = 0,
+            .DatePickerCol = LogCol::Date,
             .ChooserRow = &IsPitchedYeastRow,
         },
     };

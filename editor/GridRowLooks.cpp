@@ -1,30 +1,31 @@
 #include "editor/GridRowLooks.h"
 
 #include "editor/DocumentInside.h"
+#include "editor/GridColumns.h"
 #include "platform/FlexGrid.h"
 
 namespace {
 
 void PaintRow(GridData &d, int r, const QColor &back, const QColor &fore)
 {
-    d.SetCellBackColor(r, 0, r, d.Cols() - 1, back);
-    d.SetCellForeColor(r, 0, r, d.Cols() - 1, fore);
+    d.SetCellBackColor(r, FirstCol, r, d.Cols() - 1, back);
+    d.SetCellForeColor(r, FirstCol, r, d.Cols() - 1, fore);
 }
 
-// Column 0 left and the others right, or all left in a grid of free text.
+// The first column left and the others right, or all left in a grid of free text.
 void AlignRow(GridData &d, int r, const GridDescription &grid)
 {
     if (!grid.NumbersRight) {
-        d.SetCellAlignment(r, 0, r, d.Cols() - 1, flexAlignLeftTop);
+        d.SetCellAlignment(r, FirstCol, r, d.Cols() - 1, flexAlignLeftTop);
         return;
     }
-    d.SetCellAlignment(r, 0, flexAlignLeftTop);
-    d.SetCellAlignment(r, 1, r, d.Cols() - 1, flexAlignRightTop);
+    d.SetCellAlignment(r, FirstCol, flexAlignLeftTop);
+    d.SetCellAlignment(r, FirstCol + 1, r, d.Cols() - 1, flexAlignRightTop);
 }
 
 void SetItalicColumns(GridData &d, int r, const QList<int> &italic)
 {
-    d.SetCellFontItalic(r, 0, r, d.Cols() - 1, false);
+    d.SetCellFontItalic(r, FirstCol, r, d.Cols() - 1, false);
     for (int c : italic)
         d.SetCellFontItalic(r, c, true);
 }
@@ -52,7 +53,7 @@ void MarkClosingRow(GridData &d, int r, const ClosingRow &closing, const GridPal
 {
     PaintClosingRow(d, r, closing, p);
     d.SetRowData(r, ReadOnlyMarker);
-    d.SetCellFontBold(r, 0, r, d.Cols() - 1, true);
+    d.SetCellFontBold(r, FirstCol, r, d.Cols() - 1, true);
 }
 
 } // namespace
@@ -62,7 +63,7 @@ void DataRowLook(GridData &d, int r, const GridDescription &grid, const GridPale
     PaintRow(d, r, QColor(), QColor());
     PaintComputedCells(d, r, grid, p);
     d.SetRowData(r, QVariant());
-    d.SetCellFontBold(r, 0, r, d.Cols() - 1, false);
+    d.SetCellFontBold(r, FirstCol, r, d.Cols() - 1, false);
     SetItalicColumns(d, r, grid.Computed);
     AlignRow(d, r, grid);
     for (int c : grid.CheckColumns)

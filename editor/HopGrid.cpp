@@ -3,11 +3,12 @@
 // the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
 #include "editor/DocumentInside.h"
 
-#include "core/QuantityParsers.h"
 #include "core/UnitWords.h"
 #include "core/SharedRoutines.h"
 #include "editor/EditTracker.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
+#include "editor/QuantityEntry.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/Database.h"
@@ -16,13 +17,6 @@
 #include "platform/NumberText.h"
 
 namespace {
-
-constexpr int HopNameCol = 0;
-constexpr int HopAACol = 1;
-constexpr int HopFormCol = 2;
-constexpr int HopAmountCol = 4;
-constexpr int HopDryCol = 5;
-constexpr int HopTimeCol = 6;
 
 void Refuse(bool Quiet, const char *message)
 {
@@ -71,10 +65,10 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
     bool result = true;
     double value = 0.0;
     switch (Col) {
-    case HopAACol:
-        result = ParsePercent(Text, value, Quiet);
+    case HopCol::AA:
+        result = TakeQuantity(ParsePercent(Text), value, Quiet);
         break;
-    case HopFormCol: {
+    case HopCol::Form: {
         // A typed form counts as the same entry picked from the list.
         const int form = TypedHopForm(*this, Text);
         if (form < 0) {
@@ -85,7 +79,7 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
             grid->SetCellData(Row, Col, form);
         return true;
     }
-    case HopAmountCol:
+    case HopCol::Amount:
         if (ParseWeightOunces(Text, value)) {
             if (value < 0) {
                 Refuse(Quiet, "Please enter a positive weight");
@@ -106,12 +100,12 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
         }
         Refuse(Quiet, "Please enter a valid hopping unit (weight, AAUs, or IBUs)");
         return false;
-    case HopTimeCol: {
+    case HopCol::Time: {
         // A block that also writes "Dry Hopped?" decides with its text, else the row's box.
         const bool dry = !LeftText.isEmpty() ? BooleanFromText(LeftText)
-                                             : grid->CellChecked(Row, HopDryCol) == flexChecked;
+                                             : grid->CellChecked(Row, HopCol::DryHopped) == flexChecked;
         if (!dry)
-            result = ParseTime(Text, value, Quiet);
+            result = TakeQuantity(ParseTime(Text), value, Quiet);
         break;
     }
     default:
@@ -128,8 +122,8 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
     const bool Quiet = change.Replayed;
     EditTracker *edit = change.Edit;
     switch (Col) {
-    case HopNameCol: {
-        const QString name = HopKey(grid->TextMatrix(Row, HopNameCol));
+    case HopCol::Variety: {
+        const QString name = HopKey(grid->TextMatrix(Row, HopCol::Variety));
         // The nearest other row of the same hop, the row above first.
         int match = -1;
         for (int i = 1;; ++i) {
@@ -137,52 +131,52 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
             const bool below = Row + i < grid->Rows();
             if (!above && !below)
                 break;
-            if (above && HopKey(grid->TextMatrix(Row - i, HopNameCol)) == name) {
+            if (above && HopKey(grid->TextMatrix(Row - i, HopCol::Variety)) == name) {
                 match = Row - i;
                 break;
             }
-            if (below && HopKey(grid->TextMatrix(Row + i, HopNameCol)) == name) {
+            if (below && HopKey(grid->TextMatrix(Row + i, HopCol::Variety)) == name) {
                 match = Row + i;
                 break;
             }
         }
-        const QString oldAA = grid->TextMatrix(Row, HopAACol);
-        if (match >= 0 && !grid->TextMatrix(match, HopAACol).isEmpty()) {
-            grid->SetTextMatrix(Row, HopAACol, grid->TextMatrix(match, HopAACol));
-            grid->SetCellData(Row, HopAACol, grid->CellData(match, HopAACol));
+        const QString oldAA = grid->TextMatrix(Row, HopCol::AA);
+        if (match >= 0 && !grid->TextMatrix(match, HopCol::AA).isEmpty()) {
+            grid->SetTextMatrix(Row, HopCol::AA, grid->TextMatrix(match, HopCol::AA));
+            grid->SetCellData(Row, HopCol::AA, grid->CellData(match, HopCol::AA));
             RecalcHopRow(doc, Row);
         } else {
             bool found = false;
             QVariant aa;
             const bool ok = RunLookup(doc, [&](Database &db) {
                 Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME_KEY = NAMEKEY(?1)"),
-                                       grid->TextMatrix(Row, HopNameCol));
+                                       grid->TextMatrix(Row, HopCol::Variety));
                 if (s.next()) {
                     found = true;
                     aa = s.isNull(1) ? QVariant() : QVariant(s.real(1));
                 }
             });
             if (ok && found) {
-                grid->SetTextMatrix(Row, HopAACol, aa.isNull() ? QString() : NumberText::Shortest(aa.toDouble()));
-                grid->SetCellData(Row, HopAACol, aa.isNull() ? 0.0 : aa.toDouble());
+                grid->SetTextMatrix(Row, HopCol::AA, aa.isNull() ? QString() : NumberText::Shortest(aa.toDouble()));
+                grid->SetCellData(Row, HopCol::AA, aa.isNull() ? 0.0 : aa.toDouble());
                 RecalcHopRow(doc, Row);
             }
         }
-        if (grid->TextMatrix(Row, HopAACol) != oldAA) {
+        if (grid->TextMatrix(Row, HopCol::AA) != oldAA) {
             // The alpha acid undoes together with the name.
             const JoinCompound join(doc, edit);
-            Inside(doc).RecordGridCellEdit(grid, Row, HopAACol, oldAA);
+            Inside(doc).RecordGridCellEdit(grid, Row, HopCol::AA, oldAA);
         }
         break;
     }
-    case HopDryCol:
-        if (grid->CellChecked(Row, HopDryCol) == flexUnchecked) {
+    case HopCol::DryHopped:
+        if (grid->CellChecked(Row, HopCol::DryHopped) == flexUnchecked) {
             double t = 0.0;
-            if (ParseTime(grid->TextMatrix(Row, HopTimeCol), t, Quiet)) {
-                grid->SetCellData(Row, HopTimeCol, t);
+            if (TakeQuantity(ParseTime(grid->TextMatrix(Row, HopCol::Time)), t, Quiet)) {
+                grid->SetCellData(Row, HopCol::Time, t);
             } else if (!Quiet) {
                 // A boil time is needed again: straight into its editor.
-                grid->SetCol(HopTimeCol);
+                grid->SetCol(HopCol::Time);
                 Inside(doc).MarkChanged();
                 grid->EditCell();
                 return FollowUpResult::Done;
@@ -190,21 +184,21 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
         }
         RecalcHopRow(doc, Row);
         break;
-    case HopFormCol: {
+    case HopCol::Form: {
         // The form the cell shows is the form used, typed or picked.
-        int index = TypedHopForm(doc, grid->TextMatrix(Row, HopFormCol));
+        int index = TypedHopForm(doc, grid->TextMatrix(Row, HopCol::Form));
         if (index < 0)
             index = change.Choice;
         if (index > -1) {
-            grid->SetTextMatrix(Row, HopFormCol, Inside(doc).HopFormNames[size_t(index)]);
-            grid->SetCellData(Row, HopFormCol, index);
+            grid->SetTextMatrix(Row, HopCol::Form, Inside(doc).HopFormNames[size_t(index)]);
+            grid->SetCellData(Row, HopCol::Form, index);
             RecalcHopRow(doc, Row);
         } else {
             // No form of the list: the former one comes back.
-            grid->SetTextMatrix(Row, HopFormCol, Inside(doc).EditStartText);
+            grid->SetTextMatrix(Row, HopCol::Form, Inside(doc).EditStartText);
             for (int i = 0; i < int(Inside(doc).HopFormNames.size()); ++i) {
                 if (Inside(doc).HopFormNames[size_t(i)] == Inside(doc).EditStartText) {
-                    grid->SetCellData(Row, HopFormCol, i);
+                    grid->SetCellData(Row, HopCol::Form, i);
                     break;
                 }
             }
@@ -212,7 +206,7 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
         }
         break;
     }
-    case HopAmountCol:
+    case HopCol::Amount:
         UpdateAmountTotal(doc, grid);
         RecalcHopRow(doc, Row);
         break;

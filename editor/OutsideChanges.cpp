@@ -2,6 +2,7 @@
 // chooser, a changed style list, and renames, moves and deletions in the recipe library.
 // (NotifyRecipeDeleted and DetachFromDatabase live with saving, which they guard.)
 #include "editor/DocumentInside.h"
+#include "editor/GridColumns.h"
 
 #include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
@@ -38,37 +39,37 @@ static void PutChoice(frmDocument &doc, FlexGrid *grid, int col, const QString &
 
 void frmDocument::ChangeGrain(const QString &Grain)
 {
-    PutChoice(*this, gridGrain, 0, Grain);
+    PutChoice(*this, gridGrain, FermentableCol::Name, Grain);
 }
 
 void frmDocument::ChangeExtract(const QString &Extract)
 {
-    PutChoice(*this, gridExtract, 0, Extract);
+    PutChoice(*this, gridExtract, FermentableCol::Name, Extract);
 }
 
 void frmDocument::ChangeHop(const QString &Hop)
 {
-    PutChoice(*this, gridHops, 0, Hop);
+    PutChoice(*this, gridHops, HopCol::Variety, Hop);
 }
 
 void frmDocument::ChangeYeast(const QString &Yeast)
 {
-    PutChoice(*this, gridLog, 2, Yeast);
+    PutChoice(*this, gridLog, LogCol::Notes, Yeast);
 }
 
 void frmDocument::ChangeWater(const QString &Water)
 {
-    PutChoice(*this, gridWater, 1, Water);
+    PutChoice(*this, gridWater, WaterCol::Profile, Water);
 }
 
 void frmDocument::ChangeSalt(const QString &Salt)
 {
-    PutChoice(*this, gridTreatment, 0, Salt);
+    PutChoice(*this, gridTreatment, TreatmentCol::Salt, Salt);
 }
 
 void frmDocument::ChangeSugar(const QString &Sugar)
 {
-    PutChoice(*this, gridPriming, 0, Sugar);
+    PutChoice(*this, gridPriming, PrimingCol::Sugar, Sugar);
 }
 
 void frmDocument::ChangeStyle(const QString &Style)

@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-static constexpr int KegRow = 1;
-
 // A temperature the equations can use: the field filled and its value a number.
 static bool HaveTemperature(const frmDocument &doc)
 {
@@ -75,19 +73,19 @@ bool CalcKegVolumes(frmDocument &doc, bool UseGivenPressure, double GivenPressur
     // than being solved at a temperature nobody gave.
     if (!HaveTemperature(doc)) {
         if (!UseGivenPressure)
-            CalcClearCell(grid, KegRow, PressureCol::CO2);
+            CalcClearCell(grid, PressureRow::Keg, PressureCol::CO2);
         return true;
     }
-    if (!UseGivenPressure && CalcCellBlank(grid, KegRow, PressureCol::Pressure)) {
-        CalcClearCell(grid, KegRow, PressureCol::CO2);
+    if (!UseGivenPressure && CalcCellBlank(grid, PressureRow::Keg, PressureCol::Pressure)) {
+        CalcClearCell(grid, PressureRow::Keg, PressureCol::CO2);
         return true;
     }
-    const double psi = UseGivenPressure ? GivenPressure : CalcCellNumber(grid, KegRow, PressureCol::Pressure);
+    const double psi = UseGivenPressure ? GivenPressure : CalcCellNumber(grid, PressureRow::Keg, PressureCol::Pressure);
     double volumes = 0.0;
     if (!KegCO2Volumes(psi, Inside(doc).TempValue, volumes))
         return false;
     if (!UseGivenPressure)
-        CalcSetNumberCell(grid, KegRow, PressureCol::CO2, volumes);
+        CalcSetNumberCell(grid, PressureRow::Keg, PressureCol::CO2, volumes);
     return true;
 }
 
@@ -96,7 +94,7 @@ bool CalcResidualCO2(frmDocument &doc)
     FlexGrid *priming = Inside(doc).gridPriming;
     const int residualRow = priming->Rows() - 2;
     if (!HaveTemperature(doc)) {
-        CalcClearCell(Inside(doc).gridPressure, KegRow, PressureCol::CO2);
+        CalcClearCell(Inside(doc).gridPressure, PressureRow::Keg, PressureCol::CO2);
         if (residualRow >= priming->FixedRows())
             CalcClearCell(priming, residualRow, PrimingCol::CO2);
         SumPrimingCO2(doc);
@@ -114,7 +112,7 @@ void ShowCarbonation(frmDocument &doc)
 {
     const bool bottling = Inside(doc).optBottle != nullptr && Inside(doc).optBottle->isChecked();
     const FlexGrid *grid = bottling ? Inside(doc).gridPriming : Inside(doc).gridPressure;
-    const int row = bottling ? grid->Rows() - 1 : KegRow;
+    const int row = bottling ? grid->Rows() - 1 : PressureRow::Keg;
     const int col = bottling ? int(PrimingCol::CO2) : int(PressureCol::CO2);
     if (CalcCellBlank(grid, row, col))
         CalcSetField(Inside(doc).txtCO2, QString());

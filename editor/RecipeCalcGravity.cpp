@@ -7,6 +7,7 @@
 #include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
+#include "recipe/RecipeScaling.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -174,15 +175,17 @@ void RecalcGravityAndColor(frmDocument &doc)
     CalcColor(doc);
 }
 
-// Kind of a hop amount by its data: ounces, alpha-acid units or a given bitterness.
+// Kind of a hop amount by its data: ounces, alpha-acid units or a given bitterness (which
+// adds to neither). A number that cannot be read adds 0 of its kind.
 static void AddHopAmount(const QString &data, double &ounces, bool &haveOunces, double &aau,
                          bool &haveAAU)
 {
-    if (data.startsWith(u'A')) {
-        aau += NumberText::ParseOr(QStringView(data).mid(1), 0.0);
+    const HopAmountData amount = ParseHopAmountData(data);
+    if (amount.unit == AmountUnit::AAUs) {
+        aau += amount.value.value_or(0.0);
         haveAAU = true;
-    } else if (!data.startsWith(u'I')) {
-        ounces += NumberText::ParseOr(data, 0.0);
+    } else if (amount.unit == AmountUnit::Ounces) {
+        ounces += amount.value.value_or(0.0);
         haveOunces = true;
     }
 }

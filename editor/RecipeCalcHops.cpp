@@ -5,6 +5,7 @@
 #include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
+#include "recipe/RecipeScaling.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,32 +40,24 @@ static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, dou
         return false;
     if (CalcFieldBlank(Inside(doc).txtBG) || CalcFieldBlank(Inside(doc).txtTotalVol))
         return false;
-    const QString amount = grid->CellData(row, HopCol::Amount).toString();
-    const QChar prefix = amount.isEmpty() ? QChar() : amount.front();
-    const bool given = prefix == u'I';
-    const bool alphaUnits = prefix == u'A';
+    const HopAmountData amount = ParseHopAmountData(grid->CellData(row, HopCol::Amount).toString());
+    const bool given = amount.unit == AmountUnit::IBUs;
+    const bool alphaUnits = amount.unit == AmountUnit::AAUs;
     if (!given && !alphaUnits && CalcCellBlank(grid, row, HopCol::AA))
         return false;
     if (!given && CalcCellBlank(grid, row, HopCol::Time))
         return false;
+    if (!amount.value)
+        return false;
 
     if (given) {
         // A bitterness typed in IBU stands as given: no form, sock or method applies.
-        return NumberText::TryParse(QStringView(amount).mid(1), ibu);
+        ibu = *amount.value;
+        return true;
     }
 
-    double alpha = 0.0;
-    if (alphaUnits) {
-        double aau = 0.0;
-        if (!NumberText::TryParse(QStringView(amount).mid(1), aau))
-            return false;
-        alpha = aau / 100.0;
-    } else {
-        double ounces = 0.0;
-        if (!NumberText::TryParse(amount, ounces))
-            return false;
-        alpha = ounces * CalcCellNumber(grid, row, HopCol::AA) / 100.0;
-    }
+    const double alpha = alphaUnits ? *amount.value / 100.0
+                                    : *amount.value * CalcCellNumber(grid, row, HopCol::AA) / 100.0;
     // The field may show a volume whose parsed value cannot divide (0 from stored data).
     if (!IsUsableVolume(Inside(doc).TotalVolValue) || !std::isfinite(Inside(doc).BGValue))
         return false;

@@ -7,12 +7,10 @@
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
 
-static constexpr int RowSource = 1;
-static constexpr int RowTarget = 2;
-static constexpr int RowNeeded = 4;
-static constexpr int RowTotals = 5;
-static constexpr int FirstIon = 2;
-static constexpr int LastIon = 7;
+// A treatment row's ion yields sit in the columns of the water grid's same ions.
+static_assert(int(TreatmentCol::FirstIon) == int(WaterCol::FirstIon) && int(TreatmentCol::LastIon) == int(WaterCol::LastIon));
+static constexpr int FirstIon = WaterCol::FirstIon;
+static constexpr int LastIon = WaterCol::LastIon;
 
 // The total volume as a divisor: its field filled and the parsed value usable.
 static bool HaveWaterVolume(const frmDocument &doc)
@@ -28,18 +26,18 @@ static QString RoundedText(double value)
 // Bold when the total of column c, as now shown, meets the need as now shown.
 static void MarkTotal(FlexGrid *water, int c)
 {
-    const bool bold = TreatmentMeetsNeed(water->ValueMatrix(RowTotals, c),
-                                         water->ValueMatrix(RowNeeded, c));
-    if (water->Data().CellFontBold(RowTotals, c) != bold)
-        water->Data().SetCellFontBold(RowTotals, c, bold);
+    const bool bold = TreatmentMeetsNeed(water->ValueMatrix(WaterRow::Totals, c),
+                                         water->ValueMatrix(WaterRow::Needed, c));
+    if (water->Data().CellFontBold(WaterRow::Totals, c) != bold)
+        water->Data().SetCellFontBold(WaterRow::Totals, c, bold);
 }
 
 void CalcWaterNeeded(frmDocument &doc)
 {
     FlexGrid *water = Inside(doc).gridWater;
     for (int c = FirstIon; c <= LastIon; ++c) {
-        const double need = water->ValueMatrix(RowTarget, c) - water->ValueMatrix(RowSource, c);
-        water->SetTextMatrix(RowNeeded, c, RoundedText(need));
+        const double need = water->ValueMatrix(WaterRow::Target, c) - water->ValueMatrix(WaterRow::Source, c);
+        water->SetTextMatrix(WaterRow::Needed, c, RoundedText(need));
         MarkTotal(water, c);
     }
 }
@@ -64,7 +62,7 @@ void SumTreatment(frmDocument &doc)
     FlexGrid *water = Inside(doc).gridWater;
     const FlexGrid *grid = Inside(doc).gridTreatment;
     if (!HaveWaterVolume(doc)) {
-        water->Data().SetTextRange(RowTotals, FirstIon, RowTotals, LastIon, QStringLiteral("0"));
+        water->Data().SetTextRange(WaterRow::Totals, FirstIon, WaterRow::Totals, LastIon, QStringLiteral("0"));
         return;
     }
     for (int c = FirstIon; c <= LastIon; ++c) {
@@ -74,7 +72,7 @@ void SumTreatment(frmDocument &doc)
             if (!grid->TextMatrix(r, c).isEmpty())
                 total += SaltPPM(CalcCellNumber(grid, r, TreatmentCol::Grams), CalcCellNumber(grid, r, c),
                                  Inside(doc).TotalVolValue);
-        water->SetTextMatrix(RowTotals, c, RoundedText(total));
+        water->SetTextMatrix(WaterRow::Totals, c, RoundedText(total));
         MarkTotal(water, c);
     }
 }

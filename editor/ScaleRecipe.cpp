@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr int KegRow = 1;
+// Every grid with amounts to scale names its ingredient in its first column.
+constexpr int NameCol = FermentableCol::Name;
+static_assert(int(HopCol::Variety) == NameCol && int(TreatmentCol::Salt) == NameCol);
 
 // Amount cells that hold no number are left as they are; one command names them all in
 // one message at its end. Scopes nest: the outermost one shows the message.
@@ -51,9 +53,9 @@ public:
     static void Add(const FlexGrid *grid, int row, int col)
     {
         // The ingredient's name, or the grid's first heading and the row number.
-        const QString name = grid->TextMatrix(row, 0).trimmed();
+        const QString name = grid->TextMatrix(row, NameCol).trimmed();
         const QString where =
-            name.isEmpty() ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, 0)).arg(row - grid->FixedRows() + 1)
+            name.isEmpty() ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, NameCol)).arg(row - grid->FixedRows() + 1)
                            : name;
         if (s_active)
             s_active->m_rows << where + QStringLiteral(": ") + grid->TextMatrix(row, col).trimmed();
@@ -143,7 +145,7 @@ double ShownCarbonation(const frmDocument &doc)
     if (CalcFieldBlank(Inside(doc).txtCO2))
         return 0.0;
     if (Inside(doc).optKeg->isChecked())
-        return Inside(doc).gridPressure->ValueMatrix(KegRow, PressureCol::CO2);
+        return Inside(doc).gridPressure->ValueMatrix(PressureRow::Keg, PressureCol::CO2);
     return Inside(doc).gridPriming->ValueMatrix(Inside(doc).gridPriming->Rows() - 1, PrimingCol::CO2);
 }
 
@@ -186,8 +188,8 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
             TellTooLarge(doc, Quiet);
             return false;
         }
-        WriteCarbonationCell(doc, Inside(doc).gridPressure, KegRow, PressureCol::Pressure, pressure->text,
-                             pressure->value, QStringLiteral("0"));
+        WriteCarbonationCell(doc, Inside(doc).gridPressure, PressureRow::Keg, PressureCol::Pressure, pressure->text, pressure->value,
+                             QStringLiteral("0"));
         return true;
     }
 

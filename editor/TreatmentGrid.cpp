@@ -2,8 +2,8 @@
 // are in WaterTreatmentCommand.cpp.
 #include "editor/DocumentInside.h"
 
-#include "core/QuantityParsers.h"
 #include "editor/GridColumns.h"
+#include "editor/QuantityEntry.h"
 #include "platform/FlexGrid.h"
 
 namespace {
@@ -13,7 +13,7 @@ bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, b
                                         const QString &)
 {
     double grams = 0.0;
-    const bool ok = Col == TreatmentCol::Grams ? ParseWeightGrams(Text, grams, Quiet) : true;
+    const bool ok = Col == TreatmentCol::Grams ? TakeQuantity(ParseWeightGrams(Text), grams, Quiet) : true;
     if (ok && Store)
         gridTreatment->SetCellData(Row, Col, grams);
     return ok;

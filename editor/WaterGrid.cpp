@@ -4,6 +4,7 @@
 #include "editor/DocumentInside.h"
 
 #include "core/QuantityTokens.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeGridSupport.h"
@@ -19,7 +20,7 @@ bool frmDocument::ValidateWaterCell(int Row, int Col, const QString &Text, bool 
     // The ion columns: empty (0) or a number of 0 or more.
     double value = 0.0;
     QString refusal;
-    if (Col >= 2 && !Text.trimmed().isEmpty()) {
+    if (Col >= WaterCol::FirstIon && !Text.trimmed().isEmpty()) {
         if (!TryParseDouble(Text.trimmed(), value))
             refusal = QStringLiteral("Please enter a valid PPM/Gal value");
         else if (value < 0)
@@ -40,20 +41,20 @@ FollowUpResult WaterFollowUp(frmDocument &doc, int Row, int Col, const CellChang
     FlexGrid *water = Inside(doc).gridWater;
     // Undo and redo put back the ions the name came with from their own records; the
     // profile's table row is not read again (it may have changed since).
-    if (Col != 1 || change.Restored) {
+    if (Col != WaterCol::Profile || change.Restored) {
         CalcWaterNeeded(doc);
         return FollowUpResult::MarkChanged;
     }
     // Everything is read before a cell changes, so a failed look-up changes nothing.
     bool found = false;
-    std::array<QVariant, 6> ions; // null: none
+    std::array<QVariant, IonCount> ions; // null: none
     RunLookup(doc, [&](Database &db) {
         Statement profile =
             db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME_KEY = NAMEKEY(?1)"),
-                     water->TextMatrix(Row, 1));
+                     water->TextMatrix(Row, WaterCol::Profile));
         if (profile.next()) {
             found = true;
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < IonCount; ++i)
                 ions[size_t(i)] = profile.isNull(i + 1) ? QVariant() : QVariant(profile.real(i + 1));
         }
     });
@@ -61,8 +62,8 @@ FollowUpResult WaterFollowUp(frmDocument &doc, int Row, int Col, const CellChang
         // The profile's ions undo together with its name; each cell keeps its number as
         // a typed one does.
         const JoinCompound join(doc, change.Edit);
-        for (int c = 2; c <= 7; ++c) {
-            const QVariant &ion = ions[size_t(c - 2)];
+        for (int c = WaterCol::FirstIon; c <= WaterCol::LastIon; ++c) {
+            const QVariant &ion = ions[size_t(c - WaterCol::FirstIon)];
             const QString kept = water->TextMatrix(Row, c);
             water->SetTextMatrix(Row, c, ion.isNull() ? QString() : NumberText::Shortest(ion.toDouble()));
             water->SetCellData(Row, c, ion.isNull() ? 0.0 : ion.toDouble());

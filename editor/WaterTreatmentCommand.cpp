@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int WaterNeededRow = 4;
-constexpr int FirstIonCol = 2;
 
 const QString SetupTitle = QStringLiteral("Could not setup Linear Program");
 const QString SolveTitle = QStringLiteral("Could not solve Linear Program");
@@ -68,11 +66,11 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
     FlexGrid *grid = Inside(doc).gridTreatment;
     // Undo and redo put back the yields the name came with, from their own records: a
     // recipe keeps its salts' yields even when the salts were changed since.
-    if (Col == 0 && !change.Restored) {
+    if (Col == TreatmentCol::Salt && !change.Restored) {
         // A name that is no salt must not keep the yields of the salt it replaced.
         IonValues yields{};
         bool found = false;
-        const QString name = grid->TextMatrix(Row, 0).trimmed();
+        const QString name = grid->TextMatrix(Row, TreatmentCol::Salt).trimmed();
         auto lookUp = [&](Database &db) {
             Statement salt =
                 db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME_KEY = NAMEKEY(?1)"), name);
@@ -94,7 +92,7 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
         // The yields undo together with the name.
         const JoinCompound join(doc, change.Edit);
         for (int k = 0; k < TreatmentIonCount; ++k) {
-            const int c = FirstIonCol + k;
+            const int c = TreatmentCol::FirstIon + k;
             const QVariant kept = grid->CellData(Row, c);
             grid->SetCellData(Row, c, found ? QVariant(yields[size_t(k)]) : QVariant());
             if (grid->CellData(Row, c) != kept)
@@ -122,7 +120,8 @@ void frmDocument::cmdCalcTreatment_Click()
     SaltTable salts;
     try {
         if (!MainDatabase())
-            throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("The database is not open."));
+            throw AppError(ErrorCode::Unnumbered, QStringLiteral("cmdCalcTreatment"),
+                           QStringLiteral("The database is not open."));
         salts = ReadSaltTable(*MainDatabase());
     } catch (...) {
         ReportCurrentError(ErrorBox{.title = SetupTitle,
@@ -140,7 +139,7 @@ void frmDocument::cmdCalcTreatment_Click()
 
     IonValues need{};
     for (int k = 0; k < TreatmentIonCount; ++k)
-        need[size_t(k)] = gridWater->ValueMatrix(WaterNeededRow, FirstIonCol + k);
+        need[size_t(k)] = gridWater->ValueMatrix(WaterRow::Needed, WaterCol::FirstIon + k);
 
     std::vector<TreatmentRowPlan> rows;
     try {
@@ -172,21 +171,22 @@ void frmDocument::cmdCalcTreatment_Click()
             grid->SetRow(grid->FixedRows());
             DeleteRowForGrid(grid);
             if (grid->Rows() >= before)
-                throw AppError(0, QStringLiteral("cmdCalcTreatment"), QStringLiteral("A treatment row could not be deleted."));
+                throw AppError(ErrorCode::Unnumbered, QStringLiteral("cmdCalcTreatment"),
+                               QStringLiteral("A treatment row could not be deleted."));
         }
         // New rows go below the last one, so the proposal keeps the SALTS order.
         for (size_t i = 0; i < rows.size(); ++i)
             InsertRowForGrid(grid, true);
         int r = grid->FixedRows();
         for (const TreatmentRowPlan &plan : rows) {
-            EditStartText = grid->TextMatrix(r, 0);
-            grid->SetTextMatrix(r, 0, plan.Name);
-            Grid_AfterEdit(grid, r, 0);
+            EditStartText = grid->TextMatrix(r, TreatmentCol::Salt);
+            grid->SetTextMatrix(r, TreatmentCol::Salt, plan.Name);
+            Grid_AfterEdit(grid, r, TreatmentCol::Salt);
 
-            EditStartText = grid->TextMatrix(r, 1);
-            grid->SetTextMatrix(r, 1, plan.AmountText);
-            grid->SetCellData(r, 1, plan.Grams);
-            Grid_AfterEdit(grid, r, 1);
+            EditStartText = grid->TextMatrix(r, TreatmentCol::Grams);
+            grid->SetTextMatrix(r, TreatmentCol::Grams, plan.AmountText);
+            grid->SetCellData(r, TreatmentCol::Grams, plan.Grams);
+            Grid_AfterEdit(grid, r, TreatmentCol::Grams);
             EditStartText.clear();
             ++r;
         }

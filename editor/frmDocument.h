@@ -20,6 +20,7 @@
 
 #include <vector>
 
+struct DocumentRecord;
 class QPoint;
 class QPrinter;
 
@@ -68,6 +69,9 @@ public:
     QColor TotalRowColor() const;
 
     // ---- Loading and saving (DocumentPersistence.cpp) -------------------------------
+    // What the window holds, as a read-only record (DocumentRecord.h): the same
+    // gathering as saving, with the texts as the window shows them.
+    DocumentRecord Record() const;
     // Fills this new window with the recipe stored under Name. False, after a message
     // naming the recipe, when it is missing or its stored data is unusable (the window
     // is then untouched: everything is read and checked first); the caller closes it.
@@ -394,6 +398,8 @@ private:
 
     // The fields' focus, Enter and Esc handling, run by eventFilter (DocumentFieldEvents.cpp).
     bool FieldEvent(QObject *watched, QEvent *event);
+    // The focus left a text box for another control: validation, then the lost-focus step.
+    void LeaveField(QWidget *field);
     void BuildPages();
     // The keyboard shortcuts as actions of the window; which of them a key may reach
     // follows the current tab.

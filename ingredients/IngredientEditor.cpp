@@ -1,7 +1,7 @@
 #include "ingredients/IngredientEditor.h"
 
 #include "core/FitGridColumns.h"
-#include "core/QuantityParsers.h"
+#include "editor/QuantityEntry.h"
 #include "ingredients/IngredientServices.h"
 #include "ingredients/ObjectNavigator.h"
 #include "platform/Database.h"
@@ -318,11 +318,11 @@ bool IngredientEditor::ReadCell(const RangeRow &row, const QString &text, double
 {
     switch (row.reader) {
     case Reader::Gravity:
-        return ParseGravity(text, value);
+        return TakeQuantity(ParseGravity(text), value);
     case Reader::Percent:
-        return ParsePercent(text, value);
+        return TakeQuantity(ParsePercent(text), value);
     case Reader::Temperature:
-        return ParseTemperature(text, value);
+        return TakeQuantity(ParseTemperature(text), value);
     case Reader::NonNegative:
         if (!NumberText::TryParse(text, value)) {
             MsgBox(QStringLiteral("Please enter a valid ") + row.word + QStringLiteral(" value"), vbOKOnly,

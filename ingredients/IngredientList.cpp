@@ -1,8 +1,11 @@
 #include "ingredients/IngredientList.h"
 
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,7 +38,7 @@ IngredientList::IngredientList(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setSectionsClickable(true);
-    header()->setStretchLastSection(false);
+    header()->setStretchLastSection(true);
     connect(header(), &QHeaderView::sectionClicked, this, &IngredientList::ColumnClick);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { emit RowSelected(SelectedRow()); });
 }
@@ -75,12 +78,50 @@ void IngredientList::FinishFill()
 {
     addTopLevelItems(m_pending);
     m_pending.clear();
+    // A header row names its group across the whole row.
+    for (int row = 0; row < RowCount(); ++row) {
+        if (!RowKey(row).isEmpty())
+            topLevelItem(row)->setFirstColumnSpanned(true);
+    }
+    FitColumns();
     if (m_sorted)
         Sort();
     if (RowCount() > 0) {
         setCurrentItem(topLevelItem(0));
         topLevelItem(0)->setSelected(true);
     }
+}
+
+void IngredientList::FitColumns()
+{
+    const int columns = columnCount();
+    m_textWidths.assign(size_t(columns), 0);
+    m_spannedWidth = 0;
+    for (int c = 0; c < columns; ++c)
+        m_textWidths[size_t(c)] = header()->sectionSizeHint(c);
+    for (int row = 0; row < RowCount(); ++row) {
+        if (topLevelItem(row)->isFirstColumnSpanned()) {
+            m_spannedWidth = std::max(m_spannedWidth, sizeHintForIndex(model()->index(row, 0)).width());
+            continue;
+        }
+        for (int c = 0; c < columns; ++c)
+            m_textWidths[size_t(c)] = std::max(m_textWidths[size_t(c)], sizeHintForIndex(model()->index(row, c)).width());
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (header()->sectionSize(c) < m_textWidths[size_t(c)])
+            header()->resizeSection(c, m_textWidths[size_t(c)]);
+    }
+}
+
+int IngredientList::WidthForTexts() const
+{
+    int columns = 0;
+    const int count = int(m_textWidths.size());
+    for (int c = 0; c + 1 < count; ++c)
+        columns += header()->sectionSize(c);
+    if (count > 0)
+        columns += m_textWidths.back();
+    return std::max(columns, m_spannedWidth) + 2 * frameWidth() + ScrollBarExtent(*this);
 }
 
 QString IngredientList::RowText(int row) const

@@ -7,6 +7,10 @@
 // sorts by the first column, keeping the direction; a header click (when the owner allows
 // it) sorts by that column, keeping the direction, or flips the direction when the
 // column is already the sort column. Texts compare without regard to case.
+//
+// A fill makes each column as wide as its caption and widest text, never narrower than
+// its design width; a header row's text spans the whole row; the last column takes the
+// rest of a wider list, so the columns grow with it.
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -32,6 +36,10 @@ public:
     void AddRow(const QStringList &texts, const QString &key = QString(), bool bold = false);
     // Shows the rows added since BeginFill, sorted when the list is, and selects the first row.
     void FinishFill();
+
+    // The width the list needs to show every caption and text whole: all columns but the
+    // last at their widths, the last one's texts, the header rows' texts, frame and scroll bar.
+    int WidthForTexts() const;
 
     int RowCount() const { return topLevelItemCount(); }
     QString RowText(int row) const;
@@ -59,8 +67,12 @@ signals:
 
 private:
     void Sort();
+    // Widens the columns to their captions and texts after a fill.
+    void FitColumns();
 
     QList<QTreeWidgetItem *> m_pending;
+    std::vector<int> m_textWidths; // per column: the widest text or caption of the last fill
+    int m_spannedWidth = 0;         // the widest header row's text
     bool m_sorted = false;
     bool m_headerSorting = false;
     int m_sortColumn = 0;

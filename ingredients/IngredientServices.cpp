@@ -13,7 +13,8 @@ Database &IngredientDb()
 {
     Database *db = MainDatabase();
     if (!db)
-        throw AppError(-1, QStringLiteral("Ingredients"), QStringLiteral("The database is not open."));
+        throw AppError(ErrorCode::IngredientsClosed, QStringLiteral("Ingredients"),
+                       QStringLiteral("The database is not open."));
     return *db;
 }
 

@@ -100,8 +100,8 @@ void FollowStyleChange(const StyleChange &change, const StyleRecord &style)
     if (gTree) {
         // Both parents first, so a tree out of step gets no half of the style.
         MWNode *parents[] = {&gTree->Node(Keys::AllStyles), &gTree->Node(FolderKey(true, style.FolderID))};
-        for (int view = 0; view <= 1; ++view) {
-            MWNode &parent = *parents[view];
+        for (StyleView view : kStyleViews) {
+            MWNode &parent = *parents[int(view)];
             MWNode *node = gTree->Nodes(StyleKey(change.ID, view));
             if (!node) {
                 parent.Children().AddItem(style.Name, StyleKey(change.ID, view), QStringLiteral("style open"),

@@ -11,6 +11,7 @@
 #include "ingredients/WindowParts.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +88,26 @@ frmDBSetup::frmDBSetup(QWidget *parent)
 
     Combo1->setCurrentIndex(0);
     FillItemList(0, QString());
+    FitToTexts();
+}
+
+void frmDBSetup::FitToTexts()
+{
+    // Wide enough for the widest category, so that choosing one never cuts its texts; a
+    // category that cannot be read counts as empty here (choosing it reports the failure).
+    IngredientList probe(this);
+    probe.hide();
+    int widest = lvItems->WidthForTexts();
+    for (const Category &c : Categories) {
+        try {
+            FillListForKind(probe, c.kind);
+        } catch (...) {
+            continue;
+        }
+        widest = std::max(widest, probe.WidthForTexts());
+    }
+    const QMargins margins = layout()->contentsMargins();
+    resize(WithinScreen(*this, QSize(std::max(width(), margins.left() + widest + margins.right()), height())));
 }
 
 int frmDBSetup::CategoryKind(int index)

@@ -41,6 +41,8 @@ private:
     void EditItem(const QString &name);
     static void DeleteRecord(Database &db, int kind, const QString &name);
     bool IsGrainCategory() const;
+    // The first size: every category's names and columns whole, within the screen.
+    void FitToTexts();
 };
 
 // Opens the set-up window modally; returns when it has closed.

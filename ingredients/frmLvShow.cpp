@@ -8,6 +8,7 @@
 #include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 #include "editor/frmDocument.h"
 #include "library/MWTree.h"
 
@@ -19,6 +20,8 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,9 +54,12 @@ frmLvShow::frmLvShow(QWidget *parent)
     treeFolders->setObjectName(QStringLiteral("treeFolders"));
     treeFolders->setHeaderHidden(true);
     treeFolders->setMinimumWidth(TwipsToPixelsX(PaneMinimumTwips));
+    FitTreeColumn(*treeFolders);
     treeFolders->hide();
     lvItems = new IngredientList(Splitter);
     lvItems->setMinimumWidth(TwipsToPixelsX(PaneMinimumTwips));
+    // The folder pane grows with the window as the list does.
+    Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 1);
 
     cmdView = MakeButton(QStringLiteral("&View"), QStringLiteral("cmdView"), 1215, 375, this);
@@ -139,15 +145,25 @@ void frmLvShow::Form_Load()
     }
     Fill(folder);
     SelectClosestItem(DefaultValue);
+    FitToTexts();
 }
 
 void frmLvShow::ShowFolderPane()
 {
-    const int treeWidth = TwipsToPixelsX(TreeWidthTwips);
-    const int listWidth = lvItems->width();
     treeFolders->show();
-    Splitter->setSizes({treeWidth, listWidth});
-    resize(width() + treeWidth + Splitter->handleWidth(), height());
+    m_paneWidth = std::max(TwipsToPixelsX(TreeWidthTwips), TreeWidthForAllItems(*treeFolders));
+    resize(width() + m_paneWidth + Splitter->handleWidth(), height());
+}
+
+void frmLvShow::FitToTexts()
+{
+    // The list's texts whole beside the folder pane's names, within the screen.
+    const int list = lvItems->WidthForTexts();
+    const QMargins margins = layout()->contentsMargins();
+    const int pane = treeFolders->isVisibleTo(this) ? m_paneWidth + Splitter->handleWidth() : 0;
+    resize(WithinScreen(*this, QSize(std::max(width(), margins.left() + pane + list + margins.right()), height())));
+    if (pane > 0)
+        Splitter->setSizes({m_paneWidth, width() - margins.left() - margins.right() - pane});
 }
 
 void frmLvShow::Fill(int styleFolderId)

@@ -49,11 +49,14 @@ protected:
 private:
     void Form_Load();
     void ShowFolderPane();
+    // The first size: the list's texts and the folder pane's names whole, within the screen.
+    void FitToTexts();
     void Fill(int styleFolderId);
     void RowClick(int row);
     void EnableChoice(bool enable);
 
     bool m_loaded = false;
+    int m_paneWidth = 0; // the folder pane's first width
 };
 
 // Opens the chooser for a kind modally: defaultValue is preselected, the choice goes to

@@ -139,7 +139,7 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
 
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason)
 {
-    throw AppError(1102, QStringLiteral("ExportRecipesToFile"),
+    throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
                    QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
 }
 
@@ -299,7 +299,7 @@ void UpdateRecipeTreeAfterImport(const ImportOutcome &outcome)
     }
     try {
         for (const qint64 id : outcome.Result.Replaced)
-            for (int view = 0; view <= 3; ++view)
+            for (RecipeView view : kRecipeViews)
                 LibraryOps::RemoveIfPresent(gTree, RecipeKey(int(id), view));
         const QSet<qint64> replaced(outcome.Result.Replaced.begin(), outcome.Result.Replaced.end());
         for (const StoredRecipe &r : outcome.Result.Stored)

@@ -32,7 +32,7 @@ QString NotRecognizedText(const QString &path, const QString &reason = QString()
 class ExchangeFileError : public AppError {
 public:
     ExchangeFileError(const QString &path, const QString &reason)
-        : AppError(1101, QStringLiteral("ExchangeFile"), reason), m_path(path)
+        : AppError(ErrorCode::NotAnExchangeFile, QStringLiteral("ExchangeFile"), reason), m_path(path)
     {
     }
     const QString &path() const { return m_path; }

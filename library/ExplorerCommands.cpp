@@ -148,7 +148,7 @@ void frmExplorer::mnuNewStyle_Click()
         FillList(m_cmdView, QString(), true);
         if (list->RowCount() > 0) {
             const QString first = list->Key(0);
-            list->SelectRow(list->RowOfKey(StyleKey(result.ID, first.right(1).toInt())));
+            list->SelectRow(list->RowOfKey(StyleKey(result.ID, StyleView(first.right(1).toInt()))));
         }
         RefreshOtherView(m_cmdView, u'S', false);
     }
@@ -239,7 +239,7 @@ void frmExplorer::mnuRenameFolder_Click()
 
 bool frmExplorer::RenameLabel(int view, const QString &key, const QString &text)
 {
-    if (!IsEditableKey(key) || !RenameObject(key, text, false))
+    if (!IsEditableKey(key) || !TellOutcome(RenameObject(key, text)))
         return false;
     RefreshOtherView(view, key.at(0), false);
     return true;

@@ -4,7 +4,6 @@
 #include "library/frmExplorer.h"
 
 #include "library/LibraryList.h"
-#include "library/LibraryOpsSupport.h"
 #include "library/MWTree.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/WaitCursor.h"
@@ -87,10 +86,11 @@ void frmExplorer::TreeDrop(int v, const QString &payload)
     for (const QString &key : keys) {
         // The drag offered the move for one key; every other one is checked on its own.
         if (!CanDrop(key, target)) {
-            LibraryOps::Refuse(QStringLiteral("Invalid Destination"), QStringLiteral("Could not move object"), false);
+            TellOutcome(
+                LibraryOutcome::Refused(QStringLiteral("Invalid Destination"), QStringLiteral("Could not move object")));
             break;
         }
-        if (!MoveObject(key, target, false))
+        if (!TellOutcome(MoveObject(key, target)))
             break;
     }
     if (fromTree)

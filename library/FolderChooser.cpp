@@ -30,7 +30,7 @@ FolderChooser::FolderChooser(QWidget *parent)
     treeFolders->EnableHookedDragAndDrop();
     auto *names = new RenameDelegate(treeFolders);
     names->accept = [this](const QModelIndex &index, const QString &text) {
-        const bool renamed = RenameObject(index.data(Qt::UserRole).toString(), text, false);
+        const bool renamed = TellOutcome(RenameObject(index.data(Qt::UserRole).toString(), text));
         if (renamed)
             lblFolderName->setText(text);
         return renamed;
@@ -219,7 +219,7 @@ void FolderChooser::Drop(const QString &draggedText, QTreeWidgetItem *target)
     const WaitCursor wait;
     bool moved = false;
     for (const QString &key : keys)
-        moved = MoveObject(key, targetKey, false) || moved;
+        moved = TellOutcome(MoveObject(key, targetKey)) || moved;
     if (moved) {
         // The tree is shown afresh; the chosen folder stays the chosen one.
         PopulateFolders();

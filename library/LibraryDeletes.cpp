@@ -88,7 +88,7 @@ void WriteStyleDeletion(Database &db, const StyleItem &style)
 
 void AnnounceRecipe(const RecipeItem &recipe)
 {
-    for (int view = 0; view <= 3; ++view)
+    for (RecipeView view : kRecipeViews)
         RemoveIfPresent(gTree, RecipeKey(recipe.id, view));
     if (LibraryBroadcasts *b = Broadcasts())
         b->NotifyRecipeDeleted(recipe.name);
@@ -98,13 +98,13 @@ void AnnounceStyle(const StyleItem &style)
 {
     LibraryBroadcasts *b = Broadcasts();
     for (const RecipeItem &recipe : style.recipes) {
-        ReattachIfPresent(gTree, RecipeKey(recipe.id, 1), Keys::NoStyleInAll);
-        ReattachIfPresent(gTree, RecipeKey(recipe.id, 2), Keys::NoStyleInFolders);
+        ReattachIfPresent(gTree, RecipeKey(recipe.id, RecipeView::AllStyles), Keys::NoStyleInAll);
+        ReattachIfPresent(gTree, RecipeKey(recipe.id, RecipeView::StyleFolders), Keys::NoStyleInFolders);
         if (b)
             b->NotifyRecipeNewStyle(recipe.name, 0);
     }
-    RemoveIfPresent(gTree, StyleKey(style.id, 0));
-    RemoveIfPresent(gTree, StyleKey(style.id, 1));
+    RemoveIfPresent(gTree, StyleKey(style.id, StyleView::AllStyles));
+    RemoveIfPresent(gTree, StyleKey(style.id, StyleView::StyleFolders));
     if (b)
         b->NotifyStyleDeleted(style.id);
 }
@@ -112,7 +112,8 @@ void AnnounceStyle(const StyleItem &style)
 void DeleteFolder(bool style, int folderID)
 {
     if (folderID <= 0)
-        throw AppError(5, QStringLiteral("DeleteFolder"), QStringLiteral("The fixed folders cannot be deleted."));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DeleteFolder"),
+                       QStringLiteral("The fixed folders cannot be deleted."));
     Database &db = Db();
     std::vector<FolderItem> plan;
     QSet<int> seen;
@@ -158,7 +159,8 @@ void DeleteRecipe(int recipeID)
     Database &db = Db();
     const std::optional<QString> name = StoredRecipeName(db, recipeID);
     if (!name)
-        throw AppError(1004, QStringLiteral("DeleteRecipe"), QStringLiteral("No recipe has the ID %1.").arg(recipeID));
+        throw AppError(ErrorCode::NotStored, QStringLiteral("DeleteRecipe"),
+                       QStringLiteral("No recipe has the ID %1.").arg(recipeID));
     {
         Transaction tx(db);
         DeleteRecipeById(db, recipeID);
@@ -171,7 +173,7 @@ void DeleteRecipeByName(const QString &Name)
 {
     const int id = GetIdByName(Name, NamedTable::Recipes);
     if (id < 0)
-        throw AppError(1004, QStringLiteral("DeleteRecipeByName"),
+        throw AppError(ErrorCode::NotStored, QStringLiteral("DeleteRecipeByName"),
                        QStringLiteral("No recipe named '%1' exists.").arg(Name.trimmed()));
     DeleteRecipe(id);
 }
@@ -179,7 +181,8 @@ void DeleteRecipeByName(const QString &Name)
 void DeleteStyle(int styleID)
 {
     if (styleID <= 0)
-        throw AppError(5, QStringLiteral("DeleteStyle"), QStringLiteral("\"(None)\" is no style that can be deleted."));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DeleteStyle"),
+                       QStringLiteral("\"(None)\" is no style that can be deleted."));
     Database &db = Db();
     StyleItem style;
     {
@@ -202,7 +205,7 @@ void AnnounceRecipeDeleted(const QString &Name)
         }
     }
     for (int id : ids) {
-        for (int view = 0; view <= 3; ++view)
+        for (RecipeView view : kRecipeViews)
             RemoveIfPresent(gTree, RecipeKey(id, view));
     }
     if (LibraryBroadcasts *b = Broadcasts())

@@ -9,21 +9,20 @@ using namespace LibraryOps;
 
 namespace {
 
-int NewFolder(bool style, int parentID, const QString &name, bool quiet)
+LibraryOutcome NewFolder(bool style, int parentID, const QString &name)
 {
     const QString kind = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
-    return Trapped(QStringLiteral("Error creating new ") + kind, quiet, -1, [&] {
+    return Trapped(QStringLiteral("Error creating new ") + kind, [&] {
         const QString parentKey = FolderKey(style, parentID);
         if (!CanHoldFolders(parentKey))
-            throw AppError(5, QStringLiteral("NewFolder"), QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("NewFolder"),
+                           QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
         MWNode &parent = Tree().Node(parentKey);
         const QString folderName = name.trimmed().isEmpty() ? UniqueNewFolderName(parentKey) : name;
         const bool taken = style ? StyleFolderNameExists(parentID, folderName) : RecipeFolderNameExists(parentID, folderName);
-        if (taken) {
-            Refuse(QStringLiteral("A folder with that name already exists"), QStringLiteral("Could not create new ") + kind,
-                   quiet);
-            return -1;
-        }
+        if (taken)
+            return LibraryOutcome::Refused(QStringLiteral("A folder with that name already exists"),
+                                           QStringLiteral("Could not create new ") + kind);
         Database &db = Db();
         int id = -1;
         {
@@ -37,65 +36,61 @@ int NewFolder(bool style, int parentID, const QString &name, bool quiet)
         }
         parent.Children().AddItem(folderName, FolderKey(style, id), QStringLiteral("folder open"),
                                   QStringLiteral("folder closed"), false, false);
-        return id;
+        return LibraryOutcome::Done(FolderKey(style, id));
     });
 }
 
 } // namespace
 
-int NewRecipeFolder(int parentID, const QString &name, bool quiet)
+LibraryOutcome NewRecipeFolder(int parentID, const QString &name)
 {
-    return NewFolder(false, parentID, name, quiet);
+    return NewFolder(false, parentID, name);
 }
 
-int NewStyleFolder(int parentID, const QString &name, bool quiet)
+LibraryOutcome NewStyleFolder(int parentID, const QString &name)
 {
-    return NewFolder(true, parentID, name, quiet);
+    return NewFolder(true, parentID, name);
 }
 
-bool MoveObject(const QString &sourceKey, const QString &destinationKey, bool quiet)
+LibraryOutcome MoveObject(const QString &sourceKey, const QString &destinationKey)
 {
     const std::optional<NodeKey> source = ParseNodeKey(sourceKey);
     const std::optional<NodeKey> destination = ParseNodeKey(destinationKey);
     const bool known = source && destination && gTree && gTree->NodeExists(sourceKey) && gTree->NodeExists(destinationKey);
-    if (known && IsSubFolder(destinationKey, sourceKey)) {
-        Refuse(QStringLiteral("The destination folder is a sub-folder of the source folder"),
-               QStringLiteral("Could not move folder"), quiet);
-        return false;
-    }
+    if (known && IsSubFolder(destinationKey, sourceKey))
+        return LibraryOutcome::Refused(QStringLiteral("The destination folder is a sub-folder of the source folder"),
+                                       QStringLiteral("Could not move folder"));
     if (known) {
         const QChar s = source->kind;
         const QChar d = destination->kind;
         if (s == u'F' && d == u'F')
-            return MoveRecipeFolder(source->id, destination->id, quiet);
+            return MoveRecipeFolder(source->id, destination->id);
         if (s == u'G' && d == u'G')
-            return MoveStyleFolder(source->id, destination->id, quiet);
+            return MoveStyleFolder(source->id, destination->id);
         if (s == u'R' && d == u'F')
-            return MoveRecipeToFolder(source->id, destination->id, quiet);
+            return MoveRecipeToFolder(source->id, destination->id);
         if (s == u'R' && d == u'S')
-            return MoveRecipeToStyle(source->id, destination->id, quiet);
+            return MoveRecipeToStyle(source->id, destination->id);
         if (s == u'S' && d == u'G')
-            return MoveStyleToFolder(source->id, destination->id, quiet);
+            return MoveStyleToFolder(source->id, destination->id);
     }
-    Refuse(QStringLiteral("Invalid Destination"), QStringLiteral("Could not move object"), quiet);
-    return false;
+    return LibraryOutcome::Refused(QStringLiteral("Invalid Destination"), QStringLiteral("Could not move object"));
 }
 
-bool RenameObject(const QString &key, const QString &newName, bool quiet)
+LibraryOutcome RenameObject(const QString &key, const QString &newName)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);
     switch (k ? k->kind.unicode() : 0) {
     case 'F':
-        return RenameRecipeFolder(k->id, newName, quiet);
+        return RenameRecipeFolder(k->id, newName);
     case 'G':
-        return RenameStyleFolder(k->id, newName, quiet);
+        return RenameStyleFolder(k->id, newName);
     case 'R':
-        return RenameRecipe(k->id, newName, quiet);
+        return RenameRecipe(k->id, newName);
     case 'S':
-        return RenameStyle(k->id, newName, quiet);
+        return RenameStyle(k->id, newName);
     default:
-        Refuse(QStringLiteral("Invalid Object"), QStringLiteral("Could not rename object"), quiet);
-        return false;
+        return LibraryOutcome::Refused(QStringLiteral("Invalid Object"), QStringLiteral("Could not rename object"));
     }
 }
 
@@ -103,7 +98,8 @@ void DeleteObject(const QString &key)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);
     if (!k)
-        throw AppError(13, QStringLiteral("DeleteObject"), QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
+        throw AppError(ErrorCode::TypeMismatch, QStringLiteral("DeleteObject"),
+                       QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
     switch (k->kind.unicode()) {
     case 'F':
         DeleteRecipeFolder(k->id);
@@ -122,13 +118,10 @@ void DeleteObject(const QString &key)
     }
 }
 
-QString CreateFolder(const QString &parentKey, const QString &name, bool quiet)
+LibraryOutcome CreateFolder(const QString &parentKey, const QString &name)
 {
-    if (!CanHoldFolders(parentKey)) {
-        Refuse(QStringLiteral("Invalid Parent Object"), QStringLiteral("Could not create new folder"), quiet);
-        return QString();
-    }
-    const bool style = parentKey.startsWith(u'G');
-    const int id = NewFolder(style, KeyId(parentKey), name, quiet);
-    return id < 0 ? QString() : FolderKey(style, id);
+    if (!CanHoldFolders(parentKey))
+        return LibraryOutcome::Refused(QStringLiteral("Invalid Parent Object"),
+                                       QStringLiteral("Could not create new folder"));
+    return NewFolder(parentKey.startsWith(u'G'), KeyId(parentKey), name);
 }

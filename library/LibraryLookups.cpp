@@ -23,7 +23,8 @@ int StoredId(const QString &name, NamedTable table)
 {
     const int id = GetIdByName(name, table);
     if (id < 0)
-        throw AppError(1004, QStringLiteral("DB_IO"), QStringLiteral("Nothing is stored under the name '%1'.").arg(name));
+        throw AppError(ErrorCode::NotStored, QStringLiteral("DB_IO"),
+                       QStringLiteral("Nothing is stored under the name '%1'.").arg(name));
     return id;
 }
 
@@ -42,11 +43,12 @@ void AddStoredRecipeNodes(int recipeID, const QString &name, int folderID, int s
     if (!gTree)
         return;
     // Every parent first, so a tree out of step gets no half of the recipe.
-    MWNode *parents[] = {&gTree->Node(Keys::AllRecipes), &gTree->Node(StyleKey(styleID, 0)),
-                         &gTree->Node(StyleKey(styleID, 1)), &gTree->Node(FolderKey(false, folderID))};
-    for (int view = 0; view <= 3; ++view) {
-        parents[view]->Children().AddItem(name, RecipeKey(recipeID, view), QStringLiteral("document"),
-                                          QStringLiteral("document"), true, false);
+    MWNode *parents[] = {&gTree->Node(Keys::AllRecipes), &gTree->Node(StyleKey(styleID, StyleView::AllStyles)),
+                         &gTree->Node(StyleKey(styleID, StyleView::StyleFolders)),
+                         &gTree->Node(FolderKey(false, folderID))};
+    for (RecipeView view : kRecipeViews) {
+        parents[int(view)]->Children().AddItem(name, RecipeKey(recipeID, view), QStringLiteral("document"),
+                                               QStringLiteral("document"), true, false);
     }
 }
 
@@ -63,8 +65,9 @@ void AddStyleNodes(int styleID, const QString &name, int folderID)
     MWNode &allStyles = gTree->Node(Keys::AllStyles);
     MWNode &folder = gTree->Node(FolderKey(true, folderID));
     for (MWNode *parent : {&allStyles, &folder}) {
-        parent->Children().AddItem(name, StyleKey(styleID, parent == &allStyles ? 0 : 1), QStringLiteral("style open"),
-                                   QStringLiteral("style closed"), false, true);
+        parent->Children().AddItem(
+            name, StyleKey(styleID, parent == &allStyles ? StyleView::AllStyles : StyleView::StyleFolders),
+            QStringLiteral("style open"), QStringLiteral("style closed"), false, true);
     }
     TouchStyleFolder(folderID);
 }
@@ -113,7 +116,7 @@ QString UniqueNewFolderName(const QString &parentKey)
     QString candidate = QStringLiteral("New Folder");
     for (int counter = 2; ChildNameExists(parent, candidate); ++counter) {
         if (counter > 32767)
-            throw AppError(6, QStringLiteral("UniqueNewFolderName"), QStringLiteral("Overflow"));
+            throw AppError(ErrorCode::Overflow, QStringLiteral("UniqueNewFolderName"), QStringLiteral("Overflow"));
         candidate = QStringLiteral("New Folder (%1)").arg(counter);
     }
     return candidate;

@@ -20,7 +20,8 @@ bool MoveIntoFolder(MWNode &moving, MWNode &destination, bool styleFolders, cons
     const int folderID = FolderIdOf(destination);
     // Nothing goes into "All Recipes" or "All Styles".
     if (folderID < 0)
-        throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
+        throw AppError(ErrorCode::NotAllowed, QStringLiteral("DB_IO"),
+                       QStringLiteral("Nothing can be put into '%1'.").arg(destination.Name()));
     Database &db = Db();
     {
         Transaction tx(db);
@@ -33,88 +34,87 @@ bool MoveIntoFolder(MWNode &moving, MWNode &destination, bool styleFolders, cons
     return true;
 }
 
-bool MoveFolder(bool style, int folderID, int newParentID, bool quiet)
+LibraryOutcome MoveFolder(bool style, int folderID, int newParentID)
 {
     const QString kind = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
-    return Trapped(QStringLiteral("Error moving ") + kind, quiet, false, [&] {
+    return Trapped(QStringLiteral("Error moving ") + kind, [&] {
         // The fixed folders stay where they are.
         if (folderID <= 0)
-            throw AppError(5, QStringLiteral("DB_IO"), QStringLiteral("This folder cannot be moved."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("DB_IO"),
+                           QStringLiteral("This folder cannot be moved."));
         MWTree &tree = Tree();
         MWNode &moving = tree.Node(FolderKey(style, folderID));
         MWNode &destination = tree.Node(FolderKey(style, newParentID));
         if (moving.Parent() == &destination)
-            return true;
+            return LibraryOutcome::Done();
         // A folder put below itself would leave the tree and loop in the database.
-        if (IsAncestor(destination, moving)) {
-            Refuse(QStringLiteral("The destination folder is a sub-folder of the source folder"),
-                   QStringLiteral("Could not move folder"), quiet);
-            return false;
-        }
+        if (IsAncestor(destination, moving))
+            return LibraryOutcome::Refused(
+                QStringLiteral("The destination folder is a sub-folder of the source folder"),
+                QStringLiteral("Could not move folder"));
         const bool taken = style ? StyleFolderNameExists(newParentID, moving.Name())
                                  : RecipeFolderNameExists(newParentID, moving.Name());
-        if (taken) {
-            Refuse(QStringLiteral("The destination folder already contains a folder with that name"),
-                   QStringLiteral("Could not move ") + kind, quiet);
-            return false;
-        }
+        if (taken)
+            return LibraryOutcome::Refused(
+                QStringLiteral("The destination folder already contains a folder with that name"),
+                QStringLiteral("Could not move ") + kind);
         MoveIntoFolder(moving, destination, style,
                        style ? QStringLiteral("UPDATE FOLDERS SET PARENT_ID = ?1 WHERE ID = ?2 AND STYLE = 1")
                              : QStringLiteral("UPDATE FOLDERS SET PARENT_ID = ?1 WHERE ID = ?2 AND STYLE = 0"),
                        folderID);
-        return true;
+        return LibraryOutcome::Done();
     });
 }
 
 } // namespace
 
-bool MoveRecipeFolder(int folderID, int newParentID, bool quiet)
+LibraryOutcome MoveRecipeFolder(int folderID, int newParentID)
 {
-    return MoveFolder(false, folderID, newParentID, quiet);
+    return MoveFolder(false, folderID, newParentID);
 }
 
-bool MoveStyleFolder(int folderID, int newParentID, bool quiet)
+LibraryOutcome MoveStyleFolder(int folderID, int newParentID)
 {
-    return MoveFolder(true, folderID, newParentID, quiet);
+    return MoveFolder(true, folderID, newParentID);
 }
 
-bool MoveRecipeToFolder(int recipeID, int folderID, bool quiet)
+LibraryOutcome MoveRecipeToFolder(int recipeID, int folderID)
 {
-    return Trapped(QStringLiteral("Error moving recipe to folder"), quiet, false, [&] {
+    return Trapped(QStringLiteral("Error moving recipe to folder"), [&] {
         MWTree &tree = Tree();
-        MWNode &moving = tree.Node(RecipeKey(recipeID, 3));
+        MWNode &moving = tree.Node(RecipeKey(recipeID, RecipeView::RecipeFolders));
         if (MoveIntoFolder(moving, tree.Node(FolderKey(false, folderID)), false,
                            QStringLiteral("UPDATE RECIPES SET FOLDER_ID = ?1 WHERE ID = ?2"), recipeID)) {
             if (LibraryBroadcasts *b = Broadcasts())
                 b->NotifyRecipeMoved(moving.Name(), folderID);
         }
-        return true;
+        return LibraryOutcome::Done();
     });
 }
 
-bool MoveRecipeToStyle(int recipeID, int styleID, bool quiet)
+LibraryOutcome MoveRecipeToStyle(int recipeID, int styleID)
 {
-    return Trapped(QStringLiteral("Error moving recipe to style"), quiet, false, [&] {
+    return Trapped(QStringLiteral("Error moving recipe to style"), [&] {
         MWTree &tree = Tree();
-        MWNode &inAll = tree.Node(RecipeKey(recipeID, 1));
-        MWNode &inFolders = tree.Node(RecipeKey(recipeID, 2));
-        MWNode &styleInAll = tree.Node(StyleKey(styleID, 0));
-        MWNode &styleInFolders = tree.Node(StyleKey(styleID, 1));
+        MWNode &inAll = tree.Node(RecipeKey(recipeID, RecipeView::AllStyles));
+        MWNode &inFolders = tree.Node(RecipeKey(recipeID, RecipeView::StyleFolders));
+        MWNode &styleInAll = tree.Node(StyleKey(styleID, StyleView::AllStyles));
+        MWNode &styleInFolders = tree.Node(StyleKey(styleID, StyleView::StyleFolders));
         Db().run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = ?1 WHERE ID = ?2"), styleID, recipeID);
         Reattach(inAll, styleInAll);
         Reattach(inFolders, styleInFolders);
         if (LibraryBroadcasts *b = Broadcasts())
             b->NotifyRecipeNewStyle(inAll.Name(), styleID);
-        return true;
+        return LibraryOutcome::Done();
     });
 }
 
-bool MoveStyleToFolder(int styleID, int folderID, bool quiet)
+LibraryOutcome MoveStyleToFolder(int styleID, int folderID)
 {
-    return Trapped(QStringLiteral("Error moving style"), quiet, false, [&] {
+    return Trapped(QStringLiteral("Error moving style"), [&] {
         MWTree &tree = Tree();
-        MoveIntoFolder(tree.Node(StyleKey(styleID, 1)), tree.Node(FolderKey(true, folderID)), true,
+        MoveIntoFolder(tree.Node(StyleKey(styleID, StyleView::StyleFolders)), tree.Node(FolderKey(true, folderID)), true,
                        QStringLiteral("UPDATE STYLES SET FOLDER_ID = ?1 WHERE ID = ?2"), styleID);
-        return true;
+        return LibraryOutcome::Done();
     });
 }

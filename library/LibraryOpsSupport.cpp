@@ -4,7 +4,6 @@
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
 #include "platform/Database.h"
-#include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 
 namespace LibraryOps {
@@ -13,21 +12,17 @@ Database &Db()
 {
     Database *db = MainDatabase();
     if (!db || !db->isOpen())
-        throw AppError(1002, QStringLiteral("DB_IO"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("DB_IO"),
+                       QStringLiteral("The recipe database is not open."));
     return *db;
 }
 
 MWTree &Tree()
 {
     if (!gTree)
-        throw AppError(1003, QStringLiteral("DB_IO"), QStringLiteral("The recipe tree is not loaded."));
+        throw AppError(ErrorCode::TreeNotLoaded, QStringLiteral("DB_IO"),
+                       QStringLiteral("The recipe tree is not loaded."));
     return *gTree;
-}
-
-void Refuse(const QString &text, const QString &title, bool quiet)
-{
-    if (!quiet)
-        MsgBox(text, vbOKOnly, title);
 }
 
 QString Stamp()

@@ -1,7 +1,7 @@
 #pragma once
-// What the library operations share: the database and tree they work on, the boxes
-// they show, the folder touch and the moving and removing of tree nodes.
-#include "library/LibraryErrorBox.h"
+// What the library operations share: the database and tree they work on, their
+// outcomes, the folder touch and the moving and removing of tree nodes.
+#include "library/LibraryOutcome.h"
 #include "platform/AppError.h"
 
 #include <QString>
@@ -18,15 +18,14 @@ namespace LibraryOps {
 Database &Db();
 MWTree &Tree();
 
-// A refusal: OK button, no icon, unless quiet.
-void Refuse(const QString &text, const QString &title, bool quiet);
-// Runs work; a run-time error is shown under title (unless quiet), as its source, a line
-// break, its description and " (number)", and gives `failed`.
-template <typename R, typename F> R Trapped(const QString &title, bool quiet, R failed, F &&work)
+// Runs work, which gives the outcome; a run-time error gives a failure under title.
+template <typename F> LibraryOutcome Trapped(const QString &title, F &&work)
 {
-    ErrorBox box = LibraryErrorBox(title);
-    box.quiet = quiet;
-    return GuardedCall(box, failed, std::forward<F>(work));
+    try {
+        return std::forward<F>(work)();
+    } catch (...) {
+        return LibraryOutcome::Failed(title);
+    }
 }
 
 // The current time as the database stores it.

@@ -24,19 +24,16 @@ struct RenameJob {
     int touchFolderID = 0;
 };
 
-// Checks the name and writes it: refusals and errors end in false.
-bool Run(RenameJob &job, const QString &newName, bool quiet)
+// Checks the name and writes it: a refusal, or done (errors raise).
+LibraryOutcome Run(RenameJob &job, const QString &newName)
 {
     const QString trimmed = newName.trimmed();
-    if (trimmed.isEmpty()) {
-        Refuse(QStringLiteral("You must type a name"), QStringLiteral("Could not rename ") + job.what, quiet);
-        return false;
-    }
+    if (trimmed.isEmpty())
+        return LibraryOutcome::Refused(QStringLiteral("You must type a name"),
+                                       QStringLiteral("Could not rename ") + job.what);
     // Letter case or surrounding blanks alone: the same object, never a clash.
-    if (job.oldName.trimmed().toUpper() != trimmed.toUpper() && job.nameTaken) {
-        Refuse(job.conflictText, QStringLiteral("Could not rename ") + job.what, quiet);
-        return false;
-    }
+    if (job.oldName.trimmed().toUpper() != trimmed.toUpper() && job.nameTaken)
+        return LibraryOutcome::Refused(job.conflictText, QStringLiteral("Could not rename ") + job.what);
     Database &db = Db();
     Transaction tx(db);
     Statement update = db.prepare(job.statement);
@@ -46,78 +43,79 @@ bool Run(RenameJob &job, const QString &newName, bool quiet)
     update.run();
     Touch(db, job.touchStyleFolder, job.touchFolderID);
     tx.commit();
-    return true;
+    return LibraryOutcome::Done();
 }
 
-bool RenameFolder(bool style, int folderID, const QString &newName, bool quiet)
+LibraryOutcome RenameFolder(bool style, int folderID, const QString &newName)
 {
     const QString what = style ? QStringLiteral("style folder") : QStringLiteral("recipe folder");
-    return Trapped(QStringLiteral("Error renaming ") + what, quiet, false, [&] {
+    return Trapped(QStringLiteral("Error renaming ") + what, [&] {
         if (folderID <= 0)
-            throw AppError(5, QStringLiteral("RenameFolder"), QStringLiteral("The fixed folders keep their names."));
+            throw AppError(ErrorCode::NotAllowed, QStringLiteral("RenameFolder"),
+                           QStringLiteral("The fixed folders keep their names."));
         MWNode &node = Tree().Node(FolderKey(style, folderID));
         const int parentID = FolderIdOf(*node.Parent());
         RenameJob job{what, QStringLiteral("A folder with that name already exists"), node.Name(),
                       style ? StyleFolderNameExists(parentID, newName) : RecipeFolderNameExists(parentID, newName),
                       QStringLiteral("UPDATE FOLDERS SET NAME = ?1 WHERE ID = ?2 AND STYLE = ?3"),
                       folderID, style, parentID};
-        if (!Run(job, newName, quiet))
-            return false;
+        if (LibraryOutcome written = Run(job, newName); !written.done())
+            return written;
         node.SetName(newName);
-        return true;
+        return LibraryOutcome::Done();
     });
 }
 
 } // namespace
 
-bool RenameRecipeFolder(int folderID, const QString &newName, bool quiet)
+LibraryOutcome RenameRecipeFolder(int folderID, const QString &newName)
 {
-    return RenameFolder(false, folderID, newName, quiet);
+    return RenameFolder(false, folderID, newName);
 }
 
-bool RenameStyleFolder(int folderID, const QString &newName, bool quiet)
+LibraryOutcome RenameStyleFolder(int folderID, const QString &newName)
 {
-    return RenameFolder(true, folderID, newName, quiet);
+    return RenameFolder(true, folderID, newName);
 }
 
-bool RenameRecipe(int recipeID, const QString &newName, bool quiet)
+LibraryOutcome RenameRecipe(int recipeID, const QString &newName)
 {
-    return Trapped(QStringLiteral("Error renaming recipe"), quiet, false, [&] {
+    return Trapped(QStringLiteral("Error renaming recipe"), [&] {
         MWTree &tree = Tree();
         std::vector<MWNode *> nodes;
-        for (int view = 0; view <= 3; ++view)
+        for (RecipeView view : kRecipeViews)
             nodes.push_back(&tree.Node(RecipeKey(recipeID, view)));
         RenameJob job{QStringLiteral("recipe"), QStringLiteral("A recipe with that name already exists"),
                       GetRecipeName(recipeID), RecipeNameExists(newName),
                       QStringLiteral("UPDATE RECIPES SET NAME = ?1 WHERE ID = ?2"), recipeID, false,
                       FolderIdOf(*nodes[3]->Parent())};
-        if (!Run(job, newName, quiet))
-            return false;
+        if (LibraryOutcome written = Run(job, newName); !written.done())
+            return written;
         const QString oldName = nodes[0]->Name();
         for (MWNode *node : nodes)
             node->SetName(newName);
         if (LibraryBroadcasts *b = Broadcasts())
             b->NotifyRecipeRenamed(oldName, newName);
-        return true;
+        return LibraryOutcome::Done();
     });
 }
 
-bool RenameStyle(int styleID, const QString &newName, bool quiet)
+LibraryOutcome RenameStyle(int styleID, const QString &newName)
 {
-    return Trapped(QStringLiteral("Error renaming style"), quiet, false, [&] {
+    return Trapped(QStringLiteral("Error renaming style"), [&] {
         MWTree &tree = Tree();
-        MWNode &inAll = tree.Node(StyleKey(styleID, 0));
-        MWNode &inFolder = tree.Node(StyleKey(styleID, 1));
+        MWNode &inAll = tree.Node(StyleKey(styleID, StyleView::AllStyles));
+        MWNode &inFolder = tree.Node(StyleKey(styleID, StyleView::StyleFolders));
         RenameJob job{QStringLiteral("style"), QStringLiteral("A style with that name already exists"),
                       GetStyleName(styleID), StyleNameExists(newName),
                       QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), styleID, true,
                       FolderIdOf(*inFolder.Parent())};
-        if (!Run(job, newName, quiet))
-            return false;
+        if (LibraryOutcome written = Run(job, newName); !written.done())
+            return written;
         inAll.SetName(newName);
         inFolder.SetName(newName);
         if (LibraryBroadcasts *b = Broadcasts())
             b->NotifyStyleRenamed(styleID, newName);
-        return true;
+        return LibraryOutcome::Done();
     });
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(int number, const char *source, const char *description)
+[[noreturn]] void Fail(ErrorCode number, const char *source, const char *description)
 {
     throw AppError(number, QString::fromLatin1(source), QString::fromLatin1(description));
 }
@@ -38,7 +38,8 @@ struct IconNames {
         if (it != places.cend())
             return *it;
         if (names.size() > 0xFFFF)
-            throw AppError(6, QStringLiteral("MWNode.[PUT]Icon"), QStringLiteral("Overflow: too many image keys."));
+            throw AppError(ErrorCode::Overflow, QStringLiteral("MWNode.[PUT]Icon"),
+                           QStringLiteral("Overflow: too many image keys."));
         names.push_back(name);
         return *places.insert(name, quint16(names.size() - 1));
     }
@@ -96,7 +97,7 @@ MWNodes::~MWNodes()
 MWNode &MWNodes::Item(int idx) const
 {
     if (idx < 0 || idx >= Count())
-        throw AppError(9, QStringLiteral("MWNodes.Item"),
+        throw AppError(ErrorCode::OutOfRange, QStringLiteral("MWNodes.Item"),
                        QStringLiteral("Subscript out of range: no node %1 among %2.").arg(idx).arg(Count()));
     return *m_nodes[size_t(idx)];
 }
@@ -104,7 +105,7 @@ MWNode &MWNodes::Item(int idx) const
 void MWNodes::AddNode(const MWNodePtr &aNode)
 {
     if (!aNode)
-        Fail(91, "MWNodes.AddNode", "Object variable not set.");
+        Fail(ErrorCode::NoObject, "MWNodes.AddNode", "Object variable not set.");
     if (m_owner)
         m_owner->ChildAdding(aNode);
     if (!aNode->Sorted()) {
@@ -132,7 +133,7 @@ MWNodePtr MWNodes::RemoveNode(MWNode &aNode, bool DontClearNode)
 {
     const int idx = IndexOf(aNode);
     if (idx < 0)
-        Fail(-6, "MWNodes.RemoveNode", "Node to be removed does not exist in collection.");
+        Fail(ErrorCode::NodeNotInCollection, "MWNodes.RemoveNode", "Node to be removed does not exist in collection.");
     return Remove(idx, DontClearNode);
 }
 
@@ -295,7 +296,7 @@ void MWNode::SortKeyChanged()
 void MWNode::SetKey(const QString &NewKey)
 {
     if (m_tree)
-        Fail(-1, "MWNode.[PUT]Key", kInTree);
+        Fail(ErrorCode::NodeInTree, "MWNode.[PUT]Key", kInTree);
     m_packedKey = PackedKey(NewKey);
     m_textKey.reset();
     if (!m_packedKey && !NewKey.isEmpty())
@@ -305,7 +306,7 @@ void MWNode::SetKey(const QString &NewKey)
 void MWNode::SetTree(MWTree *aTree)
 {
     if (m_tree && aTree && aTree != m_tree)
-        Fail(-1, "MWNode.[PUT]Tree", kInTree);
+        Fail(ErrorCode::NodeInTree, "MWNode.[PUT]Tree", kInTree);
     m_tree = aTree;
     if (m_children) {
         for (const MWNodePtr &child : *m_children)
@@ -316,9 +317,9 @@ void MWNode::SetTree(MWTree *aTree)
 void MWNode::SetIsDocument(bool isDoc)
 {
     if (HasChildren())
-        Fail(-2, "MWNode.[PUT]IsDocument", kDocumentChildren);
+        Fail(ErrorCode::DocumentChildren, "MWNode.[PUT]IsDocument", kDocumentChildren);
     if (isDoc && m_isStyle)
-        Fail(-3, "MWNode.[PUT]IsDocument", kBoth);
+        Fail(ErrorCode::NodeConflict, "MWNode.[PUT]IsDocument", kBoth);
     if (isDoc != m_isDocument)
         SortKeyChanged();
     m_isDocument = isDoc;
@@ -327,7 +328,7 @@ void MWNode::SetIsDocument(bool isDoc)
 void MWNode::SetIsStyle(bool IsSt)
 {
     if (IsSt && m_isDocument)
-        Fail(-3, "MWNode.[PUT]IsStyle", kBoth);
+        Fail(ErrorCode::NodeConflict, "MWNode.[PUT]IsStyle", kBoth);
     if (IsSt != m_isStyle)
         SortKeyChanged();
     m_isStyle = IsSt;
@@ -336,7 +337,7 @@ void MWNode::SetIsStyle(bool IsSt)
 MWNodes &MWNode::Children()
 {
     if (m_isDocument)
-        Fail(-2, "MWNode.[GET]Children", kDocumentChildren);
+        Fail(ErrorCode::DocumentChildren, "MWNode.[GET]Children", kDocumentChildren);
     if (!m_children)
         m_children = std::make_unique<MWNodes>(this);
     return *m_children;
@@ -345,9 +346,9 @@ MWNodes &MWNode::Children()
 void MWNode::SetParent(MWNode *aNode)
 {
     if (m_parent && aNode)
-        Fail(-3, "MWNode.[PUT]Parent", "Node already has a parent.");
+        Fail(ErrorCode::NodeConflict, "MWNode.[PUT]Parent", "Node already has a parent.");
     if (m_tree)
-        Fail(-1, "MWNode.[PUT]Parent", kInTree);
+        Fail(ErrorCode::NodeInTree, "MWNode.[PUT]Parent", kInTree);
     m_parent = aNode;
 }
 
@@ -378,9 +379,9 @@ bool MWNode::Sorted() const
 void MWNode::ChildAdding(const MWNodePtr &aNode)
 {
     if (aNode->m_parent)
-        Fail(-3, "MWNode.[PUT]Parent", "Node already has a parent.");
+        Fail(ErrorCode::NodeConflict, "MWNode.[PUT]Parent", "Node already has a parent.");
     if (aNode->m_tree)
-        Fail(-1, "MWNode.[PUT]Parent", kInTree);
+        Fail(ErrorCode::NodeInTree, "MWNode.[PUT]Parent", kInTree);
     // The keys first: a key the tree has already refuses the node before anything changed.
     if (m_tree)
         m_tree->RegisterFree(*aNode);

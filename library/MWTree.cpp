@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void DuplicateKey(const QString &key)
 {
-    throw AppError(457, QStringLiteral("MWTree.AddNode"),
+    throw AppError(ErrorCode::DuplicateKey, QStringLiteral("MWTree.AddNode"),
                    QStringLiteral("This key is already associated with an element of this collection: %1").arg(key));
 }
 
@@ -36,7 +36,8 @@ void MWTree::AddNode(const MWNodePtr &aNode)
 {
     if (aNode->Parent() == nullptr) {
         if (m_root)
-            throw AppError(-4, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree already has a root."));
+            throw AppError(ErrorCode::TreeHasRoot, QStringLiteral("MWTree.AddNode"),
+                           QStringLiteral("Tree already has a root."));
         CheckKeysFree(*aNode);
         aNode->SetTree(this);
         RegisterNode(*aNode);
@@ -44,7 +45,7 @@ void MWTree::AddNode(const MWNodePtr &aNode)
         return;
     }
     if (!m_root)
-        throw AppError(-5, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
+        throw AppError(ErrorCode::NodeNotInTree, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
     RegisterNode(*aNode);
 }
 
@@ -66,7 +67,7 @@ void MWTree::CheckKeysFree(const MWNode &aNode) const
 void MWTree::RegisterFree(MWNode &aNode)
 {
     if (!m_root)
-        throw AppError(-5, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
+        throw AppError(ErrorCode::NodeNotInTree, QStringLiteral("MWTree.AddNode"), QStringLiteral("Tree has no root."));
     if (aNode.HasChildren()) {
         CheckKeysFree(aNode);
         RegisterNode(aNode);
@@ -92,7 +93,8 @@ void MWTree::RegisterNode(MWNode &aNode)
 void MWTree::RemoveNode(MWNode &aNode)
 {
     if (Registered(aNode) != &aNode)
-        throw AppError(-5, QStringLiteral("MWTree.RemoveNode"), QStringLiteral("Node to remove does not exist in tree."));
+        throw AppError(ErrorCode::NodeNotInTree, QStringLiteral("MWTree.RemoveNode"),
+                       QStringLiteral("Node to remove does not exist in tree."));
     UnregisterNode(aNode);
     if (m_root.get() == &aNode)
         m_root.reset();
@@ -120,7 +122,7 @@ MWNode &MWTree::Node(const QString &aKey) const
 {
     MWNode *node = Nodes(aKey);
     if (!node)
-        throw AppError(35601, QStringLiteral("MWTree.Nodes"),
+        throw AppError(ErrorCode::ElementNotFound, QStringLiteral("MWTree.Nodes"),
                        QStringLiteral("Element not found: the recipe tree has no node '%1'.").arg(aKey));
     return *node;
 }

@@ -70,7 +70,8 @@ int KeyId(const QString &key)
 {
     const std::optional<NodeKey> k = ParseNodeKey(key);
     if (!k || k->kind == u'X')
-        throw AppError(13, QStringLiteral("NodeKey"), QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
+        throw AppError(ErrorCode::TypeMismatch, QStringLiteral("NodeKey"),
+                       QStringLiteral("Type mismatch: '%1' is not a node key.").arg(key));
     return k->id;
 }
 
@@ -79,12 +80,12 @@ QString FolderKey(bool styleFolder, int id)
     return (styleFolder ? QStringLiteral("G:") : QStringLiteral("F:")) + QString::number(id);
 }
 
-QString StyleKey(int id, int view)
+QString StyleKey(int id, StyleView view)
 {
-    return QStringLiteral("S:%1:%2").arg(id).arg(view);
+    return QStringLiteral("S:%1:%2").arg(id).arg(int(view));
 }
 
-QString RecipeKey(int id, int view)
+QString RecipeKey(int id, RecipeView view)
 {
-    return QStringLiteral("R:%1:%2").arg(id).arg(view);
+    return QStringLiteral("R:%1:%2").arg(id).arg(int(view));
 }

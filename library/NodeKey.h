@@ -36,6 +36,16 @@ bool IsRecipeFolderKey(const QString &key);
 // text that is not such a key.
 int KeyId(const QString &key);
 
+// Where a style shows in the tree (its key's view digit): under "All Styles", and in
+// its style folder.
+enum class StyleView : int { AllStyles = 0, StyleFolders = 1 };
+// Where a recipe shows: under "All Recipes", under its style in "All Styles" and in its
+// style folder, and in its recipe folder.
+enum class RecipeView : int { AllRecipes = 0, AllStyles = 1, StyleFolders = 2, RecipeFolders = 3 };
+inline constexpr StyleView kStyleViews[] = {StyleView::AllStyles, StyleView::StyleFolders};
+inline constexpr RecipeView kRecipeViews[] = {RecipeView::AllRecipes, RecipeView::AllStyles, RecipeView::StyleFolders,
+                                              RecipeView::RecipeFolders};
+
 QString FolderKey(bool styleFolder, int id);
-QString StyleKey(int id, int view);
-QString RecipeKey(int id, int view);
+QString StyleKey(int id, StyleView view);
+QString RecipeKey(int id, RecipeView view);

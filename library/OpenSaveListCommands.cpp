@@ -55,7 +55,9 @@ void frmOpenSave::ShowPopup(const QPoint &globalPos)
 void frmOpenSave::cmdNewFolder_Click()
 {
     const QString parentKey = ComboKey();
-    const QString key = CreateFolder(parentKey, QString(), false);
+    const LibraryOutcome made = CreateFolder(parentKey, QString());
+    TellOutcome(made);
+    const QString key = made.key;
     if (key.isEmpty() || !gTree)
         return;
     const MWNode &node = gTree->Node(key);
@@ -86,7 +88,7 @@ void frmOpenSave::mnuRename_Click()
 
 bool frmOpenSave::lvNames_AfterLabelEdit(int row, const QString &text)
 {
-    return RenameObject(lvNames->Key(row), text, false);
+    return TellOutcome(RenameObject(lvNames->Key(row), text));
 }
 
 void frmOpenSave::lvNames_OLEStartDrag()
@@ -120,7 +122,7 @@ void frmOpenSave::lvNames_OLEDragDrop(const QString &draggedText, int row)
         return;
     const WaitCursor wait;
     for (const QString &key : keys) {
-        if (MoveObject(key, target, false))
+        if (TellOutcome(MoveObject(key, target)))
             lvNames->RemoveRow(lvNames->RowOfKey(key));
     }
     // A folder that took recipes shows its new count.

@@ -225,7 +225,7 @@ void RecipeChooser::OpenTreeTo(const QString &RecipeName, bool SelectIt)
     Statement s = m_db->query(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE UCASE(NAME) = ?1"), RecipeName.toUpper());
     if (!s.next())
         return;
-    const QString key = RecipeKey(s.int32(1), 3);
+    const QString key = RecipeKey(s.int32(1), RecipeView::RecipeFolders);
     QTreeWidgetItem *item = m_tree->NodeExists(key) ? FindTreeItem(treeRecipes, key) : nullptr;
     if (!item)
         return;

@@ -5,9 +5,12 @@
 //
 // Each operation writes all its rows in one transaction; only after the commit does it
 // change the tree and tell the main window (Broadcasts()). A failure leaves database,
-// tree and listeners as they were. Operations with a quiet flag report their refusals
-// and errors in a message box unless quiet, and in their result; the deletions report
-// nothing themselves and raise AppError to the window that started them.
+// tree and listeners as they were. Moves, renames and new folders show nothing: they
+// return an outcome (done, or refused or failed with what to say) and the window that
+// asked decides whether to speak; the deletions raise AppError to the window that
+// started them.
+#include "library/LibraryOutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,23 +34,23 @@ bool IsAncestor(const MWNode &A, const MWNode &B);
 bool IsSubFolder(const QString &keyA, const QString &keyB);
 
 // ---- Dispatch by key ---------------------------------------------------------------------------
-bool MoveObject(const QString &sourceKey, const QString &destinationKey, bool quiet);
-bool RenameObject(const QString &key, const QString &newName, bool quiet);
+LibraryOutcome MoveObject(const QString &sourceKey, const QString &destinationKey);
+LibraryOutcome RenameObject(const QString &key, const QString &newName);
 // Deletes the folder (with everything in it), recipe or style of the key; asks nothing.
 void DeleteObject(const QString &key);
-// The new folder's key, or "" when none was made.
-QString CreateFolder(const QString &parentKey, const QString &name, bool quiet);
+// Done with the new folder's key when one was made.
+LibraryOutcome CreateFolder(const QString &parentKey, const QString &name);
 
 // ---- Moves and renames -------------------------------------------------------------------------
-bool MoveRecipeFolder(int folderID, int newParentID, bool quiet);
-bool MoveStyleFolder(int folderID, int newParentID, bool quiet);
-bool MoveRecipeToFolder(int recipeID, int folderID, bool quiet);
-bool MoveRecipeToStyle(int recipeID, int styleID, bool quiet);
-bool MoveStyleToFolder(int styleID, int folderID, bool quiet);
-bool RenameRecipeFolder(int folderID, const QString &newName, bool quiet);
-bool RenameStyleFolder(int folderID, const QString &newName, bool quiet);
-bool RenameRecipe(int recipeID, const QString &newName, bool quiet);
-bool RenameStyle(int styleID, const QString &newName, bool quiet);
+LibraryOutcome MoveRecipeFolder(int folderID, int newParentID);
+LibraryOutcome MoveStyleFolder(int folderID, int newParentID);
+LibraryOutcome MoveRecipeToFolder(int recipeID, int folderID);
+LibraryOutcome MoveRecipeToStyle(int recipeID, int styleID);
+LibraryOutcome MoveStyleToFolder(int styleID, int folderID);
+LibraryOutcome RenameRecipeFolder(int folderID, const QString &newName);
+LibraryOutcome RenameStyleFolder(int folderID, const QString &newName);
+LibraryOutcome RenameRecipe(int recipeID, const QString &newName);
+LibraryOutcome RenameStyle(int styleID, const QString &newName);
 
 // ---- Deletions and new folders (the deletions raise AppError) ---------------------------------
 void DeleteRecipeFolder(int folderID);
@@ -57,9 +60,9 @@ void DeleteRecipe(int recipeID);
 // blanks); a name no recipe has, or a database that is not open, raises.
 void DeleteRecipeByName(const QString &Name);
 void DeleteStyle(int styleID);
-// The new folder's ID, or -1 when none was made.
-int NewRecipeFolder(int parentID, const QString &name, bool quiet);
-int NewStyleFolder(int parentID, const QString &name, bool quiet);
+// Done with the new folder's key when one was made.
+LibraryOutcome NewRecipeFolder(int parentID, const QString &name);
+LibraryOutcome NewStyleFolder(int parentID, const QString &name);
 
 // ---- Tree upkeep and lookups -----------------------------------------------------------------
 // A recipe saved under a new ID gets its four nodes; without a tree there is nothing to do.

@@ -7,8 +7,14 @@
 #include "recipe/RecipeTables.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHash>
-#include <QProgressDialog>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 #include <optional>
 #include <type_traits>
@@ -147,25 +153,66 @@ std::optional<qint64> StyleIdOf(Database &main, const QString &styleName)
     return id.toLongLong();
 }
 
+int g_progressDelayMs = 100; // ms a transfer runs before its progress shows
+
+// The progress window stays until the transfer ends: Escape and the window's close button
+// would only hide it and let the windows behind take input half-way through.
+class TransferProgressWindow : public QDialog {
+public:
+    TransferProgressWindow(bool import, int count) : QDialog(QApplication::activeWindow())
+    {
+        setObjectName(QStringLiteral("transferProgress"));
+        setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
+        setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(this);
+        auto *label = new QLabel(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."));
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        Bar = new QProgressBar;
+        Bar->setRange(0, count);
+        layout->addWidget(Bar);
+    }
+    void reject() override {}
+
+    QProgressBar *Bar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
 // A long transfer shows how far it has come, and the windows behind it go on painting;
 // the progress window is modal, so nothing else starts meanwhile. A transfer over in a
-// moment shows nothing.
+// moment shows nothing, and neither does one waiting for an answer: the window goes while
+// a question is asked and comes back once the transfer has gone on for a while again.
 class TransferProgress {
 public:
-    TransferProgress(bool import, int count)
-        : m_window(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."), QString(), 0,
-                   count, QApplication::activeWindow())
+    TransferProgress(bool import, int count) : m_import(import), m_count(count) { m_clock.start(); }
+    ~TransferProgress() { delete m_window.data(); }
+    TransferProgress(const TransferProgress &) = delete;
+    TransferProgress &operator=(const TransferProgress &) = delete;
+
+    void Done(int done)
     {
-        m_window.setObjectName(QStringLiteral("transferProgress"));
-        m_window.setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
-        m_window.setWindowModality(Qt::ApplicationModal);
-        m_window.setMinimumDuration(100);
-        m_window.setValue(0);
+        if (!m_window) {
+            if (done >= m_count || m_clock.elapsed() < g_progressDelayMs)
+                return;
+            m_window = new TransferProgressWindow(m_import, m_count);
+            m_window->show();
+        }
+        m_window->Bar->setValue(done);
+        QCoreApplication::processEvents();
     }
-    void Done(int count) { m_window.setValue(count); }
+    void Pause()
+    {
+        delete m_window.data();
+        m_clock.restart();
+    }
 
 private:
-    QProgressDialog m_window;
+    const bool m_import;
+    const int m_count;
+    QElapsedTimer m_clock;
+    QPointer<TransferProgressWindow> m_window; // its parent window may go first
 };
 
 // The transfer of one names list. Consecutive recipes are written in one batch, so a
@@ -178,7 +225,7 @@ public:
 
     TransferResult Run(const QStringList &names)
     {
-        TransferProgress progress(m_sides.Import(), int(names.size()));
+        m_progress.emplace(m_sides.Import(), int(names.size()));
         try {
             int done = 0;
             for (const QString &listed : names) {
@@ -186,7 +233,7 @@ public:
                     m_result.Ended = true;
                     break;
                 }
-                progress.Done(++done);
+                m_progress->Done(++done);
             }
             Commit();
         } catch (const AppError &e) {
@@ -200,6 +247,7 @@ public:
             }
             Ask([&] { return MsgBox(text, vbOKOnly, QStringLiteral("Error!")); });
         }
+        m_progress.reset();
         for (std::optional<StyleNotImported> &entry : m_styleEntries)
             if (entry)
                 m_result.StylesNotImported.push_back(std::move(*entry));
@@ -352,6 +400,8 @@ private:
     template <typename F> std::invoke_result_t<F> Ask(F ask)
     {
         Commit();
+        if (m_progress)
+            m_progress->Pause();
         return m_busy.Asking(ask);
     }
 
@@ -362,6 +412,7 @@ private:
 
     const Sides m_sides;
     const int m_folderId;
+    std::optional<TransferProgress> m_progress;
     ExchangeNames m_exchangeNames;
     std::vector<std::optional<StyleNotImported>> m_styleEntries;
     QHash<QString, size_t> m_styleIndex;
@@ -374,6 +425,8 @@ private:
 };
 
 } // namespace
+
+void SetTransferProgressDelay(int milliseconds) { g_progressDelayMs = milliseconds; }
 
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange)
 {

@@ -56,6 +56,9 @@ struct TransferResult {
     bool Failed = false;
 };
 
+// How long a transfer runs before it shows its progress window (100 ms; tests show it at once).
+void SetTransferProgressDelay(int milliseconds);
+
 // Exports the recipes of the main database named in names into the exchange file.
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange);
 // Imports the recipes of the exchange file named in names into the recipe folder

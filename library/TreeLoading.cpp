@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -74,14 +75,14 @@ void AddToGroup(Groups &groups, const Statement &s, int column, const Row &row)
         groups[group].push_back(row);
 }
 
-void AddRecipes(MWNode &parent, const Rows *rows, int view)
+void AddRecipes(MWNode &parent, const Rows *rows, RecipeView view)
 {
     if (!rows)
         return;
     MWNodes &children = parent.Children();
     children.Reserve(children.Count() + int(rows->size()));
     for (const Row &row : *rows)
-        children.AddItem(row.name, MakeKey('R', row.id, view), kDocument, kDocument, true, false);
+        children.AddItem(row.name, MakeKey('R', row.id, int(view)), kDocument, kDocument, true, false);
 }
 
 class MainLoader {
@@ -124,21 +125,23 @@ public:
         MWNode &root = tree.AddItem(QStringLiteral("Recipe Database"), Keys::Root, QStringLiteral("database"),
                                     QStringLiteral("database"), false, false);
         MWNode &all = AddFixed(root, QStringLiteral("All Recipes"), Keys::AllRecipes);
-        AddRecipes(all, &m_recipes, 0);
+        AddRecipes(all, &m_recipes, RecipeView::AllRecipes);
         MWNode &byStyle = AddFixed(root, QStringLiteral("By Style"), Keys::ByStyle);
 
         MWNode &allStyles = AddFixed(byStyle, QStringLiteral("All Styles"), Keys::AllStyles);
-        AddRecipes(AddFixed(allStyles, kNone, Keys::NoStyleInAll, true), Find(m_recipesByStyle, 0), 1);
-        AddStyles(allStyles, &m_styles, 1);
+        AddRecipes(AddFixed(allStyles, kNone, Keys::NoStyleInAll, true), Find(m_recipesByStyle, 0),
+                   RecipeView::AllStyles);
+        AddStyles(allStyles, &m_styles, RecipeView::AllStyles);
 
         MWNode &styleFolders = AddFixed(byStyle, QStringLiteral("My Style Folders"), Keys::MyStyleFolders);
-        AddFolders(styleFolders, 'G', 0, 2);
-        AddRecipes(AddFixed(styleFolders, kNone, Keys::NoStyleInFolders, true), Find(m_recipesByStyle, 0), 2);
-        AddStyles(styleFolders, Find(m_stylesByFolder, 0), 2);
+        AddFolders(styleFolders, 'G', 0, RecipeView::StyleFolders);
+        AddRecipes(AddFixed(styleFolders, kNone, Keys::NoStyleInFolders, true), Find(m_recipesByStyle, 0),
+                   RecipeView::StyleFolders);
+        AddStyles(styleFolders, Find(m_stylesByFolder, 0), RecipeView::StyleFolders);
 
         MWNode &recipeFolders = AddFixed(root, QStringLiteral("My Recipe Folders"), Keys::MyRecipeFolders);
-        AddFolders(recipeFolders, 'F', 0, 3);
-        AddRecipes(recipeFolders, Find(m_recipesByFolder, 0), 3);
+        AddFolders(recipeFolders, 'F', 0, RecipeView::RecipeFolders);
+        AddRecipes(recipeFolders, Find(m_recipesByFolder, 0), RecipeView::RecipeFolders);
     }
 
     static MWNode &AddFixed(MWNode &parent, const QString &name, const QString &key, bool style = false)
@@ -154,13 +157,14 @@ private:
         return it == groups.cend() ? nullptr : &*it;
     }
 
-    // Styles carry the view minus one in their keys and give the view to their recipes.
-    void AddStyles(MWNode &parent, const Rows *styles, int view)
+    // Styles carry their own view in their keys and give the recipes' view to their recipes.
+    void AddStyles(MWNode &parent, const Rows *styles, RecipeView view)
     {
         if (!styles)
             return;
+        const StyleView own = view == RecipeView::AllStyles ? StyleView::AllStyles : StyleView::StyleFolders;
         for (const Row &style : *styles) {
-            MWNode &node = parent.Children().AddItem(style.name, MakeKey('S', style.id, view - 1), kStyleOpen,
+            MWNode &node = parent.Children().AddItem(style.name, MakeKey('S', style.id, int(own)), kStyleOpen,
                                                      kStyleClosed, false, true);
             AddRecipes(node, Find(m_recipesByStyle, style.id), view);
         }
@@ -168,7 +172,7 @@ private:
 
     // The folders below parentId, each with its sub-folders first and then its recipes
     // (recipe folders) or styles (style folders).
-    void AddFolders(MWNode &parent, char kind, qint64 parentId, int view)
+    void AddFolders(MWNode &parent, char kind, qint64 parentId, RecipeView view)
     {
         const Rows *folders = Find(kind == 'F' ? m_recipeFolders : m_styleFolders, parentId);
         if (!folders)
@@ -226,15 +230,16 @@ void BuildExchangeTree(MWTree &tree, Database &db)
 
     MWNode &root = tree.AddItem(QStringLiteral("Recipe Database"), Keys::Root, QStringLiteral("database"),
                                 QStringLiteral("database"), false, false);
-    AddRecipes(MainLoader::AddFixed(root, QStringLiteral("All Recipes"), Keys::AllRecipes), &recipes, 0);
+    AddRecipes(MainLoader::AddFixed(root, QStringLiteral("All Recipes"), Keys::AllRecipes), &recipes,
+               RecipeView::AllRecipes);
     MWNode &byStyleNode = MainLoader::AddFixed(root, QStringLiteral("By Style"), Keys::ByStyle);
-    AddRecipes(MainLoader::AddFixed(byStyleNode, kNone, Keys::NoStyleInAll, true), &noStyle, 1);
+    AddRecipes(MainLoader::AddFixed(byStyleNode, kNone, Keys::NoStyleInAll, true), &noStyle, RecipeView::AllStyles);
     for (const Row &style : styles) {
         // The style's own name is its identifier here: "S:<name>:1".
         MWNode &node = byStyleNode.Children().AddItem(style.name, QStringLiteral("S:") + style.name + QStringLiteral(":1"),
                                                       kStyleOpen, kStyleClosed, false, true);
         const auto it = byStyle.constFind(NoCaseKey(style.name));
-        AddRecipes(node, it == byStyle.cend() ? nullptr : &*it, 2);
+        AddRecipes(node, it == byStyle.cend() ? nullptr : &*it, RecipeView::StyleFolders);
     }
 }
 
@@ -244,7 +249,8 @@ void MWTree::InitFromDatabase(Database *aDB)
 {
     Database *db = aDB ? aDB : MainDatabase();
     if (!db || !db->isOpen())
-        throw AppError(1002, QStringLiteral("MWTree.InitFromDatabase"), QStringLiteral("The recipe database is not open."));
+        throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("MWTree.InitFromDatabase"),
+                       QStringLiteral("The recipe database is not open."));
     m_db = db;
     Clear();
     const bool wasSorted = m_sorted;
@@ -259,7 +265,12 @@ void MWTree::InitFromDatabase(Database *aDB)
         BuildExchangeTree(*this, *db);
         return;
     }
-    MainLoader load(*db);
-    m_byNumber.reserve(load.NodeCount());
-    load.Build(*this);
+    {
+        MainLoader load(*db);
+        m_byNumber.reserve(load.NodeCount());
+        load.Build(*this);
+    }
+    // The rows read and sorted for the load are free again: give their pages back, so a
+    // big library does not keep them for the life of the program.
+    malloc_trim(0);
 }

@@ -119,7 +119,11 @@ QTreeWidgetItem *FindTreeItem(QTreeWidget *tv, const QString &key)
 
 QTreeWidgetItem *AddNewFolderItem(QTreeWidgetItem *parent)
 {
-    const QString key = parent ? CreateFolder(ItemKey(parent), QString(), false) : QString();
+    if (!parent)
+        return nullptr;
+    const LibraryOutcome made = CreateFolder(ItemKey(parent), QString());
+    TellOutcome(made);
+    const QString key = made.key;
     if (key.isEmpty() || !gTree)
         return nullptr;
     QTreeWidgetItem *item = MakeTreeItem(gTree->Node(key));

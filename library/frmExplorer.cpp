@@ -10,6 +10,7 @@
 #include "library/NodeKey.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -87,7 +88,7 @@ frmExplorer::frmExplorer(QWidget *parent)
         FillList(v, QString(), true);
     }
     SetViewType(m_viewType);
-    ArrangeOptionButtons();
+    FitToNames();
     ShowView(0);
 }
 
@@ -112,6 +113,7 @@ void frmExplorer::BuildControls()
         treeFolders[v]->setHeaderHidden(true);
         treeFolders[v]->setEditTriggers(QAbstractItemView::NoEditTriggers); // only Rename and New Folder edit
         treeFolders[v]->viewport()->installEventFilter(this);
+        FitTreeColumn(*treeFolders[v]);
         lvNames[v] = new LibraryListView(this);
         lvNames[v]->setObjectName(QStringLiteral("lvNames%1").arg(v));
         lvNames[v]->SetMultiSelect(true);
@@ -281,6 +283,20 @@ void frmExplorer::ArrangeOptionButtons()
     optStyles->move(optRecipes->x() + optRecipes->width() + gap, optStyles->y());
 }
 
+void frmExplorer::FitToNames()
+{
+    int tree = treeFolders[0]->width();
+    for (QTreeWidget *t : treeFolders)
+        tree = std::max(tree, TreeWidthForAllItems(*t));
+    const int left = treeFolders[0]->x();
+    const QSize size = WithinScreen(*this, QSize(left + tree + Splitter->width() + lvNames[0]->width() + m_rightMargin,
+                                                 height()));
+    resize(size);
+    for (LibraryListView *list : lvNames)
+        list->resize(std::max(0, size.width() - list->x() - m_rightMargin), list->height());
+    SplitterMoveTo(left + tree + Splitter->width() / 2);
+}
+
 void frmExplorer::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
@@ -291,6 +307,12 @@ void frmExplorer::resizeEvent(QResizeEvent *event)
         tree->resize(tree->width(), std::max(0, height() - tree->y() - m_bottomMargin));
     }
     Splitter->resize(Splitter->width(), lvNames[0]->height());
+    // The trees grow and shrink with the window as the lists do.
+    if (m_treeShare > 0) {
+        const int left = treeFolders[0]->x();
+        const int right = lvNames[0]->geometry().right() + 1;
+        PlaceSplitter(left + int(std::lround(m_treeShare * (right - left))));
+    }
 }
 
 bool frmExplorer::eventFilter(QObject *watched, QEvent *event)
@@ -336,6 +358,15 @@ void frmExplorer::changeEvent(QEvent *event)
 }
 
 void frmExplorer::SplitterMoveTo(int x)
+{
+    PlaceSplitter(x);
+    const int left = treeFolders[0]->x();
+    const int right = lvNames[0]->geometry().right() + 1;
+    if (right > left)
+        m_treeShare = double(Splitter->x() + Splitter->width() / 2 - left) / (right - left);
+}
+
+void frmExplorer::PlaceSplitter(int x)
 {
     const int lowest = treeFolders[0]->x() + TwipsToPixelsX(1975);
     const int right = lvNames[0]->geometry().right() + 1;

@@ -100,7 +100,8 @@ public:
     void mnuNewFolder_Click();
     void mnuNewStyle_Click();
 
-    // The splitter follows the mouse while its left button is held on it (window x, pixels).
+    // The splitter follows the mouse while its left button is held on it (window x, pixels);
+    // the trees keep their share of the width when the window is resized.
     void SplitterMoveTo(int x);
 
 protected:
@@ -115,6 +116,10 @@ private:
     void BuildMenus();
     void HookView(int view);
     void ArrangeOptionButtons();
+    // The first size: every node of either tree whole beside the lists, within the screen.
+    void FitToNames();
+    // The splitter's centre at x (window pixels) within its limits, the trees and lists beside it.
+    void PlaceSplitter(int x);
     void ListNodeContents(int view, QTreeWidgetItem *node, bool force);
     // After a change of a style (S) or style folder (G), the other view follows.
     void RefreshOtherView(int view, QChar kind, bool refill);
@@ -141,6 +146,7 @@ private:
     bool m_refreshing = false;
     int m_rightMargin = 0;
     int m_bottomMargin = 0;
+    double m_treeShare = 0; // where the splitter's centre lies between the trees' left and the lists' right edge
     DragSource m_dragSource = DragSource::None;
     QTreeWidgetItem *m_downNode = nullptr;
     QTreeWidgetItem *m_dropItem[2] = {};

@@ -343,7 +343,8 @@ void frmOpenSave::cmdOK_Click()
     try {
         Database *db = MainDatabase();
         if (!db)
-            throw AppError(1002, QStringLiteral("frmOpenSave"), QStringLiteral("The recipe database is not open."));
+            throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("frmOpenSave"),
+                           QStringLiteral("The recipe database is not open."));
         const bool exists = db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name).isValid();
         if (m_style != 1) {
             if (!exists && name.isEmpty())

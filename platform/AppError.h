@@ -17,11 +17,47 @@ inline QString ShortPiece(const QString &value, qsizetype most = 40)
     return value.left(cut) + QStringLiteral("...");
 }
 
+// The numbers of the program's own errors, as messages show them. Several causes share
+// a number; each has its name.
+enum class ErrorCode : int {
+    Unnumbered = 0,
+    FileFailed = 1,      // a file could not be read or written
+    DamagedDatabase = 2, // a database file is missing, damaged or of another kind
+    NotAllowed = 5,      // the call is not allowed on that object
+    Overflow = 6,
+    OutOfRange = 9,
+    TypeMismatch = 13, // a text is not the key it should be
+    NoObject = 91,     // the object to work on is missing
+    DuplicateKey = 457,
+    PrinterFailed = 482,
+    BadRecipeData = 1001,
+    DatabaseNotOpen = 1002,
+    TreeNotLoaded = 1003,
+    RowNotAdded = 1003,
+    NotStored = 1004, // no record has that name or ID
+    NotAnExchangeFile = 1101,
+    ExportFailed = 1102,
+    ElementNotFound = 35601, // no tree node has that key
+    // The ingredient services and the recipe tree's nodes.
+    IngredientsClosed = -1,
+    NodeInTree = -1,
+    DocumentChildren = -2,
+    NodeConflict = -3,
+    TreeHasRoot = -4,
+    NodeNotInTree = -5,
+    NodeNotInCollection = -6,
+};
+
 class AppError : public std::runtime_error {
 public:
+    // number: an SQLite result code, or the number of an error passed on.
     AppError(int number, const QString &source, const QString &description)
         : std::runtime_error(description.toStdString()), m_number(number), m_source(source),
           m_description(description)
+    {
+    }
+    AppError(ErrorCode code, const QString &source, const QString &description)
+        : AppError(int(code), source, description)
     {
     }
 

@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/MenuBarFocus.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -1156,11 +1158,17 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(event);
         // The editor's own drop-down list takes the focus without ending the edit; any
-        // other loss of focus (another control, a modal chooser) commits it.
+        // other loss of focus (another control, a modal chooser) commits it. The list's
+        // first opening hands the focus to it as an ordinary focus change, not as a pop-up.
         if (fe->reason() == Qt::PopupFocusReason)
             return false;
+        if (fe->reason() == Qt::MenuBarFocusReason) {
+            LeaveAfterMenuBar();
+            return false;
+        }
         QWidget *to = QApplication::focusWidget();
-        if (to && (to == this || isAncestorOf(to)))
+        const bool toOwnList = to && watched != m_lineEditor && to->window() == m_comboEditor->view()->window();
+        if (to && (to == this || isAncestorOf(to) || toOwnList))
             return false;
         // Leaving the grid commits the edit, as moving to another cell would.
         FinishEditing();
@@ -1170,6 +1178,17 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void FlexGrid::LeaveAfterMenuBar()
+{
+    WhenFocusMovesOnFromMenuBar(this, [this] {
+        FinishEditing();
+        if (m_hadFocus && !hasFocus() && !IsFocusInside()) {
+            m_hadFocus = false;
+            emit LostFocus();
+        }
+    });
 }
 
 bool FlexGrid::IsFocusInside() const
@@ -1192,6 +1211,10 @@ void FlexGrid::focusOutEvent(QFocusEvent *event)
     QTableView::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        LeaveAfterMenuBar();
+        return;
+    }
     if (IsFocusInside())
         return; // our own editor took the focus
     if (m_hadFocus) {

@@ -20,8 +20,10 @@
 //   (the cell text becomes EditText(); for a list entry "#n;name" the text is the name)
 //   AfterEdit(row, col)             the cell holds the new text.
 // Escape closes the editor with no ValidateEdit and no AfterEdit. Losing the focus to
-// anything but the editor's own drop-down commits the edit. When code writes another
-// text into the cell under an open editor, the editor closes without events.
+// anything but the editor's own drop-down commits the edit; the menu bar taking the
+// keyboard counts only once the focus moves on from it (platform/MenuBarFocus.h). When
+// code writes another text into the cell under an open editor, the editor closes
+// without events.
 // A check-box cell (CellChecked != 0) opens no editor: a left click on it or Space
 // runs BeforeEdit, ValidateEdit (EditText() is the new state, "1" or "2"), switches
 // the state, then AfterEdit.
@@ -208,7 +210,8 @@ signals:
     void KeyDown(int &keyCode, int &shift);
     // Character typed; set keyAscii to 0 to consume it.
     void KeyPress(int &keyAscii);
-    // Focus came to / left the grid (moves between the grid and its own editor do not count).
+    // Focus came to / left the grid (moves between the grid and its own editor, to its
+    // editor's list and to the menu bar and back do not count).
     void GotFocus();
     void LostFocus();
 
@@ -240,6 +243,8 @@ private:
     void TabStep(bool forward);
     bool IsCheckCell(int row, int col) const;
     bool IsFocusInside() const;
+    // The menu bar took the keyboard: the grid is left only when the focus moves on from there.
+    void LeaveAfterMenuBar();
     void ParseChoices(const QString &list);
     void OpenEditorWidget();
     void ReadEditorWidget();

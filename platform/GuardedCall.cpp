@@ -38,8 +38,12 @@ QString CurrentErrorText(ErrorBox::Detail detail)
 void ReportCurrentError(const ErrorBox &box)
 {
     const QString detail = CurrentErrorText(box.detail);
-    if (box.quiet)
-        return;
+    if (!box.quiet)
+        ReportError(box, detail);
+}
+
+void ReportError(const ErrorBox &box, const QString &detail)
+{
     if (g_reporting) {
         qWarning("Maltwright: %s: %s", qPrintable(box.title), qPrintable(detail));
         return;

@@ -45,6 +45,8 @@ QString CurrentErrorText(ErrorBox::Detail detail = ErrorBox::Number);
 // Shows the exception being handled as `box` says. Only inside a catch block. A failure
 // while one of these boxes is up (a timer, a paint) is only logged, so boxes never stack.
 void ReportCurrentError(const ErrorBox &box);
+// The same for an error caught earlier and put into words then (CurrentErrorText).
+void ReportError(const ErrorBox &box, const QString &detail);
 
 // Runs work; an exception leaving it is shown and gives false.
 bool GuardedCall(const ErrorBox &box, const std::function<void()> &work);

@@ -51,6 +51,11 @@ using MessageResponder = std::function<int(const MessageRequest &)>;
 // close button answers Cancel where there is one, otherwise the only/last choice.
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString(),
            QWidget *parent = nullptr);
+// The same for a box a routine below the windows put into words and left to its caller.
+inline int MsgBox(const MessageRequest &request, QWidget *parent = nullptr)
+{
+    return MsgBox(request.text, request.style, request.title, parent);
+}
 
 // Replaces the real box; pass an empty function to restore it. Returns the previous one.
 MessageResponder SetMessageResponder(MessageResponder responder);

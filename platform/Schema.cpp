@@ -159,12 +159,13 @@ void CheckMainSchema(Database &db, const QStringList &notYetAdded)
     for (const QString &table : MainSchemaTables()) {
         const QStringList present = db.columnNames(table);
         if (present.isEmpty())
-            throw AppError(2, QStringLiteral("CheckMainSchema"),
+            throw AppError(ErrorCode::DamagedDatabase, QStringLiteral("CheckMainSchema"),
                            QStringLiteral("It is not a Maltwright database (it has no table %1).").arg(table));
         for (const QString &column : mainColumns().value(table)) {
             if (!present.contains(column, Qt::CaseInsensitive) && !notYetAdded.contains(column))
-                throw AppError(2, QStringLiteral("CheckMainSchema"),
-                               QStringLiteral("The database is damaged: table %1 has no column %2.").arg(table, column));
+                throw AppError(
+                    ErrorCode::DamagedDatabase, QStringLiteral("CheckMainSchema"),
+                    QStringLiteral("The database is damaged: table %1 has no column %2.").arg(table, column));
         }
     }
 }

@@ -99,7 +99,7 @@ void UpgradeMainSchema(Database &db)
 {
     const int version = db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
     if (version > MainSchemaVersion)
-        throw AppError(2, QStringLiteral("UpgradeMainSchema"),
+        throw AppError(ErrorCode::DamagedDatabase, QStringLiteral("UpgradeMainSchema"),
                        QStringLiteral("The database comes from a newer version of Maltwright (schema version %1; "
                                       "this one reads up to %2).")
                            .arg(version)

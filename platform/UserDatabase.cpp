@@ -12,7 +12,10 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString &text) { throw AppError(2, QStringLiteral("OpenUserDatabase"), text); }
+[[noreturn]] void Fail(const QString &text)
+{
+    throw AppError(ErrorCode::DamagedDatabase, QStringLiteral("OpenUserDatabase"), text);
+}
 
 QString Shown(const QString &path) { return QDir::toNativeSeparators(path); }
 

@@ -8,6 +8,7 @@
 // PDF output is written to a hidden file beside the named one, which takes the
 // name only when the job finishes: a failed or abandoned job leaves no partial file,
 // and an earlier file of that name stays as it was.
+#include "platform/AppError.h"
 #include "platform/Colors.h"
 
 #include <QFont>
@@ -19,7 +20,7 @@
 class QPrinter;
 
 // The number every printer error carries.
-constexpr int PrinterErrorNumber = 482;
+constexpr int PrinterErrorNumber = int(ErrorCode::PrinterFailed);
 
 // Face, size in points and style of the job's text.
 struct PrinterFont {

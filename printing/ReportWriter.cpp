@@ -101,7 +101,7 @@ void ReportWriter::Write(const QString &text, bool lineEnd)
 {
     const QByteArray bytes = (lineEnd ? text + QStringLiteral("\r\n") : text).toUtf8();
     if (m_out.write(bytes) != bytes.size())
-        throw AppError(1, QStringLiteral("ReportWriter"), m_out.errorString());
+        throw AppError(ErrorCode::FileFailed, QStringLiteral("ReportWriter"), m_out.errorString());
 }
 
 void ReportWriter::WriteRecipeReports(Database &db, const QStringList &names)

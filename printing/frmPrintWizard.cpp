@@ -164,7 +164,7 @@ frmPrintWizard::frmPrintWizard(QWidget *parent)
     // Loading: the format options (kept hidden), the type last kept in the settings, the
     // recipes of the main database, and the active document's recipe chosen already.
     m_options = new frmPrintFmtOptions(this);
-    const int type = SettingsOrDefaults().ReportType;
+    const int type = int(SettingsOrDefaults().ReportType);
     cmbFileType->setCurrentIndex(type >= rtText && type <= rtRTF ? type : rtText);
     cmbFileType_Click();
     if (Database *db = MainDatabase()) {

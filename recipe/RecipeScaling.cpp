@@ -29,15 +29,10 @@ std::optional<double> DataNumber(const QVariant &data)
 
 std::optional<Amount> HopAmount(const QString &text, const QVariant &data)
 {
-    const QString stored = data.isValid() && !data.isNull() ? data.toString().trimmed() : QString();
-    if (!stored.isEmpty()) {
-        const QChar letter = stored.front().toUpper();
-        const AmountUnit unit = letter == u'A'   ? AmountUnit::AAUs
-                                : letter == u'I' ? AmountUnit::IBUs
-                                                 : AmountUnit::Ounces;
-        double value = 0.0;
-        if (NumberText::TryParse(unit == AmountUnit::Ounces ? QStringView(stored) : QStringView(stored).mid(1), value))
-            return Amount{value, unit};
+    if (data.isValid() && !data.isNull()) {
+        const HopAmountData stored = ParseHopAmountData(data.toString());
+        if (stored.value)
+            return Amount{*stored.value, stored.unit};
     }
     // The hop grid's own reading: a weight first, then alpha-acid units, then bitterness.
     double value = 0.0;
@@ -51,6 +46,20 @@ std::optional<Amount> HopAmount(const QString &text, const QVariant &data)
 }
 
 } // namespace
+
+HopAmountData ParseHopAmountData(QStringView data)
+{
+    const QStringView stored = data.trimmed();
+    HopAmountData read;
+    if (stored.isEmpty())
+        return read;
+    const QChar letter = stored.front().toUpper();
+    read.unit = letter == u'A' ? AmountUnit::AAUs : letter == u'I' ? AmountUnit::IBUs : AmountUnit::Ounces;
+    double value = 0.0;
+    if (NumberText::TryParse(read.unit == AmountUnit::Ounces ? stored : stored.mid(1), value))
+        read.value = value;
+    return read;
+}
 
 std::optional<double> ScaleFactor(double numerator, double denominator)
 {
@@ -69,11 +78,9 @@ std::optional<Amount> ReadAmount(AmountColumn column, const QString &text, const
     const AmountUnit unit = column == AmountColumn::Salt ? AmountUnit::Grams : AmountUnit::Pounds;
     if (const std::optional<double> stored = DataNumber(data))
         return Amount{*stored, unit};
-    double value = 0.0;
-    const bool read = unit == AmountUnit::Grams ? ParseWeightGrams(text, value, true)
-                                                : ParseWeightPounds(text, value, true);
-    if (read && std::isfinite(value))
-        return Amount{value, unit};
+    const ParsedQuantity read = unit == AmountUnit::Grams ? ParseWeightGrams(text) : ParseWeightPounds(text);
+    if (read.accepted() && std::isfinite(read.value))
+        return Amount{read.value, unit};
     return std::nullopt;
 }
 

@@ -25,6 +25,16 @@ struct Amount {
     AmountUnit unit = AmountUnit::Pounds;
 };
 
+// A hop amount's data as the hop grid keeps it: "A" and alpha-acid units, "I" and a
+// bitterness in IBUs, or a bare number of ounces; blanks around it and the letter's case
+// do not matter. The unit follows the letter even where no number follows it; value is
+// then none, the refusal, which each reader takes in its own way.
+struct HopAmountData {
+    AmountUnit unit = AmountUnit::Ounces;
+    std::optional<double> value;
+};
+HopAmountData ParseHopAmountData(QStringView data);
+
 // An amount cell as scaling reads it: the stored number first; a cell whose stored number
 // is missing (a stored or imported row with the text alone) is read from its text as the
 // column's validator reads it. None when neither gives a number.

@@ -33,11 +33,11 @@ constexpr int RecipeMaxRowId = 10000;
 class RecipeDataError : public AppError {
 public:
     RecipeDataError(const QString &source, const QString &description)
-        : AppError(1001, source, description), m_detail(description)
+        : AppError(ErrorCode::BadRecipeData, source, description), m_detail(description)
     {
     }
     RecipeDataError(const QString &source, const QString &recipe, const QString &detail)
-        : AppError(1001, source, QStringLiteral("Recipe %1: %2").arg(recipe, detail)), m_detail(detail)
+        : AppError(ErrorCode::BadRecipeData, source, QStringLiteral("Recipe %1: %2").arg(recipe, detail)), m_detail(detail)
     {
     }
     const QString &detail() const { return m_detail; }

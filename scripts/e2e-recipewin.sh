@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The recipe window as a new brewer uses it, driven from outside under a virtual X server:
-# four grain rows copied with Ctrl+C and pasted into a second recipe with Ctrl+V (the
+# four grain rows copied with Ctrl+C after the Edit menu was opened and closed with Esc,
+# and pasted into a second recipe with Ctrl+V (the
 # gravity follows, one Undo takes the paste back); a 3 x 2 block with line-feed line ends
 # pasted from the system clipboard into the hop grid; Cut from a grid's right-button menu;
 # water profiles and a salt, then Calculate Treatment; kegging at "12 psi" and back to
-# bottling; a "Pitched Yeast" log row that sets the finished gravity and the alcohol; a
+# bottling; a "Pitched Yeast" log row, chosen from the list the first click on its arrow
+# opens, that sets the finished gravity and the alcohol; a
 # date picked in the calendar. Screenshots go to the build folder.
 name=e2e-recipewin
 needs=xclip
@@ -63,6 +65,12 @@ og=$(value doc0.txtOG)
 click_at doc0.at.gridGrain1_0
 wait_for doc0.gridGrain.current "1,0"
 xdotool key shift+Down shift+Down shift+Down shift+End
+# The Edit menu opened and closed with Esc leaves Copy to the grid.
+xdotool key alt+e
+wait_for popup mnuEdit
+xdotool key Escape
+wait_for popup ""
+wait_for act.mnuEditCopy 1
 xdotool key ctrl+c
 until_ok "$limit" eval '[ "$(xclip -o -selection clipboard 2>/dev/null | tr -cd "\r" | wc -c)" = 3 ]' \
   || fail "Ctrl+C did not put four rows on the clipboard"
@@ -148,7 +156,19 @@ page doc1 7
 insert_rows doc1 gridLog 1
 fg=$(value doc1.txtFG)
 abv=$(value doc1.txtABV)
-type_cell doc1 gridLog 1 1 "Pitched Yeast"
+# The action from its list, opened by the first click on the arrow (another recipe is open).
+click_at doc1.at.gridLog1_1
+wait_for doc1.gridLog.current "1,1"
+xdotool key F2
+wait_for doc1.gridLog.editing 1
+click_at doc1.at.gridLog.listArrow
+wait_for popup QComboBoxPrivateContainer
+wait_for doc1.active 1
+xdotool key Home Down Down Down Down Return # the fifth action
+wait_for popup ""
+wait_for doc1.gridLog.editText "Pitched Yeast"
+xdotool key Return
+wait_for doc1.gridLog.editing 0
 wait_match doc1.gridLog1 "|Pitched Yeast|*"
 type_cell doc1 gridLog 1 2 "Clean American Ale"
 wait_change doc1.txtFG "$fg"

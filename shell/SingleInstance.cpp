@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UserDatabase.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -69,6 +70,7 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
     m_queueTimer->setInterval(250);
     connect(m_queueTimer, &QTimer::timeout, this, &SingleInstance::RunQueue);
     m_listenTimer = new QTimer(this);
+    m_listenTimer->setObjectName(QStringLiteral("tmrListenAgain"));
     m_listenTimer->setInterval(1000);
     connect(m_listenTimer, &QTimer::timeout, this, &SingleInstance::ListenAgain);
 }
@@ -140,17 +142,29 @@ bool SingleInstance::Listen()
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
-    m_listenTimer->start();
+    // A failed accept closes the listener without a signal: look each time the program
+    // goes back to waiting, and only then try again each second (an idle program sleeps).
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SingleInstance::WatchListener,
+                Qt::UniqueConnection);
     return true;
 }
 
 // A failed accept (no descriptor left) closes the listener and removes its socket file;
 // a later start would not find this program and fail on its database. So the socket
 // comes back as soon as it can, by the test a starting program makes.
+void SingleInstance::WatchListener()
+{
+    if (m_server != nullptr && !m_server->isListening() && !m_listenTimer->isActive())
+        m_listenTimer->start();
+}
+
 void SingleInstance::ListenAgain()
 {
-    if (m_server == nullptr || m_server->isListening())
+    if (m_server == nullptr || m_server->isListening()) {
+        m_listenTimer->stop();
         return;
+    }
     QLockFile lock(m_socketPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
@@ -158,7 +172,8 @@ void SingleInstance::ListenAgain()
     if (ConnectTo(m_socketPath))
         return; // another program took the name meanwhile; it cannot open the database and ends
     QLocalServer::removeServer(m_socketPath);
-    m_server->listen(m_socketPath);
+    if (m_server->listen(m_socketPath))
+        m_listenTimer->stop();
 }
 
 void SingleInstance::Accept()

@@ -76,6 +76,8 @@ signals:
 
 private:
     bool Listen();
+    // Starts the tries to listen again once the listener has closed.
+    void WatchListener();
     void ListenAgain();
     void Accept();
     void Read(QLocalSocket *socket);

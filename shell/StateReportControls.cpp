@@ -8,6 +8,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -83,6 +85,18 @@ QString GridLines(const FlexGrid *grid, const QString &prefix, const QString &na
     text += ReportLine(key + QStringLiteral(".current"), QStringLiteral("%1,%2").arg(grid->Row()).arg(grid->Col()));
     text += ReportLine(key + QStringLiteral(".editing"), ReportFlag(grid->IsEditing()));
     text += ReportLine(key + QStringLiteral(".editText"), grid->IsEditing() ? grid->EditText() : QString());
+    // The arrow of an open list editor, where a click opens the list.
+    QString arrow;
+    for (const QComboBox *list : grid->findChildren<QComboBox *>()) {
+        if (!grid->IsEditing() || !list->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = list->isEditable();
+        arrow = ReportPosition(list, list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxArrow, list));
+    }
+    text += ReportLine(prefix + QStringLiteral("at.") + name + QStringLiteral(".listArrow"), arrow);
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
         QStringList cells;
         for (int c = 0; c < grid->Cols(); ++c) {

@@ -5,13 +5,17 @@
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
+#include "platform/ViewSizes.h"
 #include "shell/ContextHelp.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +56,7 @@ frmHelpContents::frmHelpContents(QWidget *parent)
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers); // titles cannot be edited
     TreeView1->setIconSize(QSize(16, 16));
     TreeView1->setMinimumSize(1, 1);
+    FitTreeColumn(*TreeView1);
     TreeView1->installEventFilter(this);
     TreeView1->viewport()->installEventFilter(this);
 
@@ -64,6 +69,18 @@ frmHelpContents::frmHelpContents(QWidget *parent)
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { TreeView1_NodeClick(node); });
     LoadHelpTopics();
+    FitToTitles();
+}
+
+void frmHelpContents::FitToTitles()
+{
+    // Every title whole in the tree at its depth, and above it once chosen, within the screen.
+    const QFontMetrics bold(lblSel->font());
+    int widest = TreeWidthForAllItems(*TreeView1);
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        widest = std::max(widest, bold.horizontalAdvance((*it)->text(0)) + 2 * lblSel->margin());
+    const QMargins margins = layout()->contentsMargins();
+    resize(WithinScreen(*this, QSize(std::max(width(), margins.left() + widest + margins.right()), height())));
 }
 
 void frmHelpContents::Run(QWidget *parent)
@@ -80,7 +97,7 @@ void frmHelpContents::LoadHelpTopics()
         AddHelpTopics(db, nullptr, 0);
         QTreeWidgetItem *first = TreeView1->topLevelItem(0);
         if (!first)
-            throw AppError(1, QStringLiteral("frmHelpContents.LoadHelpTopics"),
+            throw AppError(ErrorCode::FileFailed, QStringLiteral("frmHelpContents.LoadHelpTopics"),
                            QStringLiteral("The help contents hold no topics"));
         first->setExpanded(true);
         TreeView1->setCurrentItem(first);
@@ -101,7 +118,7 @@ void frmHelpContents::AddHelpTopics(Database &db, QTreeWidgetItem *parent, int l
                               parentId);
     while (rows.next()) {
         if (level >= kLevels)
-            throw AppError(9, QStringLiteral("frmHelpContents.AddHelpTopics"),
+            throw AppError(ErrorCode::OutOfRange, QStringLiteral("frmHelpContents.AddHelpTopics"),
                            QStringLiteral("Help topics nest deeper than %1 levels").arg(kLevels));
         auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
         const int id = rows.int32(1);

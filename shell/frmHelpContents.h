@@ -36,6 +36,8 @@ protected:
 
 private:
     void LoadHelpTopics();
+    // The first size: every topic's title whole, within the screen.
+    void FitToTitles();
     void AddHelpTopics(Database &db, QTreeWidgetItem *parent, int level);
 
     bool m_loaded = false;

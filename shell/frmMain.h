@@ -295,7 +295,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QAction *MakeAction(const char *name, const QString &text);
     void BuildMenus();
     void BuildFrame();
     void SetCopyEnabled(bool enable);

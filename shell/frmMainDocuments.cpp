@@ -47,9 +47,9 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     // Only what the user does to a shown window counts, not the set-up of a new one.
     if (event->type() == QEvent::WindowStateChange && MainForm() && isVisible()) {
         if (isMaximized())
-            MainForm()->SetChildState(2);
+            MainForm()->SetChildState(ChildWindowState::Maximised);
         else if (!isMinimized())
-            MainForm()->SetChildState(0);
+            MainForm()->SetChildState(ChildWindowState::Normal);
     }
 }
 
@@ -82,7 +82,7 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
     m_documents.insert(key, doc);
     m_documentOrder.append(key);
 
-    const bool maximised = ChildState() == 2;
+    const bool maximised = ChildState() == ChildWindowState::Maximised;
     auto *sub = new DocumentSubWindow();
     sub->setWidget(doc);
     mdiArea->addSubWindow(sub);
@@ -143,7 +143,8 @@ void frmMain::LoadDoc(const QString &RecipeName)
         if (doc && !RecipeNameKey(doc->OrigName()).isEmpty() && SameRecipeName(doc->OrigName(), RecipeName)) {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
                 if (sub->isMinimized())
-                    sub->setWindowState(ChildState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+                    sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
+                                                                                    : Qt::WindowNoState);
                 mdiArea->setActiveSubWindow(sub);
             }
             doc->setFocus();

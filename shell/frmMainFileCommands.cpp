@@ -105,7 +105,8 @@ void frmMain::mnuFileMRU_Click(int Index)
     GuardedCall(CommandErrorBox(QStringLiteral("open")), [&] {
         Database *db = MainDatabase();
         if (!db)
-            throw AppError(1002, QStringLiteral("mnuFileMRU"), QStringLiteral("The recipe database is not open."));
+            throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("mnuFileMRU"),
+                           QStringLiteral("The recipe database is not open."));
         // The name is bound, never pasted into the statement.
         if (!db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name.trimmed()).isValid()) {
             MsgBox(QStringLiteral("Recipe '") + name.trimmed() + QStringLiteral("' no longer exists!"), vbOKOnly,

@@ -14,202 +14,171 @@
 
 namespace {
 
+// What a row of the command table makes: a menu of the menu bar, an item of the last menu,
+// a separator, or the recent-recipe entries.
+enum class CommandKind { Menu, Item, Bar, RecentList };
+// An item's state until the documents give it theirs.
+enum class FirstState { Enabled, Disabled, Checkable };
 
-QAction *AddItem(QMenu *menu, QAction *&slot, QObject *owner, const char *name, const QString &caption,
-                 const QKeySequence &shortcut = QKeySequence(), bool enabled = true)
-{
-    if (!slot)
-        slot = new QAction(owner);
-    slot->setObjectName(QString::fromLatin1(name));
-    slot->setText(caption);
-    if (!shortcut.isEmpty())
-        slot->setShortcut(shortcut);
-    slot->setEnabled(enabled);
-    menu->addAction(slot);
-    return slot;
-}
-
-// Each menu item's command and the words of its error report ("Error during <what>:").
-struct MenuCommand {
-    QAction *frmMain::*item;
+struct CommandRow {
+    CommandKind kind;
+    const char *name; // object name
+    const char *caption;
+    const char *shortcut; // portable text; "" for none
     void (frmMain::*run)();
-    const char *what;
+    const char *what; // the words of its error report ("Error during <what>:")
+    FirstState state;
+    QAction *frmMain::*item; // where an item (or a separator that changes) is kept
+    QMenu *frmMain::*menu;
 };
 
-const MenuCommand MenuCommands[] = {
-    {&frmMain::mnuFileNew, &frmMain::mnuFileNew_Click, "new"},
-    {&frmMain::mnuFileOpen, &frmMain::mnuFileOpen_Click, "open"},
-    {&frmMain::mnuFileClose, &frmMain::mnuFileClose_Click, "close"},
-    {&frmMain::mnuFileCloseAll, &frmMain::mnuFileCloseAll_Click, "close all"},
-    {&frmMain::mnuFileSave, &frmMain::mnuFileSave_Click, "save"},
-    {&frmMain::mnuFileSaveAs, &frmMain::mnuFileSaveAs_Click, "save as"},
-    {&frmMain::mnuFileSaveAll, &frmMain::mnuFileSaveAll_Click, "save all"},
-    {&frmMain::mnuFileDelete, &frmMain::mnuFileDelete_Click, "delete"},
-    {&frmMain::mnuFileImport, &frmMain::mnuFileImport_Click, "import"},
-    {&frmMain::mnuFileExport, &frmMain::mnuFileExport_Click, "export"},
-    {&frmMain::mnuFilePrint, &frmMain::mnuFilePrint_Click, "print"},
-    {&frmMain::mnuFileReport, &frmMain::mnuFileReport_Click, "create report"},
-    {&frmMain::mnuFileExit, &frmMain::mnuFileExit_Click, "exit"},
-    {&frmMain::mnuEditUndo, &frmMain::mnuEditUndo_Click, "undo"},
-    {&frmMain::mnuEditRedo, &frmMain::mnuEditRedo_Click, "redo"},
-    {&frmMain::mnuEditCut, &frmMain::mnuEditCut_Click, "cut"},
-    {&frmMain::mnuEditCopy, &frmMain::mnuEditCopy_Click, "copy"},
-    {&frmMain::mnuEditPaste, &frmMain::mnuEditPaste_Click, "paste"},
-    {&frmMain::mnuEditClear, &frmMain::mnuEditClear_Click, "delete"},
-    {&frmMain::mnuEditSelectAll, &frmMain::mnuEditSelectAll_Click, "select all"},
-    {&frmMain::mnuEditInsert, &frmMain::mnuEditInsert_Click, "insert row"},
-    {&frmMain::mnuEditDelete, &frmMain::mnuEditDelete_Click, "delete row"},
-    {&frmMain::mnuEditAppendFlag, &frmMain::mnuEditAppendFlag_Click, "append on insert"},
-    {&frmMain::mnuToolsDataSetup, &frmMain::mnuToolsDataSetup_Click, "database setup"},
-    {&frmMain::mnuToolsExplorer, &frmMain::mnuToolsExplorer_Click, "recipe explorer"},
-    {&frmMain::mnuToolsAssistant, &frmMain::mnuToolsAssistant_Click, "assistant"},
-    {&frmMain::mnuToolsResizeRecipe, &frmMain::mnuToolsResizeRecipe_Click, "resize recipe"},
-    {&frmMain::mnuToolsChangeStrength, &frmMain::mnuToolsChangeStrength_Click, "adjust strength"},
-    {&frmMain::mnuToolsChangeBitterness, &frmMain::mnuToolsChangeBitterness_Click, "adjust bitterness"},
-    {&frmMain::mnuToolsChangeCO2, &frmMain::mnuToolsChangeCO2_Click, "adjust carbonation"},
-    {&frmMain::mnuToolsUnits, &frmMain::mnuToolsUnits_Click, "convert units"},
-    {&frmMain::mnuToolsHydrometer, &frmMain::mnuToolsHydrometer_Click, "hydrometer calibration"},
-    {&frmMain::mnuToolsColorScale, &frmMain::mnuToolsColorScale_Click, "color scales"},
-    {&frmMain::mnuToolsHopUtil, &frmMain::mnuToolsHopUtil_Click, "hop utilization graphs"},
-    {&frmMain::mnuToolsOptions, &frmMain::mnuToolsOptions_Click, "options"},
-    {&frmMain::mnuWindowCascade, &frmMain::mnuWindowCascade_Click, "cascade"},
-    {&frmMain::mnuWindowTileHorizontal, &frmMain::mnuWindowTileHorizontal_Click, "tile horizontal"},
-    {&frmMain::mnuWindowTileVertical, &frmMain::mnuWindowTileVertical_Click, "tile vertical"},
-    {&frmMain::mnuHelpContents, &frmMain::mnuHelpContents_Click, "help contents"},
-    {&frmMain::mnuHelpAuto, &frmMain::mnuHelpAuto_Click, "help"},
-    {&frmMain::mnuHelpAbout, &frmMain::mnuHelpAbout_Click, "about"},
-};
-
-QAction *AddBar(QMenu *menu, const char *name)
+constexpr CommandRow Menu(QMenu *frmMain::*menu, const char *name, const char *caption)
 {
-    QAction *bar = menu->addSeparator();
-    bar->setObjectName(QString::fromLatin1(name));
-    return bar;
+    return {CommandKind::Menu, name, caption, "", nullptr, nullptr, FirstState::Enabled, nullptr, menu};
 }
+
+constexpr CommandRow Item(QAction *frmMain::*item, const char *name, const char *caption, const char *shortcut,
+                          void (frmMain::*run)(), const char *what, FirstState state = FirstState::Enabled)
+{
+    return {CommandKind::Item, name, caption, shortcut, run, what, state, item, nullptr};
+}
+
+constexpr CommandRow Bar(const char *name, QAction *frmMain::*kept = nullptr)
+{
+    return {CommandKind::Bar, name, nullptr, "", nullptr, nullptr, FirstState::Enabled, kept, nullptr};
+}
+
+constexpr FirstState Off = FirstState::Disabled;
+using M = frmMain;
+
+// Every menu and menu item, in the order of the menu bar. A new command is one row here
+// (and its handler).
+// clang-format off
+const CommandRow kCommands[] = {
+    Menu(&M::mnuFile, "mnuFile", "&File"),
+    Item(&M::mnuFileNew, "mnuFileNew", "&New", "Ctrl+N", &M::mnuFileNew_Click, "new"),
+    Item(&M::mnuFileOpen, "mnuFileOpen", "&Open...", "Ctrl+O", &M::mnuFileOpen_Click, "open"),
+    Bar("mnuFileBar0"),
+    Item(&M::mnuFileClose, "mnuFileClose", "&Close", "", &M::mnuFileClose_Click, "close", Off),
+    Item(&M::mnuFileCloseAll, "mnuFileCloseAll", "Clos&e All", "", &M::mnuFileCloseAll_Click, "close all", Off),
+    Bar("mnuFileBar1"),
+    Item(&M::mnuFileSave, "mnuFileSave", "&Save", "Ctrl+S", &M::mnuFileSave_Click, "save", Off),
+    Item(&M::mnuFileSaveAs, "mnuFileSaveAs", "Save &As...", "", &M::mnuFileSaveAs_Click, "save as", Off),
+    Item(&M::mnuFileSaveAll, "mnuFileSaveAll", "Save A&ll", "", &M::mnuFileSaveAll_Click, "save all", Off),
+    Bar("mnuFileBar2"),
+    Item(&M::mnuFileImport, "mnuFileImport", "&Import...", "", &M::mnuFileImport_Click, "import"),
+    Item(&M::mnuFileExport, "mnuFileExport", "Expo&rt...", "", &M::mnuFileExport_Click, "export"),
+    Bar("mnuFileBar3"),
+    Item(&M::mnuFileDelete, "mnuFileDelete", "&Delete...", "Ctrl+D", &M::mnuFileDelete_Click, "delete"),
+    Bar("mnuFileBar4"),
+    Item(&M::mnuFilePrint, "mnuFilePrint", "&Print...", "Ctrl+P", &M::mnuFilePrint_Click, "print", Off),
+    Bar("mnuFileBar5", &M::mnuFileBar5),
+    Item(&M::mnuFileReport, "mnuFileReport", "Create Repor&t...", "", &M::mnuFileReport_Click, "create report"),
+    Bar("mnuFileBar6", &M::mnuFileBar6),
+    {CommandKind::RecentList, "mnuFileMRU", nullptr, "", nullptr, "open", FirstState::Enabled, nullptr, nullptr},
+    Bar("mnuFileBar7", &M::mnuFileBar7),
+    Item(&M::mnuFileExit, "mnuFileExit", "E&xit", "", &M::mnuFileExit_Click, "exit"),
+
+    Menu(&M::mnuEdit, "mnuEdit", "&Edit"),
+    Item(&M::mnuEditUndo, "mnuEditUndo", "&Undo", "Ctrl+Z", &M::mnuEditUndo_Click, "undo", Off),
+    Item(&M::mnuEditRedo, "mnuEditRedo", "&Redo", "Ctrl+Y", &M::mnuEditRedo_Click, "redo", Off),
+    Bar("mnuEditBar1"),
+    Item(&M::mnuEditCut, "mnuEditCut", "Cu&t", "Ctrl+X", &M::mnuEditCut_Click, "cut", Off),
+    Item(&M::mnuEditCopy, "mnuEditCopy", "&Copy", "Ctrl+C", &M::mnuEditCopy_Click, "copy", Off),
+    Item(&M::mnuEditPaste, "mnuEditPaste", "&Paste", "Ctrl+V", &M::mnuEditPaste_Click, "paste", Off),
+    Item(&M::mnuEditClear, "mnuEditClear", "Delete", "", &M::mnuEditClear_Click, "delete", Off),
+    Item(&M::mnuEditSelectAll, "mnuEditSelectAll", "Select &All", "Ctrl+A", &M::mnuEditSelectAll_Click, "select all", Off),
+    Bar("mnuEditBar2"),
+    Item(&M::mnuEditInsert, "mnuEditInsert", "&Insert Row", "", &M::mnuEditInsert_Click, "insert row", Off),
+    Item(&M::mnuEditDelete, "mnuEditDelete", "&Delete Row", "", &M::mnuEditDelete_Click, "delete row", Off),
+    Bar("mnuEditBar3"),
+    Item(&M::mnuEditAppendFlag, "mnuEditAppendFlag", "&Append on Insert", "Ctrl+I", &M::mnuEditAppendFlag_Click,
+         "append on insert", FirstState::Checkable),
+
+    Menu(&M::mnuTools, "mnuTools", "&Tools"),
+    Item(&M::mnuToolsDataSetup, "mnuToolsDataSetup", "&Database Setup...", "F4", &M::mnuToolsDataSetup_Click, "database setup"),
+    Item(&M::mnuToolsExplorer, "mnuToolsExplorer", "Recipe &Explorer...", "F5", &M::mnuToolsExplorer_Click, "recipe explorer"),
+    Item(&M::mnuToolsAssistant, "mnuToolsAssistant", "Maltwright &Assistant...", "F3", &M::mnuToolsAssistant_Click, "assistant"),
+    Bar("mnuToolBar1"),
+    // The adjustment commands keep the state the documents give them.
+    Item(&M::mnuToolsResizeRecipe, "mnuToolsResizeRecipe", "&Resize Recipe...", "", &M::mnuToolsResizeRecipe_Click, "resize recipe", Off),
+    Item(&M::mnuToolsChangeStrength, "mnuToolsChangeStrength", "Adjust &Strength...", "", &M::mnuToolsChangeStrength_Click, "adjust strength", Off),
+    Item(&M::mnuToolsChangeBitterness, "mnuToolsChangeBitterness", "Adjust &Bitterness...", "", &M::mnuToolsChangeBitterness_Click, "adjust bitterness", Off),
+    Item(&M::mnuToolsChangeCO2, "mnuToolsChangeCO2", "Adjust &Carbonation...", "", &M::mnuToolsChangeCO2_Click, "adjust carbonation", Off),
+    Bar("mnuToolBar2"),
+    Item(&M::mnuToolsUnits, "mnuToolsUnits", "Convert &Units...", "", &M::mnuToolsUnits_Click, "convert units"),
+    Item(&M::mnuToolsHydrometer, "mnuToolsHydrometer", "&Hydrometer Calibration...", "", &M::mnuToolsHydrometer_Click, "hydrometer calibration"),
+    Item(&M::mnuToolsColorScale, "mnuToolsColorScale", "Co&lor Scales...", "", &M::mnuToolsColorScale_Click, "color scales"),
+    Item(&M::mnuToolsHopUtil, "mnuToolsHopUtil", "Hop Utilization &Graphs...", "", &M::mnuToolsHopUtil_Click, "hop utilization graphs"),
+    Bar("mnuToolBar3"),
+    Item(&M::mnuToolsOptions, "mnuToolsOptions", "&Options...", "F6", &M::mnuToolsOptions_Click, "options"),
+
+    Menu(&M::mnuWindow, "mnuWindow", "&Window"),
+    Item(&M::mnuWindowCascade, "mnuWindowCascade", "&Cascade", "", &M::mnuWindowCascade_Click, "cascade", Off),
+    Item(&M::mnuWindowTileHorizontal, "mnuWindowTileHorizontal", "Tile &Horizontal", "", &M::mnuWindowTileHorizontal_Click, "tile horizontal", Off),
+    Item(&M::mnuWindowTileVertical, "mnuWindowTileVertical", "Tile &Vertical", "", &M::mnuWindowTileVertical_Click, "tile vertical", Off),
+
+    Menu(&M::mnuHelp, "mnuHelp", "&Help"),
+    Item(&M::mnuHelpContents, "mnuHelpContents", "&Contents...", "", &M::mnuHelpContents_Click, "help contents"),
+    Item(&M::mnuHelpAuto, "mnuHelpAuto", "&Help...", "F1", &M::mnuHelpAuto_Click, "help"),
+    Bar("mnuHelpBar"),
+    Item(&M::mnuHelpAbout, "mnuHelpAbout", "&About Maltwright...", "", &M::mnuHelpAbout_Click, "about"),
+};
+// clang-format on
 
 } // namespace
 
 void frmMain::BuildMenus()
 {
-    QMenuBar *bar = menuBar();
-
-    mnuFile = bar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFile->setToolTipsVisible(true);
-    AddItem(mnuFile, mnuFileNew, this, "mnuFileNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
-    AddItem(mnuFile, mnuFileOpen, this, "mnuFileOpen", QStringLiteral("&Open..."),
-            QKeySequence(QStringLiteral("Ctrl+O")));
-    AddBar(mnuFile, "mnuFileBar0");
-    AddItem(mnuFile, mnuFileClose, this, "mnuFileClose", QStringLiteral("&Close"), {}, false);
-    AddItem(mnuFile, mnuFileCloseAll, this, "mnuFileCloseAll", QStringLiteral("Clos&e All"), {}, false);
-    AddBar(mnuFile, "mnuFileBar1");
-    AddItem(mnuFile, mnuFileSave, this, "mnuFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")),
-            false);
-    AddItem(mnuFile, mnuFileSaveAs, this, "mnuFileSaveAs", QStringLiteral("Save &As..."), {}, false);
-    AddItem(mnuFile, mnuFileSaveAll, this, "mnuFileSaveAll", QStringLiteral("Save A&ll"), {}, false);
-    AddBar(mnuFile, "mnuFileBar2");
-    AddItem(mnuFile, mnuFileImport, this, "mnuFileImport", QStringLiteral("&Import..."));
-    AddItem(mnuFile, mnuFileExport, this, "mnuFileExport", QStringLiteral("Expo&rt..."));
-    AddBar(mnuFile, "mnuFileBar3");
-    AddItem(mnuFile, mnuFileDelete, this, "mnuFileDelete", QStringLiteral("&Delete..."),
-            QKeySequence(QStringLiteral("Ctrl+D")));
-    AddBar(mnuFile, "mnuFileBar4");
-    AddItem(mnuFile, mnuFilePrint, this, "mnuFilePrint", QStringLiteral("&Print..."),
-            QKeySequence(QStringLiteral("Ctrl+P")), false);
-    mnuFileBar5 = AddBar(mnuFile, "mnuFileBar5");
-    AddItem(mnuFile, mnuFileReport, this, "mnuFileReport", QStringLiteral("Create Repor&t..."));
-    mnuFileBar6 = AddBar(mnuFile, "mnuFileBar6");
-    for (int i = 0; i < 6; ++i) {
-        QAction *entry = mnuFile->addAction(QString());
-        entry->setObjectName(QStringLiteral("mnuFileMRU%1").arg(i));
-        entry->setVisible(false);
-        connect(entry, &QAction::triggered, this,
-                Guarded(CommandErrorBox(QStringLiteral("open"), this), [this, i] { mnuFileMRU_Click(i); }));
-        mnuFileMRU[i] = entry;
+    QMenu *menu = nullptr;
+    for (const CommandRow &row : kCommands) {
+        switch (row.kind) {
+        case CommandKind::Menu:
+            menu = menuBar()->addMenu(QString::fromLatin1(row.caption));
+            menu->setObjectName(QString::fromLatin1(row.name));
+            menu->setToolTipsVisible(true);
+            this->*row.menu = menu;
+            break;
+        case CommandKind::Bar: {
+            QAction *bar = menu->addSeparator();
+            bar->setObjectName(QString::fromLatin1(row.name));
+            if (row.item)
+                this->*row.item = bar;
+            break;
+        }
+        case CommandKind::RecentList:
+            for (int i = 0; i < 6; ++i) {
+                QAction *entry = menu->addAction(QString());
+                entry->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(row.name)).arg(i));
+                entry->setVisible(false);
+                connect(
+                    entry, &QAction::triggered, this,
+                    Guarded(CommandErrorBox(QString::fromLatin1(row.what), this), [this, i] { mnuFileMRU_Click(i); }));
+                mnuFileMRU[i] = entry;
+            }
+            break;
+        case CommandKind::Item: {
+            auto *action = new QAction(QString::fromLatin1(row.caption), this);
+            action->setObjectName(QString::fromLatin1(row.name));
+            if (*row.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+            action->setEnabled(row.state != FirstState::Disabled);
+            action->setCheckable(row.state == FirstState::Checkable);
+            menu->addAction(action);
+            this->*row.item = action;
+            // A command that fails is reported in a box; no error leaves the menu's signal.
+            connect(action, &QAction::triggered, this,
+                    Guarded(CommandErrorBox(QString::fromLatin1(row.what), this),
+                            [this, run = row.run] { (this->*run)(); }));
+            break;
+        }
+        }
     }
-    mnuFileBar7 = AddBar(mnuFile, "mnuFileBar7");
     mnuFileBar7->setVisible(false);
-    AddItem(mnuFile, mnuFileExit, this, "mnuFileExit", QStringLiteral("E&xit"));
     // Others may change the recent list without telling the menu.
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::RefreshMRUMenu);
-
-    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEdit->setToolTipsVisible(true);
-    AddItem(mnuEdit, mnuEditUndo, this, "mnuEditUndo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")),
-            false);
-    AddItem(mnuEdit, mnuEditRedo, this, "mnuEditRedo", QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Y")),
-            false);
-    AddBar(mnuEdit, "mnuEditBar1");
-    AddItem(mnuEdit, mnuEditCut, this, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")),
-            false);
-    AddItem(mnuEdit, mnuEditCopy, this, "mnuEditCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")),
-            false);
-    AddItem(mnuEdit, mnuEditPaste, this, "mnuEditPaste", QStringLiteral("&Paste"),
-            QKeySequence(QStringLiteral("Ctrl+V")), false);
-    AddItem(mnuEdit, mnuEditClear, this, "mnuEditClear", QStringLiteral("Delete"), {}, false);
-    AddItem(mnuEdit, mnuEditSelectAll, this, "mnuEditSelectAll", QStringLiteral("Select &All"),
-            QKeySequence(QStringLiteral("Ctrl+A")), false);
-    AddBar(mnuEdit, "mnuEditBar2");
-    AddItem(mnuEdit, mnuEditInsert, this, "mnuEditInsert", QStringLiteral("&Insert Row"), {}, false);
-    AddItem(mnuEdit, mnuEditDelete, this, "mnuEditDelete", QStringLiteral("&Delete Row"), {}, false);
-    AddBar(mnuEdit, "mnuEditBar3");
-    AddItem(mnuEdit, mnuEditAppendFlag, this, "mnuEditAppendFlag", QStringLiteral("&Append on Insert"),
-            QKeySequence(QStringLiteral("Ctrl+I")));
-    mnuEditAppendFlag->setCheckable(true);
     mnuEditAppendFlag->setChecked(AppendRows);
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { mnuEditAppendFlag->setChecked(AppendRows); });
-
-    mnuTools = bar->addMenu(QStringLiteral("&Tools"));
-    mnuTools->setObjectName(QStringLiteral("mnuTools"));
-    mnuTools->setToolTipsVisible(true);
-    AddItem(mnuTools, mnuToolsDataSetup, this, "mnuToolsDataSetup", QStringLiteral("&Database Setup..."),
-            QKeySequence(Qt::Key_F4));
-    AddItem(mnuTools, mnuToolsExplorer, this, "mnuToolsExplorer", QStringLiteral("Recipe &Explorer..."),
-            QKeySequence(Qt::Key_F5));
-    AddItem(mnuTools, mnuToolsAssistant, this, "mnuToolsAssistant", QStringLiteral("Maltwright &Assistant..."),
-            QKeySequence(Qt::Key_F3));
-    AddBar(mnuTools, "mnuToolBar1");
-    // The adjustment commands keep the state the documents give them.
-    AddItem(mnuTools, mnuToolsResizeRecipe, this, "mnuToolsResizeRecipe", QStringLiteral("&Resize Recipe..."), {},
-            false);
-    AddItem(mnuTools, mnuToolsChangeStrength, this, "mnuToolsChangeStrength", QStringLiteral("Adjust &Strength..."),
-            {}, false);
-    AddItem(mnuTools, mnuToolsChangeBitterness, this, "mnuToolsChangeBitterness",
-            QStringLiteral("Adjust &Bitterness..."), {}, false);
-    AddItem(mnuTools, mnuToolsChangeCO2, this, "mnuToolsChangeCO2", QStringLiteral("Adjust &Carbonation..."), {},
-            false);
-    AddBar(mnuTools, "mnuToolBar2");
-    AddItem(mnuTools, mnuToolsUnits, this, "mnuToolsUnits", QStringLiteral("Convert &Units..."));
-    AddItem(mnuTools, mnuToolsHydrometer, this, "mnuToolsHydrometer", QStringLiteral("&Hydrometer Calibration..."));
-    AddItem(mnuTools, mnuToolsColorScale, this, "mnuToolsColorScale", QStringLiteral("Co&lor Scales..."));
-    AddItem(mnuTools, mnuToolsHopUtil, this, "mnuToolsHopUtil", QStringLiteral("Hop Utilization &Graphs..."));
-    AddBar(mnuTools, "mnuToolBar3");
-    AddItem(mnuTools, mnuToolsOptions, this, "mnuToolsOptions", QStringLiteral("&Options..."),
-            QKeySequence(Qt::Key_F6));
-
-    mnuWindow = bar->addMenu(QStringLiteral("&Window"));
-    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    mnuWindow->setToolTipsVisible(true);
-    AddItem(mnuWindow, mnuWindowCascade, this, "mnuWindowCascade", QStringLiteral("&Cascade"), {}, false);
-    AddItem(mnuWindow, mnuWindowTileHorizontal, this, "mnuWindowTileHorizontal", QStringLiteral("Tile &Horizontal"),
-            {}, false);
-    AddItem(mnuWindow, mnuWindowTileVertical, this, "mnuWindowTileVertical", QStringLiteral("Tile &Vertical"), {},
-            false);
-
-    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelp->setToolTipsVisible(true);
-    AddItem(mnuHelp, mnuHelpContents, this, "mnuHelpContents", QStringLiteral("&Contents..."));
-    AddItem(mnuHelp, mnuHelpAuto, this, "mnuHelpAuto", QStringLiteral("&Help..."), QKeySequence(Qt::Key_F1));
-    AddBar(mnuHelp, "mnuHelpBar");
-    AddItem(mnuHelp, mnuHelpAbout, this, "mnuHelpAbout", QStringLiteral("&About Maltwright..."));
-
-    // A command that fails is reported in a box; no error leaves the menu's signal.
-    for (const MenuCommand &c : MenuCommands) {
-        connect(this->*c.item, &QAction::triggered, this,
-                Guarded(CommandErrorBox(QString::fromLatin1(c.what), this), [this, run = c.run] { (this->*run)(); }));
-    }
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::RefreshWindowList);
 }
 

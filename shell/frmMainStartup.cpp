@@ -155,8 +155,7 @@ void frmMain::RunStartup()
 
     if (frmSplash::QuitDelay() == 0) {
         // No pause asked for (scripted runs, benchmarks): the splash's work without its window.
-        frmSplash splash(this, nullptr);
-        splash.Form_Activate();
+        frmSplash::Initialise(this);
     } else {
         frmSplash splash(this, isVisible() ? this : nullptr);
         RunModal(splash);

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 
 void frmMain::mnuWindowCascade_Click()
 {
@@ -36,6 +37,15 @@ void frmMain::TileDocuments(Qt::Orientation orientation)
     }
     if (windows.isEmpty())
         return;
+    // Scroll bars may stand in the frame now; the tiles leave no window reaching past it, so
+    // they cover the whole frame: a scrolled frame scrolls back first, and the bars are kept
+    // off while the tiles are placed.
+    mdiArea->horizontalScrollBar()->setValue(0);
+    mdiArea->verticalScrollBar()->setValue(0);
+    const Qt::ScrollBarPolicy across = mdiArea->horizontalScrollBarPolicy();
+    const Qt::ScrollBarPolicy down = mdiArea->verticalScrollBarPolicy();
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QRect area = mdiArea->viewport()->rect();
     const int n = int(windows.size());
     for (int i = 0; i < n; ++i) {
@@ -52,6 +62,8 @@ void frmMain::TileDocuments(Qt::Orientation orientation)
         }
         sub->setGeometry(tile);
     }
+    mdiArea->setHorizontalScrollBarPolicy(across);
+    mdiArea->setVerticalScrollBarPolicy(down);
 }
 
 void frmMain::RefreshWindowList()

@@ -1,8 +1,8 @@
 #include "shell/frmOptions.h"
 
 #include "core/ImageSets.h"
-#include "core/QuantityParsers.h"
 #include "core/QuantityTokens.h"
+#include "editor/QuantityEntry.h"
 #include "platform/Database.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
@@ -33,9 +33,7 @@
 
 namespace {
 
-// Grid colours of a first start: yellow and green backgrounds, near-black text.
-constexpr ColorNumber kDefaultReadOnlyBg = 65535;
-constexpr ColorNumber kDefaultTotalBg = 65280;
+// The text colour of a swatch: near-black.
 constexpr ColorNumber kDefaultText = 1;
 
 bool Refuse(const QString &message)
@@ -47,13 +45,13 @@ bool Refuse(const QString &message)
 bool AcceptVolume(const QString &text)
 {
     double value = 0;
-    return ParseVolume(text, value);
+    return TakeQuantity(ParseVolume(text), value);
 }
 
 bool AcceptPercent(const QString &text)
 {
     double value = 0;
-    return ParsePercent(text, value);
+    return TakeQuantity(ParsePercent(text), value);
 }
 
 bool AcceptHopExtraction(const QString &text)
@@ -349,32 +347,74 @@ void frmOptions::BuildAppearanceTab()
     layout->addStretch();
 }
 
+QList<frmOptions::Binding> frmOptions::Bindings() const
+{
+    // The control of each setting the dialog edits, by its key.
+    return {
+        {cmbHopForm, "HopForm"},
+        {chkHopSocks, "HopSocks"},
+        {cmbReportType, "ReportType"},
+        {txtExtract, "GrainExtraction"},
+        {txtHopExtraction, "HopExtraction"},
+        {txtBoilVol, "BoilVol"},
+        {txtTotalVol, "TotalVol"},
+        {cmbIBUMethod, "IBUMethod"},
+        {cmbPackaging, "Packaging"},
+        {chkCopyHeaders, "CopyHeaders"},
+        {chkPasteBlockSize, "PasteMismatchSize"},
+        {chkAutoSave, "DoAutoSave"},
+        {txtSaveInc, "DoAutoSaveEvery"},
+        {chkAskNonUndoableChange, "AskBeforeNonUndoableChange"},
+        {chkQuickPrint, "QuickPrintFromToolbar"},
+        {picCalcForeground, "GridReadOnlyFg"},
+        {picCalcBackground, "GridReadOnlyBg"},
+        {picSumForeground, "GridTotalFg"},
+        {picSumBackground, "GridTotalBg"},
+    };
+}
+
+void frmOptions::ShowSetting(const Binding &binding, const AppSettings &s)
+{
+    const SettingRow *row = FindSetting(QLatin1String(binding.key));
+    Q_ASSERT(row);
+    if (auto *box = qobject_cast<QLineEdit *>(binding.control)) {
+        box->setText(row->field.text ? row->field.text(s) : QString::number(row->field.number(s)));
+    } else if (auto *check = qobject_cast<QCheckBox *>(binding.control)) {
+        check->setChecked(row->field.number(s) != 0);
+    } else if (auto *list = qobject_cast<QComboBox *>(binding.control)) {
+        // Stored values may lie outside their lists: each is brought inside before use.
+        list->setCurrentIndex(int(qBound(qint64(0), row->field.number(s), qint64(list->count() - 1))));
+    } else if (auto *swatch = qobject_cast<QFrame *>(binding.control)) {
+        SetSwatchColor(swatch, ColorNumber(row->field.number(s)));
+    }
+}
+
+void frmOptions::StoreSetting(const Binding &binding, AppSettings &s) const
+{
+    const SettingRow *row = FindSetting(QLatin1String(binding.key));
+    Q_ASSERT(row);
+    if (auto *box = qobject_cast<QLineEdit *>(binding.control)) {
+        if (row->field.setText)
+            row->field.setText(s, box->text());
+        else
+            row->field.setNumber(s, int(NumberText::ParseOr(box->text(), double(row->field.number(s)))));
+    } else if (auto *check = qobject_cast<QCheckBox *>(binding.control)) {
+        row->field.setNumber(s, check->isChecked() ? 1 : 0);
+    } else if (auto *list = qobject_cast<QComboBox *>(binding.control)) {
+        row->field.setNumber(s, list->currentIndex());
+    } else if (auto *swatch = qobject_cast<QFrame *>(binding.control)) {
+        row->field.setNumber(s, SwatchColor(swatch));
+    }
+}
+
 void frmOptions::Form_Load()
 {
     const OptionsSettings &s = m_settings;
-    // Stored values may lie outside their lists: each is brought inside before use.
-    cmbHopForm->setCurrentIndex(s.HopFormCode());
-    chkHopSocks->setChecked(s.HopSocks);
-    cmbReportType->setCurrentIndex(qBound(0, s.ReportType, 2));
-    txtExtract->setText(s.GrainExtraction);
-    txtHopExtraction->setText(s.HopExtraction);
-    txtBoilVol->setText(s.BoilVol);
-    txtTotalVol->setText(s.TotalVol);
-    cmbIBUMethod->setCurrentIndex(s.IBUMethodCode());
-    cmbPackaging->setCurrentIndex(s.PackagingCode());
+    for (const Binding &binding : Bindings())
+        ShowSetting(binding, s);
     PopulateWaterProfiles();
-    chkCopyHeaders->setChecked(s.CopyHeaders);
-    chkPasteBlockSize->setChecked(s.PasteMismatchSize);
-    chkAutoSave->setChecked(s.DoAutoSave());
-    txtSaveInc->setText(QString::number(s.DoAutoSaveEvery));
-    chkAskNonUndoableChange->setChecked(s.AskNonUndoableChange);
-    chkQuickPrint->setChecked(s.QuickPrintFromToolbar);
     optIcons[IconSetForStyle(s.IconStyle) - 1]->setChecked(true);
     optButtons[s.ButtonStyle != 0 ? 1 : 0]->setChecked(true);
-    SetSwatchColor(picCalcForeground, s.GridReadOnlyFg);
-    SetSwatchColor(picCalcBackground, s.GridReadOnlyBg);
-    SetSwatchColor(picSumForeground, s.GridTotalFg);
-    SetSwatchColor(picSumBackground, s.GridTotalBg);
     chkAutoSave_Click();
 
     for (QLineEdit *box : {txtExtract, txtHopExtraction, txtBoilVol, txtTotalVol, txtSaveInc})
@@ -436,24 +476,11 @@ void frmOptions::cmdOK_Click()
         return;
 
     OptionsSettings &s = m_settings;
-    s.HopForm = cmbHopForm->currentIndex();
-    s.HopSocks = chkHopSocks->isChecked();
-    s.ReportType = cmbReportType->currentIndex();
-    s.GrainExtraction = txtExtract->text();
-    s.HopExtraction = txtHopExtraction->text();
-    s.BoilVol = txtBoilVol->text();
-    s.TotalVol = txtTotalVol->text();
-    s.IBUMethod = cmbIBUMethod->currentIndex();
+    for (const Binding &binding : Bindings())
+        StoreSetting(binding, s);
     // Profiles that could not be read say nothing of the stored one: it stays.
     if (m_profilesRead || cmbWaterProfile->currentIndex() >= 0)
         s.WaterProfile = cmbWaterProfile->currentText();
-    s.Packaging = cmbPackaging->currentIndex();
-    s.CopyHeaders = chkCopyHeaders->isChecked();
-    s.PasteMismatchSize = chkPasteBlockSize->isChecked();
-    s.SetDoAutoSave(chkAutoSave->isChecked());
-    s.DoAutoSaveEvery = int(NumberText::ParseOr(txtSaveInc->text(), s.DoAutoSaveEvery));
-    s.AskNonUndoableChange = chkAskNonUndoableChange->isChecked();
-    s.QuickPrintFromToolbar = chkQuickPrint->isChecked();
 
     int icons = 0;
     while (icons < 2 && !optIcons[icons]->isChecked())
@@ -466,10 +493,6 @@ void frmOptions::cmdOK_Click()
     m_outcome.ButtonStyleChanged = buttons != s.ButtonStyle;
     s.ButtonStyle = buttons;
 
-    s.GridReadOnlyBg = SwatchColor(picCalcBackground);
-    s.GridReadOnlyFg = SwatchColor(picCalcForeground);
-    s.GridTotalBg = SwatchColor(picSumBackground);
-    s.GridTotalFg = SwatchColor(picSumForeground);
     m_outcome.Accepted = true;
     accept();
 }
@@ -516,10 +539,12 @@ void frmOptions::PickSwatchColor(QFrame *swatch)
 
 void frmOptions::mnuResetColors_Click()
 {
-    SetSwatchColor(picCalcBackground, kDefaultReadOnlyBg);
-    SetSwatchColor(picCalcForeground, kDefaultText);
-    SetSwatchColor(picSumBackground, kDefaultTotalBg);
-    SetSwatchColor(picSumForeground, kDefaultText);
+    // The colours of a first start.
+    const AppSettings first;
+    for (const Binding &binding : Bindings()) {
+        if (qobject_cast<QFrame *>(binding.control))
+            ShowSetting(binding, first);
+    }
 }
 
 void frmOptions::ShowColorMenu(const QPoint &globalPos) { mnuPopup->popup(globalPos); }

@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class Database;
@@ -114,6 +115,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A control and the key of the setting it shows: a text box shows a text or a
+    // number, a check box a flag, a list an index, a swatch a colour.
+    struct Binding {
+        QWidget *control;
+        const char *key;
+    };
+    QList<Binding> Bindings() const;
+    void ShowSetting(const Binding &binding, const AppSettings &s);
+    void StoreSetting(const Binding &binding, AppSettings &s) const;
+
     void BuildBrewhouseTab();
     void BuildSettingsTab();
     void BuildAppearanceTab();

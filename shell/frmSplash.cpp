@@ -59,18 +59,25 @@ void frmSplash::Form_Activate()
     if (!m_firstActivation)
         return;
     m_firstActivation = false;
-    QCoreApplication::processEvents();
-    QDir::setCurrent(QCoreApplication::applicationDirPath()); // failure is harmless
-    if (m_main)
-        m_main->PerformSplashScreenInit();
     // A fatal start-up has already ended the program; close at once then.
-    if (!m_main || MainDatabase() == nullptr) {
+    if (!Initialise(m_main)) {
         tmrQuit_Timer();
         return;
     }
+    tmrQuit->start();
+}
+
+bool frmSplash::Initialise(frmMain *main)
+{
+    QCoreApplication::processEvents();
+    QDir::setCurrent(QCoreApplication::applicationDirPath()); // failure is harmless
+    if (main)
+        main->PerformSplashScreenInit();
+    if (!main || MainDatabase() == nullptr)
+        return false;
     QCoreApplication::processEvents();
     InitColorTable();
-    tmrQuit->start();
+    return true;
 }
 
 void frmSplash::tmrQuit_Timer()

@@ -24,6 +24,9 @@ public:
     // variable MALTWRIGHT_SPLASH_MS says otherwise (scripted runs and benchmarks); with 0
     // the start-up shows no splash at all.
     static int QuitDelay();
+    // The work the splash covers: settings, recent list, database, recipe tree, colour
+    // table. False when the database could not be opened (the program is ending).
+    static bool Initialise(frmMain *main);
 
 protected:
     void showEvent(QShowEvent *event) override;

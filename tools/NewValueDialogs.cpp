@@ -1,9 +1,9 @@
 #include "tools/NewValueDialogs.h"
 
 #include "core/FancyLabel.h"
-#include "core/QuantityParsers.h"
 #include "core/SharedRoutines.h"
 #include "core/UnitWords.h"
+#include "editor/QuantityEntry.h"
 #include "platform/MessageBox.h"
 #include "tools/FieldFocus.h"
 #include "tools/ToolWindow.h"
@@ -193,7 +193,8 @@ bool NewValueDialog::eventFilter(QObject *watched, QEvent *event)
 
 frmResizeRecipe::frmResizeRecipe(QWidget *parent)
     : NewValueDialog({"frmResizeRecipe", "Resize Recipe", "Current Size:", "lblCurSize", "New Size:", "txtNewSize",
-                      [](const QString &text, double &value) { return ParseVolume(text, value); }, NoMinimum,
+                      [](const QString &text, double &value) { return TakeQuantity(ParseVolume(text), value); },
+                      NoMinimum,
                       nullptr, true, true},
                      parent)
 {
@@ -202,7 +203,7 @@ frmResizeRecipe::frmResizeRecipe(QWidget *parent)
 frmChangeOG::frmChangeOG(QWidget *parent)
     : NewValueDialog({"frmChangeOG", "Change Strength", "Current Original Gravity:", "lblCurOG",
                       "New Original Gravity:", "txtNewOG",
-                      [](const QString &text, double &value) { return ParseGravity(text, value); }, 1.0,
+                      [](const QString &text, double &value) { return TakeQuantity(ParseGravity(text), value); }, 1.0,
                       "Gravity cannot be less than 1.0 (0 deg. Plato)", false, true},
                      parent)
 {

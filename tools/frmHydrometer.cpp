@@ -1,7 +1,7 @@
 #include "tools/frmHydrometer.h"
 
-#include "core/QuantityParsers.h"
 #include "core/Scales.h"
+#include "editor/QuantityEntry.h"
 #include "platform/NumberText.h"
 #include "tools/FieldFocus.h"
 #include "tools/ToolFormulas.h"
@@ -99,7 +99,7 @@ void frmHydrometer::RecalculateReading()
     // Each input in turn: a refused one keeps its text, gets the focus back and ends the
     // recalculation; the guard stays on until that focus move is over.
     const auto read = [this](QWidget *box, const QString &text, auto parse, double &value) {
-        if (!parse(text, value, false)) {
+        if (!TakeQuantity(parse(text), value)) {
             GiveFocusBack(box, [this] { m_busy = false; });
             return false;
         }

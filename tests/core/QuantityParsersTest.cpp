@@ -1,4 +1,4 @@
-// The validating quantity parsers, their messages and the quiet flag.
+// The validating quantity parsers, their refusals, and the boxes a window shows for them.
 #include "core/QuantityParsers.h"
 
 #include "ScriptedMessages.h"
@@ -8,10 +8,24 @@
 
 namespace {
 
-using Parser = bool (*)(QString, double &, bool);
+using Reader = ParsedQuantity (*)(const QString &);
+
+// As a validator takes a typed quantity: the value when accepted, otherwise the
+// parser's refusal shown unless quiet.
+bool Take(Reader read, const QString &text, double &value, bool quiet)
+{
+    const ParsedQuantity parsed = read(text);
+    if (!parsed.accepted()) {
+        if (!quiet)
+            MsgBox(parsed.RefusalBox());
+        return false;
+    }
+    value = parsed.value;
+    return true;
+}
 
 struct ParserCase {
-    Parser parse;
+    Reader read;
     const char *name;
     const char *text;
     bool ok;
@@ -20,6 +34,7 @@ struct ParserCase {
 };
 
 #define P(f) f, #f
+
 
 double platoToSG(double p)
 {
@@ -100,7 +115,7 @@ TEST(QuantityParsers, TableWithMessages)
         if (*c.message)
             boxes.expect(QString::fromUtf8(c.message), vbOK, QStringLiteral("Invalid Entry"));
         double v = -42;
-        const bool ok = c.parse(QString::fromUtf8(c.text), v, false);
+        const bool ok = Take(c.read, QString::fromUtf8(c.text), v, false);
         EXPECT_EQ(ok, c.ok);
         if (c.ok && ok) {
             EXPECT_NEAR(v, c.value, 1e-9 * std::max(1.0, std::fabs(c.value)));
@@ -117,7 +132,27 @@ TEST(QuantityParsers, QuietShowsNothing)
         SCOPED_TRACE(std::string(c.name) + " «" + c.text + "»");
         ScriptedMessages boxes; // any box fails the test
         double v = -42;
-        EXPECT_EQ(c.parse(QString::fromUtf8(c.text), v, true), c.ok);
+        EXPECT_EQ(Take(c.read, QString::fromUtf8(c.text), v, true), c.ok);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// The parsers show nothing: a refused text comes back as the box its window shows.
+TEST(QuantityParsers, RefusalIsReturnedNotShown)
+{
+    for (const ParserCase &c : kParserCases) {
+        SCOPED_TRACE(std::string(c.name) + " «" + c.text + "»");
+        ScriptedMessages boxes; // any box fails the test
+        const ParsedQuantity parsed = c.read(QString::fromUtf8(c.text));
+        EXPECT_EQ(parsed.accepted(), c.ok);
+        if (!parsed.accepted()) {
+            const MessageRequest box = parsed.RefusalBox();
+            EXPECT_EQ(box.text, QString::fromUtf8(c.message));
+            EXPECT_EQ(box.title, QStringLiteral("Invalid Entry"));
+            EXPECT_EQ(box.style, int(vbOKOnly));
+        } else {
+            EXPECT_NEAR(parsed.value, c.value, 1e-9 * std::max(1.0, std::fabs(c.value)));
+        }
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
 }
@@ -126,13 +161,13 @@ TEST(QuantityParsers, ExactConversions)
 {
     ScriptedMessages boxes;
     double v = 0;
-    ASSERT_TRUE(ParseVolume(QStringLiteral("19 L"), v, false));
+    ASSERT_TRUE(Take(ParseVolume, QStringLiteral("19 L"), v, false));
     EXPECT_EQ(v, 19 / 3.785);
-    ASSERT_TRUE(ParseWeightPounds(QStringLiteral("5 lb 4 oz"), v, false));
+    ASSERT_TRUE(Take(ParseWeightPounds, QStringLiteral("5 lb 4 oz"), v, false));
     EXPECT_EQ(v, 5.25);
-    ASSERT_TRUE(ParseTime(QStringLiteral("1:30 h"), v, false));
+    ASSERT_TRUE(Take(ParseTime, QStringLiteral("1:30 h"), v, false));
     EXPECT_EQ(v, 90);
-    ASSERT_TRUE(ParseGravity(QStringLiteral("12 P"), v, false));
+    ASSERT_TRUE(Take(ParseGravity, QStringLiteral("12 P"), v, false));
     EXPECT_EQ(v, platoToSG(12));
 }
 
@@ -155,7 +190,7 @@ TEST(QuantityParsers, HugeNumbersNeverInfinite)
     ScriptedMessages boxes;
     boxes.expect(QStringLiteral("Please enter a valid volume"), vbOK, QStringLiteral("Invalid Entry"));
     double v = 0;
-    EXPECT_FALSE(ParseVolume(QStringLiteral("1") + QString(400, u'0'), v, false));
+    EXPECT_FALSE(Take(ParseVolume, QStringLiteral("1") + QString(400, u'0'), v, false));
 }
 
 // A number that reads as a double may still leave the double range once converted or
@@ -164,7 +199,7 @@ TEST(QuantityParsers, ConversionsBeyondTheDoubleRangeAreRefused)
 {
     const QString big = QStringLiteral("1") + QString(308, u'7'); // 1.78e308, just a double
     const struct {
-        Parser parse;
+        Reader read;
         QString text;
         const char *message;
     } cases[] = {
@@ -184,7 +219,7 @@ TEST(QuantityParsers, ConversionsBeyondTheDoubleRangeAreRefused)
         ScriptedMessages boxes;
         boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Invalid Entry"));
         double v = 42;
-        EXPECT_FALSE(c.parse(c.text, v, false));
+        EXPECT_FALSE(Take(c.read, c.text, v, false));
         EXPECT_EQ(v, 42); // never infinity, not even on refusal
     }
     for (const QString &unit : {QStringLiteral(" kg"), QStringLiteral(" lb"), QStringLiteral(" lb ") + big}) {

@@ -280,8 +280,8 @@ TEST_F(DocumentWindowTest, SettingsChooseMethodPackagingAndVolumes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "IBUMethod " << c.ibuMethod << ", Packaging " << c.packaging);
-        settings.IBUMethod = c.ibuMethod;
-        settings.Packaging = c.packaging;
+        settings.IBUMethod = IbuMethod(c.ibuMethod);
+        settings.Packaging = PackagingKind(c.packaging);
         frmDocument &doc = NewDoc();
         for (QRadioButton *o : {Inside(doc).optTinseth, Inside(doc).optRager, Inside(doc).optGaretz})
             EXPECT_EQ(o->isChecked(), o == Inside(doc).*c.method) << o->objectName().toStdString();
@@ -340,9 +340,9 @@ TEST_F(DocumentWindowTest, UnreadableSettingsLeaveFieldsEmptyWithoutAMessage)
 
 TEST_F(DocumentWindowTest, MaximisedChildStateOpensNewWindowsMaximised)
 {
-    settings.SetChildState(2);
-    settings.SetChildState(1); // minimised is never remembered
-    EXPECT_EQ(settings.ChildState(), 2);
+    settings.SetChildState(ChildWindowState::Maximised);
+    settings.SetChildState(ChildWindowState::Minimised); // minimised is never remembered
+    EXPECT_EQ(settings.ChildState(), ChildWindowState::Maximised);
     frmDocument &doc = NewDoc();
     EXPECT_TRUE(doc.windowState() & Qt::WindowMaximized);
 }

@@ -1,7 +1,9 @@
 // The ingredient chooser: preselection, what OK hands to the recipe window, the grain
-// header rule, the style-folder pane, View and the keys.
+// header rule, the style-folder pane, View and the keys, and a first size that shows
+// the texts whole.
 #include "DocumentFill.h"
 #include "IngredientTestFixture.h"
+#include "ItemViewFit.h"
 
 #include "ingredients/IngredientEditor.h"
 #include "ingredients/IngredientList.h"
@@ -13,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
@@ -272,6 +275,40 @@ TEST_F(ChooserTest, AFailingFillIsReported)
     boxes.expectContaining(QStringLiteral("SALTS"), vbOK, QStringLiteral("Error!"));
     Open(rkSalt);
     EXPECT_FALSE(chooser->cmdOK->isEnabled());
+}
+
+// On the shipped database every chooser shows its names, group headings and columns whole
+// at its first size, unless it is as wide as the screen allows; a wider window widens the
+// columns (they fill the list) and the style pane's tree, and shows every text whole.
+TEST_F(ChooserTest, EveryKindOpensWideEnoughForItsTextsAndGrowsWithTheWindow)
+{
+    UseShippedDatabase();
+    LoadRecipeTree();
+    for (int kind = rkStyle; kind <= rkSugar; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        if (kind == rkStyle)
+            OpenStyles(QStringLiteral("American Brown Ale")); // the folder of the brown and mild ales
+        else
+            Open(kind);
+        frmLvShow &c = *chooser;
+        ASSERT_GT(c.lvItems->RowCount(), 0);
+        const int room = c.screen()->availableGeometry().width();
+        EXPECT_LE(c.width(), room);
+        if (c.width() < room - 50) {
+            EXPECT_EQ(CutTexts(*c.lvItems), "");
+        }
+        if (kind == rkStyle) {
+            EXPECT_EQ(CutTexts(*c.treeFolders), "");
+        }
+        const int tree = c.treeFolders->width();
+        c.resize(c.width() + 600, c.height() + 100);
+        QCoreApplication::processEvents();
+        EXPECT_GE(c.lvItems->header()->length(), c.lvItems->viewport()->width());
+        EXPECT_EQ(CutTexts(*c.lvItems), "");
+        if (kind == rkStyle) {
+            EXPECT_GT(c.treeFolders->width(), tree + 100);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The database set-up window: categories, the Edit and Delete states, deletions with
-// their question, sorting by header clicks, and New and Edit through the editors.
+// their question, sorting by header clicks, New and Edit through the editors, and a
+// first size that shows every category's texts whole.
 #include "IngredientTestFixture.h"
+#include "ItemViewFit.h"
 
 #include "ingredients/IngredientEditor.h"
 #include "ingredients/IngredientList.h"
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -252,6 +255,35 @@ TEST_F(DBSetupTest, FailuresOfTheListAreReportedAndF1AsksForHelp)
     HelpRecorder help;
     HelpRecorder::PressF1(setup->lvItems);
     EXPECT_EQ(help.asked, QStringList{"frmDBSetup/?"});
+}
+
+// On the shipped database the first size shows the names and columns of every category
+// whole, unless the window is as wide as the screen allows; a category never resizes the
+// window, and a wider window widens the columns (they fill the list).
+TEST_F(DBSetupTest, OpensWideEnoughForEveryCategorysTextsAndTheColumnsGrowWithTheWindow)
+{
+    UseShippedDatabase();
+    frmDBSetup &s = Open();
+    const QSize first = s.size();
+    const int room = s.screen()->availableGeometry().width();
+    EXPECT_LE(s.width(), room);
+    for (int index = 0; index < s.Combo1->count(); ++index) {
+        SCOPED_TRACE(s.Combo1->itemText(index).toStdString());
+        Category(index);
+        ASSERT_GT(s.lvItems->RowCount(), 0);
+        if (s.width() < room - 50) {
+            EXPECT_EQ(CutTexts(*s.lvItems), "");
+        }
+        EXPECT_EQ(s.size(), first);
+    }
+    s.resize(s.width() + 400, s.height() + 100);
+    QCoreApplication::processEvents();
+    for (int index = 0; index < s.Combo1->count(); ++index) {
+        SCOPED_TRACE(s.Combo1->itemText(index).toStdString());
+        Category(index);
+        EXPECT_EQ(CutTexts(*s.lvItems), "");
+        EXPECT_GE(s.lvItems->header()->length(), s.lvItems->viewport()->width());
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace {
 
 class ListFillersTest : public IngredientTest
@@ -155,7 +157,8 @@ TEST_F(ListFillersTest, OtherListsShowTheirColumns)
     }
     FillSaltList(list);
     EXPECT_EQ(list.headerItem()->text(0), QStringLiteral("Treatment Salt Name"));
-    EXPECT_EQ(list.header()->sectionSize(0), TwipsToPixelsX(2000));
+    // The design width, or the caption's where that is wider.
+    EXPECT_EQ(list.header()->sectionSize(0), std::max(TwipsToPixelsX(2000), list.header()->sectionSizeHint(0)));
     FillHopList(list);
     EXPECT_EQ(list.header()->sectionSize(2), TwipsToPixelsX(36000));
 }

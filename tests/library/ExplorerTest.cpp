@@ -1,6 +1,7 @@
 // The recipe explorer, driven as the brewer drives it: its two views, the lists and
-// their arrangements, the pop-up menus and their commands, renaming in place, and moving
-// by drag and drop onto the trees.
+// their arrangements, the pop-up menus and their commands, renaming in place, moving by
+// drag and drop onto the trees, and a first size that shows the trees' names whole.
+#include "ItemViewFit.h"
 #include "LibraryFixture.h"
 
 #include "library/LibraryHelp.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -155,8 +157,8 @@ TEST_F(ExplorerTest, OpensOnMyRecipeFoldersAndMyStyleFoldersEachWithItsOwnList)
     EXPECT_EQ(e->treeFolders[1]->topLevelItem(1)->text(0), QStringLiteral("My Style Folders"));
     EXPECT_EQ(FindTreeItem(e->treeFolders[1], Keys::NoStyleInFolders), nullptr);
     // The Recipes view's tree holds styles but no recipes.
-    EXPECT_NE(FindTreeItem(e->treeFolders[0], StyleKey(bitter, 1)), nullptr);
-    EXPECT_EQ(FindTreeItem(e->treeFolders[0], RecipeKey(pale, 3)), nullptr);
+    EXPECT_NE(FindTreeItem(e->treeFolders[0], StyleKey(bitter, StyleView::StyleFolders)), nullptr);
+    EXPECT_EQ(FindTreeItem(e->treeFolders[0], RecipeKey(pale, RecipeView::RecipeFolders)), nullptr);
     EXPECT_TRUE(e->mnuList->isChecked());
     EXPECT_TRUE(e->mnuArrangeBy.at(0)->isChecked());
 
@@ -171,7 +173,7 @@ TEST_F(ExplorerTest, OpensOnMyRecipeFoldersAndMyStyleFoldersEachWithItsOwnList)
     e->optRecipes->click();
     ClickNode(*e, 0, FolderKey(false, ales));
     EXPECT_EQ(Names(*e, 0), (QStringList{QStringLiteral("Amber"), QStringLiteral("Brown"), QStringLiteral("Pale")}));
-    ClickNode(*e, 0, StyleKey(porter, 0));
+    ClickNode(*e, 0, StyleKey(porter, StyleView::AllStyles));
     EXPECT_EQ(Names(*e, 0), QStringList{QStringLiteral("Brown")});
     ClickNode(*e, 0, Keys::AllRecipes);
     EXPECT_EQ(Names(*e, 0).size(), 5);
@@ -255,8 +257,12 @@ TEST_F(ExplorerTest, PopupsOfferWhatTheSelectionAllows)
     const struct {
         QString key;
         const char *enabled;
-    } trees[] = {{Keys::Root, "000"}, {Keys::AllRecipes, "000"}, {Keys::MyRecipeFolders, "001"},
-                 {FolderKey(false, ales), "111"}, {StyleKey(porter, 1), "110"}, {Keys::AllStyles, "000"}};
+    } trees[] = {{Keys::Root, "000"},
+                 {Keys::AllRecipes, "000"},
+                 {Keys::MyRecipeFolders, "001"},
+                 {FolderKey(false, ales), "111"},
+                 {StyleKey(porter, StyleView::StyleFolders), "110"},
+                 {Keys::AllStyles, "000"}};
     for (const auto &t : trees) {
         e->treeFolders[0]->setCurrentItem(Node(*e, 0, t.key));
         EXPECT_EQ(TreeMenu(*e, 0), QLatin1String(t.enabled)) << t.key.toStdString();
@@ -290,14 +296,14 @@ TEST_F(ExplorerTest, DeleteAsksByNameOrCountAndTheOtherViewFollows)
 
     // A style deleted through the Recipes view's tree: both its nodes go, and the
     // Styles view is rebuilt and refilled.
-    e->treeFolders[0]->setCurrentItem(Node(*e, 0, StyleKey(porter, 1)));
+    e->treeFolders[0]->setCurrentItem(Node(*e, 0, StyleKey(porter, StyleView::StyleFolders)));
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Are you sure you want to delete 'Porter'?"), vbYes, QStringLiteral("Confirm Delete"));
         QTest::keyClick(e->treeFolders[0], Qt::Key_Delete);
     }
-    EXPECT_EQ(FindTreeItem(e->treeFolders[0], StyleKey(porter, 0)), nullptr);
-    EXPECT_EQ(FindTreeItem(e->treeFolders[0], StyleKey(porter, 1)), nullptr);
+    EXPECT_EQ(FindTreeItem(e->treeFolders[0], StyleKey(porter, StyleView::AllStyles)), nullptr);
+    EXPECT_EQ(FindTreeItem(e->treeFolders[0], StyleKey(porter, StyleView::StyleFolders)), nullptr);
     EXPECT_EQ(Names(*e, 1), QStringList{QStringLiteral("(None)")});
     EXPECT_EQ(e->ShownView(), 0);
     EXPECT_TRUE(broadcasts.heard.contains(QStringLiteral("style deleted %1").arg(porter)));
@@ -449,7 +455,7 @@ TEST_F(ExplorerTest, NewStyleIsMadeInTheChosenFolderAndSelected)
     EXPECT_EQ(SelectedNames(*e, 1), QStringList{QStringLiteral("Mild")});
     // The Recipes view's tree has the new style too.
     const int mild = GetStyleId(QStringLiteral("Mild"));
-    EXPECT_NE(FindTreeItem(e->treeFolders[0], StyleKey(mild, 1)), nullptr);
+    EXPECT_NE(FindTreeItem(e->treeFolders[0], StyleKey(mild, StyleView::StyleFolders)), nullptr);
 }
 
 TEST_F(ExplorerTest, RecipesDraggedFromTheListMoveInListOrderUntilOneIsRefused)
@@ -459,15 +465,15 @@ TEST_F(ExplorerTest, RecipesDraggedFromTheListMoveInListOrderUntilOneIsRefused)
     Select(*e, 0, {QStringLiteral("Amber"), QStringLiteral("Brown"), QStringLiteral("Pale")});
     const QString target = FolderKey(false, lagers);
     // Drags from elsewhere get nothing, not even a highlight.
-    EXPECT_EQ(DragTo(*e, 0, RecipeKey(amber, 3), target, false), Qt::IgnoreAction);
+    EXPECT_EQ(DragTo(*e, 0, RecipeKey(amber, RecipeView::RecipeFolders), target, false), Qt::IgnoreAction);
     EXPECT_EQ(e->DropHighlight(0), QString());
 
     e->lvNames[0]->dragStarting();
-    EXPECT_EQ(DragTo(*e, 0, RecipeKey(amber, 3), target, false), Qt::MoveAction);
+    EXPECT_EQ(DragTo(*e, 0, RecipeKey(amber, RecipeView::RecipeFolders), target, false), Qt::MoveAction);
     EXPECT_EQ(e->DropHighlight(0), target);
-    EXPECT_EQ(DragTo(*e, 0, RecipeKey(amber, 3), Keys::AllRecipes, false), Qt::IgnoreAction);
+    EXPECT_EQ(DragTo(*e, 0, RecipeKey(amber, RecipeView::RecipeFolders), Keys::AllRecipes, false), Qt::IgnoreAction);
     EXPECT_EQ(SendDrag(e->treeFolders[0]->viewport(), QPoint(2, e->treeFolders[0]->viewport()->height() - 2),
-                       RecipeKey(amber, 3), false),
+                       RecipeKey(amber, RecipeView::RecipeFolders), false),
               Qt::IgnoreAction);
 
     // The second recipe cannot move: the first has, the rest stay.
@@ -477,18 +483,18 @@ TEST_F(ExplorerTest, RecipesDraggedFromTheListMoveInListOrderUntilOneIsRefused)
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("stays"), vbOK);
-        DragTo(*e, 0, RecipeKey(amber, 3), target, true);
+        DragTo(*e, 0, RecipeKey(amber, RecipeView::RecipeFolders), target, true);
     }
     e->lvNames[0]->dragEnded();
     EXPECT_EQ(e->DropHighlight(0), QString());
     EXPECT_EQ(Names(*e, 0), (QStringList{QStringLiteral("Brown"), QStringLiteral("Pale")}));
     EXPECT_TRUE(SelectedNames(*e, 0).isEmpty());
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 3)), target);
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::RecipeFolders)), target);
 
     db.exec(QStringLiteral("DROP TRIGGER stay"));
     Select(*e, 0, {QStringLiteral("Brown"), QStringLiteral("Pale")});
     e->lvNames[0]->dragStarting();
-    DragTo(*e, 0, RecipeKey(pale, 3), target, true);
+    DragTo(*e, 0, RecipeKey(pale, RecipeView::RecipeFolders), target, true);
     e->lvNames[0]->dragEnded();
     EXPECT_TRUE(Names(*e, 0).isEmpty());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM RECIPES WHERE FOLDER_ID = %1").arg(lagers)), 4);
@@ -497,7 +503,7 @@ TEST_F(ExplorerTest, RecipesDraggedFromTheListMoveInListOrderUntilOneIsRefused)
     ClickNode(*e, 0, target);
     Select(*e, 0, {QStringLiteral("Helles")});
     e->lvNames[0]->dragStarting();
-    DragTo(*e, 0, RecipeKey(helles, 3), StyleKey(porter, 0), true);
+    DragTo(*e, 0, RecipeKey(helles, RecipeView::RecipeFolders), StyleKey(porter, StyleView::AllStyles), true);
     e->lvNames[0]->dragEnded();
     EXPECT_EQ(Count(QStringLiteral("SELECT STYLE_ID FROM RECIPES WHERE ID = %1").arg(helles)), porter);
 }
@@ -542,23 +548,25 @@ TEST_F(ExplorerTest, TreeDragsCarryTheNodePressedAndStylesKeepTheOtherViewInStep
     ClickNode(*e, 1, Keys::MyStyleFolders);
     Select(*e, 1, {QStringLiteral("(None)"), QStringLiteral("Porter")});
     e->lvNames[1]->dragStarting();
-    EXPECT_EQ(DragTo(*e, 1, StyleKey(porter, 1), FolderKey(true, british), false), Qt::MoveAction);
+    EXPECT_EQ(DragTo(*e, 1, StyleKey(porter, StyleView::StyleFolders), FolderKey(true, british), false),
+              Qt::MoveAction);
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Invalid Destination"), vbOK, QStringLiteral("Could not move object"));
-        DragTo(*e, 1, StyleKey(porter, 1), FolderKey(true, british), true);
+        DragTo(*e, 1, StyleKey(porter, StyleView::StyleFolders), FolderKey(true, british), true);
     }
     e->lvNames[1]->dragEnded();
     EXPECT_EQ(ParentKey(Keys::NoStyleInFolders), Keys::MyStyleFolders);
-    EXPECT_EQ(ParentKey(StyleKey(porter, 1)), Keys::MyStyleFolders);
+    EXPECT_EQ(ParentKey(StyleKey(porter, StyleView::StyleFolders)), Keys::MyStyleFolders);
 
     // A style moved in the Styles view: the Recipes view's tree is rebuilt.
     Select(*e, 1, {QStringLiteral("Porter")});
     e->lvNames[1]->dragStarting();
-    DragTo(*e, 1, StyleKey(porter, 1), FolderKey(true, british), true);
+    DragTo(*e, 1, StyleKey(porter, StyleView::StyleFolders), FolderKey(true, british), true);
     e->lvNames[1]->dragEnded();
     EXPECT_EQ(Names(*e, 1), QStringList{QStringLiteral("(None)")});
-    EXPECT_EQ(ItemKey(FindTreeItem(e->treeFolders[0], StyleKey(porter, 1))->parent()), FolderKey(true, british));
+    EXPECT_EQ(ItemKey(FindTreeItem(e->treeFolders[0], StyleKey(porter, StyleView::StyleFolders))->parent()),
+              FolderKey(true, british));
     EXPECT_EQ(e->ShownView(), 1);
 }
 
@@ -600,6 +608,45 @@ TEST_F(ExplorerTest, SplitterStopsAtItsLimitsAndTheListsKeepTheirRightEdge)
                      Qt::NoButton, {});
     QCoreApplication::sendEvent(e->Splitter, &move);
     EXPECT_EQ(e->Splitter->x(), before);
+}
+
+// Long style names deep in the style folders show whole at the first size, within the
+// screen; a wider window widens the trees as well as the lists.
+TEST_F(ExplorerTest, OpensWideEnoughForEveryNameInItsTreesWhichGrowWithTheWindow)
+{
+    const int american = Folder("North American Origin Ale Styles", british, true);
+    for (const char *name : {"American Amber Ale", "American India Pale Ale", "American Barleywine Strong Ale",
+                             "American Imperial Stout and Porter"})
+        Style(QString::fromLatin1(name), american);
+    LoadTree();
+    auto e = Open();
+    for (int view : {0, 1}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        e->ShowView(view);
+        EXPECT_EQ(CutTexts(*e->treeFolders[view]), "");
+    }
+    const QRect screen = e->screen()->availableGeometry();
+    EXPECT_LE(e->width(), screen.width());
+    EXPECT_LE(e->height(), screen.height());
+
+    const int tree = e->treeFolders[0]->width();
+    const int list = e->lvNames[0]->width();
+    const int margin = e->width() - e->lvNames[0]->geometry().right();
+    e->resize(e->width() + 300, e->height() + 100);
+    QCoreApplication::processEvents();
+    for (int view : {0, 1}) {
+        EXPECT_GT(e->treeFolders[view]->width(), tree + 50) << view;
+        EXPECT_GT(e->lvNames[view]->width(), list + 50) << view;
+        EXPECT_EQ(e->width() - e->lvNames[view]->geometry().right(), margin) << view;
+        EXPECT_EQ(e->lvNames[view]->x(), e->Splitter->x() + e->Splitter->width()) << view;
+        EXPECT_EQ(e->treeFolders[view]->width(), e->Splitter->x() - e->treeFolders[view]->x()) << view;
+    }
+    EXPECT_EQ(e->Frame1->width(), e->treeFolders[0]->width());
+    // Back to the first size, back to the first layout.
+    e->resize(e->width() - 300, e->height() - 100);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(e->treeFolders[0]->width(), tree, 1);
+    EXPECT_NEAR(e->lvNames[0]->width(), list, 1);
 }
 
 TEST_F(ExplorerTest, F1AsksForTheViewsPageAndEscCloses)

@@ -89,7 +89,7 @@ TEST_F(LibraryListTest, StyleAndFolderRowsShowDatesAndRanges)
     EXPECT_EQ(list.Row(1).Cell(7), QStringLiteral("1.070"));
     EXPECT_EQ(list.Row(1).Cell(8), QStringLiteral("  "));
     EXPECT_EQ(list.Row(2).cells.mid(7), (QStringList{"  ", "  ", "  ", "  ", "  ", "  ", "  "}));
-    EXPECT_EQ(list.Key(2), StyleKey(bare, 1));
+    EXPECT_EQ(list.Key(2), StyleKey(bare, StyleView::StyleFolders));
 }
 
 TEST_F(LibraryListTest, RecipeRowsShowTheirFiguresAndDeletedOnesNone)

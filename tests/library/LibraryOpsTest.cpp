@@ -51,6 +51,14 @@ protected:
         return keys;
     }
 
+    // As a window takes an outcome: told unless quiet.
+    static LibraryOutcome Heard(const LibraryOutcome &outcome, bool quiet)
+    {
+        if (!quiet)
+            TellOutcome(outcome);
+        return outcome;
+    }
+
     std::function<QDateTime()> previousClock;
     const QString now = QStringLiteral("2024-05-06 07:08:09");
 };
@@ -64,31 +72,31 @@ TEST_F(LibraryOpsTest, NewFoldersTakeTheFirstFreeDefaultNameAndRefuseTakenNames)
     Folder("STOUTS");
     LoadTree();
 
-    EXPECT_EQ(Node(CreateFolder("F:0", QString(), false)).Name(), QStringLiteral("New Folder"));
-    EXPECT_EQ(Node(CreateFolder("F:0", QString(), false)).Name(), QStringLiteral("New Folder (2)"));
-    const QString third = CreateFolder("F:0", QString(), false);
+    EXPECT_EQ(Node(Heard(CreateFolder("F:0", QString()), false).key).Name(), QStringLiteral("New Folder"));
+    EXPECT_EQ(Node(Heard(CreateFolder("F:0", QString()), false).key).Name(), QStringLiteral("New Folder (2)"));
+    const QString third = Heard(CreateFolder("F:0", QString()), false).key;
     EXPECT_EQ(Node(third).Name(), QStringLiteral("New Folder (3)"));
     EXPECT_EQ(Node(third).IconClosed(), QStringLiteral("folder closed"));
     EXPECT_EQ(Text(QStringLiteral("SELECT CREATED_WHEN || '/' || MODIFIED_WHEN FROM FOLDERS WHERE ID = %1")
                        .arg(KeyId(third))),
               now + u'/' + now);
     // A recipe named "New Folder" counts among the children; the parent is not touched.
-    EXPECT_EQ(Node(CreateFolder(QStringLiteral("F:%1").arg(holder), QString(), false)).Name(),
+    EXPECT_EQ(Node(Heard(CreateFolder(QStringLiteral("F:%1").arg(holder), QString()), false).key).Name(),
               QStringLiteral("New Folder (2)"));
     EXPECT_EQ(Modified(holder), QStringLiteral("2020-01-01 00:00:00"));
     // A style folder may share a recipe folder's name.
-    EXPECT_TRUE(CreateFolder("G:0", QStringLiteral("Stouts"), false).startsWith(QStringLiteral("G:")));
+    EXPECT_TRUE(Heard(CreateFolder("G:0", QStringLiteral("Stouts")), false).key.startsWith(QStringLiteral("G:")));
 
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("A folder with that name already exists"), vbOK,
                      QStringLiteral("Could not create new recipe folder"));
         boxes.expect(QStringLiteral("Invalid Parent Object"), vbOK, QStringLiteral("Could not create new folder"));
-        EXPECT_EQ(CreateFolder("F:0", QStringLiteral("Stouts"), false), QString());
-        EXPECT_EQ(CreateFolder("R:1:3", QString(), false), QString());
+        EXPECT_EQ(Heard(CreateFolder("F:0", QStringLiteral("Stouts")), false).key, QString());
+        EXPECT_EQ(Heard(CreateFolder("R:1:3", QString()), false).key, QString());
         // Quietly: refused, no box.
-        EXPECT_EQ(CreateFolder("F:0", QStringLiteral("stouts "), true), QString());
-        EXPECT_EQ(CreateFolder("F:-1", QString(), true), QString());
+        EXPECT_EQ(Heard(CreateFolder("F:0", QStringLiteral("stouts ")), true).key, QString());
+        EXPECT_EQ(Heard(CreateFolder("F:-1", QString()), true).key, QString());
     }
     EXPECT_EQ(Count("SELECT count(*) FROM FOLDERS WHERE NAME = 'Stouts' AND STYLE = 0"), 1); // STOUTS alone
 }
@@ -100,9 +108,9 @@ TEST_F(LibraryOpsTest, MovesUpdateRowTreeFoldersAndListenersOnce)
     const int style = Style("Porter");
     const int ale = Recipe("Ale", from);
     LoadTree();
-    const QString recipe = RecipeKey(ale, 3);
+    const QString recipe = RecipeKey(ale, RecipeView::RecipeFolders);
 
-    EXPECT_TRUE(MoveObject(recipe, FolderKey(false, to), false));
+    EXPECT_TRUE(Heard(MoveObject(recipe, FolderKey(false, to)), false).done());
     EXPECT_EQ(Count(QStringLiteral("SELECT FOLDER_ID FROM RECIPES WHERE ID = %1").arg(ale)), to);
     EXPECT_EQ(ParentKey(recipe), FolderKey(false, to));
     EXPECT_EQ(Modified(from), now);
@@ -111,22 +119,22 @@ TEST_F(LibraryOpsTest, MovesUpdateRowTreeFoldersAndListenersOnce)
 
     // Onto the folder that holds it already: true, and nothing happens.
     db.run(QStringLiteral("UPDATE FOLDERS SET MODIFIED_WHEN = 'old'"));
-    EXPECT_TRUE(MoveObject(recipe, FolderKey(false, to), false));
+    EXPECT_TRUE(Heard(MoveObject(recipe, FolderKey(false, to)), false).done());
     EXPECT_EQ(Modified(to), QStringLiteral("old"));
     EXPECT_EQ(broadcasts.heard.size(), 1);
 
     // A new style moves the two style copies; the other two stay.
-    EXPECT_TRUE(MoveObject(RecipeKey(ale, 1), StyleKey(style, 0), false));
-    EXPECT_EQ(ParentKey(RecipeKey(ale, 1)), StyleKey(style, 0));
-    EXPECT_EQ(ParentKey(RecipeKey(ale, 2)), StyleKey(style, 1));
-    EXPECT_EQ(ParentKey(RecipeKey(ale, 0)), QStringLiteral("F:-1"));
+    EXPECT_TRUE(Heard(MoveObject(RecipeKey(ale, RecipeView::AllStyles), StyleKey(style, StyleView::AllStyles)), false).done());
+    EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::AllStyles)), StyleKey(style, StyleView::AllStyles));
+    EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::StyleFolders)), StyleKey(style, StyleView::StyleFolders));
+    EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::AllRecipes)), QStringLiteral("F:-1"));
     EXPECT_EQ(Count(QStringLiteral("SELECT STYLE_ID FROM RECIPES WHERE ID = %1").arg(ale)), style);
     EXPECT_EQ(broadcasts.heard.last(), QStringLiteral("new style Ale %1").arg(style));
 
     const int ales = Folder("Ales", 0, true);
     LoadTree();
-    EXPECT_TRUE(MoveObject(StyleKey(style, 1), FolderKey(true, ales), false));
-    EXPECT_EQ(ParentKey(StyleKey(style, 1)), FolderKey(true, ales));
+    EXPECT_TRUE(Heard(MoveObject(StyleKey(style, StyleView::StyleFolders), FolderKey(true, ales)), false).done());
+    EXPECT_EQ(ParentKey(StyleKey(style, StyleView::StyleFolders)), FolderKey(true, ales));
     EXPECT_EQ(Count(QStringLiteral("SELECT FOLDER_ID FROM STYLES WHERE ID = %1").arg(style)), ales);
 }
 
@@ -148,11 +156,11 @@ TEST_F(LibraryOpsTest, MovesThatCannotBeAreRefusedWithTheirMessages)
                      QStringLiteral("Could not move recipe folder"));
         boxes.expect(QStringLiteral("Invalid Destination"), vbOK, QStringLiteral("Could not move object"));
         boxes.expect(QStringLiteral("Invalid Destination"), vbOK, QStringLiteral("Could not move object"));
-        EXPECT_FALSE(MoveObject(FolderKey(false, four), FolderKey(false, nine), false));
-        EXPECT_FALSE(MoveObject(FolderKey(false, hops), FolderKey(false, nine), false));
-        EXPECT_FALSE(MoveObject(StyleKey(style, 1), QStringLiteral("F:0"), false));
-        EXPECT_FALSE(MoveObject(QStringLiteral("F:4x"), QStringLiteral("F:0"), false));
-        EXPECT_FALSE(MoveObject(FolderKey(false, four), FolderKey(false, four), true));
+        EXPECT_FALSE(Heard(MoveObject(FolderKey(false, four), FolderKey(false, nine)), false).done());
+        EXPECT_FALSE(Heard(MoveObject(FolderKey(false, hops), FolderKey(false, nine)), false).done());
+        EXPECT_FALSE(Heard(MoveObject(StyleKey(style, StyleView::StyleFolders), QStringLiteral("F:0")), false).done());
+        EXPECT_FALSE(Heard(MoveObject(QStringLiteral("F:4x"), QStringLiteral("F:0")), false).done());
+        EXPECT_FALSE(Heard(MoveObject(FolderKey(false, four), FolderKey(false, four)), true).done());
     }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(TreeKeys(), tree);
@@ -168,20 +176,21 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
     const int style = Style("Bitter");
     LoadTree();
 
-    EXPECT_TRUE(RenameObject(FolderKey(false, lagers), QStringLiteral(" Lagers "), false));
+    EXPECT_TRUE(Heard(RenameObject(FolderKey(false, lagers), QStringLiteral(" Lagers ")), false).done());
     EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM FOLDERS WHERE ID = %1").arg(lagers)), QStringLiteral("Lagers"));
     EXPECT_EQ(Node(FolderKey(false, lagers)).Name(), QStringLiteral(" Lagers "));
     EXPECT_EQ(Modified(parent), now);                                // the folder that holds it
     EXPECT_EQ(Modified(lagers), QStringLiteral("2020-01-01 00:00:00")); // not the folder itself
 
-    EXPECT_TRUE(RenameObject(RecipeKey(pale, 2), QStringLiteral("Brewer's Best"), false));
+    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, RecipeView::StyleFolders), QStringLiteral("Brewer's Best")), false).done());
     EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM RECIPES WHERE ID = %1").arg(pale)), QStringLiteral("Brewer's Best"));
-    for (int view = 0; view <= 3; ++view)
+    for (RecipeView view : kRecipeViews)
         EXPECT_EQ(Node(RecipeKey(pale, view)).Name(), QStringLiteral("Brewer's Best"));
     EXPECT_EQ(Modified(lagers), now);
-    EXPECT_TRUE(RenameObject(RecipeKey(pale, 0), QStringLiteral("brewer's best"), false)); // letter case alone
-    EXPECT_TRUE(RenameObject(StyleKey(style, 0), QStringLiteral("Best Bitter"), false));
-    EXPECT_EQ(Node(StyleKey(style, 1)).Name(), QStringLiteral("Best Bitter"));
+    // Letter case alone.
+    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, RecipeView::AllRecipes), QStringLiteral("brewer's best")), false).done());
+    EXPECT_TRUE(Heard(RenameObject(StyleKey(style, StyleView::AllStyles), QStringLiteral("Best Bitter")), false).done());
+    EXPECT_EQ(Node(StyleKey(style, StyleView::StyleFolders)).Name(), QStringLiteral("Best Bitter"));
     EXPECT_EQ(broadcasts.heard, (QStringList{QStringLiteral("renamed Pale Ale > Brewer's Best"),
                                              QStringLiteral("renamed Brewer's Best > brewer's best"),
                                              QStringLiteral("style renamed %1 Best Bitter").arg(style)}));
@@ -192,10 +201,10 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
         boxes.expect(QStringLiteral("You must type a name"), vbOK, QStringLiteral("Could not rename recipe"));
         boxes.expect(QStringLiteral("A recipe with that name already exists"), vbOK, QStringLiteral("Could not rename recipe"));
         boxes.expect(QStringLiteral("Invalid Object"), vbOK, QStringLiteral("Could not rename object"));
-        EXPECT_FALSE(RenameObject(RecipeKey(pale, 3), QStringLiteral("   "), false));
-        EXPECT_FALSE(RenameObject(RecipeKey(pale, 3), QStringLiteral(" STOUT"), false));
-        EXPECT_FALSE(RenameObject(QStringLiteral("X:DB"), QStringLiteral("Mine"), false));
-        EXPECT_FALSE(RenameObject(RecipeKey(pale, 3), QString(), true));
+        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral("   ")), false).done());
+        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral(" STOUT")), false).done());
+        EXPECT_FALSE(Heard(RenameObject(QStringLiteral("X:DB"), QStringLiteral("Mine")), false).done());
+        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QString()), true).done());
     }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(broadcasts.heard.size(), 3);
@@ -219,11 +228,11 @@ TEST_F(LibraryOpsTest, DeletingAFolderTakesEverythingInItInnermostFirst)
     EXPECT_EQ(Count("SELECT count(*) FROM FOLDERS"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM RECIPES"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM RECIPE_LOG"), 1);
-    for (int view = 0; view <= 3; ++view)
+    for (RecipeView view : kRecipeViews)
         EXPECT_FALSE(gTree->NodeExists(RecipeKey(a, view)));
     EXPECT_FALSE(gTree->NodeExists(FolderKey(false, first)));
-    EXPECT_EQ(ChildKeys("F:0"), QStringList{RecipeKey(kept, 3)});
-    EXPECT_EQ(ChildKeys("F:-1"), QStringList{RecipeKey(kept, 0)});
+    EXPECT_EQ(ChildKeys("F:0"), QStringList{RecipeKey(kept, RecipeView::RecipeFolders)});
+    EXPECT_EQ(ChildKeys("F:-1"), QStringList{RecipeKey(kept, RecipeView::AllRecipes)});
 }
 
 TEST_F(LibraryOpsTest, DeletingAStyleLeavesItsRecipesWithoutOne)
@@ -243,7 +252,7 @@ TEST_F(LibraryOpsTest, DeletingAStyleLeavesItsRecipesWithoutOne)
     EXPECT_EQ(Count("SELECT count(*) FROM FOLDERS"), 0);
     EXPECT_EQ(ChildNames("S:0:0"), (QStringList{"One", "Three", "Two"}));
     EXPECT_EQ(ChildNames("S:0:1"), (QStringList{"One", "Three", "Two"}));
-    EXPECT_FALSE(gTree->NodeExists(StyleKey(style, 0)));
+    EXPECT_FALSE(gTree->NodeExists(StyleKey(style, StyleView::AllStyles)));
     EXPECT_EQ(ChildKeys("G:0"), QStringList{"S:0:1"});
 }
 
@@ -267,17 +276,43 @@ TEST_F(LibraryOpsTest, AFailureHalfWayLeavesEveryRowNodeAndListener)
     const QStringList tree = TreeKeys();
 
     EXPECT_THROW(DeleteObject(FolderKey(false, outer)), AppError);
-    EXPECT_THROW(DeleteObject(StyleKey(style, 1)), AppError);
+    EXPECT_THROW(DeleteObject(StyleKey(style, StyleView::StyleFolders)), AppError);
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("no moves"), vbOK, QStringLiteral("Error moving recipe to folder"));
         boxes.expectContaining(QStringLiteral("full"), vbOK, QStringLiteral("Error creating new recipe folder"));
-        EXPECT_FALSE(MoveObject(RecipeKey(b, 3), QStringLiteral("F:0"), false));
-        EXPECT_EQ(CreateFolder("F:0", QString(), false), QString());
+        EXPECT_FALSE(Heard(MoveObject(RecipeKey(b, RecipeView::RecipeFolders), QStringLiteral("F:0")), false).done());
+        EXPECT_EQ(Heard(CreateFolder("F:0", QString()), false).key, QString());
     }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(TreeKeys(), tree);
     EXPECT_TRUE(broadcasts.heard.isEmpty());
+}
+
+// The operations show nothing themselves: what a window would say is in the outcome.
+TEST_F(LibraryOpsTest, OutcomesSayWhatTheWindowShows)
+{
+    const int four = Folder("Four");
+    const int nine = Folder("Nine", four);
+    LoadTree();
+    db.exec(QStringLiteral(
+        "CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"));
+    ScriptedMessages boxes; // any box fails the test
+    const LibraryOutcome done = RenameObject(FolderKey(false, nine), QStringLiteral("Ten"));
+    EXPECT_EQ(done.kind, LibraryOutcome::Kind::Done);
+    EXPECT_TRUE(done.text.isEmpty());
+
+    const LibraryOutcome refused = MoveObject(FolderKey(false, four), FolderKey(false, nine));
+    EXPECT_EQ(refused.kind, LibraryOutcome::Kind::Refused);
+    EXPECT_EQ(refused.text, QStringLiteral("The destination folder is a sub-folder of the source folder"));
+    EXPECT_EQ(refused.title, QStringLiteral("Could not move folder"));
+
+    const LibraryOutcome failed = CreateFolder(QStringLiteral("F:0"), QStringLiteral("Eleven"));
+    EXPECT_EQ(failed.kind, LibraryOutcome::Kind::Failed);
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("full"))) << failed.text.toStdString();
+    EXPECT_EQ(failed.title, QStringLiteral("Error creating new recipe folder"));
+    EXPECT_TRUE(failed.key.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(LibraryOpsTest, SavedRecipesAndStylesGetTheirNodesAndDeletedOnesLoseThem)
@@ -288,16 +323,16 @@ TEST_F(LibraryOpsTest, SavedRecipesAndStylesGetTheirNodesAndDeletedOnesLoseThem)
     LoadTree();
     const int amber = Recipe("Amber", seven, style);
     AddRecipeNodesByName(QStringLiteral("Amber"), seven, style);
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 0)), QStringLiteral("F:-1"));
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 1)), StyleKey(style, 0));
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 2)), StyleKey(style, 1));
-    EXPECT_EQ(ParentKey(RecipeKey(amber, 3)), FolderKey(false, seven));
-    EXPECT_EQ(Node(RecipeKey(amber, 3)).IconOpen(), QStringLiteral("document"));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::AllRecipes)), QStringLiteral("F:-1"));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::AllStyles)), StyleKey(style, StyleView::AllStyles));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::StyleFolders)), StyleKey(style, StyleView::StyleFolders));
+    EXPECT_EQ(ParentKey(RecipeKey(amber, RecipeView::RecipeFolders)), FolderKey(false, seven));
+    EXPECT_EQ(Node(RecipeKey(amber, RecipeView::RecipeFolders)).IconOpen(), QStringLiteral("document"));
     EXPECT_EQ(Modified(seven), now);
 
     const int second = Style("Second Style", styleFolder);
     AddStyleNodesByName(QStringLiteral(" second style "), styleFolder);
-    EXPECT_EQ(ParentKey(StyleKey(second, 1)), FolderKey(true, styleFolder));
+    EXPECT_EQ(ParentKey(StyleKey(second, StyleView::StyleFolders)), FolderKey(true, styleFolder));
     EXPECT_EQ(GetStyleId(QStringLiteral("  amber ale ")), style);
     EXPECT_EQ(GetStyleId(QStringLiteral("No Such")), -1);
     EXPECT_EQ(GetStyleName(0), QString());
@@ -305,7 +340,7 @@ TEST_F(LibraryOpsTest, SavedRecipesAndStylesGetTheirNodesAndDeletedOnesLoseThem)
     // A save removed the rows itself: the nodes follow by name.
     db.run(QStringLiteral("DELETE FROM RECIPES WHERE ID = ?1"), amber);
     AnnounceRecipeDeleted(QStringLiteral("AMBER "));
-    EXPECT_FALSE(gTree->NodeExists(RecipeKey(amber, 2)));
+    EXPECT_FALSE(gTree->NodeExists(RecipeKey(amber, RecipeView::StyleFolders)));
     EXPECT_EQ(broadcasts.heard, QStringList{"deleted AMBER "});
     EXPECT_EQ(GetRecipeName(amber), QString());
     EXPECT_THROW(DeleteRecipeByName(QStringLiteral("Amber")), AppError);

@@ -396,7 +396,7 @@ TEST_F(OpenSaveDialogTest, PopupOffersRenameOnlyForEditableRowsAndNewFolderWhere
 TEST_F(OpenSaveDialogTest, RowsDraggedInTheListMoveOnlyWhereEveryKeyMayGo)
 {
     auto d = Open(0);
-    const QString recipe = RecipeKey(ipa, 3);
+    const QString recipe = RecipeKey(ipa, RecipeView::RecipeFolders);
 
     // A drag that did not start in this list is offered nothing.
     EXPECT_EQ(DragOver(*d, recipe, QStringLiteral("Stouts")), Qt::IgnoreAction);

@@ -67,10 +67,10 @@ TEST_F(RecipeChooserTest, AddingANodeAddsEveryRecipeBelowItOnceAndTellsOnce)
     EXPECT_EQ(changed.count(), 1);
 
     // Already chosen: a double-click says nothing, Add still says so once.
-    QTreeWidgetItem *copy = Item(RecipeKey(porter, 2));
+    QTreeWidgetItem *copy = Item(RecipeKey(porter, RecipeView::StyleFolders));
     chooser.treeRecipes->itemDoubleClicked(copy, 0);
     EXPECT_EQ(changed.count(), 1);
-    Select(RecipeKey(porter, 3));
+    Select(RecipeKey(porter, RecipeView::RecipeFolders));
     chooser.cmdAdd->click();
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(chooser.SelectionCount(), 3);
@@ -80,7 +80,7 @@ TEST_F(RecipeChooserTest, AddingANodeAddsEveryRecipeBelowItOnceAndTellsOnce)
     Select(QStringLiteral("F:0"));
     QTest::keyClick(chooser.treeRecipes, Qt::Key_Return);
     EXPECT_EQ(chooser.SelectionCount(), 0);
-    Select(RecipeKey(porter, 0));
+    Select(RecipeKey(porter, RecipeView::AllRecipes));
     QTest::keyClick(chooser.treeRecipes, Qt::Key_Return);
     EXPECT_EQ(chooser.Selection(), QStringList{"Robust Porter"});
     EXPECT_EQ(changed.count(), 3);
@@ -161,7 +161,7 @@ TEST_F(RecipeChooserTest, OpenTreeToSelectsTheRecipeInItsFolderAndRootNameRename
 {
     QSignalSpy changed(&chooser, &RecipeChooser::SelectionChanged);
     chooser.OpenTreeTo(QStringLiteral("robust porter"), true);
-    EXPECT_EQ(ItemKey(chooser.treeRecipes->currentItem()), RecipeKey(porter, 3));
+    EXPECT_EQ(ItemKey(chooser.treeRecipes->currentItem()), RecipeKey(porter, RecipeView::RecipeFolders));
     EXPECT_EQ(chooser.Selection(), QStringList{"Robust Porter"});
     EXPECT_EQ(changed.count(), 0);
     chooser.OpenTreeTo(QStringLiteral("\"; DROP TABLE RECIPES; --"), true);

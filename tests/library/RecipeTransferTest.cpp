@@ -6,11 +6,15 @@
 #include "library/ExchangeFile.h"
 #include "library/RecipeTransfer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -574,3 +578,73 @@ TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
 }
 
 } // namespace
+
+// A transfer that takes a while shows how far it has come in a modal window that stays
+// until the end (Escape and closing it do nothing), and meanwhile the windows behind it
+// go on handling events, so they paint. While a question is asked the window is gone, so
+// it never stands over the question.
+TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepPainting)
+{
+    const QStringList names{"Alt", "Bock", "Dunkel", "Gose", "Kölsch", "Märzen"};
+    for (const QString &name : names)
+        Store(main, SampleRecipe(name));
+    SetTransferProgressDelay(0);
+    struct Restore {
+        ~Restore() { SetTransferProgressDelay(100); }
+    } restore;
+    const auto progressShown = [] {
+        const auto *window = QApplication::activeModalWidget();
+        return window != nullptr && window->objectName() == QStringLiteral("transferProgress") && window->isVisible();
+    };
+    QString path;
+    QStringList asked; // "shown" or "hidden": the progress window while a question was asked
+    struct Case {
+        const char *Name;
+        const char *Title;
+        std::function<QStringList()> Run;
+        int Written;
+    };
+    const Case cases[] = {
+        {"export", "Export",
+         [&] {
+             path = Export(names);
+             Database file = OpenExchangeFile(path);
+             return NamesIn(file);
+         },
+         6},
+        {"import", "Import", [&] { return ImportInto(other, path, 0).Result.Written; }, 6},
+        {"import with a question", "Import",
+         [&] {
+             other.run(QStringLiteral("DELETE FROM RECIPES WHERE NAME <> 'Märzen'"));
+             TransferDialogs dialogs;
+             dialogs.Instead = [&](frmNameConflict &d) {
+                 asked << (progressShown() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+                 d.cmdSkip->click();
+             };
+             return ImportInto(other, path, 0).Result.Written;
+         },
+         5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList seen; // the progress window as each pass of the event loop found it
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!progressShown())
+                return;
+            auto *window = QApplication::activeModalWidget();
+            seen << QStringLiteral("%1 %2").arg(window->windowTitle()).arg(window->findChild<QProgressBar *>()->value());
+            QTest::keyClick(window, Qt::Key_Escape);
+            window->close();
+        });
+        tick.start();
+        const QStringList written = c.Run();
+        tick.stop();
+        EXPECT_EQ(written.size(), c.Written);
+        ASSERT_GE(seen.size(), 2) << seen.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(seen.front().startsWith(QString::fromLatin1(c.Title))) << seen.front().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("hidden")});
+}

@@ -2,7 +2,11 @@
 // check boxes, mouse and key paths, header clicks and redraw batching.
 #include "platform/FlexGrid.h"
 
+#include "QStringPrinter.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -564,4 +568,54 @@ TEST_F(FlexGridEvents, TabLeavesTheGridAtItsEndsAndWrapsRowsInBetween)
         }
     }
     grid.setParent(nullptr);
+}
+
+// The arrow of a list cell opens its list at the first click as at every later one, and
+// Alt+Down as well; the list's own focus keeps the edit open until an entry is taken.
+TEST(FlexGridLists, ArrowOfAListCellOpensTheListEveryTime)
+{
+    for (const QString &list : {QString("Mashed|Boiled|Pitched Yeast"), QString("|Mashed|Boiled|Pitched Yeast")}) {
+        // A new grid each time: the first opening of its list is the one that failed.
+        FlexGrid grid;
+        grid.SetCols(2);
+        grid.SetRows(4);
+        grid.SetColComboList(1, list);
+        grid.resize(400, 200);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        auto *combo = grid.findChild<QComboBox *>();
+        ASSERT_NE(combo, nullptr);
+        for (int row = 1; row <= 3; ++row) {
+            SCOPED_TRACE(list.toStdString() + ", row " + std::to_string(row));
+            grid.Select(row, 1, row, 1);
+            QTest::keyClick(&grid, Qt::Key_F2);
+            ASSERT_TRUE(grid.IsEditing());
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxArrow, combo);
+            QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+            QApplication::processEvents();
+            EXPECT_TRUE(grid.IsEditing());
+            ASSERT_TRUE(combo->view()->isVisible());
+            // The entry taken from the list is what the cell gets.
+            QTest::keyClick(combo->view(), Qt::Key_End);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            EXPECT_FALSE(combo->view()->isVisible());
+            ASSERT_TRUE(grid.IsEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(grid.IsEditing());
+            EXPECT_EQ(grid.TextMatrix(row, 1), "Pitched Yeast");
+        }
+        // Alt+Down opens it as well.
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(combo->view()->isVisible());
+        EXPECT_TRUE(grid.IsEditing());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        grid.CancelEdit();
+    }
 }

@@ -147,10 +147,10 @@ TEST_F(PrintWizardTest, TheActiveDocumentsStoredRecipeIsChosenAlready)
 TEST_F(PrintWizardTest, TheStoredReportTypeIsPreselected)
 {
     for (const auto &[stored, shown] : {std::pair{1, 1}, {2, 2}, {0, 0}, {7, 0}, {-1, 0}}) {
-        settings.ReportType = stored;
+        settings.ReportType = ReportKind(stored);
         EXPECT_EQ(Open().cmbFileType->currentIndex(), shown) << stored;
     }
-    EXPECT_EQ(settings.ReportType, -1) << "the wizard never writes the setting";
+    EXPECT_EQ(settings.ReportType, ReportKind(-1)) << "the wizard never writes the setting";
 }
 
 TEST_F(PrintWizardTest, TheFileTypeGivesTheFileNameItsExtension)

@@ -4,6 +4,7 @@
 #include "SheetRecipeFill.h"
 #include "TestFiles.h"
 
+#include "editor/DocumentRecord.h"
 #include "printing/RecipeSheet.h"
 
 #include <QFile>
@@ -208,6 +209,93 @@ TEST_F(RecipeSheetTest, ALongRecipeRunsOverPagesWithEveryLineInsideTheMargins)
         EXPECT_LE(w.XMax, 7.75 * 72 + 0.5) << w.Text.toStdString();
         EXPECT_LE(w.YMax, 10.75 * 72 + 0.5) << w.Text.toStdString();
     }
+}
+
+// A record made by hand, with no window anywhere: a bottled recipe whose rows come from
+// each child table.
+DocumentRecord BottledRecord()
+{
+    DocumentRecord d;
+    d.BeerName = QStringLiteral("Record Bitter");
+    d.BeerStyle = QStringLiteral("Ordinary Bitter");
+    RecipeRecord &r = d.Recipe;
+    r[rcTV] = QStringLiteral("5 gal");
+    r[rcBV] = QStringLiteral("6 gal");
+    r[rcOG] = QStringLiteral("1.038");
+    r[rcIBU] = QStringLiteral("30");
+    r[rcCO2_VOLS] = QStringLiteral("2 volumes");
+    r[rcTEMPERATURE] = QStringLiteral("65 F");
+    r[rcBOTTLED] = true;
+    r[rcSRC_PROFILE_NAME] = QStringLiteral("London");
+    r[rcNOTES] = QStringLiteral("Serve at cellar temperature.");
+    const auto row = [&r](RecipeChildTable table, std::initializer_list<std::pair<int, QVariant>> cells) {
+        RecipeRow &added = r.AddRow(table);
+        for (const auto &[column, value] : cells)
+            added[size_t(column)] = value;
+    };
+    row(ctSalts, {{scNAME, "Gypsum"}, {scAMOUNT, "2 g"}});
+    row(ctGrains, {{gcGRAIN, false}, {gcNAME, "Amber DME"}, {gcAMOUNT, "1 lb"}});
+    row(ctGrains, {{gcGRAIN, true}, {gcNAME, "Maris Otter"}, {gcAMOUNT, "7 lbs"}});
+    row(ctHops, {{hcNAME, "Fuggle"}, {hcAA, "4.5"}, {hcAMOUNT, "1 oz"}, {hcDURATION, "60 min"}, {hcDRY, false},
+                 {hcHOP_SOCK, true}});
+    row(ctHops, {{hcNAME, "Goldings"}, {hcAMOUNT, "10 AAUs"}, {hcDRY, true}});
+    d.HopForms = {QStringLiteral("Plug"), QStringLiteral("Leaf")};
+    row(ctAdjuncts, {{acNAME, "Irish Moss"}, {acAMOUNT, "1 tsp"}, {acWHEN, "During Boil"}});
+    row(ctSugars, {{ucNAME, "Cane Sugar"}, {ucAMOUNT, "3 oz"}});
+    row(ctLog, {{lcLOGDATE, "04/01/2026"}, {lcACTION, "Brewed"}});
+    return d;
+}
+
+TEST_F(RecipeSheetTest, ARecordPrintsItsSheetWithoutAWindow)
+{
+    QFile::remove(path);
+    auto pdf = PdfPrinter(path);
+    ASSERT_TRUE(PrintRecipeSheet(BottledRecord(), *pdf));
+    EXPECT_TRUE(docs.empty()) << "no window was made";
+    SKIP_WITHOUT_PDFTOTEXT();
+    const QString text = PdfText(path).value_or(QString());
+    EXPECT_TRUE(InOrder(Simplified(text), {
+        "Record Bitter",
+        "Ordinary Bitter",
+        "General",
+        "Final Volume: 5 gal",
+        "OG: 1.038 IBUs: 30",
+        "Water Treatment",
+        "Source Water: London",
+        "Gypsum - 2 g",
+        "Grains and Extracts",
+        "Maris Otter - 7 lbs",
+        "Sparge grains with or top off with enough water for a boil volume of 6 gal",
+        "Amber DME - 1 lb",
+        "Hops",
+        "Fuggle (4.5 AA%) Plug Hops - 1 oz - Boil For 60 min (use hop socks)",
+        "Goldings Leaf Hops - 10 AAUs - Dry Hop",
+        "Other Adjuncts",
+        "Irish Moss - 1 tsp (During Boil)",
+        "Carbon Dioxide",
+        "Bottle beer at a temperature of 65 F and prime with the following",
+        "Cane Sugar - 3 oz",
+        "Notes",
+        "After boil, top off to a total volume of 5 gal",
+        "04/01/2026 - Brewed",
+        "Serve at cellar temperature.",
+        "Record Bitter - Page 1",
+    }));
+}
+
+TEST_F(RecipeSheetTest, AWindowsRecordPrintsTheSheetTheWindowPrints)
+{
+    frmDocument &doc = NewDoc();
+    FillSheetRecipe(doc);
+    const QString fromWindow = Print(doc);
+    const DocumentRecord record = doc.Record();
+    EXPECT_EQ(record.BeerName, QStringLiteral("Cascade Pale Ale"));
+    EXPECT_EQ(record.HopForms, (std::vector<QString>{"Pellet", "Leaf", "Plug"}));
+    QFile::remove(path);
+    auto pdf = PdfPrinter(path);
+    ASSERT_TRUE(PrintRecipeSheet(record, *pdf));
+    SKIP_WITHOUT_PDFTOTEXT();
+    EXPECT_EQ(PdfText(path).value_or(QString()), fromWindow);
 }
 
 TEST_F(RecipeSheetTest, AFailedJobIsReportedAndLeavesNoFile)

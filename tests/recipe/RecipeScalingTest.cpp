@@ -56,6 +56,36 @@ TEST(RecipeScaling, AmountsReadFromTheStoredNumberOrElseTheText)
     }
 }
 
+TEST(RecipeScaling, HopAmountDataReadsItsLetterAndRefusesWhatIsNoNumber)
+{
+    struct Case {
+        const char *data;
+        AmountUnit unit;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1.5", AmountUnit::Ounces, 1.5},
+        {"A12", AmountUnit::AAUs, 12.0},
+        {"I20", AmountUnit::IBUs, 20.0},
+        {" a12 ", AmountUnit::AAUs, 12.0}, // blanks and the letter's case do not matter
+        {"i7.5", AmountUnit::IBUs, 7.5},
+        {"0", AmountUnit::Ounces, 0.0},
+        // The letter still names the unit when no number follows it.
+        {"A", AmountUnit::AAUs, std::nullopt},
+        {"Ix", AmountUnit::IBUs, std::nullopt},
+        {"some", AmountUnit::Ounces, std::nullopt},
+        {"", AmountUnit::Ounces, std::nullopt},
+        {"   ", AmountUnit::Ounces, std::nullopt},
+        {"A 12", AmountUnit::AAUs, 12.0},
+        {"12A", AmountUnit::Ounces, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const HopAmountData read = ParseHopAmountData(QString::fromLatin1(c.data));
+        EXPECT_EQ(read.unit, c.unit) << '"' << c.data << '"';
+        EXPECT_EQ(read.value, c.value) << '"' << c.data << '"';
+    }
+}
+
 TEST(RecipeScaling, ScaledAmountsKeepTheirKindAndRounding)
 {
     struct Case {

@@ -1,19 +1,29 @@
 // The Edit commands between the main window and its documents, with the main window shown
 // as a brewer has it: the undo and clipboard keys of a field reach the Edit menu, the
 // field's right button pops up that menu, blocks travel between documents through the
-// main window's clipboard, and File > Save reports a refused field text once.
+// main window's clipboard, and File > Save reports a refused field text once. Where the
+// keyboard is: the arrow of every list cell opens its list at the first click without
+// leaving the window, and the Edit menu opened and closed again with Esc leaves the
+// commands of the grid or text box the brewer works in, while a move on to another
+// control still counts as leaving it.
 #include "MainWindowDocumentFixture.h"
+#include "ScriptedMessages.h"
 
+#include "editor/GridDescription.h"
 #include "editor/UndoStack.h"
 #include "platform/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 
 namespace {
@@ -47,6 +57,32 @@ protected:
         control->setFocus();
         QCoreApplication::processEvents();
         return QApplication::focusWidget() == control;
+    }
+
+    // Shows the page that holds a control of the document.
+    static void ShowPageOf(frmDocument &d, QWidget *control)
+    {
+        for (int i = 0; i < Inside(d).SSTab1->count(); ++i) {
+            if (Inside(d).SSTab1->widget(i)->isAncestorOf(control))
+                Inside(d).SSTab1->setCurrentIndex(i);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the Edit menu by its title, with the mouse or with Alt+E, then closes it with Esc.
+    void OpenAndCloseEditMenu(bool mouse)
+    {
+        QMenuBar *bar = main->menuBar();
+        if (mouse)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->mnuEdit->menuAction()).center());
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->mnuEdit->isVisible());
+        EXPECT_TRUE(main->mnuEditCopy->isEnabled()) << "Copy while the menu is open";
+        QTest::keyClick(main->mnuEdit, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(main->mnuEdit->isVisible());
     }
 
     frmDocument *doc = nullptr;
@@ -132,6 +168,127 @@ TEST_F(DocumentEditCommandsTest, SavingWithARefusedFieldTextSaysInvalidEntryOnce
         EXPECT_FALSE(Inside(doc)->Changed);
         EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QStringLiteral("a bucket"));
     }
+}
+
+// Every list cell of every grid, in the second of two recipe windows: the first click on
+// the arrow of its editor opens the list, the edit stays open and the window stays in front.
+TEST_F(DocumentEditCommandsTest, TheFirstClickOnTheArrowOfEveryListCellOpensItsList)
+{
+    frmDocument *second = main->NewDocumentWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->ActiveChild(), second);
+    int lists = 0;
+    for (const GridDescription &g : GridDescriptions()) {
+        FlexGrid *grid = Inside(second)->*g.Grid;
+        for (const ColumnChoices &choices : g.Choices) {
+            SCOPED_TRACE(grid->objectName().toStdString() + " column " + std::to_string(choices.Col));
+            if (g.RowTab >= 0 && grid->Rows() - int(g.Closing.size()) <= grid->FixedRows())
+                Inside(second)->InsertRowForGrid(grid);
+            ShowPageOf(*second, grid);
+            if (!grid->isVisible())
+                continue; // a grid of the other packaging
+            ASSERT_TRUE(Focus(grid));
+            grid->Select(grid->FixedRows(), choices.Col, grid->FixedRows(), choices.Col);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *combo = grid->findChild<QComboBox *>();
+            if (!grid->IsEditing() || grid->EditorChoices().isEmpty() || !combo->isVisible()) {
+                grid->CancelEdit();
+                continue; // a plain editor here (no names stored yet)
+            }
+            ++lists;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+            QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(combo->view()->isVisible());
+            EXPECT_TRUE(grid->IsEditing());
+            EXPECT_EQ(main->ActiveChild(), second);
+            combo->hidePopup();
+            QCoreApplication::processEvents();
+            grid->CancelEdit();
+        }
+    }
+    EXPECT_GE(lists, 6); // malts, hops and forms, water, salts, priming sugars, log actions
+}
+
+// The Edit menu opened over a grid or a text box and closed with Esc: Copy, Cut and
+// Select All stay as the control has them, and Ctrl+C copies at once.
+TEST_F(DocumentEditCommandsTest, ClosingTheEditMenuWithEscKeepsTheFocusedControlsCommands)
+{
+    Inside(doc)->txtName->setText(QStringLiteral("Oatmeal Stout"));
+    FlexGrid *grid = Inside(doc)->gridAdjuncts;
+    Inside(doc)->InsertRowForGrid(grid);
+    ASSERT_TRUE(grid->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
+    const struct {
+        const char *how;
+        bool onGrid;
+        bool mouse;
+    } cases[] = {
+        {"grid, menu by its title", true, true},
+        {"grid, menu by Alt+E", true, false},
+        {"text box, menu by its title", false, true},
+        {"text box, menu by Alt+E", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QWidget *control = c.onGrid ? static_cast<QWidget *>(grid) : Inside(doc)->txtName;
+        ShowPageOf(*doc, control);
+        ASSERT_TRUE(Focus(control));
+        if (c.onGrid)
+            grid->Select(1, 0, 1, 0);
+        else
+            Inside(doc)->txtName->setSelection(0, 7);
+        ASSERT_TRUE(main->mnuEditCopy->isEnabled());
+        OpenAndCloseEditMenu(c.mouse);
+        EXPECT_TRUE(main->mnuEditCopy->isEnabled());
+        EXPECT_TRUE(main->mnuEditCut->isEnabled());
+        EXPECT_TRUE(main->mnuEditSelectAll->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(),
+                  c.onGrid ? QStringLiteral("Orange Peel") : QStringLiteral("Oatmeal"));
+        // The menu bar lets go of the keyboard: the control has it again.
+        if (QApplication::focusWidget() != control)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        EXPECT_TRUE(main->mnuEditCopy->isEnabled());
+    }
+}
+
+// From the menu bar on to another control still leaves the first one: an open cell edit
+// is taken over, a refused quantity is said and keeps the focus.
+TEST_F(DocumentEditCommandsTest, MovingOnFromTheMenuBarLeavesTheControl)
+{
+    FlexGrid *grid = Inside(doc)->gridAdjuncts;
+    Inside(doc)->InsertRowForGrid(grid);
+    ShowPageOf(*doc, grid);
+    ASSERT_TRUE(Focus(grid));
+    grid->Select(1, 1, 1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2 oz"));
+    OpenAndCloseEditMenu(false);
+    EXPECT_TRUE(grid->IsEditing());
+    ShowPageOf(*doc, Inside(doc)->txtNotes);
+    Inside(doc)->txtNotes->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("2 oz"));
+
+    ShowPageOf(*doc, Inside(doc)->txtBoilVol);
+    ASSERT_TRUE(Focus(Inside(doc)->txtBoilVol));
+    Inside(doc)->txtBoilVol->setText(QStringLiteral("a bucket"));
+    OpenAndCloseEditMenu(false);
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Please enter a valid volume"), vbOK, QStringLiteral("Invalid Entry"));
+        Inside(doc)->txtName->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Inside(doc)->txtBoilVol);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The help contents window, the start-up assistant and the about box, driven through
-// their real events.
+// their real events; the contents open wide enough for their titles.
 #include "HelpTestFolder.h"
+#include "ItemViewFit.h"
 #include "ScriptedMessages.h"
 
 #include "platform/Twips.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -76,6 +78,30 @@ TEST(HelpContentsTest, DoubleClickAndEnterOpenTheSelectedTopicAfterClosing)
     QTest::keyClick(window.TreeView1, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(help.opened, QStringList{help.StartPage()});
+}
+
+// Titles deep in the tree, and the chosen one above it, show whole at the first size;
+// the tree grows with the window.
+TEST(HelpContentsTest, OpensWideEnoughForEveryTopicTitle)
+{
+    HelpTestFolder help;
+    help.AddTopic(1, -1, QStringLiteral("Using Maltwright"));
+    help.AddTopic(2, 1, QStringLiteral("Working with recipe windows"));
+    help.AddTopic(3, 2, QStringLiteral("Entering quantities with units"));
+    help.AddTopic(4, 3, QStringLiteral("Opening, saving and deleting recipes"));
+    help.AddTopic(5, -1, QStringLiteral("Tools"));
+    frmHelpContents window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(CutTexts(*window.TreeView1), "");
+    EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
+    QTreeWidgetItem *deepest = window.TreeView1->topLevelItem(0)->child(0)->child(0)->child(0);
+    window.TreeView1->setCurrentItem(deepest);
+    EXPECT_GE(window.lblSel->width(), window.lblSel->sizeHint().width());
+    const int tree = window.TreeView1->width();
+    window.resize(window.width() + 200, window.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.TreeView1->width(), tree + 200);
 }
 
 TEST(HelpContentsTest, LoadingFailuresAreReportedAndTheWindowIsNotShown)

@@ -244,7 +244,7 @@ TEST_F(LibraryCommandsTest, ExportThenImportRunEveryDialogAndTheTreeShowsTheImpo
     db.run(QStringLiteral("UPDATE RECIPES SET STYLE_ID = 0 WHERE STYLE_ID = ?1"), stout);
     db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), stout);
     CreateRecipeTree();
-    const int folder = NewRecipeFolder(0, QStringLiteral("Imported"), true);
+    const int folder = KeyId(NewRecipeFolder(0, QStringLiteral("Imported")).key);
     importFolder = FolderKey(false, folder);
     shown.clear();
     main->mnuFileImport->trigger();
@@ -271,20 +271,20 @@ TEST_F(LibraryCommandsTest, ImportChangesTheLoadedTreeInPlaceOfReadingItAgain)
     const int fresh = AddRecipe(QStringLiteral("Fresh"), 0, style);
     const QString file = ExchangeFile({QStringLiteral("Replaced"), QStringLiteral("Fresh")});
     DeleteRecipe(fresh);
-    const int folder = NewRecipeFolder(0, QStringLiteral("Imported"), true);
+    const int folder = KeyId(NewRecipeFolder(0, QStringLiteral("Imported")).key);
     importFolder = FolderKey(false, folder);
     overwrite = true;
     const MWTree *tree = gTree;
     const MWNode *root = gTree->Root();
-    const MWNode *keptNode = gTree->Nodes(RecipeKey(kept, 0));
+    const MWNode *keptNode = gTree->Nodes(RecipeKey(kept, RecipeView::AllRecipes));
 
     main->ImportExchangeFile(file);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImportExport"), QStringLiteral("frmChooseFolder"),
                                   QStringLiteral("frmNameConflict")}));
     ASSERT_EQ(gTree, tree);
     EXPECT_EQ(gTree->Root(), root);
-    EXPECT_EQ(gTree->Nodes(RecipeKey(kept, 0)), keptNode);
-    for (int view = 0; view <= 3; ++view)
+    EXPECT_EQ(gTree->Nodes(RecipeKey(kept, RecipeView::AllRecipes)), keptNode);
+    for (RecipeView view : kRecipeViews)
         EXPECT_FALSE(gTree->NodeExists(RecipeKey(replaced, view)));
     EXPECT_EQ(ChildNamesOf(importFolder), (QStringList{QStringLiteral("Fresh"), QStringLiteral("Replaced")}));
     // The same tree as a load of the database gives.

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
@@ -409,6 +410,62 @@ TEST_F(MainWindowPeripheryTest, TilesArrangeTheRecipesAndTheWindowMenuListsThem)
     EXPECT_TRUE(main->findChild<QAction *>(QStringLiteral("mnuWindowList1"))->isChecked());
 }
 
+// A recipe reaching past the frame puts scroll bars up; a tiling leaves none, so the tiles
+// fill the whole frame without a gap where the bars were, scrolled or not.
+TEST_F(MainWindowPeripheryTest, TilesFillTheWholeFrameWhenARecipeReachedPastIt)
+{
+    const struct {
+        const char *name;
+        Qt::Orientation orientation;
+        bool scrolled;
+    } cases[] = {
+        {"vertical", Qt::Vertical, false},
+        {"horizontal", Qt::Horizontal, false},
+        {"vertical, scrolled", Qt::Vertical, true},
+        {"horizontal, scrolled", Qt::Horizontal, true},
+    };
+    ShowMain();
+    for (int i = 0; i < 3; ++i)
+        main->mnuFileNew->trigger();
+    const QList<QMdiSubWindow *> frames = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(frames.size(), 3);
+    const QRect whole(QPoint(0, 0), main->mdiArea->contentsRect().size());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frames.at(2)->setGeometry(whole.width() / 2, whole.height() / 2, whole.width(), whole.height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->mdiArea->horizontalScrollBar()->isVisible());
+        ASSERT_TRUE(main->mdiArea->verticalScrollBar()->isVisible());
+        if (c.scrolled) {
+            main->mdiArea->horizontalScrollBar()->setValue(main->mdiArea->horizontalScrollBar()->maximum());
+            main->mdiArea->verticalScrollBar()->setValue(main->mdiArea->verticalScrollBar()->maximum());
+        }
+        (c.orientation == Qt::Vertical ? main->mnuWindowTileVertical : main->mnuWindowTileHorizontal)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(main->mdiArea->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(main->mdiArea->verticalScrollBar()->isVisible());
+        EXPECT_EQ(main->mdiArea->viewport()->rect(), whole);
+        QRect covered;
+        int along = 0;
+        for (QMdiSubWindow *frame : frames) {
+            const QRect g = frame->geometry();
+            if (c.orientation == Qt::Vertical) {
+                EXPECT_EQ(g.left(), along);
+                EXPECT_EQ(g.top(), 0);
+                EXPECT_EQ(g.height(), whole.height());
+                along += g.width();
+            } else {
+                EXPECT_EQ(g.top(), along);
+                EXPECT_EQ(g.left(), 0);
+                EXPECT_EQ(g.width(), whole.width());
+                along += g.height();
+            }
+            covered |= g;
+        }
+        EXPECT_EQ(covered, whole);
+    }
+}
+
 // On each axis where a new window fits in the frame it lies wholly inside it; where it
 // does not, it starts at the frame's edge.
 TEST_F(MainWindowPeripheryTest, ANewRecipeOpensWhollyInsideTheFrameWhereItFits)
@@ -493,3 +550,4 @@ TEST_F(MainWindowPeripheryTest, HelpContentsAndAboutShowTheirWindows)
 }
 
 } // namespace
+

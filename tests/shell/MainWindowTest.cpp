@@ -44,6 +44,8 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -395,11 +397,11 @@ TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
     Start();
     EXPECT_EQ(main->IconStyle, 2); // the last image set
     EXPECT_EQ(main->HopForm, 0);
-    EXPECT_EQ(main->IBUMethod, 0);
-    EXPECT_EQ(main->Packaging, 0);
+    EXPECT_EQ(main->IBUMethod, IbuMethod::Tinseth);
+    EXPECT_EQ(main->Packaging, PackagingKind::Bottling);
     EXPECT_EQ(main->DoAutoSaveEvery, 5);
     EXPECT_TRUE(main->HopSocks);
-    EXPECT_EQ(main->ChildState(), 0);
+    EXPECT_EQ(main->ChildState(), ChildWindowState::Normal);
     EXPECT_EQ(main->GridTotalBg, 65280u);
     EXPECT_TRUE(main->CopyHeaders);
     EXPECT_EQ(main->x(), TwipsToPixelsX(1000));
@@ -867,6 +869,99 @@ TEST_F(MainWindowTest, EveryCommandIsBuilt)
     EXPECT_EQ(main->mnuFileSaveAll->text(), QStringLiteral("Save A&ll"));
     EXPECT_EQ(main->mnuFileNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_TRUE(main->mnuFileReport->isVisible()); // the report wizard is reachable
+}
+
+// The whole menu bar as it stands before any document opens: each menu's items in order
+// with their names, captions, shortcuts and states ("-" a separator).
+TEST_F(MainWindowTest, TheMenuBarListsEveryCommandInItsPlace)
+{
+    QStringList shown;
+    for (QAction *title : main->menuBar()->actions()) {
+        QMenu *menu = title->menu();
+        ASSERT_NE(menu, nullptr);
+        shown.append(menu->objectName() + u' ' + menu->title());
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator()) {
+                shown.append(QStringLiteral("  - ") + a->objectName()
+                             + (a->isVisible() ? QString() : QStringLiteral(" hidden")));
+                continue;
+            }
+            if (!a->isVisible())
+                continue; // the empty recent-recipe entries
+            QString line = QStringLiteral("  ") + a->objectName() + u' ' + a->text();
+            if (!a->shortcut().isEmpty())
+                line += u' ' + a->shortcut().toString();
+            line += a->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
+            if (a->isCheckable())
+                line += QStringLiteral(" check");
+            shown.append(line);
+            EXPECT_EQ(main->findChildren<QAction *>(a->objectName()).size(), 1) << a->objectName().toStdString();
+        }
+    }
+    const QStringList expected{
+        "mnuFile &File",
+        "  mnuFileNew &New Ctrl+N on",
+        "  mnuFileOpen &Open... Ctrl+O on",
+        "  - mnuFileBar0",
+        "  mnuFileClose &Close off",
+        "  mnuFileCloseAll Clos&e All off",
+        "  - mnuFileBar1",
+        "  mnuFileSave &Save Ctrl+S off",
+        "  mnuFileSaveAs Save &As... off",
+        "  mnuFileSaveAll Save A&ll off",
+        "  - mnuFileBar2",
+        "  mnuFileImport &Import... on",
+        "  mnuFileExport Expo&rt... on",
+        "  - mnuFileBar3",
+        "  mnuFileDelete &Delete... Ctrl+D on",
+        "  - mnuFileBar4",
+        "  mnuFilePrint &Print... Ctrl+P off",
+        "  - mnuFileBar5",
+        "  mnuFileReport Create Repor&t... on",
+        "  - mnuFileBar6",
+        "  - mnuFileBar7 hidden",
+        "  mnuFileExit E&xit on",
+        "mnuEdit &Edit",
+        "  mnuEditUndo &Undo Ctrl+Z off",
+        "  mnuEditRedo &Redo Ctrl+Y off",
+        "  - mnuEditBar1",
+        "  mnuEditCut Cu&t Ctrl+X off",
+        "  mnuEditCopy &Copy Ctrl+C off",
+        "  mnuEditPaste &Paste Ctrl+V off",
+        "  mnuEditClear Delete off",
+        "  mnuEditSelectAll Select &All Ctrl+A off",
+        "  - mnuEditBar2",
+        "  mnuEditInsert &Insert Row off",
+        "  mnuEditDelete &Delete Row off",
+        "  - mnuEditBar3",
+        "  mnuEditAppendFlag &Append on Insert Ctrl+I on check",
+        "mnuTools &Tools",
+        "  mnuToolsDataSetup &Database Setup... F4 on",
+        "  mnuToolsExplorer Recipe &Explorer... F5 on",
+        "  mnuToolsAssistant Maltwright &Assistant... F3 on",
+        "  - mnuToolBar1",
+        "  mnuToolsResizeRecipe &Resize Recipe... off",
+        "  mnuToolsChangeStrength Adjust &Strength... off",
+        "  mnuToolsChangeBitterness Adjust &Bitterness... off",
+        "  mnuToolsChangeCO2 Adjust &Carbonation... off",
+        "  - mnuToolBar2",
+        "  mnuToolsUnits Convert &Units... on",
+        "  mnuToolsHydrometer &Hydrometer Calibration... on",
+        "  mnuToolsColorScale Co&lor Scales... on",
+        "  mnuToolsHopUtil Hop Utilization &Graphs... on",
+        "  - mnuToolBar3",
+        "  mnuToolsOptions &Options... F6 on",
+        "mnuWindow &Window",
+        "  mnuWindowCascade &Cascade off",
+        "  mnuWindowTileHorizontal Tile &Horizontal off",
+        "  mnuWindowTileVertical Tile &Vertical off",
+        "mnuHelp &Help",
+        "  mnuHelpContents &Contents... on",
+        "  mnuHelpAuto &Help... F1 on",
+        "  - mnuHelpBar",
+        "  mnuHelpAbout &About Maltwright... on",
+    };
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(MainWindowTest, EditCommandsWithoutADocumentDoNothing)

@@ -71,9 +71,9 @@ protected:
 TEST_F(OptionsDialogTest, LoadsStoredValuesBringingThemInsideTheirLists)
 {
     settings.HopForm = 9;
-    settings.IBUMethod = -3;
-    settings.Packaging = 7;
-    settings.ReportType = 4;
+    settings.IBUMethod = IbuMethod(-3);
+    settings.Packaging = PackagingKind(7);
+    settings.ReportType = ReportKind(4);
     settings.IconStyle = 5;
     settings.ButtonStyle = 3;
     settings.WaterProfile = QStringLiteral("Burton");
@@ -218,20 +218,20 @@ TEST_F(OptionsDialogTest, OkStoresEverythingAsTypedAndReportsWhatChanged)
 
     EXPECT_EQ(settings.HopForm, 1);
     EXPECT_FALSE(settings.HopSocks);
-    EXPECT_EQ(settings.IBUMethod, 2);
+    EXPECT_EQ(settings.IBUMethod, IbuMethod::Garetz);
     EXPECT_EQ(settings.GrainExtraction, QStringLiteral("70%"));
     EXPECT_EQ(settings.HopExtraction, QStringLiteral("0.9"));
     EXPECT_EQ(settings.BoilVol, QStringLiteral("6.5 gal"));
     EXPECT_EQ(settings.TotalVol, QStringLiteral("19 L"));
     EXPECT_EQ(settings.WaterProfile, QString()) << "a profile that no longer exists is stored empty";
-    EXPECT_EQ(settings.Packaging, 1);
+    EXPECT_EQ(settings.Packaging, PackagingKind::Kegging);
     EXPECT_TRUE(settings.DoAutoSave());
     EXPECT_EQ(settings.DoAutoSaveEvery, 15);
     EXPECT_TRUE(settings.CopyHeaders);
     EXPECT_TRUE(settings.PasteMismatchSize);
     EXPECT_FALSE(settings.AskNonUndoableChange);
     EXPECT_FALSE(settings.QuickPrintFromToolbar);
-    EXPECT_EQ(settings.ReportType, 1);
+    EXPECT_EQ(settings.ReportType, ReportKind::Html);
     EXPECT_EQ(settings.ButtonStyle, 1);
     EXPECT_EQ(settings.IconStyle, 1);
     const OptionsOutcome outcome = d.Outcome();

@@ -305,6 +305,23 @@ TEST_F(SingleInstanceTest, ListensAgainAfterAcceptFails)
     EXPECT_TRUE(RunUntil([&] { return activations == 1; }));
 }
 
+// While nothing happens the channel keeps no timer running, so an idle program sleeps;
+// after a failed accept it tries again each second until it listens (above).
+TEST_F(SingleInstanceTest, AnIdleChannelKeepsNoTimerRunning)
+{
+    SingleInstance running(socket);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    const auto good = Write(socket, QByteArray("[ACTIVATE]", 11));
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+    ASSERT_TRUE(RunUntil([&] { return activations == 1; }));
+    QStringList active;
+    for (const QTimer *timer : running.findChildren<QTimer *>())
+        if (timer->isActive())
+            active << QStringLiteral("%1 (%2 ms)").arg(timer->objectName()).arg(timer->interval());
+    EXPECT_TRUE(active.isEmpty()) << active.join(QStringLiteral(", ")).toStdString();
+}
+
 } // namespace
 
 // Every copy of the program a user starts opens that user's database, so the running

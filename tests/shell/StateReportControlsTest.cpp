@@ -98,4 +98,17 @@ TEST(StateReportControls, ReportsValuesAndWhereAClickReachesEachControl)
 
     QTest::mouseClick(keep, Qt::LeftButton, {}, Local(keep, keys.value(QStringLiteral("dlg.at.chkKeep"))));
     EXPECT_FALSE(keep->isChecked()) << "a click where the report places a check box toggles it";
+
+    // A list cell's editor: a click where the report places its arrow opens the list.
+    EXPECT_EQ(keys.value(QStringLiteral("dlg.at.grid.listArrow")), QString());
+    grid->SetColComboList(1, QStringLiteral("1 oz|2 oz"));
+    grid->Select(1, 1, 1, 1);
+    ASSERT_TRUE(grid->EditCell());
+    auto *editor = grid->findChild<QComboBox *>();
+    const QString arrow = Parse(ControlLines(&dialog, QStringLiteral("dlg."))).value(QStringLiteral("dlg.at.grid.listArrow"));
+    ASSERT_FALSE(arrow.isEmpty());
+    QTest::mouseClick(editor, Qt::LeftButton, {}, Local(editor, arrow));
+    EXPECT_TRUE(editor->view()->isVisible());
+    editor->hidePopup();
+    grid->CancelEdit();
 }

@@ -1,0 +1,11 @@
+#pragma once
+// Whether the texts of an item view show whole at the view's present size: no cell is
+// narrower than its text needs (so none is cut short with "…") and none reaches beyond
+// the right edge of the viewport. Trees are expanded fully first.
+#include <string>
+
+class QAbstractItemView;
+
+// The texts (captions included) that the view cuts, each with its row and column, "; "
+// between them; empty when every text shows whole.
+std::string CutTexts(QAbstractItemView &view);
