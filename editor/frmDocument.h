@@ -22,7 +22,6 @@
 
 struct DocumentRecord;
 class QPoint;
-class QPrinter;
 
 // A figure of the General and Hops pages that the tool commands start from.
 enum class DocumentFigure {
@@ -169,8 +168,6 @@ protected:
 private:
     // The parts and the members below are the editor's own (editor/DocumentInside.h).
     friend struct DocumentInside;
-    // Temporary: the printed sheet still reads the controls until it prints from a record.
-    friend bool PrintRecipeSheet(frmDocument *doc, QPrinter &device);
 
     // Refills the style list and selects the entry of NewStyleID ("(None)" when no
     // style has it); the style box's click handling then stores the identifier.
