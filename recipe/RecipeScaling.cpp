@@ -49,11 +49,11 @@ std::optional<Amount> HopAmount(const QString &text, const QVariant &data)
 
 HopAmountData ParseHopAmountData(QStringView data)
 {
-    const QStringView stored = data.trimmed();
+    const QStringView stored = data;
     HopAmountData read;
     if (stored.isEmpty())
         return read;
-    const QChar letter = stored.front().toUpper();
+    const QChar letter = stored.front();
     read.unit = letter == u'A' ? AmountUnit::AAUs : letter == u'I' ? AmountUnit::IBUs : AmountUnit::Ounces;
     double value = 0.0;
     if (NumberText::TryParse(read.unit == AmountUnit::Ounces ? stored : stored.mid(1), value))

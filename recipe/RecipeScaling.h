@@ -26,9 +26,10 @@ struct Amount {
 };
 
 // A hop amount's data as the hop grid keeps it: "A" and alpha-acid units, "I" and a
-// bitterness in IBUs, or a bare number of ounces; blanks around it and the letter's case
-// do not matter. The unit follows the letter even where no number follows it; value is
-// then none, the refusal, which each reader takes in its own way.
+// bitterness in IBUs, or a bare number of ounces. The first character decides, as the
+// program writes it: an upper-case letter, nothing around it. The unit follows the letter
+// even where no number follows it; value is then none, the refusal, which each reader
+// takes in its own way.
 struct HopAmountData {
     AmountUnit unit = AmountUnit::Ounces;
     std::optional<double> value;

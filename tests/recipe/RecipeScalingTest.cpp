@@ -67,8 +67,11 @@ TEST(RecipeScaling, HopAmountDataReadsItsLetterAndRefusesWhatIsNoNumber)
         {"1.5", AmountUnit::Ounces, 1.5},
         {"A12", AmountUnit::AAUs, 12.0},
         {"I20", AmountUnit::IBUs, 20.0},
-        {" a12 ", AmountUnit::AAUs, 12.0}, // blanks and the letter's case do not matter
-        {"i7.5", AmountUnit::IBUs, 7.5},
+        {"I7.5", AmountUnit::IBUs, 7.5},
+        // Only the upper-case letter first names a unit, as the bitterness figures have
+        // always read it.
+        {"a12", AmountUnit::Ounces, std::nullopt},
+        {" A12", AmountUnit::Ounces, std::nullopt},
         {"0", AmountUnit::Ounces, 0.0},
         // The letter still names the unit when no number follows it.
         {"A", AmountUnit::AAUs, std::nullopt},
