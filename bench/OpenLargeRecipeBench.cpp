@@ -4,8 +4,8 @@
 #include "BenchSupport.h"
 #include "platform/Database.h"
 #include "recipe/RecipeTables.h"
-#include "editor/frmDocument.h"
 #include "shell/frmMain.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // row figures, totals, gravity and colour, as one undo step. Aim: under 50 ms.
 #include "BenchSupport.h"
 
-#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
 #include "shell/frmMain.h"
+#include "tests/support/documents/DocumentAccess.h"
 #include "tests/support/documents/DocumentFill.h"
 
 #include <QApplication>
@@ -29,13 +29,14 @@ struct PasteFixture : RecipeDatabaseFixture {
     {
         // A window of its own, shown, with the main window as its host and clipboard.
         doc = std::make_unique<frmDocument>();
-        SetField(doc->txtTotalVol, doc->TotalVolText, doc->TotalVolValue, QStringLiteral("5 gal"), 5.0);
+        SetField(Inside(doc)->txtTotalVol, Inside(doc)->TotalVolText, Inside(doc)->TotalVolValue,
+                 QStringLiteral("5 gal"), 5.0);
         for (int i = 0; i < kRows; ++i)
-            InsertDataRow(doc->gridGrain, 1);
+            InsertDataRow(Inside(doc)->gridGrain, 1);
         doc->show();
         QApplication::setActiveWindow(doc.get());
-        doc->SSTab1->setCurrentIndex(1);
-        doc->gridGrain->setFocus();
+        Inside(doc)->SSTab1->setCurrentIndex(1);
+        Inside(doc)->gridGrain->setFocus();
         QApplication::processEvents();
         // Two blocks that differ in every cell, so that each paste changes all of them.
         for (int b = 0; b < 2; ++b) {
@@ -59,7 +60,7 @@ struct PasteFixture : RecipeDatabaseFixture {
 void BM_PasteGrainBlock200x4(benchmark::State &state)
 {
     PasteFixture &f = SharedFixture<PasteFixture>();
-    if (QApplication::focusWidget() != f.doc->gridGrain) {
+    if (QApplication::focusWidget() != Inside(f.doc)->gridGrain) {
         state.SkipWithError("the grain grid has no focus");
         return;
     }
@@ -67,12 +68,12 @@ void BM_PasteGrainBlock200x4(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QGuiApplication::clipboard()->setText(f.blocks[b]);
-        f.doc->gridGrain->Select(1, 0, 1, 0);
+        Inside(f.doc)->gridGrain->Select(1, 0, 1, 0);
         state.ResumeTiming();
         f.doc->Paste();
         b = 1 - b;
     }
-    if (f.doc->gridGrain->TextMatrix(kRows, 3).isEmpty() || f.doc->txtOG->text().isEmpty())
+    if (Inside(f.doc)->gridGrain->TextMatrix(kRows, 3).isEmpty() || Inside(f.doc)->txtOG->text().isEmpty())
         state.SkipWithError("the paste did not reach the figures");
     state.SetItemsProcessed(state.iterations() * kRows * 4);
 }

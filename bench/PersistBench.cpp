@@ -5,11 +5,11 @@
 #include "core/MainDatabase.h"
 #include "editor/DocumentPersistence.h"
 #include "editor/RecipeCalc.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "recipe/RecipeTables.h"
 #include "shell/frmMain.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -75,29 +75,34 @@ void Row(frmDocument &doc, FlexGrid *grid, int row, std::initializer_list<std::p
 frmDocument *FortyRowRecipe(frmMain &main)
 {
     frmDocument *doc = main.NewDocumentWindow();
-    doc->txtName->setText(QStringLiteral("Benchmark Bock"));
-    doc->FolderID = 1;
-    doc->txtTotalVol->setText(QStringLiteral("5 gal"));
-    doc->txtTotalVol_LostFocus();
+    Inside(doc)->txtName->setText(QStringLiteral("Benchmark Bock"));
+    Inside(doc)->FolderID = 1;
+    Inside(doc)->txtTotalVol->setText(QStringLiteral("5 gal"));
+    Inside(doc)->txtTotalVol_LostFocus();
     for (int i = 0; i < 10; ++i)
-        Row(*doc, doc->gridGrain, 1 + i, {{0, QStringLiteral("Grain %1").arg(i)}, {1, 1.0 + i}, {2, 35.0}, {4, 3.0 + i}});
+        Row(*doc, Inside(doc)->gridGrain, 1 + i,
+            {{0, QStringLiteral("Grain %1").arg(i)}, {1, 1.0 + i}, {2, 35.0}, {4, 3.0 + i}});
     for (int i = 0; i < 5; ++i)
-        Row(*doc, doc->gridExtract, 1 + i, {{0, QStringLiteral("Extract %1").arg(i)}, {1, 0.5}, {2, 44.0}, {4, 4.0}});
+        Row(*doc, Inside(doc)->gridExtract, 1 + i,
+            {{0, QStringLiteral("Extract %1").arg(i)}, {1, 0.5}, {2, 44.0}, {4, 4.0}});
     for (int i = 0; i < 10; ++i)
-        Row(*doc, doc->gridHops, 1 + i,
+        Row(*doc, Inside(doc)->gridHops, 1 + i,
             {{0, QStringLiteral("Hop %1").arg(i)}, {1, 5.0}, {4, QStringLiteral("0.5")}, {6, 5.0 * i}});
     for (int i = 0; i < 5; ++i)
-        Row(*doc, doc->gridTreatment, 1 + i, {{0, QStringLiteral("Salt %1").arg(i)}, {1, 1.0}, {2, 60.0}, {7, 140.0}});
+        Row(*doc, Inside(doc)->gridTreatment, 1 + i,
+            {{0, QStringLiteral("Salt %1").arg(i)}, {1, 1.0}, {2, 60.0}, {7, 140.0}});
     for (int i = 0; i < 3; ++i)
-        Row(*doc, doc->gridPriming, 1 + i, {{0, QStringLiteral("Sugar %1").arg(i)}, {1, 100.0}, {2, 1.0}});
+        Row(*doc, Inside(doc)->gridPriming, 1 + i, {{0, QStringLiteral("Sugar %1").arg(i)}, {1, 100.0}, {2, 1.0}});
     for (int i = 0; i < 4; ++i)
-        Row(*doc, doc->gridAdjuncts, 1 + i, {{0, QStringLiteral("Adjunct %1").arg(i)}, {1, QStringLiteral("1 tsp")}});
+        Row(*doc, Inside(doc)->gridAdjuncts, 1 + i,
+            {{0, QStringLiteral("Adjunct %1").arg(i)}, {1, QStringLiteral("1 tsp")}});
     for (int i = 0; i < 3; ++i)
-        Row(*doc, doc->gridLog, 1 + i, {{0, QStringLiteral("03/0%1/2026").arg(i + 1)}, {1, QStringLiteral("Note")}});
-    RecalcAllHCU(*doc, doc->gridGrain);
-    RecalcAllPoints(*doc, doc->gridGrain, true);
-    RecalcAllHCU(*doc, doc->gridExtract);
-    RecalcAllPoints(*doc, doc->gridExtract, false);
+        Row(*doc, Inside(doc)->gridLog, 1 + i,
+            {{0, QStringLiteral("03/0%1/2026").arg(i + 1)}, {1, QStringLiteral("Note")}});
+    RecalcAllHCU(*doc, Inside(doc)->gridGrain);
+    RecalcAllPoints(*doc, Inside(doc)->gridGrain, true);
+    RecalcAllHCU(*doc, Inside(doc)->gridExtract);
+    RecalcAllPoints(*doc, Inside(doc)->gridExtract, false);
     RecalcGravityAndColor(*doc);
     RecalcAllHops(*doc);
     RecalcAllTreatment(*doc);

@@ -3,9 +3,9 @@
 #include "platform/Schema.h"
 #include "printing/RecipeSheet.h"
 #include "printing/ReportFile.h"
-#include "editor/frmDocument.h"
 #include "shell/frmMain.h"
 #include "tests/printing/SheetRecipeFill.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

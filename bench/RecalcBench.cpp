@@ -15,11 +15,12 @@ static void BM_RecalcWholeRecipe(benchmark::State &state)
     auto doc = std::make_unique<frmDocument>();
     FillSampleRecipe(*doc);
     RecalcWholeRecipe(*doc);
-    if (doc->txtOG->text().isEmpty() || doc->txtIBU->text().isEmpty() || doc->txtCO2->text().isEmpty())
+    if (Inside(doc)->txtOG->text().isEmpty() || Inside(doc)->txtIBU->text().isEmpty()
+        || Inside(doc)->txtCO2->text().isEmpty())
         state.SkipWithError("the filled recipe did not calculate");
     for (auto _ : state) {
         RecalcWholeRecipe(*doc);
-        benchmark::DoNotOptimize(doc->IBUValue);
+        benchmark::DoNotOptimize(Inside(doc)->IBUValue);
     }
     doc.reset();
     main.reset();

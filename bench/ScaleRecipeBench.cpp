@@ -1,7 +1,7 @@
 // Resizing a whole recipe: every amount of the 37-row sample rewritten, the carbonation
 // kept, the bitterness kept, and everything recalculated.
-#include "editor/frmDocument.h"
 #include "shell/frmMain.h"
+#include "tests/support/documents/DocumentAccess.h"
 #include "tests/support/documents/SampleRecipe.h"
 
 #include <QLineEdit>
@@ -17,8 +17,8 @@ static void BM_ResizeRecipe(benchmark::State &state)
     auto doc = std::make_unique<frmDocument>();
     FillSampleRecipe(*doc);
     RecalcWholeRecipe(*doc);
-    const QString og = doc->txtOG->text();
-    if (og.isEmpty() || doc->txtIBU->text().isEmpty() || doc->txtCO2->text().isEmpty())
+    const QString og = Inside(doc)->txtOG->text();
+    if (og.isEmpty() || Inside(doc)->txtIBU->text().isEmpty() || Inside(doc)->txtCO2->text().isEmpty())
         state.SkipWithError("the filled recipe did not calculate");
     bool larger = true;
     for (auto _ : state) {
@@ -28,9 +28,9 @@ static void BM_ResizeRecipe(benchmark::State &state)
         else
             doc->ScaleRecipe(5.0, QStringLiteral("5 gal"), true, true);
         larger = !larger;
-        benchmark::DoNotOptimize(doc->IBUValue);
+        benchmark::DoNotOptimize(Inside(doc)->IBUValue);
     }
-    if (doc->txtOG->text() != og)
+    if (Inside(doc)->txtOG->text() != og)
         state.SkipWithError("the resize changed the gravity");
     doc.reset();
     SetMainForm(nullptr);

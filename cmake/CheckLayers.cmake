@@ -1,5 +1,6 @@
 # Checks that every source folder includes only its own headers and those of the layers
-# below it (docs/ARCHITECTURE.md), and that recipe/ includes no Qt Widgets header.
+# below it (docs/ARCHITECTURE.md), that recipe/ includes no Qt Widgets header, and that
+# only editor/ includes editor/DocumentInside.h (a document window's private parts).
 # Run with -DSOURCE_DIR=<checkout> -DWIDGETS_DIR=<the QtWidgets include folder>.
 cmake_minimum_required(VERSION 3.25)
 
@@ -22,6 +23,9 @@ foreach(folder IN LISTS folders)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^#include [\"<]")
     foreach(line IN LISTS includes)
+      if(line MATCHES "^#include \"editor/DocumentInside.h\"" AND NOT folder STREQUAL "editor")
+        list(APPEND faults "${source}: ${line} (editor code only)")
+      endif()
       if(line MATCHES "^#include \"([a-z]+)/")
         if(NOT CMAKE_MATCH_1 IN_LIST allowed)
           list(APPEND faults "${source}: ${line}")

@@ -1,6 +1,6 @@
 // The priming-sugar grid (bottling) and the keg-pressure grid (kegging): their cell
 // validators and the follow-up of an accepted change.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
@@ -31,7 +31,7 @@ bool frmDocument::ValidatePrimingCell(int Row, int Col, const QString &Text, boo
 
 FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *grid = doc.gridPriming;
+    FlexGrid *grid = Inside(doc).gridPriming;
     if (Col == PrimingCol::Sugar) {
         // The middle of a known sugar's fermentable range; a null one blanks the percentage.
         std::optional<QVariant> middle;
@@ -50,7 +50,7 @@ FollowUpResult PrimingFollowUp(frmDocument &doc, int Row, int Col, const CellCha
             if (grid->TextMatrix(Row, PrimingCol::Fermentable) != kept) {
                 // The percentage undoes together with the name.
                 const JoinCompound join(doc, change.Edit);
-                doc.RecordGridCellEdit(grid, Row, PrimingCol::Fermentable, kept);
+                Inside(doc).RecordGridCellEdit(grid, Row, PrimingCol::Fermentable, kept);
             }
             CalcPrimingRowCO2(doc, Row, false);
         }

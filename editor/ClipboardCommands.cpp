@@ -2,7 +2,7 @@
 // grid. Text travels as plain text, grid cells as a block through the main window's
 // clipboard (editor/ClipboardBlock.h); pasted and cleared cells go through the block
 // writer, so they are checked, looked up, recalculated and recorded as typed cells are.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/AppSettings.h"
 #include "core/SharedRoutines.h"
@@ -29,7 +29,7 @@ const QString PasteFailed = QStringLiteral("Paste Failed");
 bool IsTextBox(const frmDocument &doc, const QWidget *w)
 {
     return w && (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w))
-           && doc.GetControlObject(w->objectName()) == w;
+           && Inside(doc).GetControlObject(w->objectName()) == w;
 }
 
 FlexGrid *GridOf(const frmDocument &doc, QWidget *w)
@@ -53,7 +53,7 @@ CellBlock SelectionOf(const FlexGrid *grid)
 // (after any edit in progress is committed) for a grid, nothing for anything else.
 template <typename OnText, typename OnGrid> void Dispatch(frmDocument &doc, OnText onText, OnGrid onGrid)
 {
-    QWidget *active = doc.ActiveControl();
+    QWidget *active = Inside(doc).ActiveControl();
     if (IsTextBox(doc, active)) {
         onText(active);
     } else if (FlexGrid *grid = GridOf(doc, active)) {
@@ -70,7 +70,7 @@ void CopyTextSelection(QWidget *box)
     int length = 0;
     BoxSelection(box, start, length);
     if (length >= 1)
-        Host().SetClipboard(frmDocument::BoxText(box).mid(start, length), 0, 0);
+        Host().SetClipboard(DocumentInside::BoxText(box).mid(start, length), 0, 0);
 }
 
 // Replaces `count` characters at the selection's start with `insert`, which is left
@@ -80,16 +80,16 @@ void ReplaceTextSelection(frmDocument &doc, QWidget *box, int changeType, int co
     if (!CanEditControl(box))
         return;
     const CompoundEditScope step(doc, changeType);
-    const QString old = frmDocument::BoxText(box);
+    const QString old = DocumentInside::BoxText(box);
     int start = 0;
     int length = 0;
     BoxSelection(box, start, length);
     const QString text = old.left(start) + insert + old.mid(start + count);
     PutBoxText(box, text, start, int(insert.size()));
     // The box's own typing recorder must not record this change again.
-    doc.EditStartText = frmDocument::BoxText(box);
-    doc.RecordEdit(box->objectName(), old, doc.EditStartText, ectTextBox, changeType, -1, start,
-                   int(insert.size()), start, length);
+    Inside(doc).EditStartText = DocumentInside::BoxText(box);
+    Inside(doc).RecordEdit(box->objectName(), old, Inside(doc).EditStartText, ectTextBox, changeType, -1, start,
+                           int(insert.size()), start, length);
 }
 
 void ClearTextSelection(frmDocument &doc, QWidget *box)
@@ -171,9 +171,9 @@ void PasteIntoGrid(frmDocument &doc, FlexGrid *grid)
     {
         const WaitCursor busy;
         grid->Select(b.Row, b.Col, b.Row + b.Rows - 1, b.Col + b.Cols - 1);
-        valid = doc.ValidateCellRange(grid, b.Row, b.Col, b.Rows, b.Cols, block);
+        valid = Inside(doc).ValidateCellRange(grid, b.Row, b.Col, b.Rows, b.Cols, block);
         if (valid)
-            doc.SetCellRange(grid, b.Row, b.Col, b.Rows, b.Cols, block, false);
+            Inside(doc).SetCellRange(grid, b.Row, b.Col, b.Rows, b.Cols, block, false);
     }
     if (!valid)
         MsgBox(QStringLiteral("The clipboard contains data which are not valid entries for this grid"), vbOKOnly,

@@ -4,7 +4,7 @@
 // A quantity field is validated when the focus leaves it and on Enter. Qt cannot refuse a
 // focus move, so a refused text gives the focus back to the field afterwards (see
 // docs/ARCHITECTURE.md, "Validated fields").
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/FancyLabel.h"
 #include "editor/DocumentHost.h"
@@ -43,7 +43,7 @@ void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted
                      bool RestoreOnFailure)
 {
     if (RestoreOnFailure)
-        doc.RestoreFieldText(field, accepted);
+        Inside(doc).RestoreFieldText(field, accepted);
     else
         field->selectAll();
     Cancel = true;
@@ -78,7 +78,7 @@ bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, 
         return false;
     }
     store(value, text);
-    doc.MarkChanged();
+    Inside(doc).MarkChanged();
     return true;
 }
 
@@ -238,7 +238,8 @@ namespace {
 
 bool IsFreeTextField(const frmDocument &doc, const QObject *field)
 {
-    return field && (field == doc.txtName || field == doc.txtNotes || field == doc.txtNumBatches);
+    return field
+           && (field == Inside(doc).txtName || field == Inside(doc).txtNotes || field == Inside(doc).txtNumBatches);
 }
 
 } // namespace
@@ -502,13 +503,13 @@ namespace {
 // False when the option was on already: a click that changes nothing.
 bool RecordOptionSwitch(frmDocument &doc, QRadioButton *option)
 {
-    auto *group = qobject_cast<OptionButtonGroup *>(doc.GetControlObject(option->property("Tag").toString()));
+    auto *group = qobject_cast<OptionButtonGroup *>(Inside(doc).GetControlObject(option->property("Tag").toString()));
     if (!group)
         return true;
     const QString old = group->Value();
     const QString key = OptionButtonGroup::OptionKey(option);
     group->SetValue(key);
-    doc.RecordEdit(group->Name(), old, key, ectOptionGroup, ectSelection);
+    Inside(doc).RecordEdit(group->Name(), old, key, ectOptionGroup, ectSelection);
     return old != key;
 }
 
@@ -517,7 +518,7 @@ void IBUMethodClicked(frmDocument &doc, QRadioButton *option)
     const bool changed = RecordOptionSwitch(doc, option);
     RecalcAllHops(doc);
     if (changed)
-        doc.MarkChanged();
+        Inside(doc).MarkChanged();
 }
 
 } // namespace

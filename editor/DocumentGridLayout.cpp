@@ -1,7 +1,7 @@
 // The layout of a document window's nine grids as a new window has them (columns,
 // headers, closing rows, markers, formats and colours, from the grids' table), and the
 // window's Load. The pages themselves are built in DocumentWindowLayout.cpp.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"

@@ -12,12 +12,12 @@
 #include "core/MainDatabase.h"
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
+#include "editor/DocumentInside.h"
 #include "editor/DocumentRecord.h"
 #include "editor/EditTracker.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -87,7 +87,7 @@ struct CellPair {
 
 // A grid whose data rows are the rows of a child table.
 struct RowGridPairing {
-    FlexGrid *frmDocument::*Grid;
+    FlexGrid *DocumentControls::*Grid;
     RecipeChildTable Table;
     int RowIdColumn;
     // A Boolean column that tells this grid's rows from another grid's in the same
@@ -124,20 +124,20 @@ const std::vector<RowGridPairing> &RowGrids()
 {
     using C = CellPairing;
     static const std::vector<RowGridPairing> grids = {
-        {&frmDocument::gridGrain, ctGrains, gcROW_ID, gcGRAIN, true, FermentableCells(),
+        {&DocumentControls::gridGrain, ctGrains, gcROW_ID, gcGRAIN, true, FermentableCells(),
          [](frmDocument &doc) {
-             RecalcAllHCU(doc, doc.gridGrain);
-             RecalcAllPoints(doc, doc.gridGrain, true);
-             UpdateAmountTotal(doc, doc.gridGrain);
+             RecalcAllHCU(doc, Inside(doc).gridGrain);
+             RecalcAllPoints(doc, Inside(doc).gridGrain, true);
+             UpdateAmountTotal(doc, Inside(doc).gridGrain);
          }},
-        {&frmDocument::gridExtract, ctGrains, gcROW_ID, gcGRAIN, false, FermentableCells(),
+        {&DocumentControls::gridExtract, ctGrains, gcROW_ID, gcGRAIN, false, FermentableCells(),
          [](frmDocument &doc) {
-             RecalcAllHCU(doc, doc.gridExtract);
-             RecalcAllPoints(doc, doc.gridExtract, false);
-             UpdateAmountTotal(doc, doc.gridExtract);
+             RecalcAllHCU(doc, Inside(doc).gridExtract);
+             RecalcAllPoints(doc, Inside(doc).gridExtract, false);
+             UpdateAmountTotal(doc, Inside(doc).gridExtract);
              CalcColor(doc);
          }},
-        {&frmDocument::gridHops, ctHops, hcROW_ID, -1, false,
+        {&DocumentControls::gridHops, ctHops, hcROW_ID, -1, false,
          {{HopCol::Variety, hcNAME, C::Text},
           {HopCol::Form, hcHOP_FORM, C::HopForm},
           {HopCol::Socks, hcHOP_SOCK, C::Checked},
@@ -150,24 +150,24 @@ const std::vector<RowGridPairing> &RowGrids()
           {HopCol::DryHopped, hcDRY, C::Checked}},
          [](frmDocument &doc) {
              RecalcAllHops(doc);
-             UpdateAmountTotal(doc, doc.gridHops);
+             UpdateAmountTotal(doc, Inside(doc).gridHops);
          }},
-        {&frmDocument::gridTreatment, ctSalts, scROW_ID, -1, false, SaltCells(),
+        {&DocumentControls::gridTreatment, ctSalts, scROW_ID, -1, false, SaltCells(),
          [](frmDocument &doc) { RecalcAllTreatment(doc); }},
-        {&frmDocument::gridPriming, ctSugars, ucROW_ID, -1, false,
+        {&DocumentControls::gridPriming, ctSugars, ucROW_ID, -1, false,
          {{PrimingCol::Sugar, ucNAME, C::Text},
           {PrimingCol::Fermentable, ucFERMENT, C::Text},
           {PrimingCol::Fermentable, ucFERMENT_DATA, C::Number},
           {PrimingCol::Amount, ucAMOUNT, C::Text},
           {PrimingCol::Amount, ucAMOUNT_DATA, C::Number}},
          [](frmDocument &doc) { RecalcAllPriming(doc); }},
-        {&frmDocument::gridAdjuncts, ctAdjuncts, acROW_ID, -1, false,
+        {&DocumentControls::gridAdjuncts, ctAdjuncts, acROW_ID, -1, false,
          {{AdjunctCol::Name, acNAME, C::Text},
           {AdjunctCol::Amount, acAMOUNT, C::Text},
           {AdjunctCol::Time, acDURATION, C::Text},
           {AdjunctCol::WhenAdded, acWHEN, C::Text}},
          nullptr},
-        {&frmDocument::gridLog, ctLog, lcROW_ID, -1, false,
+        {&DocumentControls::gridLog, ctLog, lcROW_ID, -1, false,
          {{LogCol::Date, lcLOGDATE, C::Text}, {LogCol::Action, lcACTION, C::Text}, {LogCol::Notes, lcNOTES, C::Text}},
          nullptr},
     };
@@ -182,7 +182,7 @@ enum class FixedPairing {
 };
 
 struct FixedCellPair {
-    FlexGrid *frmDocument::*Grid;
+    FlexGrid *DocumentControls::*Grid;
     int Row;
     int Col;
     RecipesColumn Column;
@@ -196,16 +196,16 @@ const std::vector<FixedCellPair> &FixedCells()
         using F = FixedPairing;
         // The pressure first: saving names the first cell it refuses.
         std::vector<FixedCellPair> c = {
-            {&frmDocument::gridPressure, PressureRow::Keg, PressureCol::Pressure, rcKEG_PSI, F::Text},
-            {&frmDocument::gridPressure, PressureRow::Keg, PressureCol::Pressure, rcKEG_PSI_DATA, F::Number},
-            {&frmDocument::gridPressure, PressureRow::Keg, PressureCol::CO2, rcKEG_VOLS, F::NumberOrNull},
-            {&frmDocument::gridWater, WaterRow::Source, WaterCol::Profile, rcSRC_PROFILE_NAME, F::Text},
-            {&frmDocument::gridWater, WaterRow::Target, WaterCol::Profile, rcTRG_PROFILE_NAME, F::Text},
+            {&DocumentControls::gridPressure, PressureRow::Keg, PressureCol::Pressure, rcKEG_PSI, F::Text},
+            {&DocumentControls::gridPressure, PressureRow::Keg, PressureCol::Pressure, rcKEG_PSI_DATA, F::Number},
+            {&DocumentControls::gridPressure, PressureRow::Keg, PressureCol::CO2, rcKEG_VOLS, F::NumberOrNull},
+            {&DocumentControls::gridWater, WaterRow::Source, WaterCol::Profile, rcSRC_PROFILE_NAME, F::Text},
+            {&DocumentControls::gridWater, WaterRow::Target, WaterCol::Profile, rcTRG_PROFILE_NAME, F::Text},
         };
         for (int i = 0; i < IonCount; ++i) {
-            c.push_back({&frmDocument::gridWater, WaterRow::Source, WaterCol::FirstIon + i,
+            c.push_back({&DocumentControls::gridWater, WaterRow::Source, WaterCol::FirstIon + i,
                          RecipesColumn(rcSRC_CA + i), F::NumberOrNull});
-            c.push_back({&frmDocument::gridWater, WaterRow::Target, WaterCol::FirstIon + i,
+            c.push_back({&DocumentControls::gridWater, WaterRow::Target, WaterCol::FirstIon + i,
                          RecipesColumn(rcTRG_CA + i), F::NumberOrNull});
         }
         return c;
@@ -314,47 +314,47 @@ DocumentRecord GatherDocument(const frmDocument &doc, TextForm form, const QDate
     const auto text = [form](const QString &t) { return Text(t, form); };
     DocumentRecord out;
     RecipeRecord &rec = out.Recipe;
-    rec[rcNAME] = text(doc.txtName->text());
-    rec[rcSTYLE_ID] = qint64(doc.StyleID);
-    rec[rcFOLDER_ID] = qint64(doc.FolderID);
+    rec[rcNAME] = text(Inside(doc).txtName->text());
+    rec[rcSTYLE_ID] = qint64(Inside(doc).StyleID);
+    rec[rcFOLDER_ID] = qint64(Inside(doc).FolderID);
     if (created.isValid())
         rec[rcCREATED_WHEN] = created;
     if (modified.isValid())
         rec[rcMODIFIED_WHEN] = modified;
-    rec[rcBV] = text(doc.txtBoilVol->text());
-    rec[rcBV_DATA] = doc.BoilVolValue;
-    rec[rcTV] = text(doc.txtTotalVol->text());
-    rec[rcTV_DATA] = doc.TotalVolValue;
-    rec[rcDILUTIONS] = text(doc.txtDilutions->text());
-    rec[rcDILUTIONS_DATA] = doc.DilutionsValue;
-    rec[rcFV] = text(doc.txtFinalVol->text());
-    rec[rcFV_DATA] = doc.FinalVolValue;
-    rec[rcBG] = text(doc.txtBG->text());
-    rec[rcBG_DATA] = doc.BGValue;
-    rec[rcOG] = text(doc.txtOG->text());
-    rec[rcOG_DATA] = doc.OGValue;
-    rec[rcFG] = text(doc.txtFG->text());
-    rec[rcFG_DATA] = doc.FGValue;
-    rec[rcABV] = text(doc.txtABV->text());
-    rec[rcCOLOR] = text(doc.txtColor->text());
-    rec[rcIBU] = text(doc.txtIBU->text());
-    rec[rcNOTES] = text(doc.txtNotes->toPlainText());
-    rec[rcNUMBATCHES] = text(doc.txtNumBatches->text());
-    rec[rcGRAIN_EXTRACT] = text(doc.txtExtract->text());
-    rec[rcGRAIN_EXTRACT_DATA] = doc.GrainExtractValue;
-    rec[rcIBU_METHOD] = qint64(doc.optTinseth->isChecked() ? 0 : doc.optRager->isChecked() ? 1 : 2);
-    rec[rcHOP_EXTRACT] = text(doc.txtHopExtraction->text());
-    rec[rcHOP_EXTRACT_DATA] = doc.HopExtractValue;
-    rec[rcBOTTLED] = doc.optBottle->isChecked();
-    rec[rcTEMPERATURE] = text(doc.txtTemp->text());
-    rec[rcTEMPERATURE_DATA] = doc.TempValue;
-    rec[rcCO2_VOLS] = text(doc.txtCO2->text());
+    rec[rcBV] = text(Inside(doc).txtBoilVol->text());
+    rec[rcBV_DATA] = Inside(doc).BoilVolValue;
+    rec[rcTV] = text(Inside(doc).txtTotalVol->text());
+    rec[rcTV_DATA] = Inside(doc).TotalVolValue;
+    rec[rcDILUTIONS] = text(Inside(doc).txtDilutions->text());
+    rec[rcDILUTIONS_DATA] = Inside(doc).DilutionsValue;
+    rec[rcFV] = text(Inside(doc).txtFinalVol->text());
+    rec[rcFV_DATA] = Inside(doc).FinalVolValue;
+    rec[rcBG] = text(Inside(doc).txtBG->text());
+    rec[rcBG_DATA] = Inside(doc).BGValue;
+    rec[rcOG] = text(Inside(doc).txtOG->text());
+    rec[rcOG_DATA] = Inside(doc).OGValue;
+    rec[rcFG] = text(Inside(doc).txtFG->text());
+    rec[rcFG_DATA] = Inside(doc).FGValue;
+    rec[rcABV] = text(Inside(doc).txtABV->text());
+    rec[rcCOLOR] = text(Inside(doc).txtColor->text());
+    rec[rcIBU] = text(Inside(doc).txtIBU->text());
+    rec[rcNOTES] = text(Inside(doc).txtNotes->toPlainText());
+    rec[rcNUMBATCHES] = text(Inside(doc).txtNumBatches->text());
+    rec[rcGRAIN_EXTRACT] = text(Inside(doc).txtExtract->text());
+    rec[rcGRAIN_EXTRACT_DATA] = Inside(doc).GrainExtractValue;
+    rec[rcIBU_METHOD] = qint64(Inside(doc).optTinseth->isChecked() ? 0 : Inside(doc).optRager->isChecked() ? 1 : 2);
+    rec[rcHOP_EXTRACT] = text(Inside(doc).txtHopExtraction->text());
+    rec[rcHOP_EXTRACT_DATA] = Inside(doc).HopExtractValue;
+    rec[rcBOTTLED] = Inside(doc).optBottle->isChecked();
+    rec[rcTEMPERATURE] = text(Inside(doc).txtTemp->text());
+    rec[rcTEMPERATURE_DATA] = Inside(doc).TempValue;
+    rec[rcCO2_VOLS] = text(Inside(doc).txtCO2->text());
     for (const FixedCellPair &cell : FixedCells())
-        rec[cell.Column] = GatherFixedCell(doc.*cell.Grid, cell, form);
+        rec[cell.Column] = GatherFixedCell(Inside(doc).*cell.Grid, cell, form);
 
     for (const RowGridPairing &g : RowGrids()) {
-        const FlexGrid *grid = doc.*g.Grid;
-        const int last = grid->Rows() - 1 - doc.ClosingRows(grid);
+        const FlexGrid *grid = Inside(doc).*g.Grid;
+        const int last = grid->Rows() - 1 - Inside(doc).ClosingRows(grid);
         for (int r = grid->FixedRows(); r <= last; ++r) {
             RecipeRow &row = rec.AddRow(g.Table);
             if (g.FlagColumn >= 0)
@@ -368,8 +368,8 @@ DocumentRecord GatherDocument(const frmDocument &doc, TextForm form, const QDate
     out.BeerName = doc.BeerName();
     out.BeerStyle = doc.BeerStyle();
     out.Swatch = SwatchColor(doc);
-    const FlexGrid *hops = doc.gridHops;
-    for (int r = hops->FixedRows(); r <= hops->Rows() - 1 - doc.ClosingRows(hops); ++r)
+    const FlexGrid *hops = Inside(doc).gridHops;
+    for (int r = hops->FixedRows(); r <= hops->Rows() - 1 - Inside(doc).ClosingRows(hops); ++r)
         out.HopForms.push_back(hops->TextMatrix(r, HopCol::Form));
     return out;
 }
@@ -423,7 +423,7 @@ void LoadCell(const frmDocument &doc, FlexGrid *grid, int r, const CellPair &cel
         break;
     case CellPairing::HopForm: {
         const int form = v.isNull() ? 0 : int(v.toLongLong());
-        grid->SetTextMatrix(r, col, doc.HopFormNames[size_t(form)]);
+        grid->SetTextMatrix(r, col, Inside(doc).HopFormNames[size_t(form)]);
         grid->SetCellData(r, col, form);
         break;
     }
@@ -453,7 +453,7 @@ void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRo
         return (*a)[size_t(rowIdColumn)].toLongLong() < (*b)[size_t(rowIdColumn)].toLongLong();
     });
     const int first = grid->FixedRows();
-    const int missing = int(ordered.size()) - (grid->Rows() - first - doc.ClosingRows(grid));
+    const int missing = int(ordered.size()) - (grid->Rows() - first - Inside(doc).ClosingRows(grid));
     if (missing > 0) {
         // One row as row insertion makes it (looks, defaults), then copies of it.
         grid->SetRow(grid->Rows() - 1);
@@ -470,46 +470,48 @@ void LoadRows(frmDocument &doc, FlexGrid *grid, const std::vector<const RecipeRo
 void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
 {
     // Who the recipe is: its name, creation time, folder and style.
-    doc.CreatedWhen = rec[rcCREATED_WHEN].isNull() ? QDateTime() : rec[rcCREATED_WHEN].toDateTime();
-    SetTextIf(doc.txtName, rec[rcNAME]);
+    Inside(doc).CreatedWhen = rec[rcCREATED_WHEN].isNull() ? QDateTime() : rec[rcCREATED_WHEN].toDateTime();
+    SetTextIf(Inside(doc).txtName, rec[rcNAME]);
     if (!rec[rcFOLDER_ID].isNull())
-        doc.FolderID = int(rec[rcFOLDER_ID].toLongLong());
+        Inside(doc).FolderID = int(rec[rcFOLDER_ID].toLongLong());
     if (!rec[rcSTYLE_ID].isNull())
-        doc.SetStyleID(int(rec[rcSTYLE_ID].toLongLong()));
+        Inside(doc).SetStyleID(int(rec[rcSTYLE_ID].toLongLong()));
 
     // The fields, each with the number stored beside its text.
-    LoadQuantity(doc.txtBoilVol, doc.BoilVolText, doc.BoilVolValue, rec[rcBV], rec[rcBV_DATA]);
-    SetTextIf(doc.txtTotalVol, rec[rcTV]);
-    doc.TotalVolText = doc.txtTotalVol->text();
-    doc.cmdCalcTreatment->setEnabled(!doc.txtTotalVol->text().trimmed().isEmpty());
+    LoadQuantity(Inside(doc).txtBoilVol, Inside(doc).BoilVolText, Inside(doc).BoilVolValue, rec[rcBV], rec[rcBV_DATA]);
+    SetTextIf(Inside(doc).txtTotalVol, rec[rcTV]);
+    Inside(doc).TotalVolText = Inside(doc).txtTotalVol->text();
+    Inside(doc).cmdCalcTreatment->setEnabled(!Inside(doc).txtTotalVol->text().trimmed().isEmpty());
     if (!rec[rcTV_DATA].isNull())
-        doc.TotalVolValue = rec[rcTV_DATA].toDouble();
-    LoadQuantity(doc.txtDilutions, doc.DilutionsText, doc.DilutionsValue, rec[rcDILUTIONS], rec[rcDILUTIONS_DATA]);
-    LoadQuantity(doc.txtFinalVol, doc.FinalVolText, doc.FinalVolValue, rec[rcFV], rec[rcFV_DATA]);
-    SetTextIf(doc.txtBG, rec[rcBG]);
+        Inside(doc).TotalVolValue = rec[rcTV_DATA].toDouble();
+    LoadQuantity(Inside(doc).txtDilutions, Inside(doc).DilutionsText, Inside(doc).DilutionsValue, rec[rcDILUTIONS],
+                 rec[rcDILUTIONS_DATA]);
+    LoadQuantity(Inside(doc).txtFinalVol, Inside(doc).FinalVolText, Inside(doc).FinalVolValue, rec[rcFV],
+                 rec[rcFV_DATA]);
+    SetTextIf(Inside(doc).txtBG, rec[rcBG]);
     if (!rec[rcBG_DATA].isNull())
-        doc.BGValue = rec[rcBG_DATA].toDouble();
-    SetTextIf(doc.txtOG, rec[rcOG]);
+        Inside(doc).BGValue = rec[rcBG_DATA].toDouble();
+    SetTextIf(Inside(doc).txtOG, rec[rcOG]);
     if (!rec[rcOG_DATA].isNull())
-        doc.OGValue = rec[rcOG_DATA].toDouble();
-    LoadQuantity(doc.txtFG, doc.FGText, doc.FGValue, rec[rcFG], rec[rcFG_DATA]);
-    SetTextIf(doc.txtABV, rec[rcABV]);
-    SetTextIf(doc.txtColor, rec[rcCOLOR]);
-    SetTextIf(doc.txtIBU, rec[rcIBU]);
-    SetTextIf(doc.txtCO2, rec[rcCO2_VOLS]);
+        Inside(doc).OGValue = rec[rcOG_DATA].toDouble();
+    LoadQuantity(Inside(doc).txtFG, Inside(doc).FGText, Inside(doc).FGValue, rec[rcFG], rec[rcFG_DATA]);
+    SetTextIf(Inside(doc).txtABV, rec[rcABV]);
+    SetTextIf(Inside(doc).txtColor, rec[rcCOLOR]);
+    SetTextIf(Inside(doc).txtIBU, rec[rcIBU]);
+    SetTextIf(Inside(doc).txtCO2, rec[rcCO2_VOLS]);
     if (!rec[rcNOTES].isNull())
-        doc.txtNotes->setPlainText(rec[rcNOTES].toString());
-    SetTextIf(doc.txtNumBatches, rec[rcNUMBATCHES]);
-    LoadQuantity(doc.txtExtract, doc.GrainExtractText, doc.GrainExtractValue, rec[rcGRAIN_EXTRACT],
-                 rec[rcGRAIN_EXTRACT_DATA]);
+        Inside(doc).txtNotes->setPlainText(rec[rcNOTES].toString());
+    SetTextIf(Inside(doc).txtNumBatches, rec[rcNUMBATCHES]);
+    LoadQuantity(Inside(doc).txtExtract, Inside(doc).GrainExtractText, Inside(doc).GrainExtractValue,
+                 rec[rcGRAIN_EXTRACT], rec[rcGRAIN_EXTRACT_DATA]);
 
     // The options. BOTTLED was checked on reading; an IBU_METHOD outside 0 to 2 selects
     // no method at all.
     if (!rec[rcIBU_METHOD].isNull()) {
-        QRadioButton *const methods[3] = {doc.optTinseth, doc.optRager, doc.optGaretz};
+        QRadioButton *const methods[3] = {Inside(doc).optTinseth, Inside(doc).optRager, Inside(doc).optGaretz};
         const qint64 method = rec[rcIBU_METHOD].toLongLong();
         if (method >= 0 && method <= 2) {
-            doc.SetOption(methods[method]);
+            Inside(doc).SetOption(methods[method]);
         } else {
             for (QRadioButton *option : methods) {
                 const QSignalBlocker quiet(option);
@@ -519,15 +521,16 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
             }
         }
     }
-    LoadQuantity(doc.txtHopExtraction, doc.HopExtractText, doc.HopExtractValue, rec[rcHOP_EXTRACT],
-                 rec[rcHOP_EXTRACT_DATA]);
+    LoadQuantity(Inside(doc).txtHopExtraction, Inside(doc).HopExtractText, Inside(doc).HopExtractValue,
+                 rec[rcHOP_EXTRACT], rec[rcHOP_EXTRACT_DATA]);
     if (!rec[rcBOTTLED].isNull())
-        doc.SetOption(rec[rcBOTTLED].toBool() ? doc.optBottle : doc.optKeg);
-    LoadQuantity(doc.txtTemp, doc.TempText, doc.TempValue, rec[rcTEMPERATURE], rec[rcTEMPERATURE_DATA]);
+        Inside(doc).SetOption(rec[rcBOTTLED].toBool() ? Inside(doc).optBottle : Inside(doc).optKeg);
+    LoadQuantity(Inside(doc).txtTemp, Inside(doc).TempText, Inside(doc).TempValue, rec[rcTEMPERATURE],
+                 rec[rcTEMPERATURE_DATA]);
 
     // The water profiles and the keg's pressure are kept in the recipe row itself.
     for (const FixedCellPair &cell : FixedCells())
-        LoadFixedCell(doc.*cell.Grid, cell, rec[cell.Column]);
+        LoadFixedCell(Inside(doc).*cell.Grid, cell, rec[cell.Column]);
 
     // Figures that follow from those fields alone, before any child row arrives.
     CalcResidualCO2(doc);
@@ -535,7 +538,7 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
 
     // Child rows, grid by grid, each followed by its recalculation.
     for (const RowGridPairing &g : RowGrids()) {
-        FlexGrid *grid = doc.*g.Grid;
+        FlexGrid *grid = Inside(doc).*g.Grid;
         std::vector<const RecipeRow *> rows;
         for (const RecipeRow &row : rec.Rows[size_t(g.Table)]) {
             if (g.FlagColumn < 0 || row[size_t(g.FlagColumn)].toBool() == g.Flag)
@@ -717,7 +720,7 @@ void frmDocument::DetachFromDatabase()
 void AddBlankDataRow(frmDocument &doc, FlexGrid *grid)
 {
     const int before = grid->Rows();
-    doc.InsertRowForGrid(grid);
+    Inside(doc).InsertRowForGrid(grid);
     if (grid->Rows() != before + 1)
         throw AppError(ErrorCode::RowNotAdded, QStringLiteral("frmDocument.AddBlankDataRow"),
                        QStringLiteral("A row could not be added to %1.").arg(grid->objectName()));

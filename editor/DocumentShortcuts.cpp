@@ -6,7 +6,7 @@
 // (a text box leaves these keys to them, EditPopupMenu.cpp; a grid's open cell editor
 // keeps its own). A tab key that would leave the first or last tab is not taken, so the
 // focused control still gets it; the other keys are always taken.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/DocumentHost.h"
 #include "platform/FlexGrid.h"
@@ -29,22 +29,22 @@ struct Shortcut {
 
 void NextTab(frmDocument &doc)
 {
-    doc.SSTab1->setCurrentIndex(doc.SSTab1->currentIndex() + 1);
+    Inside(doc).SSTab1->setCurrentIndex(Inside(doc).SSTab1->currentIndex() + 1);
 }
 
 void PreviousTab(frmDocument &doc)
 {
-    doc.SSTab1->setCurrentIndex(doc.SSTab1->currentIndex() - 1);
+    Inside(doc).SSTab1->setCurrentIndex(Inside(doc).SSTab1->currentIndex() - 1);
 }
 
 bool HasNextTab(const frmDocument &doc)
 {
-    return doc.SSTab1->currentIndex() < doc.SSTab1->count() - 1;
+    return Inside(doc).SSTab1->currentIndex() < Inside(doc).SSTab1->count() - 1;
 }
 
 bool HasPreviousTab(const frmDocument &doc)
 {
-    return doc.SSTab1->currentIndex() >= 1;
+    return Inside(doc).SSTab1->currentIndex() >= 1;
 }
 
 // An Edit menu command, run only while its menu item is enabled.

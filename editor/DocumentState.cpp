@@ -1,7 +1,7 @@
 // A document window's own values: the defaults a new window takes from the main
 // window's settings, and the properties other parts of the program read.
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
-#include "editor/frmDocument.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 
 frmDocument::frmDocument(QWidget *parent)
     : QWidget(parent)
@@ -100,6 +101,15 @@ void frmDocument::Form_Initialize()
     EditStack = std::make_unique<UndoStack>();
 }
 
+// The cell validators the grids' table names (GridDescriptions.cpp).
+const DocumentInside::CellCheck DocumentInside::GrainCellCheck = &frmDocument::ValidateGrainCell;
+const DocumentInside::CellCheck DocumentInside::ExtractCellCheck = &frmDocument::ValidateExtractCell;
+const DocumentInside::CellCheck DocumentInside::HopCellCheck = &frmDocument::ValidateHopCell;
+const DocumentInside::CellCheck DocumentInside::PrimingCellCheck = &frmDocument::ValidatePrimingCell;
+const DocumentInside::CellCheck DocumentInside::PressureCellCheck = &frmDocument::ValidatePressureCell;
+const DocumentInside::CellCheck DocumentInside::TreatmentCellCheck = &frmDocument::ValidateTreatmentCell;
+const DocumentInside::CellCheck DocumentInside::WaterCellCheck = &frmDocument::ValidateWaterCell;
+
 QString frmDocument::BeerName() const
 {
     return txtName->text();
@@ -108,6 +118,33 @@ QString frmDocument::BeerName() const
 QString frmDocument::BeerStyle() const
 {
     return cmbStyle->currentText();
+}
+
+QString frmDocument::FigureText(DocumentFigure figure) const
+{
+    switch (figure) {
+    case DocumentFigure::TotalVolume:
+        return txtTotalVol->text();
+    case DocumentFigure::OriginalGravity:
+        return txtOG->text();
+    case DocumentFigure::Bitterness:
+        return txtIBU->text();
+    case DocumentFigure::Carbonation:
+        return txtCO2->text();
+    case DocumentFigure::BoilGravity:
+        return txtBG->text();
+    }
+    return QString();
+}
+
+int frmDocument::CurrentPage() const
+{
+    return SSTab1->currentIndex();
+}
+
+QColor frmDocument::TotalRowColor() const
+{
+    return gridGrain->Data().CellBackColor(gridGrain->Rows() - 1, 0);
 }
 
 void frmDocument::SetStyleID(int NewStyleID)

@@ -1,7 +1,7 @@
 // The document window as a window: the main window's command state for it, the Edit
 // menu as a context menu of the tab pages, resizing, closing with unsaved changes, and
 // the detail pop-ups. (Its keyboard shortcuts are in DocumentShortcuts.cpp.)
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/AppSettings.h"
 #include "core/FitGridColumns.h"
@@ -166,23 +166,24 @@ void frmDocument::cmdStrengthDetails_Click()
 
 // ---- Wiring --------------------------------------------------------------------------------------
 
-DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc)
-    : QObject(doc), m_doc(doc), m_tabs(doc->SSTab1)
+DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc) : QObject(doc), m_doc(doc), m_tabs(Inside(doc)->SSTab1)
 {
     doc->installEventFilter(this);
-    for (QWidget *page : doc->ContainerBox)
+    for (QWidget *page : Inside(doc)->ContainerBox)
         page->installEventFilter(this);
-    doc->SSTab1->tabBar()->installEventFilter(this);
+    Inside(doc)->SSTab1->tabBar()->installEventFilter(this);
     for (FlexGrid *grid : doc->findChildren<FlexGrid *>())
         grid->installEventFilter(this);
-    connect(doc->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+    connect(Inside(doc)->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = m_tab;
-        m_tab = m_doc->SSTab1->currentIndex();
-        m_doc->SSTab1_Click(previous);
+        m_tab = Inside(m_doc)->SSTab1->currentIndex();
+        Inside(m_doc)->SSTab1_Click(previous);
     });
-    connect(doc->cmdFinalVolDetails, &QPushButton::clicked, doc, [doc] { doc->cmdFinalVolDetails_Click(); });
-    connect(doc->cmdIBUDetails, &QPushButton::clicked, doc, [doc] { doc->cmdIBUDetails_Click(); });
-    connect(doc->cmdStrengthDetails, &QPushButton::clicked, doc, [doc] { doc->cmdStrengthDetails_Click(); });
+    connect(Inside(doc)->cmdFinalVolDetails, &QPushButton::clicked, doc,
+            [doc] { Inside(doc)->cmdFinalVolDetails_Click(); });
+    connect(Inside(doc)->cmdIBUDetails, &QPushButton::clicked, doc, [doc] { Inside(doc)->cmdIBUDetails_Click(); });
+    connect(Inside(doc)->cmdStrengthDetails, &QPushButton::clicked, doc,
+            [doc] { Inside(doc)->cmdStrengthDetails_Click(); });
 }
 
 bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
@@ -209,12 +210,12 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
         const int button = mouse->button() == Qt::RightButton ? flexRightButton
             : mouse->button() == Qt::MiddleButton             ? flexMiddleButton
                                                               : flexLeftButton;
-        m_doc->ContainerBox_MouseDown(page, button);
+        Inside(m_doc)->ContainerBox_MouseDown(page, button);
         break;
     }
     case QEvent::Resize:
         if (watched == m_doc) {
-            m_doc->Form_Resize();
+            Inside(m_doc)->Form_Resize();
         } else if (auto *grid = qobject_cast<FlexGrid *>(watched)) {
             FitGridColumns(*grid);
         }
@@ -232,8 +233,8 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
 
 int DocumentWindowEvents::PageIndex(const QObject *watched) const
 {
-    const auto it = std::find(m_doc->ContainerBox.begin(), m_doc->ContainerBox.end(), watched);
-    return it == m_doc->ContainerBox.end() ? -1 : int(it - m_doc->ContainerBox.begin());
+    const auto it = std::find(Inside(m_doc)->ContainerBox.begin(), Inside(m_doc)->ContainerBox.end(), watched);
+    return it == Inside(m_doc)->ContainerBox.end() ? -1 : int(it - Inside(m_doc)->ContainerBox.begin());
 }
 
 void DocumentWindowEvents::ContextMenuAtPointer()

@@ -4,7 +4,7 @@
 // Dioxide pages stay centred with their group captions across the whole width; the
 // water grid is as tall as its rows; the General page scrolls when the window is too
 // short for it (VScroll1 is its scroll bar).
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/FancyLabel.h"
 #include "core/FitGridColumns.h"

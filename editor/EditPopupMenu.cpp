@@ -7,7 +7,7 @@
 // menu and the window's shortcuts instead (the box does not claim them, so the shortcut
 // runs; while the command is disabled the key does nothing), and the right button pops
 // up the Edit menu.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/DocumentHost.h"
 #include "editor/GridDescription.h"
@@ -61,7 +61,7 @@ protected:
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Menu) {
-                Host().PopUpEditMenu(m_doc.GetControlOffset(m_box));
+                Host().PopUpEditMenu(Inside(m_doc).GetControlOffset(m_box));
                 return true;
             }
             if (IsEditingKey(key))

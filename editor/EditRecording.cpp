@@ -1,7 +1,7 @@
 // The document's side of undo: the control registry, the recording of each change as an
 // edit record on the document's undo stack, compound edits, and the follow-up after a
 // record was put back.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
@@ -154,28 +154,26 @@ void frmDocument::EndEdit(bool opened)
 }
 
 JoinCompound::JoinCompound(frmDocument &doc, EditTracker *head)
-    : m_doc(doc)
-    , m_opened(doc.CompoundEdit == nullptr && head != nullptr)
+    : m_doc(doc), m_opened(Inside(doc).CompoundEdit == nullptr && head != nullptr)
 {
     if (m_opened)
-        m_doc.CompoundEdit = head;
+        Inside(m_doc).CompoundEdit = head;
 }
 
 JoinCompound::~JoinCompound()
 {
     if (m_opened)
-        m_doc.CompoundEdit = nullptr;
+        Inside(m_doc).CompoundEdit = nullptr;
 }
 
 CompoundEditScope::CompoundEditScope(frmDocument &doc, int changeType)
-    : m_doc(doc)
-    , m_opened(doc.BeginEdit(changeType))
+    : m_doc(doc), m_opened(Inside(doc).BeginEdit(changeType))
 {
 }
 
 CompoundEditScope::~CompoundEditScope()
 {
-    m_doc.EndEdit(m_opened);
+    Inside(m_doc).EndEdit(m_opened);
 }
 
 namespace {
@@ -188,8 +186,8 @@ EditTracker *RecordCell(frmDocument &doc, FlexGrid *grid, int Row, int Col, cons
     const int height = qAbs(grid->RowSel() - grid->Row()) + 1;
     const int left = qMin(grid->Col(), grid->ColSel());
     const int width = qAbs(grid->ColSel() - grid->Col()) + 1;
-    return doc.RecordEdit(grid->objectName(), oldValue, newValue, ectGrid, ectTyping, -1, top, height, left, width,
-                          Row, Col);
+    return Inside(doc).RecordEdit(grid->objectName(), oldValue, newValue, ectGrid, ectTyping, -1, top, height, left,
+                                  width, Row, Col);
 }
 
 } // namespace
@@ -220,8 +218,8 @@ QString frmDocument::BoxText(const QObject *box)
 // caret before the typing, or the whole earlier text.
 static void RecordTextChange(frmDocument &doc, QWidget *textBox, int changeType)
 {
-    const QString text = frmDocument::BoxText(textBox);
-    if (doc.CompoundEdit || text == doc.EditStartText)
+    const QString text = DocumentInside::BoxText(textBox);
+    if (Inside(doc).CompoundEdit || text == Inside(doc).EditStartText)
         return;
     int start = 0;
     int length = 0;
@@ -229,12 +227,12 @@ static void RecordTextChange(frmDocument &doc, QWidget *textBox, int changeType)
     int selCol = 0;
     int selWidth = 0;
     if (changeType == ectTyping)
-        selCol = qMax(0, start - int(text.size() - doc.EditStartText.size()));
+        selCol = qMax(0, start - int(text.size() - Inside(doc).EditStartText.size()));
     else
-        selWidth = int(doc.EditStartText.size());
-    doc.RecordEdit(textBox->objectName(), doc.EditStartText, text, ectTextBox, changeType, -1, start, length, selCol,
-                   selWidth);
-    doc.EditStartText = text;
+        selWidth = int(Inside(doc).EditStartText.size());
+    Inside(doc).RecordEdit(textBox->objectName(), Inside(doc).EditStartText, text, ectTextBox, changeType, -1, start,
+                           length, selCol, selWidth);
+    Inside(doc).EditStartText = text;
 }
 
 void frmDocument::RecordTextEdit(QWidget *textBox)

@@ -1,9 +1,9 @@
 #include "editor/EditTracker.h"
 
+#include "editor/DocumentInside.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/TextBoxes.h"
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
 
 #include <QCheckBox>
@@ -151,7 +151,7 @@ bool EditTracker::Holds(frmDocument &aDoc, const QVariant &value) const
     // Only cell values and texts can be overwritten by another record's processing.
     if (ChangeType == ectInsertRow || ChangeType == ectDeleteRow || ChangeType == ectSort)
         return true;
-    QObject *control = ControlType == ectNone ? nullptr : aDoc.GetControlObject(GetControlID());
+    QObject *control = ControlType == ectNone ? nullptr : Inside(aDoc).GetControlObject(GetControlID());
     if (ControlType == ectGrid) {
         auto *grid = qobject_cast<FlexGrid *>(control);
         if (!grid || m_row >= grid->Rows() || m_col >= grid->Cols())
@@ -217,7 +217,7 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
     case ectDeleteRow:
         if (value.toBool()) {
             grid->SetRow(edit.Row());
-            aDoc.DeleteRowForGrid(grid);
+            Inside(aDoc).DeleteRowForGrid(grid);
         } else {
             bool append = false;
             if (grid->Rows() > edit.Row()) {
@@ -226,21 +226,21 @@ bool ApplyGridChange(frmDocument &aDoc, FlexGrid *grid, const EditTracker &edit,
                 grid->SetRow(grid->Rows() - 1);
                 append = true;
             }
-            aDoc.InsertRowForGrid(grid, append);
+            Inside(aDoc).InsertRowForGrid(grid, append);
         }
         break;
     case ectInsertRow:
         if (value.toBool()) {
             grid->SetRow(edit.Row());
-            aDoc.InsertRowForGrid(grid, edit.Col() != 0);
+            Inside(aDoc).InsertRowForGrid(grid, edit.Col() != 0);
         } else {
             const int from = edit.Col() != 0 ? grid->Rows() - 1 : edit.Row();
             grid->SetRow(WritableRowAtOrAbove(grid, from));
-            aDoc.DeleteRowForGrid(grid);
+            Inside(aDoc).DeleteRowForGrid(grid);
         }
         break;
     case ectSort:
-        aDoc.OrderGrid(grid, value.value<QList<int>>(), edit.Col(), edit.Row());
+        Inside(aDoc).OrderGrid(grid, value.value<QList<int>>(), edit.Col(), edit.Row());
         grid->SetRow(grid->FixedRows());
         grid->SetCol(edit.Col());
         break;
@@ -275,13 +275,13 @@ void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QV
                               int selLength, UndoStack *theStack)
 {
     // The page the change was made on comes to the front.
-    if (TabNumber >= 0 && aDoc.SSTab1 && aDoc.SSTab1->currentIndex() != TabNumber)
-        aDoc.SSTab1->setCurrentIndex(TabNumber);
+    if (TabNumber >= 0 && Inside(aDoc).SSTab1 && Inside(aDoc).SSTab1->currentIndex() != TabNumber)
+        Inside(aDoc).SSTab1->setCurrentIndex(TabNumber);
     // A compound head only brings its page.
     if (ControlType == ectNone)
         return;
     // A control that is gone has nothing to put back.
-    QObject *control = aDoc.GetControlObject(GetControlID());
+    QObject *control = Inside(aDoc).GetControlObject(GetControlID());
     if (!control)
         return;
     // The control takes the focus when it can be seen; on a hidden page it is left alone.
@@ -320,5 +320,5 @@ void EditTracker::ApplyChange(frmDocument &aDoc, const QVariant &value, const QV
     }
     // Row insertion, deletion and reordering keep their own books.
     if (ChangeType != ectInsertRow && ChangeType != ectDeleteRow && ChangeType != ectSort)
-        aDoc.AfterUndoRedo(control, ControlType, value, otherValue, m_row, m_col);
+        Inside(aDoc).AfterUndoRedo(control, ControlType, value, otherValue, m_row, m_col);
 }

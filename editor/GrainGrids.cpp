@@ -1,7 +1,7 @@
 // The grain and extract grids: their cell validators and the follow-up of an accepted
 // change (the name's look-up in GRAINS, the row's points and colour units, the totals,
 // gravity and colour).
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/MainDatabase.h"
 #include "core/QuantityTokens.h"
@@ -77,7 +77,7 @@ bool frmDocument::ValidateExtractCell(int Row, int Col, const QString &Text, boo
 FollowUpResult FermentableFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
     FlexGrid *grid = change.Grid;
-    const bool isGrain = grid == doc.gridGrain;
+    const bool isGrain = grid == Inside(doc).gridGrain;
     EditTracker *edit = change.Edit;
     switch (Col) {
     case FermentableCol::Name: {
@@ -136,7 +136,7 @@ void SetLookedUpNumber(frmDocument &doc, FlexGrid *grid, int Row, int Col, const
         grid->SetCellData(Row, Col, number.toDouble());
     }
     if (grid->TextMatrix(Row, Col) != old)
-        doc.RecordGridCellEdit(grid, Row, Col, old);
+        Inside(doc).RecordGridCellEdit(grid, Row, Col, old);
 }
 
 bool RunLookup(frmDocument &doc, const std::function<void(Database &)> &work)

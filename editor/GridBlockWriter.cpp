@@ -1,7 +1,7 @@
 // Writing blocks of cell texts into the document's grids (paste, clear, row deletion),
 // checking a block before it is written, and a cell's validation and follow-up as undo,
 // redo and paste run them, by the grid's table entry (GridDescription.h).
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/SharedRoutines.h"
 #include "editor/GridDescription.h"

@@ -4,7 +4,7 @@
 // the refusal of computed cells and closing rows, the choice lists, validation, recording
 // and follow-up of an accepted change, sorting by a header click, the chooser on a
 // double-click and Delete Row as the current row moves.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/DocumentHost.h"
 #include "editor/GridDescription.h"
@@ -48,8 +48,8 @@ QString ChoiceList(frmDocument &doc, const GridDescription &g, int Row, int Col)
     case ChoiceSource::HopForms: {
         // A fixed list: each entry carries its form index.
         QStringList forms;
-        for (int i = 0; i < int(doc.HopFormNames.size()); ++i)
-            forms << QStringLiteral("#%1;%2").arg(i).arg(doc.HopFormNames[size_t(i)]);
+        for (int i = 0; i < int(Inside(doc).HopFormNames.size()); ++i)
+            forms << QStringLiteral("#%1;%2").arg(i).arg(Inside(doc).HopFormNames[size_t(i)]);
         return forms.join(QLatin1Char('|'));
     }
     }

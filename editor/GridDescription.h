@@ -17,6 +17,7 @@ class EditTracker;
 class FlexGrid;
 class GridData;
 class frmDocument;
+struct DocumentControls;
 
 // Where the choice list of a column's editor comes from.
 enum class ChoiceSource {
@@ -65,7 +66,7 @@ struct GridPalette {
 };
 
 struct GridDescription {
-    FlexGrid *frmDocument::*Grid = nullptr;
+    FlexGrid *DocumentControls::*Grid = nullptr;
 
     // ---- Layout at creation
     int Rows = 1;

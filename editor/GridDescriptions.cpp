@@ -5,7 +5,7 @@
 #include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 
@@ -84,7 +84,7 @@ void HopRowDefaults(frmDocument &doc, GridData &d, int row)
 {
     const AppSettings &s = SettingsOrDefaults();
     const int form = s.HopFormCode();
-    d.SetTextMatrix(row, HopCol::Form, doc.HopFormNames[size_t(form)]);
+    d.SetTextMatrix(row, HopCol::Form, Inside(doc).HopFormNames[size_t(form)]);
     d.SetCellData(row, HopCol::Form, form);
     d.SetCellChecked(row, HopCol::Socks, s.HopSocks ? flexChecked : flexUnchecked);
     d.SetCellChecked(row, HopCol::DryHopped, flexUnchecked);
@@ -107,7 +107,7 @@ void HopRowsGone(frmDocument &doc, FlexGrid *grid)
 
 bool Bottling(const frmDocument &doc)
 {
-    return doc.optBottle->isChecked();
+    return Inside(doc).optBottle->isChecked();
 }
 
 const QString AddedWhen = QStringLiteral("|During Boil|After Boil while Wort cools|After cooled Wort placed in Fermentor"
@@ -127,7 +127,7 @@ QList<int> IonColumns(int first)
 
 using Validator = bool (frmDocument::*)(int, int, const QString &, bool, bool, const QString &);
 
-GridDescription Fermentables(FlexGrid *frmDocument::*grid, const QString &first, const char *grainTest, int tab,
+GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &first, const char *grainTest, int tab,
                              Validator validate, int kind)
 {
     return {
@@ -158,11 +158,11 @@ GridDescription Fermentables(FlexGrid *frmDocument::*grid, const QString &first,
 std::vector<GridDescription> MakeDescriptions()
 {
     return {
-        Fermentables(&frmDocument::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, &frmDocument::ValidateGrainCell, 1),
-        Fermentables(&frmDocument::gridExtract, QStringLiteral("Extract"), "NOT GRAIN", 2,
-                     &frmDocument::ValidateExtractCell, 2),
+        Fermentables(&DocumentControls::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, DocumentInside::GrainCellCheck, 1),
+        Fermentables(&DocumentControls::gridExtract, QStringLiteral("Extract"), "NOT GRAIN", 2,
+                     DocumentInside::ExtractCellCheck, 2),
         {
-            .Grid = &frmDocument::gridHops,
+            .Grid = &DocumentControls::gridHops,
             .Rows = 2,
             .Cols = HopCol::Count,
             .Headers = {QStringLiteral("Hop Variety"), QStringLiteral("AA%"), QStringLiteral("Hop Form"),
@@ -175,7 +175,7 @@ std::vector<GridDescription> MakeDescriptions()
             .Choices = {{HopCol::Variety, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM HOPS ORDER BY 1")},
                         {HopCol::Form, ChoiceSource::HopForms, QString()}},
             .CheckColumns = {HopCol::Socks, HopCol::DryHopped},
-            .Validate = &frmDocument::ValidateHopCell,
+            .Validate = DocumentInside::HopCellCheck,
             .FollowUp = &HopFollowUp,
             .RowTab = 3,
             .RowChange = DeleteRowFollows::AnyButLastRow,
@@ -188,7 +188,7 @@ std::vector<GridDescription> MakeDescriptions()
             .ChooserKind = 3,
         },
         {
-            .Grid = &frmDocument::gridWater,
+            .Grid = &DocumentControls::gridWater,
             .Rows = WaterRow::Count,
             .Cols = WaterCol::Count,
             .FixedCols = 1,
@@ -197,20 +197,20 @@ std::vector<GridDescription> MakeDescriptions()
             .PaintSpecialRows = &WaterRowColours,
             .Choices = {{WaterCol::Profile, ChoiceSource::QueryAfterBlank,
                          QStringLiteral("SELECT NAME FROM WATER_PROFILES ORDER BY 1")}},
-            .Validate = &frmDocument::ValidateWaterCell,
+            .Validate = DocumentInside::WaterCellCheck,
             .FollowUp = &WaterFollowUp,
             .ChooserCol = WaterCol::Profile,
             .ChooserKind = 5,
             .ChooserRow = [](const FlexGrid *, int row) { return row == WaterRow::Source || row == WaterRow::Target; },
         },
         {
-            .Grid = &frmDocument::gridTreatment,
+            .Grid = &DocumentControls::gridTreatment,
             .Rows = 1,
             .Cols = TreatmentCol::Count,
             .Headers = QStringList{QStringLiteral("Treatment"), QStringLiteral("Amount (grams)")} + IonHeaders,
             .Computed = IonColumns(TreatmentCol::FirstIon),
             .Choices = {{TreatmentCol::Salt, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
-            .Validate = &frmDocument::ValidateTreatmentCell,
+            .Validate = DocumentInside::TreatmentCellCheck,
             .FollowUp = &TreatmentFollowUp,
             .RowTab = 4,
             .RecalcAfterDelete = [](frmDocument &doc, FlexGrid *) { RecalcAllTreatment(doc); },
@@ -221,7 +221,7 @@ std::vector<GridDescription> MakeDescriptions()
             .ChooserKind = 6,
         },
         {
-            .Grid = &frmDocument::gridPriming,
+            .Grid = &DocumentControls::gridPriming,
             .Rows = 3,
             .Cols = PrimingCol::Count,
             .Headers = {QStringLiteral("Priming Sugar"), QStringLiteral("Fermentable%"), QStringLiteral("Amount (oz)"),
@@ -231,7 +231,7 @@ std::vector<GridDescription> MakeDescriptions()
             .Closing = {{QStringLiteral("Residual"), false}, {QStringLiteral("Total"), true}},
             .ClosingItalic = {PrimingCol::CO2},
             .Choices = {{PrimingCol::Sugar, ChoiceSource::Query, QStringLiteral("SELECT NAME FROM SUGARS ORDER BY 1")}},
-            .Validate = &frmDocument::ValidatePrimingCell,
+            .Validate = DocumentInside::PrimingCellCheck,
             .FollowUp = &PrimingFollowUp,
             .DrivesCarbonation = true,
             .RowTab = 5,
@@ -245,18 +245,18 @@ std::vector<GridDescription> MakeDescriptions()
             .ChooserKind = 7,
         },
         {
-            .Grid = &frmDocument::gridPressure,
+            .Grid = &DocumentControls::gridPressure,
             .Rows = PressureRow::Count,
             .Cols = PressureCol::Count,
             .Headers = {QStringLiteral("Keg Pressure (psi)"), QStringLiteral("CO2 Volumes")},
             .Computed = {PressureCol::CO2},
             .ComputedFormat = QStringLiteral("#.00"),
             .SetUpSpecialRows = &KegPressureRow,
-            .Validate = &frmDocument::ValidatePressureCell,
+            .Validate = DocumentInside::PressureCellCheck,
             .FollowUp = &PressureFollowUp,
         },
         {
-            .Grid = &frmDocument::gridAdjuncts,
+            .Grid = &DocumentControls::gridAdjuncts,
             .Rows = 1,
             .Cols = AdjunctCol::Count,
             .Headers = {QStringLiteral("Adjunct"), QStringLiteral("Amount"), QStringLiteral("When Added"),
@@ -270,7 +270,7 @@ std::vector<GridDescription> MakeDescriptions()
             .Sorts = true,
         },
         {
-            .Grid = &frmDocument::gridLog,
+            .Grid = &DocumentControls::gridLog,
             .Rows = 1,
             .Cols = LogCol::Count,
             .Headers = {QStringLiteral("Date"), QStringLiteral("Action"), QStringLiteral("Notes")},
@@ -302,7 +302,7 @@ const GridDescription *DescriptionOf(const frmDocument &doc, const FlexGrid *gri
     if (!grid)
         return nullptr;
     for (const GridDescription &g : GridDescriptions()) {
-        if (doc.*g.Grid == grid)
+        if (Inside(doc).*g.Grid == grid)
             return &g;
     }
     return nullptr;

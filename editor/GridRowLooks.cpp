@@ -1,7 +1,7 @@
 #include "editor/GridRowLooks.h"
 
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
-#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the position, so the positions whose role changed (data row, Residual, Total) get
 // their look again afterwards (GridRowLooks.cpp). What differs per grid comes from its
 // table entry (GridDescription.h).
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/AppSettings.h"
 #include "editor/DocumentHost.h"

@@ -1,7 +1,7 @@
 // Sorting a grid's data rows by one column: a stable merge sort computes the row order,
 // OrderGrid moves the contents into it as one undoable "Sort" step. The closing rows
 // (Total, Residual) stay where they are.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "platform/FlexGrid.h"
 

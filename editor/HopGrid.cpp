@@ -1,7 +1,7 @@
 // The hop grid: its cell validator (alpha acid, amount as a weight, AAU or IBU, boil
 // time) and the follow-up of an accepted change (alpha acid taken from another row of
 // the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/UnitWords.h"
 #include "core/SharedRoutines.h"
@@ -31,7 +31,7 @@ QString HopKey(const QString &name)
 
 void RecalcHopRow(frmDocument &doc, int Row)
 {
-    CalcHopRowIBU(doc, doc.gridHops, Row, false);
+    CalcHopRowIBU(doc, Inside(doc).gridHops, Row, false);
     UpdateIBUTotal(doc);
 }
 
@@ -42,8 +42,8 @@ int TypedHopForm(const frmDocument &doc, const QString &text)
     bool isNumber = false;
     const int number = text.trimmed().toInt(&isNumber);
     if (isNumber)
-        return number >= 0 && number < int(doc.HopFormNames.size()) ? number : -1;
-    return doc.HopFormIndex(text);
+        return number >= 0 && number < int(Inside(doc).HopFormNames.size()) ? number : -1;
+    return Inside(doc).HopFormIndex(text);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
 
 FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *grid = doc.gridHops;
+    FlexGrid *grid = Inside(doc).gridHops;
     const bool Quiet = change.Replayed;
     EditTracker *edit = change.Edit;
     switch (Col) {
@@ -165,7 +165,7 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
         if (grid->TextMatrix(Row, HopCol::AA) != oldAA) {
             // The alpha acid undoes together with the name.
             const JoinCompound join(doc, edit);
-            doc.RecordGridCellEdit(grid, Row, HopCol::AA, oldAA);
+            Inside(doc).RecordGridCellEdit(grid, Row, HopCol::AA, oldAA);
         }
         break;
     }
@@ -177,7 +177,7 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
             } else if (!Quiet) {
                 // A boil time is needed again: straight into its editor.
                 grid->SetCol(HopCol::Time);
-                doc.MarkChanged();
+                Inside(doc).MarkChanged();
                 grid->EditCell();
                 return FollowUpResult::Done;
             }
@@ -190,14 +190,14 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
         if (index < 0)
             index = change.Choice;
         if (index > -1) {
-            grid->SetTextMatrix(Row, HopCol::Form, doc.HopFormNames[size_t(index)]);
+            grid->SetTextMatrix(Row, HopCol::Form, Inside(doc).HopFormNames[size_t(index)]);
             grid->SetCellData(Row, HopCol::Form, index);
             RecalcHopRow(doc, Row);
         } else {
             // No form of the list: the former one comes back.
-            grid->SetTextMatrix(Row, HopCol::Form, doc.EditStartText);
-            for (int i = 0; i < int(doc.HopFormNames.size()); ++i) {
-                if (doc.HopFormNames[size_t(i)] == doc.EditStartText) {
+            grid->SetTextMatrix(Row, HopCol::Form, Inside(doc).EditStartText);
+            for (int i = 0; i < int(Inside(doc).HopFormNames.size()); ++i) {
+                if (Inside(doc).HopFormNames[size_t(i)] == Inside(doc).EditStartText) {
                     grid->SetCellData(Row, HopCol::Form, i);
                     break;
                 }

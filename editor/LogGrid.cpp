@@ -1,6 +1,6 @@
 // The brew-log grid: the yeast list of a "Pitched Yeast" row, the finished gravity from
 // a pitched yeast's attenuation, and the calendar that writes a date into a date cell.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/Scales.h"
 #include "editor/GridColumns.h"
@@ -61,20 +61,16 @@ QDate DateOf(const QString &text)
 class CalendarKeys : public QObject
 {
 public:
-    explicit CalendarKeys(frmDocument &doc)
-        : QObject(doc.MonthView1)
-        , m_doc(doc)
-    {
-    }
+    explicit CalendarKeys(frmDocument &doc) : QObject(Inside(doc).MonthView1), m_doc(doc) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape
-            || !m_doc.MonthView1->isVisible())
+            || !Inside(m_doc).MonthView1->isVisible())
             return false;
-        m_doc.MonthView1->hide();
-        m_doc.gridLog->setFocus();
+        Inside(m_doc).MonthView1->hide();
+        Inside(m_doc).gridLog->setFocus();
         return true;
     }
 
@@ -86,13 +82,13 @@ private:
 
 QString PitchedYeastList(frmDocument &doc, int Row)
 {
-    if (!IsPitchedYeastRow(doc.gridLog, Row))
+    if (!IsPitchedYeastRow(Inside(doc).gridLog, Row))
         return QString();
     QString list;
     RunLookup(doc, [&](Database &db) {
         // The yeasts of the style's type; all of them for no style or a style without one.
         const QVariant type = db.scalar(QStringLiteral("SELECT TYPE FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"),
-                                        doc.cmbStyle->currentText());
+                                        Inside(doc).cmbStyle->currentText());
         Statement yeasts = type.isValid() && !type.isNull()
                                ? db.query(QStringLiteral("SELECT NAME, DESCR FROM YEAST WHERE TYPE = ?1 ORDER BY 1"),
                                           type)
@@ -172,7 +168,7 @@ void frmDocument::MonthView1_DateClick(const QDate &date)
 
 FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *grid = doc.gridLog;
+    FlexGrid *grid = Inside(doc).gridLog;
     if (Col == LogCol::Notes && IsPitchedYeastRow(grid, Row)) {
         // The notes hold "name - description"; the name alone is looked up.
         QString name = grid->TextMatrix(Row, LogCol::Notes).trimmed();
@@ -186,18 +182,19 @@ FollowUpResult LogFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
             if (yeast.next() && !yeast.isNull(1))
                 attenuation = yeast.real(1);
         });
-        if (attenuation && !doc.txtOG->text().isEmpty()) {
-            const double plato = SGToPlato(doc.OGValue);
-            doc.FGValue = PlatoToSG(plato - (*attenuation / 100.0) * plato);
-            const QString kept = doc.txtFG->text();
-            doc.txtFG->setText(NumberText::Format(doc.FGValue, u"0.##0"));
+        if (attenuation && !Inside(doc).txtOG->text().isEmpty()) {
+            const double plato = SGToPlato(Inside(doc).OGValue);
+            Inside(doc).FGValue = PlatoToSG(plato - (*attenuation / 100.0) * plato);
+            const QString kept = Inside(doc).txtFG->text();
+            Inside(doc).txtFG->setText(NumberText::Format(Inside(doc).FGValue, u"0.##0"));
             // The field's accepted text follows, so leaving the field later changes nothing.
-            doc.FGText = doc.txtFG->text();
+            Inside(doc).FGText = Inside(doc).txtFG->text();
             CalcAlcohol(doc);
-            if (doc.txtFG->text() != kept) {
+            if (Inside(doc).txtFG->text() != kept) {
                 // The finished gravity undoes together with the yeast.
                 const JoinCompound join(doc, change.Edit);
-                doc.RecordEdit(doc.txtFG->objectName(), kept, doc.txtFG->text(), ectTextBox, ectTyping);
+                Inside(doc).RecordEdit(Inside(doc).txtFG->objectName(), kept, Inside(doc).txtFG->text(), ectTextBox,
+                                       ectTyping);
             }
         }
     }

@@ -1,8 +1,8 @@
 // Changes that reach a document from outside its window: choices of the ingredient
 // chooser, a changed style list, and renames, moves and deletions in the recipe library.
 // (NotifyRecipeDeleted and DetachFromDatabase live with saving, which they guard.)
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
-#include "editor/frmDocument.h"
 
 #include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
@@ -16,7 +16,7 @@ namespace {
 // nor marked read-only, in a column that is not computed.
 bool CanTakeChoice(const frmDocument &doc, const FlexGrid *grid, int row, int col)
 {
-    if (row < grid->FixedRows() || row >= grid->Rows() - doc.ClosingRows(grid))
+    if (row < grid->FixedRows() || row >= grid->Rows() - Inside(doc).ClosingRows(grid))
         return false;
     if (col < grid->FixedCols() || col >= grid->Cols())
         return false;
@@ -34,7 +34,7 @@ static void PutChoice(frmDocument &doc, FlexGrid *grid, int col, const QString &
         return;
     const CompoundEditScope choice(doc, ectSelection);
     grid->SetTextMatrix(row, col, name);
-    doc.Grid_AfterEdit(grid, row, col);
+    Inside(doc).Grid_AfterEdit(grid, row, col);
 }
 
 void frmDocument::ChangeGrain(const QString &Grain)

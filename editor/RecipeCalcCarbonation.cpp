@@ -2,9 +2,9 @@
 // equation and the shown carbonation.
 #include "editor/RecipeCalc.h"
 
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
-#include "editor/frmDocument.h"
 
 #include <QRadioButton>
 
@@ -13,17 +13,18 @@
 // A temperature the equations can use: the field filled and its value a number.
 static bool HaveTemperature(const frmDocument &doc)
 {
-    return !CalcFieldBlank(doc.txtTemp) && std::isfinite(doc.TempValue);
+    return !CalcFieldBlank(Inside(doc).txtTemp) && std::isfinite(Inside(doc).TempValue);
 }
 
 void CalcPrimingRowCO2(frmDocument &doc, int Row, bool SkipTotal)
 {
-    FlexGrid *grid = doc.gridPriming;
+    FlexGrid *grid = Inside(doc).gridPriming;
     bool computed = false;
     if (!CalcCellBlank(grid, Row, PrimingCol::Fermentable) && !CalcCellBlank(grid, Row, PrimingCol::Amount)
-        && !(CalcFieldBlank(doc.txtFinalVol) && CalcFieldBlank(doc.txtTotalVol))) {
+        && !(CalcFieldBlank(Inside(doc).txtFinalVol) && CalcFieldBlank(Inside(doc).txtTotalVol))) {
         // The final volume, once given, is the volume that is primed.
-        const double gallons = doc.FinalVolText.isEmpty() ? doc.TotalVolValue : doc.FinalVolValue;
+        const double gallons =
+            Inside(doc).FinalVolText.isEmpty() ? Inside(doc).TotalVolValue : Inside(doc).FinalVolValue;
         if (IsUsableVolume(gallons)) {
             CalcSetNumberCell(grid, Row, PrimingCol::CO2,
                               PrimingCO2(CalcCellNumber(grid, Row, PrimingCol::Amount),
@@ -39,7 +40,7 @@ void CalcPrimingRowCO2(frmDocument &doc, int Row, bool SkipTotal)
 
 void RecalcAllPriming(frmDocument &doc)
 {
-    FlexGrid *grid = doc.gridPriming;
+    FlexGrid *grid = Inside(doc).gridPriming;
     for (int r = grid->FixedRows(); r <= grid->Rows() - 3; ++r)
         CalcPrimingRowCO2(doc, r, true);
     SumPrimingCO2(doc);
@@ -47,7 +48,7 @@ void RecalcAllPriming(frmDocument &doc)
 
 void SumPrimingCO2(frmDocument &doc)
 {
-    FlexGrid *grid = doc.gridPriming;
+    FlexGrid *grid = Inside(doc).gridPriming;
     const int residualRow = grid->Rows() - 2;
     const int totalRow = grid->Rows() - 1;
     if (residualRow >= grid->FixedRows()) {
@@ -67,7 +68,7 @@ void SumPrimingCO2(frmDocument &doc)
 
 bool CalcKegVolumes(frmDocument &doc, bool UseGivenPressure, double GivenPressure)
 {
-    FlexGrid *grid = doc.gridPressure;
+    FlexGrid *grid = Inside(doc).gridPressure;
     // The equation needs the temperature: without one the keg figure stays empty rather
     // than being solved at a temperature nobody gave.
     if (!HaveTemperature(doc)) {
@@ -81,7 +82,7 @@ bool CalcKegVolumes(frmDocument &doc, bool UseGivenPressure, double GivenPressur
     }
     const double psi = UseGivenPressure ? GivenPressure : CalcCellNumber(grid, PressureRow::Keg, PressureCol::Pressure);
     double volumes = 0.0;
-    if (!KegCO2Volumes(psi, doc.TempValue, volumes))
+    if (!KegCO2Volumes(psi, Inside(doc).TempValue, volumes))
         return false;
     if (!UseGivenPressure)
         CalcSetNumberCell(grid, PressureRow::Keg, PressureCol::CO2, volumes);
@@ -90,10 +91,10 @@ bool CalcKegVolumes(frmDocument &doc, bool UseGivenPressure, double GivenPressur
 
 bool CalcResidualCO2(frmDocument &doc)
 {
-    FlexGrid *priming = doc.gridPriming;
+    FlexGrid *priming = Inside(doc).gridPriming;
     const int residualRow = priming->Rows() - 2;
     if (!HaveTemperature(doc)) {
-        CalcClearCell(doc.gridPressure, PressureRow::Keg, PressureCol::CO2);
+        CalcClearCell(Inside(doc).gridPressure, PressureRow::Keg, PressureCol::CO2);
         if (residualRow >= priming->FixedRows())
             CalcClearCell(priming, residualRow, PrimingCol::CO2);
         SumPrimingCO2(doc);
@@ -102,19 +103,19 @@ bool CalcResidualCO2(frmDocument &doc)
     if (!CalcKegVolumes(doc, false, 0.0))
         return false;
     if (residualRow >= priming->FixedRows())
-        CalcSetNumberCell(priming, residualRow, PrimingCol::CO2, ResidualCO2(doc.TempValue));
+        CalcSetNumberCell(priming, residualRow, PrimingCol::CO2, ResidualCO2(Inside(doc).TempValue));
     SumPrimingCO2(doc);
     return true;
 }
 
 void ShowCarbonation(frmDocument &doc)
 {
-    const bool bottling = doc.optBottle != nullptr && doc.optBottle->isChecked();
-    const FlexGrid *grid = bottling ? doc.gridPriming : doc.gridPressure;
+    const bool bottling = Inside(doc).optBottle != nullptr && Inside(doc).optBottle->isChecked();
+    const FlexGrid *grid = bottling ? Inside(doc).gridPriming : Inside(doc).gridPressure;
     const int row = bottling ? grid->Rows() - 1 : PressureRow::Keg;
     const int col = bottling ? int(PrimingCol::CO2) : int(PressureCol::CO2);
     if (CalcCellBlank(grid, row, col))
-        CalcSetField(doc.txtCO2, QString());
+        CalcSetField(Inside(doc).txtCO2, QString());
     else
-        CalcSetField(doc.txtCO2, NumberText::Format(grid->ValueMatrix(row, col), u"0.00 volumes"));
+        CalcSetField(Inside(doc).txtCO2, NumberText::Format(grid->ValueMatrix(row, col), u"0.00 volumes"));
 }

@@ -4,9 +4,9 @@
 #include "core/Scales.h"
 #include "core/SharedRoutines.h"
 #include "editor/DocumentHost.h"
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
-#include "editor/frmDocument.h"
 #include "recipe/RecipeScaling.h"
 
 #include <QFrame>
@@ -19,7 +19,7 @@ static const char *const SwatchProperty = "FillColor";
 // The total volume as a divisor: its field filled and the parsed value usable.
 static bool HaveTotalVolume(const frmDocument &doc)
 {
-    return !CalcFieldBlank(doc.txtTotalVol) && IsUsableVolume(doc.TotalVolValue);
+    return !CalcFieldBlank(Inside(doc).txtTotalVol) && IsUsableVolume(Inside(doc).TotalVolValue);
 }
 
 void CalcRowPoints(frmDocument &doc, FlexGrid *grid, int Row, bool IsGrain, bool SkipTotal)
@@ -32,15 +32,15 @@ void CalcRowPoints(frmDocument &doc, FlexGrid *grid, int Row, bool IsGrain, bool
         if (IsGrain) {
             // Without an extraction rate the grain points cannot be known; the total
             // is left for the caller's column sum.
-            if (CalcFieldBlank(doc.txtExtract)) {
+            if (CalcFieldBlank(Inside(doc).txtExtract)) {
                 CalcClearCell(grid, Row, FermentableCol::Points);
                 return;
             }
-            extraction = doc.GrainExtractValue / 100.0;
+            extraction = Inside(doc).GrainExtractValue / 100.0;
         }
-        const double points = RowPoints(CalcCellNumber(grid, Row, FermentableCol::Amount),
-                                         CalcCellNumber(grid, Row, FermentableCol::PPG), extraction,
-                                         doc.TotalVolValue);
+        const double points =
+            RowPoints(CalcCellNumber(grid, Row, FermentableCol::Amount), CalcCellNumber(grid, Row, FermentableCol::PPG),
+                      extraction, Inside(doc).TotalVolValue);
         CalcSetNumberCell(grid, Row, FermentableCol::Points, points);
     }
     if (!SkipTotal)
@@ -55,7 +55,7 @@ void CalcRowHCU(frmDocument &doc, FlexGrid *grid, int Row, bool SkipTotal)
     } else {
         CalcSetNumberCell(grid, Row, FermentableCol::HCU,
                           RowHCU(CalcCellNumber(grid, Row, FermentableCol::Amount),
-                                 CalcCellNumber(grid, Row, FermentableCol::Lovibond), doc.TotalVolValue));
+                                 CalcCellNumber(grid, Row, FermentableCol::Lovibond), Inside(doc).TotalVolValue));
     }
     if (!SkipTotal)
         SumHCUColumn(doc, grid);
@@ -97,15 +97,15 @@ static double TotalValue(const FlexGrid *grid, int col)
 
 void CalcOriginalGravity(frmDocument &doc)
 {
-    if (CalcBlank(TotalText(doc.gridGrain, FermentableCol::Points))
-        && CalcBlank(TotalText(doc.gridExtract, FermentableCol::Points))) {
-        CalcSetField(doc.txtOG, QString());
+    if (CalcBlank(TotalText(Inside(doc).gridGrain, FermentableCol::Points))
+        && CalcBlank(TotalText(Inside(doc).gridExtract, FermentableCol::Points))) {
+        CalcSetField(Inside(doc).txtOG, QString());
     } else {
-        doc.OGValue = GravityFromPoints(TotalValue(doc.gridGrain, FermentableCol::Points)
-                                        + TotalValue(doc.gridExtract, FermentableCol::Points));
-        CalcSetField(doc.txtOG, NumberText::Format(doc.OGValue, u"0.##0"));
+        Inside(doc).OGValue = GravityFromPoints(TotalValue(Inside(doc).gridGrain, FermentableCol::Points)
+                                                + TotalValue(Inside(doc).gridExtract, FermentableCol::Points));
+        CalcSetField(Inside(doc).txtOG, NumberText::Format(Inside(doc).OGValue, u"0.##0"));
     }
-    Host().EnableChangeStrength(!doc.txtOG->text().isEmpty());
+    Host().EnableChangeStrength(!Inside(doc).txtOG->text().isEmpty());
     CalcBoilGravity(doc);
     CalcAlcohol(doc);
     RecalcAllHops(doc);
@@ -113,30 +113,30 @@ void CalcOriginalGravity(frmDocument &doc)
 
 void CalcBoilGravity(frmDocument &doc)
 {
-    if (CalcFieldBlank(doc.txtBoilVol) || CalcFieldBlank(doc.txtOG) || !HaveTotalVolume(doc)
-        || !IsUsableVolume(doc.BoilVolValue)) {
-        CalcSetField(doc.txtBG, QString());
+    if (CalcFieldBlank(Inside(doc).txtBoilVol) || CalcFieldBlank(Inside(doc).txtOG) || !HaveTotalVolume(doc)
+        || !IsUsableVolume(Inside(doc).BoilVolValue)) {
+        CalcSetField(Inside(doc).txtBG, QString());
         return;
     }
-    doc.BGValue = BoilGravity(doc.OGValue, doc.TotalVolValue, doc.BoilVolValue);
-    CalcSetField(doc.txtBG, NumberText::Format(doc.BGValue, u"0.##0"));
+    Inside(doc).BGValue = BoilGravity(Inside(doc).OGValue, Inside(doc).TotalVolValue, Inside(doc).BoilVolValue);
+    CalcSetField(Inside(doc).txtBG, NumberText::Format(Inside(doc).BGValue, u"0.##0"));
 }
 
 void CalcAlcohol(frmDocument &doc)
 {
-    const bool haveGravities = !CalcFieldBlank(doc.txtFG) && !CalcFieldBlank(doc.txtOG);
-    doc.cmdStrengthDetails->setEnabled(haveGravities);
-    doc.cmdFinalVolDetails->setEnabled(haveGravities);
+    const bool haveGravities = !CalcFieldBlank(Inside(doc).txtFG) && !CalcFieldBlank(Inside(doc).txtOG);
+    Inside(doc).cmdStrengthDetails->setEnabled(haveGravities);
+    Inside(doc).cmdFinalVolDetails->setEnabled(haveGravities);
     if (!haveGravities) {
-        CalcSetField(doc.txtABV, QString());
+        CalcSetField(Inside(doc).txtABV, QString());
         return;
     }
-    CalcSetField(doc.txtABV, AlcoholText(BallingABV(doc.OGValue, doc.FGValue)));
+    CalcSetField(Inside(doc).txtABV, AlcoholText(BallingABV(Inside(doc).OGValue, Inside(doc).FGValue)));
 }
 
 static void SetSwatch(frmDocument &doc, ColorNumber color)
 {
-    QFrame *swatch = doc.Shape1;
+    QFrame *swatch = Inside(doc).Shape1;
     if (swatch == nullptr)
         return;
     if (swatch->property(SwatchProperty).isValid()
@@ -151,19 +151,21 @@ static void SetSwatch(frmDocument &doc, ColorNumber color)
 
 ColorNumber SwatchColor(const frmDocument &doc)
 {
-    const QVariant color = doc.Shape1 ? doc.Shape1->property(SwatchProperty) : QVariant();
+    const QVariant color = Inside(doc).Shape1 ? Inside(doc).Shape1->property(SwatchProperty) : QVariant();
     return color.isValid() ? ColorNumber(color.toUInt()) : RGBNumber(255, 255, 255);
 }
 
 void CalcColor(frmDocument &doc)
 {
-    if (CalcBlank(TotalText(doc.gridGrain, FermentableCol::HCU)) && CalcBlank(TotalText(doc.gridExtract, FermentableCol::HCU))) {
-        CalcSetField(doc.txtColor, QString());
+    if (CalcBlank(TotalText(Inside(doc).gridGrain, FermentableCol::HCU))
+        && CalcBlank(TotalText(Inside(doc).gridExtract, FermentableCol::HCU))) {
+        CalcSetField(Inside(doc).txtColor, QString());
         SetSwatch(doc, RGBNumber(255, 255, 255));
         return;
     }
-    const double hcu = TotalValue(doc.gridGrain, FermentableCol::HCU) + TotalValue(doc.gridExtract, FermentableCol::HCU);
-    CalcSetField(doc.txtColor, ColorText(hcu));
+    const double hcu = TotalValue(Inside(doc).gridGrain, FermentableCol::HCU)
+                       + TotalValue(Inside(doc).gridExtract, FermentableCol::HCU);
+    CalcSetField(Inside(doc).txtColor, ColorText(hcu));
     SetSwatch(doc, ColorUnitsToRGB(hcu));
 }
 
@@ -200,7 +202,7 @@ void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
     if (totalRow < grid->FixedRows())
         return;
     QString text;
-    if (grid == doc.gridHops) {
+    if (grid == Inside(doc).gridHops) {
         double ounces = 0.0, aau = 0.0;
         bool haveOunces = false, haveAAU = false;
         for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {

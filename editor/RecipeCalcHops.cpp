@@ -2,9 +2,9 @@
 #include "editor/RecipeCalc.h"
 
 #include "editor/DocumentHost.h"
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
-#include "editor/frmDocument.h"
 #include "recipe/RecipeScaling.h"
 
 #include <QPushButton>
@@ -14,9 +14,9 @@
 
 int CurrentIBUMethod(const frmDocument &doc)
 {
-    if (doc.optTinseth != nullptr && doc.optTinseth->isChecked())
+    if (Inside(doc).optTinseth != nullptr && Inside(doc).optTinseth->isChecked())
         return IBUTinseth;
-    if (doc.optRager != nullptr && doc.optRager->isChecked())
+    if (Inside(doc).optRager != nullptr && Inside(doc).optRager->isChecked())
         return IBURager;
     return IBUGaretz;
 }
@@ -38,7 +38,7 @@ static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, dou
         return false;
     if (CalcCellBlank(grid, row, HopCol::Amount))
         return false;
-    if (CalcFieldBlank(doc.txtBG) || CalcFieldBlank(doc.txtTotalVol))
+    if (CalcFieldBlank(Inside(doc).txtBG) || CalcFieldBlank(Inside(doc).txtTotalVol))
         return false;
     const HopAmountData amount = ParseHopAmountData(grid->CellData(row, HopCol::Amount).toString());
     const bool given = amount.unit == AmountUnit::IBUs;
@@ -59,14 +59,14 @@ static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, dou
     const double alpha = alphaUnits ? *amount.value / 100.0
                                     : *amount.value * CalcCellNumber(grid, row, HopCol::AA) / 100.0;
     // The field may show a volume whose parsed value cannot divide (0 from stored data).
-    if (!IsUsableVolume(doc.TotalVolValue) || !std::isfinite(doc.BGValue))
+    if (!IsUsableVolume(Inside(doc).TotalVolValue) || !std::isfinite(Inside(doc).BGValue))
         return false;
 
-    double factor = doc.HopFormFactor[RowHopForm(grid, row)];
+    double factor = Inside(doc).HopFormFactor[RowHopForm(grid, row)];
     if (grid->CellChecked(row, HopCol::Socks) == flexChecked)
         factor *= 0.9;
-    ibu = HopIBU(CurrentIBUMethod(doc), alpha, CalcCellNumber(grid, row, HopCol::Time),
-                 doc.TotalVolValue, doc.BGValue, factor, doc.HopExtractValue);
+    ibu = HopIBU(CurrentIBUMethod(doc), alpha, CalcCellNumber(grid, row, HopCol::Time), Inside(doc).TotalVolValue,
+                 Inside(doc).BGValue, factor, Inside(doc).HopExtractValue);
     return std::isfinite(ibu);
 }
 
@@ -88,7 +88,7 @@ void SumIBUColumn(frmDocument &, FlexGrid *grid)
 
 void RecalcAllHops(frmDocument &doc)
 {
-    FlexGrid *grid = doc.gridHops;
+    FlexGrid *grid = Inside(doc).gridHops;
     for (int r = grid->FixedRows(); r <= grid->Rows() - 2; ++r)
         CalcHopRowIBU(doc, grid, r, true);
     SumIBUColumn(doc, grid);
@@ -97,15 +97,15 @@ void RecalcAllHops(frmDocument &doc)
 
 void UpdateIBUTotal(frmDocument &doc)
 {
-    const FlexGrid *grid = doc.gridHops;
+    const FlexGrid *grid = Inside(doc).gridHops;
     const int totalRow = grid->Rows() - 1;
     if (CalcCellBlank(grid, totalRow, HopCol::IBU)) {
-        doc.cmdIBUDetails->setEnabled(false);
-        CalcSetField(doc.txtIBU, QString());
+        Inside(doc).cmdIBUDetails->setEnabled(false);
+        CalcSetField(Inside(doc).txtIBU, QString());
     } else {
-        doc.cmdIBUDetails->setEnabled(true);
-        doc.IBUValue = grid->ValueMatrix(totalRow, HopCol::IBU);
-        CalcSetField(doc.txtIBU, NumberText::Format(doc.IBUValue, u"0"));
+        Inside(doc).cmdIBUDetails->setEnabled(true);
+        Inside(doc).IBUValue = grid->ValueMatrix(totalRow, HopCol::IBU);
+        CalcSetField(Inside(doc).txtIBU, NumberText::Format(Inside(doc).IBUValue, u"0"));
     }
-    Host().EnableChangeBitterness(!doc.txtIBU->text().isEmpty());
+    Host().EnableChangeBitterness(!Inside(doc).txtIBU->text().isEmpty());
 }

@@ -3,9 +3,9 @@
 #include "editor/RecipeCalc.h"
 
 #include "core/SharedRoutines.h"
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalcCells.h"
-#include "editor/frmDocument.h"
 
 // A treatment row's ion yields sit in the columns of the water grid's same ions.
 static_assert(int(TreatmentCol::FirstIon) == int(WaterCol::FirstIon) && int(TreatmentCol::LastIon) == int(WaterCol::LastIon));
@@ -15,7 +15,7 @@ static constexpr int LastIon = WaterCol::LastIon;
 // The total volume as a divisor: its field filled and the parsed value usable.
 static bool HaveWaterVolume(const frmDocument &doc)
 {
-    return !CalcFieldBlank(doc.txtTotalVol) && IsUsableVolume(doc.TotalVolValue);
+    return !CalcFieldBlank(Inside(doc).txtTotalVol) && IsUsableVolume(Inside(doc).TotalVolValue);
 }
 
 static QString RoundedText(double value)
@@ -34,7 +34,7 @@ static void MarkTotal(FlexGrid *water, int c)
 
 void CalcWaterNeeded(frmDocument &doc)
 {
-    FlexGrid *water = doc.gridWater;
+    FlexGrid *water = Inside(doc).gridWater;
     for (int c = FirstIon; c <= LastIon; ++c) {
         const double need = water->ValueMatrix(WaterRow::Target, c) - water->ValueMatrix(WaterRow::Source, c);
         water->SetTextMatrix(WaterRow::Needed, c, RoundedText(need));
@@ -44,15 +44,14 @@ void CalcWaterNeeded(frmDocument &doc)
 
 void CalcTreatmentRow(frmDocument &doc, int Row, bool SkipTotal)
 {
-    FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *grid = Inside(doc).gridTreatment;
     if (CalcCellBlank(grid, Row, TreatmentCol::Salt) || !HaveWaterVolume(doc)) {
         grid->Data().SetTextRange(Row, FirstIon, Row, LastIon, QString());
     } else {
         const double grams = CalcCellNumber(grid, Row, TreatmentCol::Grams);
         for (int c = FirstIon; c <= LastIon; ++c)
             grid->SetTextMatrix(Row, c,
-                                RoundedText(SaltPPM(grams, CalcCellNumber(grid, Row, c),
-                                                    doc.TotalVolValue)));
+                                RoundedText(SaltPPM(grams, CalcCellNumber(grid, Row, c), Inside(doc).TotalVolValue)));
     }
     if (!SkipTotal)
         SumTreatment(doc);
@@ -60,8 +59,8 @@ void CalcTreatmentRow(frmDocument &doc, int Row, bool SkipTotal)
 
 void SumTreatment(frmDocument &doc)
 {
-    FlexGrid *water = doc.gridWater;
-    const FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *water = Inside(doc).gridWater;
+    const FlexGrid *grid = Inside(doc).gridTreatment;
     if (!HaveWaterVolume(doc)) {
         water->Data().SetTextRange(WaterRow::Totals, FirstIon, WaterRow::Totals, LastIon, QStringLiteral("0"));
         return;
@@ -72,7 +71,7 @@ void SumTreatment(frmDocument &doc)
         for (int r = grid->FixedRows(); r <= grid->Rows() - 1; ++r)
             if (!grid->TextMatrix(r, c).isEmpty())
                 total += SaltPPM(CalcCellNumber(grid, r, TreatmentCol::Grams), CalcCellNumber(grid, r, c),
-                                 doc.TotalVolValue);
+                                 Inside(doc).TotalVolValue);
         water->SetTextMatrix(WaterRow::Totals, c, RoundedText(total));
         MarkTotal(water, c);
     }
@@ -80,7 +79,7 @@ void SumTreatment(frmDocument &doc)
 
 void RecalcAllTreatment(frmDocument &doc)
 {
-    FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *grid = Inside(doc).gridTreatment;
     for (int r = grid->FixedRows(); r <= grid->Rows() - 1; ++r)
         CalcTreatmentRow(doc, r, true);
     SumTreatment(doc);

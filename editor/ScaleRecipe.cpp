@@ -2,7 +2,7 @@
 // command asks first (the change cannot be undone), rewrites the amounts of the grids and
 // the volumes it concerns, recalculates and leaves the document changed with an empty undo
 // history. The arithmetic is in recipe/RecipeScaling.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/GridColumns.h"
 #include "editor/RecipeCalc.h"
@@ -142,11 +142,11 @@ void TellTooLarge(frmDocument &doc, bool Quiet = false)
 // The carbonation the document shows, as its computed cell holds it: 0 when none is shown.
 double ShownCarbonation(const frmDocument &doc)
 {
-    if (CalcFieldBlank(doc.txtCO2))
+    if (CalcFieldBlank(Inside(doc).txtCO2))
         return 0.0;
-    if (doc.optKeg->isChecked())
-        return doc.gridPressure->ValueMatrix(PressureRow::Keg, PressureCol::CO2);
-    return doc.gridPriming->ValueMatrix(doc.gridPriming->Rows() - 1, PrimingCol::CO2);
+    if (Inside(doc).optKeg->isChecked())
+        return Inside(doc).gridPressure->ValueMatrix(PressureRow::Keg, PressureCol::CO2);
+    return Inside(doc).gridPriming->ValueMatrix(Inside(doc).gridPriming->Rows() - 1, PrimingCol::CO2);
 }
 
 void TellImpossible(frmDocument &doc, bool Quiet, const QString &text)
@@ -165,7 +165,7 @@ void WriteCarbonationCell(frmDocument &doc, FlexGrid *grid, int row, int col, co
 {
     grid->SetTextMatrix(row, col, text);
     grid->SetCellData(row, col, data);
-    doc.RerunAfterEdit(grid, row, col, before);
+    Inside(doc).RerunAfterEdit(grid, row, col, before);
 }
 
 // The keg pressure, or the priming sugar, for NewCO2 volumes, without asking. False, after
@@ -174,11 +174,11 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
 {
     if (!std::isfinite(NewCO2) || NewCO2 < 0.0)
         return false;
-    if (doc.optKeg->isChecked()) {
+    if (Inside(doc).optKeg->isChecked()) {
         // The pressure equation needs the beer's temperature.
-        if (CalcFieldBlank(doc.txtTemp) || !std::isfinite(doc.TempValue))
+        if (CalcFieldBlank(Inside(doc).txtTemp) || !std::isfinite(Inside(doc).TempValue))
             return false;
-        const double psi = KegPressure(doc.TempValue, NewCO2);
+        const double psi = KegPressure(Inside(doc).TempValue, NewCO2);
         if (!(psi >= 0.0)) {
             TellImpossible(doc, Quiet, ImpossibleAtTemperature);
             return false;
@@ -188,12 +188,12 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
             TellTooLarge(doc, Quiet);
             return false;
         }
-        WriteCarbonationCell(doc, doc.gridPressure, PressureRow::Keg, PressureCol::Pressure, pressure->text, pressure->value,
+        WriteCarbonationCell(doc, Inside(doc).gridPressure, PressureRow::Keg, PressureCol::Pressure, pressure->text, pressure->value,
                              QStringLiteral("0"));
         return true;
     }
 
-    FlexGrid *grid = doc.gridPriming;
+    FlexGrid *grid = Inside(doc).gridPriming;
     const double residual = grid->ValueMatrix(grid->Rows() - 2, PrimingCol::CO2);
     const double total = grid->ValueMatrix(grid->Rows() - 1, PrimingCol::CO2);
     if (NewCO2 < residual) {
@@ -233,8 +233,9 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
                                       "for at least one priming sugar."));
         return false;
     }
-    const double gallons =
-        doc.FinalVolValue > 0.0 && !CalcFieldBlank(doc.txtFinalVol) ? doc.FinalVolValue : doc.TotalVolValue;
+    const double gallons = Inside(doc).FinalVolValue > 0.0 && !CalcFieldBlank(Inside(doc).txtFinalVol)
+                               ? Inside(doc).FinalVolValue
+                               : Inside(doc).TotalVolValue;
     if (!IsUsableVolume(gallons))
         return false;
     const std::optional<RoundedQuantity> sugar = Rounded(
@@ -251,21 +252,21 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
 // they would grow past the double range.
 void KeepBitterness(frmDocument &doc, double B0)
 {
-    if (doc.IBUValue == B0 || doc.IBUValue == 0.0)
+    if (Inside(doc).IBUValue == B0 || Inside(doc).IBUValue == 0.0)
         return;
-    const std::optional<double> factor = ScaleFactor(B0, doc.IBUValue);
-    if (factor && AmountsScale(doc.gridHops, HopAmounts, *factor)) {
-        doc.ScaleHopGrid(doc.gridHops, *factor);
+    const std::optional<double> factor = ScaleFactor(B0, Inside(doc).IBUValue);
+    if (factor && AmountsScale(Inside(doc).gridHops, HopAmounts, *factor)) {
+        Inside(doc).ScaleHopGrid(Inside(doc).gridHops, *factor);
         RecalcAllHops(doc);
     }
 }
 
 void RecalcFermentables(frmDocument &doc)
 {
-    RecalcAllHCU(doc, doc.gridGrain);
-    RecalcAllPoints(doc, doc.gridGrain, true);
-    RecalcAllHCU(doc, doc.gridExtract);
-    RecalcAllPoints(doc, doc.gridExtract, false);
+    RecalcAllHCU(doc, Inside(doc).gridGrain);
+    RecalcAllPoints(doc, Inside(doc).gridGrain, true);
+    RecalcAllHCU(doc, Inside(doc).gridExtract);
+    RecalcAllPoints(doc, Inside(doc).gridExtract, false);
     RecalcGravityAndColor(doc);
 }
 
@@ -273,14 +274,14 @@ void RecalcFermentables(frmDocument &doc)
 // the focus starts its next edit from the text it shows now.
 void ClearHistory(frmDocument &doc)
 {
-    doc.EditStack->Clear();
-    doc.UpdateUndoRedoMenu();
-    doc.EditStartText = frmDocument::BoxText(doc.focusWidget());
+    Inside(doc).EditStack->Clear();
+    Inside(doc).UpdateUndoRedoMenu();
+    Inside(doc).EditStartText = DocumentInside::BoxText(doc.focusWidget());
 }
 
 void EndUnundoableChange(frmDocument &doc)
 {
-    doc.MarkChanged();
+    Inside(doc).MarkChanged();
     ClearHistory(doc);
 }
 

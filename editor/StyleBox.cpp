@@ -1,6 +1,6 @@
 // The style box of the General page: the list of styles from the database with
 // "(None)" first, and the chosen style's ranges beside the figures they judge.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/MainDatabase.h"
 #include "editor/IngredientChooserHook.h"

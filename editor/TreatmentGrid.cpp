@@ -1,6 +1,6 @@
 // The treatment grid's cell validator; its follow-up and the "Calculate Treatment" command
 // are in WaterTreatmentCommand.cpp.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/GridColumns.h"
 #include "editor/QuantityEntry.h"

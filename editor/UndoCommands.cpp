@@ -1,5 +1,5 @@
 // The Undo and Redo commands of a document window.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "editor/UndoStack.h"
 
@@ -9,13 +9,11 @@ namespace {
 class RecordingOff
 {
 public:
-    explicit RecordingOff(frmDocument &doc)
-        : m_doc(doc)
-        , m_was(doc.RecordingEdits)
+    explicit RecordingOff(frmDocument &doc) : m_doc(doc), m_was(Inside(doc).RecordingEdits)
     {
-        m_doc.RecordingEdits = false;
+        Inside(m_doc).RecordingEdits = false;
     }
-    ~RecordingOff() { m_doc.RecordingEdits = m_was; }
+    ~RecordingOff() { Inside(m_doc).RecordingEdits = m_was; }
     RecordingOff(const RecordingOff &) = delete;
     RecordingOff &operator=(const RecordingOff &) = delete;
 

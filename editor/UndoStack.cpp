@@ -1,7 +1,7 @@
 #include "editor/UndoStack.h"
 
+#include "editor/DocumentInside.h"
 #include "editor/EditTracker.h"
-#include "editor/frmDocument.h"
 #include "platform/FlexGrid.h"
 
 UndoStack::UndoStack()

@@ -1,7 +1,7 @@
 // The water grid: its cell validator (ion concentrations) and the follow-up of an accepted
 // change: a profile name brings the profile's ions from WATER_PROFILES; every change
 // recomputes the treatment needed.
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/QuantityTokens.h"
 #include "editor/GridColumns.h"
@@ -38,7 +38,7 @@ bool frmDocument::ValidateWaterCell(int Row, int Col, const QString &Text, bool 
 
 FollowUpResult WaterFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *water = doc.gridWater;
+    FlexGrid *water = Inside(doc).gridWater;
     // Undo and redo put back the ions the name came with from their own records; the
     // profile's table row is not read again (it may have changed since).
     if (Col != WaterCol::Profile || change.Restored) {
@@ -68,7 +68,7 @@ FollowUpResult WaterFollowUp(frmDocument &doc, int Row, int Col, const CellChang
             water->SetTextMatrix(Row, c, ion.isNull() ? QString() : NumberText::Shortest(ion.toDouble()));
             water->SetCellData(Row, c, ion.isNull() ? 0.0 : ion.toDouble());
             if (water->TextMatrix(Row, c) != kept)
-                doc.RecordGridCellEdit(water, Row, c, kept);
+                Inside(doc).RecordGridCellEdit(water, Row, c, kept);
         }
         CalcWaterNeeded(doc);
     }

@@ -1,6 +1,6 @@
 // The "Calculate Treatment" command and the treatment grid's follow-up of an accepted
 // change (a salt's yields from SALTS, the row and the totals).
-#include "editor/frmDocument.h"
+#include "editor/DocumentInside.h"
 
 #include "core/AppSettings.h"
 #include "core/FitGridColumns.h"
@@ -39,15 +39,15 @@ public:
         : m_doc(doc)
     {
         g_rewriting = true;
-        m_opened = doc.BeginEdit(ectCalculation);
-        doc.gridTreatment->SetRedraw(false);
+        m_opened = Inside(doc).BeginEdit(ectCalculation);
+        Inside(doc).gridTreatment->SetRedraw(false);
     }
     ~RewriteScope()
     {
         g_rewriting = false;
-        m_doc.EditStartText.clear();
-        m_doc.gridTreatment->SetRedraw(true);
-        m_doc.EndEdit(m_opened);
+        Inside(m_doc).EditStartText.clear();
+        Inside(m_doc).gridTreatment->SetRedraw(true);
+        Inside(m_doc).EndEdit(m_opened);
     }
     RewriteScope(const RewriteScope &) = delete;
     RewriteScope &operator=(const RewriteScope &) = delete;
@@ -63,7 +63,7 @@ private:
 
 FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellChange &change)
 {
-    FlexGrid *grid = doc.gridTreatment;
+    FlexGrid *grid = Inside(doc).gridTreatment;
     // Undo and redo put back the yields the name came with, from their own records: a
     // recipe keeps its salts' yields even when the salts were changed since.
     if (Col == TreatmentCol::Salt && !change.Restored) {
@@ -96,7 +96,7 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
             const QVariant kept = grid->CellData(Row, c);
             grid->SetCellData(Row, c, found ? QVariant(yields[size_t(k)]) : QVariant());
             if (grid->CellData(Row, c) != kept)
-                doc.RecordGridCellData(grid, Row, c, kept);
+                Inside(doc).RecordGridCellData(grid, Row, c, kept);
         }
     }
     CalcTreatmentRow(doc, Row, false);

@@ -1,8 +1,9 @@
 #pragma once
 // One recipe document window. The recipe lives in the window's controls (grids and
-// fields) and in the few values below; there is no separate recipe object. Other parts
-// of the program read the controls and the state by name, so every control and every
-// state value is public and keeps its name (object names equal member names).
+// fields) and its state (editor/DocumentParts.h); there is no separate recipe object.
+// Both are private: the rest of the program uses the members below, editor code that is
+// not a member and the tests reach the parts through Inside() (editor/DocumentInside.h,
+// which only editor/ includes).
 //
 // The class is spread over the files of editor/ by concern: the pages
 // (DocumentWindowLayout.cpp) and grids (DocumentGridLayout.cpp, from the grids' table in
@@ -10,75 +11,28 @@
 // (StyleBox.cpp), the calculations (RecipeCalc*.cpp), loading and saving
 // (DocumentPersistence.cpp), outside changes (OutsideChanges.cpp), the field, grid and
 // option events, the edit recording and undo.
+#include "editor/DocumentParts.h"
 #include "recipe/RecipeNames.h"
 
-#include <QDateTime>
-#include <QHash>
-#include <QString>
+#include <QColor>
 #include <QVariant>
 #include <QWidget>
 
-#include <array>
-#include <memory>
 #include <vector>
 
 struct DocumentRecord;
-class EditTracker;
-class FancyLabel;
-class FlexGrid;
-class OptionButtonGroup;
-class QCalendarWidget;
-class QComboBox;
-class QDate;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPoint;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QTabWidget;
-class QTextEdit;
-class UndoStack;
 
-// Column and direction of the last header-click sort of one grid.
-struct GridSortState {
-    int SortColumn = 0;
-    bool SortDescending = false;
+// A figure of the General and Hops pages that the tool commands start from.
+enum class DocumentFigure {
+    TotalVolume,     // txtTotalVol
+    OriginalGravity, // txtOG
+    Bitterness,      // txtIBU
+    Carbonation,     // txtCO2
+    BoilGravity,     // txtBG
 };
 
-// Control types of an edit record.
-enum EditControlType : int {
-    ectNone = 0,
-    ectTextBox = 1,
-    ectComboBox = 2,
-    ectGrid = 3,
-    ectCheckBox = 4,
-    ectOptionGroup = 5,
-};
-
-// Kinds of change of an edit record (the Undo and Redo captions name them).
-enum EditChangeType : int {
-    ectTyping = 0,
-    ectSelection = 1,
-    ectCut = 2,
-    ectDelete = 3,
-    ectPaste = 4,
-    ectAbort = 5,
-    ectInsertRow = 6,
-    ectDeleteRow = 7,
-    ectCalculation = 8,
-    ectSort = 9,
-};
-
-// Marker text in row data or column data of a computed row or column.
-inline const QString ReadOnlyMarker = QStringLiteral("READONLY");
-
-// Number of tab pages of a document window.
-constexpr int DocumentPageCount = 9;
-
-class frmDocument : public QWidget
+class frmDocument : public QWidget, private DocumentInside
 {
     Q_OBJECT
 
@@ -88,112 +42,30 @@ public:
     explicit frmDocument(QWidget *parent = nullptr);
     ~frmDocument() override;
 
-    // ---- Pages ---------------------------------------------------------------
-    QTabWidget *SSTab1 = nullptr;
-    QScrollBar *VScroll1 = nullptr;
-    // One container per tab page, index = tab number.
-    std::array<QWidget *, DocumentPageCount> ContainerBox{};
-
-    // ---- Page 0, General -----------------------------------------------------
-    FancyLabel *FancyLabel1 = nullptr; // "Basic"
-    QLabel *Label1 = nullptr;          // "Beer Name:"
-    QLineEdit *txtName = nullptr;
-    QLabel *Label2 = nullptr;          // "Beer Style:"
-    QComboBox *cmbStyle = nullptr;
-    QPushButton *cmdBrowseStyles = nullptr;
-    QLabel *Label3 = nullptr;          // "Number of Batches:"
-    QLineEdit *txtNumBatches = nullptr;
-    FancyLabel *FancyLabel2 = nullptr; // "Batch Size"
-    QLabel *Label4 = nullptr;          // "Boil Volume (gal):"
-    QLineEdit *txtBoilVol = nullptr;
-    QLabel *Label5 = nullptr;          // "Total Volume (gal):"
-    QLineEdit *txtTotalVol = nullptr;
-    FancyLabel *FancyLabel3 = nullptr; // "Strength"
-    QLabel *Label6 = nullptr;          // "Original Gravity:"
-    QLineEdit *txtOG = nullptr;
-    QLabel *lblOGStyle = nullptr;
-    QPushButton *cmdStrengthDetails = nullptr;
-    QLabel *Label7 = nullptr;          // "Finished Gravity:"
-    QLineEdit *txtFG = nullptr;
-    QLabel *lblFGStyle = nullptr;
-    QLabel *Label8 = nullptr;          // "Alcohol Content:"
-    QLineEdit *txtABV = nullptr;
-    QLabel *lblABVStyle = nullptr;
-    FancyLabel *FancyLabel4 = nullptr; // "Appearance"
-    QLabel *Label9 = nullptr;          // "Color:"
-    QLineEdit *txtColor = nullptr;
-    QLabel *lblColorStyle = nullptr;
-    QFrame *Shape1 = nullptr;          // colour swatch
-    FancyLabel *FancyLabel5 = nullptr; // "Bitterness"
-    QLabel *Label10 = nullptr;         // "IBUs:"
-    QLineEdit *txtIBU = nullptr;
-    QLabel *lblIBUStyle = nullptr;
-    QPushButton *cmdIBUDetails = nullptr;
-    FancyLabel *FancyLabel6 = nullptr; // "Carbonation"
-    QLabel *Label11 = nullptr;         // "CO2 Amount:"
-    QLineEdit *txtCO2 = nullptr;
-    QLabel *lblCO2Style = nullptr;
-
-    // ---- Page 1, Malts & Grains ------------------------------------------------
-    QLabel *Label15 = nullptr;         // "Extraction Rate (%):"
-    QLineEdit *txtExtract = nullptr;
-    FlexGrid *gridGrain = nullptr;
-
-    // ---- Page 2, Extracts & Sugars ----------------------------------------------
-    FlexGrid *gridExtract = nullptr;
-
-    // ---- Page 3, Hops ----------------------------------------------------------
-    QLabel *Label16 = nullptr;         // "Boil Gravity:"
-    QLineEdit *txtBG = nullptr;
-    QLabel *Label18 = nullptr;         // "Extraction Constant:"
-    QLineEdit *txtHopExtraction = nullptr;
-    QLabel *Label17 = nullptr;         // "IBU Method:"
-    QGroupBox *frmIBUMethod = nullptr;
-    QRadioButton *optTinseth = nullptr;
-    QRadioButton *optRager = nullptr;
-    QRadioButton *optGaretz = nullptr;
-    FlexGrid *gridHops = nullptr;
-
-    // ---- Page 4, Water Profile ---------------------------------------------------
-    FlexGrid *gridWater = nullptr;
-    QPushButton *cmdCalcTreatment = nullptr;
-    FlexGrid *gridTreatment = nullptr;
-
-    // ---- Page 5, Carbon Dioxide --------------------------------------------------
-    FancyLabel *FancyLabel7 = nullptr; // "Packaging"
-    QLabel *Label12 = nullptr;         // "Method:"
-    QRadioButton *optBottle = nullptr;
-    QRadioButton *optKeg = nullptr;
-    FancyLabel *FancyLabel8 = nullptr; // "Priming" / "Pressure"
-    QLabel *Label19 = nullptr;         // "Temperature:"
-    QLineEdit *txtTemp = nullptr;
-    QLabel *Label13 = nullptr;         // "Dilution Additions (gal):"
-    QLineEdit *txtDilutions = nullptr;
-    QLabel *Label14 = nullptr;         // "Final Volume (gal):"
-    QLineEdit *txtFinalVol = nullptr;
-    QPushButton *cmdFinalVolDetails = nullptr;
-    FlexGrid *gridPriming = nullptr;
-    FlexGrid *gridPressure = nullptr;
-
-    // ---- Page 6, Other Adjuncts; 7, Brew Log; 8, Misc. Notes -----------------------
-    FlexGrid *gridAdjuncts = nullptr;
-    FlexGrid *gridLog = nullptr;
-    QCalendarWidget *MonthView1 = nullptr;
-    QTextEdit *txtNotes = nullptr;
-
     // ---- Properties ----------------------------------------------------------------
     // The text of txtName exactly as typed (blanks kept); compare names through
     // RecipeNameKey, which trims.
     QString BeerName() const;
     // The text the style box shows: the style's name, or "(None)".
     QString BeerStyle() const;
-    // Refills the style list and selects the entry of NewStyleID ("(None)" when no
-    // style has it); the style box's click handling then stores the identifier.
-    void SetStyleID(int NewStyleID);
     // Whether the change-carbonation tool can work on this recipe.
     bool CanEnableCO2() const;
     // The name the recipe was loaded or last saved under ("" when never stored).
     QString OrigName() const { return StoredName; }
+    // Unsaved changes.
+    bool IsChanged() const { return Changed; }
+    // The folder the recipe is stored in; -1 when new or detached.
+    int RecipeFolderID() const { return FolderID; }
+    // The key of the window in the main window's collection, and its "Untitled N" number.
+    QString CollectionKey() const { return Key; }
+    void SetCollectionKey(const QString &key) { Key = key; }
+    void SetUntitledNumber(int number) { Untitled_Seq_Num = number; }
+    // The text of a figure's field as shown.
+    QString FigureText(DocumentFigure figure) const;
+    // The tab page shown (0 = General).
+    int CurrentPage() const;
+    // The background of the grain grid's Total row (the closing rows' colour setting).
+    QColor TotalRowColor() const;
 
     // ---- Loading and saving (DocumentPersistence.cpp) -------------------------------
     // What the window holds, as a read-only record (DocumentRecord.h): the same
@@ -213,8 +85,6 @@ public:
     bool SaveRecipeAs(const QString &Name, int NewFolderID, bool ForceIt);
     // A stored recipe was deleted; detaches this document when it held that recipe.
     void NotifyRecipeDeleted(const QString &Name);
-    // Keeps the contents but forgets the stored recipe (no folder, no stored name, changed).
-    void DetachFromDatabase();
 
     // ---- Following outside changes (OutsideChanges.cpp) ------------------------
     // A choice of the ingredient chooser goes into the current row of the matching grid
@@ -256,6 +126,54 @@ public:
     // The keg pressure (kegging) or the priming sugar (bottling) for NewCO2 volumes; a
     // level that cannot be reached changes nothing, with a message unless Quiet.
     void ScaleCO2(double NewCO2, bool Quiet = false);
+
+    // ---- Commands of the main window ---------------------------------------------------
+    // Commits the edit in progress (open grid editor, typed text of a quantity field)
+    // before a command works on the recipe. Quiet (undo and redo): a refused field text
+    // stays unaccepted without a message, and a refused cell editor is closed.
+    void FlushEdits(bool Quiet = false);
+    // The Undo and Redo commands: one step each, with recording off meanwhile.
+    void Undo();
+    void Redo();
+    // Insert Row and Delete Row on the grid of the current tab (GridRows.cpp).
+    void InsertRow();
+    void DeleteRow();
+    // Clipboard commands (ClipboardCommands.cpp).
+    // On the focused text box or grid, nothing for other controls: Select All; Copy (a grid
+    // block with check boxes as "Yes"/"No", with the grid's headers when CopyHeaders is
+    // set and whole columns or rows are selected); Cut, Paste and Clear as one undo step
+    // each, grid cells written as typed ones are. A grid paste checks the block's shape
+    // and every target cell first and changes nothing unless all pass. Copy leaves a
+    // failure to its caller; the others report theirs in a box.
+    void SelectAll();
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
+    // Repaints the computed cells and closing rows in the colours of the settings.
+    void GridColorsChanged();
+    // "Untitled N" while the name is blank, else the trimmed name.
+    void UpdateCaption();
+    // Window life cycle (DocumentWindow.cpp).
+    void Form_Activate();
+    // True: the window may close (asked "Unsaved Changes" when changed).
+    bool Form_QueryUnload();
+    void Form_Unload();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The designed size, wide enough for every tab (DocumentWindowLayout.cpp).
+    QSize sizeHint() const override;
+
+private:
+    // The parts and the members below are the editor's own (editor/DocumentInside.h).
+    friend struct DocumentInside;
+
+    // Refills the style list and selects the entry of NewStyleID ("(None)" when no
+    // style has it); the style box's click handling then stores the identifier.
+    void SetStyleID(int NewStyleID);
+    // Keeps the contents but forgets the stored recipe (no folder, no stored name, changed).
+    void DetachFromDatabase();
     // Multiply the amounts of one grid (gridGrain or gridExtract; gridHops; gridTreatment)
     // without recalculating. An amount that is no number stays as it is and is named in
     // a message. KeepGivenIBUs leaves hop amounts given as a bitterness (a resize). A grid
@@ -263,59 +181,6 @@ public:
     void ScaleGrainGrid(FlexGrid *grd, double Factor);
     void ScaleHopGrid(FlexGrid *grd, double Factor, bool KeepGivenIBUs = false);
     void ScaleTreatmentGrid(FlexGrid *grd, double Factor);
-
-    // ---- Document state ----------------------------------------------------------
-    int Untitled_Seq_Num = 0;
-    bool Changed = false;          // unsaved changes; the document sets it itself
-    int StyleID = 0;               // 0 = no style; changed only by cmbStyle_Click
-    int FolderID = -1;             // -1 = not stored in a folder (new or detached)
-    QString Key;                   // key in the main window's collection
-    QString StoredName;            // returned by OrigName
-    QDateTime CreatedWhen;         // null = none
-    bool IsSaving = false;
-    bool RecordingEdits = false;   // True once the defaults are applied
-    EditTracker *CompoundEdit = nullptr; // open compound edit (owned by the undo stack)
-    QString EditStartText;
-    std::unique_ptr<UndoStack> EditStack;
-    // Fields, grids, the style box and the option groups by name.
-    QHash<QString, QObject *> ControlRegistry;
-    // Routes the window's own events (DocumentWindow.cpp); gone first when the window goes.
-    QObject *WindowEvents = nullptr;
-
-    std::array<QString, 3> HopFormNames;
-    // The index of the hop form a text names, in any letter case with blanks around it;
-    // -1 for none (HopGrid.cpp).
-    int HopFormIndex(const QString &text) const;
-    std::array<double, 3> HopFormFactor{};
-
-    // Last accepted texts of the quantity fields.
-    QString BoilVolText;
-    QString TotalVolText;
-    QString FinalVolText;
-    QString DilutionsText;
-    QString GrainExtractText;
-    QString HopExtractText;
-    QString FGText;
-    QString TempText;
-
-    // Parsed values in base units (US gallons, percent, SG, degrees F, IBU).
-    double BoilVolValue = 0.0;
-    double TotalVolValue = 0.0;
-    double FinalVolValue = 0.0;
-    double DilutionsValue = 0.0;
-    double GrainExtractValue = 0.0;
-    double HopExtractValue = 1.0;
-    double FGValue = 0.0;
-    double TempValue = 0.0;
-    double OGValue = 0.0;
-    double BGValue = 0.0;
-    double IBUValue = 0.0;
-
-    // Header-click sort state by grid name.
-    QHash<QString, GridSortState> SortState;
-
-    // Per-page layout flags: page i must be laid out before it is shown.
-    std::array<bool, DocumentPageCount> PageNeedsLayout{};
 
     // ---- Creation --------------------------------------------------------------------
     void Form_Load();
@@ -385,8 +250,10 @@ public:
     void SetOption(QRadioButton *option);
     // Sets the changed flag and enables the main window's Save.
     void MarkChanged();
-    // "Untitled N" while the name is blank, else the trimmed name.
-    void UpdateCaption();
+
+    // The index of the hop form a text names, in any letter case with blanks around it;
+    // -1 for none (HopGrid.cpp).
+    int HopFormIndex(const QString &text) const;
 
     // ---- Edit recording ------------------------------------------------------------------
     EditTracker *RecordEdit(const QString &name, const QVariant &oldValue, const QVariant &newValue,
@@ -412,18 +279,10 @@ public:
     void UpdateUndoRedoMenu();
     void UpdateCopyPasteMenu();
     void DisableCopyPasteMenu();
-    // Commits the edit in progress (open grid editor, typed text of a quantity field)
-    // before a command works on the recipe. Quiet (undo and redo): a refused field text
-    // stays unaccepted without a message, and a refused cell editor is closed.
-    void FlushEdits(bool Quiet = false);
     // After an undo or redo put NewVal into control o: brings the remembered text, the
     // field's accepted text and value, the cell's parsed value and what is derived from
     // them up to date.
-    void AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal, int Row,
-                       int Col);
-    // The Undo and Redo commands: one step each, with recording off meanwhile.
-    void Undo();
-    void Redo();
+    void AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal, int Row, int Col);
 
     // ---- Grid events (GridCellEvents.cpp), for every grid by its table entry ------------------
     // BeforeEdit keeps the cell's text and refuses computed cells and closing rows;
@@ -476,9 +335,6 @@ public:
     void InsertRowForGrid(FlexGrid *grid);
     void InsertRowForGrid(FlexGrid *grid, bool append);
     void DeleteRowForGrid(FlexGrid *grid);
-    // Insert Row and Delete Row on the grid of the current tab (GridRows.cpp).
-    void InsertRow();
-    void DeleteRow();
     // The grid of the row commands for a tab, else nullptr.
     FlexGrid *RowGridOfTab(int tab) const;
     // Number of closing rows (Total, Residual) below the data rows of a grid.
@@ -496,17 +352,6 @@ public:
                            const std::vector<QStringList> &values);
 
     // ---- Clipboard commands (ClipboardCommands.cpp) ------------------------------------------
-    // On the focused text box or grid, nothing for other controls: Select All; Copy (a grid
-    // block with check boxes as "Yes"/"No", with the grid's headers when CopyHeaders is
-    // set and whole columns or rows are selected); Cut, Paste and Clear as one undo step
-    // each, grid cells written as typed ones are. A grid paste checks the block's shape
-    // and every target cell first and changes nothing unless all pass. Copy leaves a
-    // failure to its caller; the others report theirs in a box.
-    void SelectAll();
-    void Copy();
-    void Cut();
-    void Paste();
-    void Clear();
     // Empties the selected cells that can be edited as one "Delete" step; check boxes are
     // left alone, or switched when toggle (a row being deleted).
     void ClearGridSelection(FlexGrid *grid, bool toggle);
@@ -522,10 +367,6 @@ public:
     // box; for a grid the middle of its current cell, or of the first row or column in
     // view when that is scrolled away.
     QPoint GetControlOffset(const QWidget *control) const;
-    // Repaints the computed cells and closing rows in the colours of the settings.
-    void GridColorsChanged();
-    // True while FlushEdits(true) runs: an open cell editor is checked without a message.
-    bool QuietFlush = false;
 
     // ---- The brew log's calendar (LogGrid.cpp) ----------------------------------------------
     // Opens MonthView1 below the current date cell at the date it reads as (today when it
@@ -536,10 +377,6 @@ public:
 
     // Window life cycle, command state and layout (DocumentWindow.cpp,
     // DocumentWindowLayout.cpp).
-    void Form_Activate();
-    // True: the window may close (asked "Unsaved Changes" when changed).
-    bool Form_QueryUnload();
-    void Form_Unload();
     void Form_Resize();
     // The window's shortcut for a key (Qt key code, FlexShift bits), as its action would
     // run it; a key it takes is consumed by setting KeyCode and Shift to 0
@@ -556,12 +393,6 @@ public:
     void cmdIBUDetails_Click();
     void cmdStrengthDetails_Click();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // The designed size, wide enough for every tab (DocumentWindowLayout.cpp).
-    QSize sizeHint() const override;
-
-private:
     // The fields' focus, Enter and Esc handling, run by eventFilter (DocumentFieldEvents.cpp).
     bool FieldEvent(QObject *watched, QEvent *event);
     // The focus left a text box for another control: validation, then the lost-focus step.
@@ -585,4 +416,3 @@ private:
     // Restored: put back by undo or redo, whose records also put back what look-ups filled.
     void CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, bool Restored = false);
 };
-

@@ -175,7 +175,7 @@ frmPrintWizard::frmPrintWizard(QWidget *parent)
     }
     ShowPage(pgUnits);
     if (const frmDocument *doc = Host().ActiveChild())
-        Chooser->OpenTreeTo(doc->txtName->text(), true);
+        Chooser->OpenTreeTo(doc->BeerName(), true);
 }
 
 int frmPrintWizard::CurrentPage() const

@@ -95,14 +95,13 @@ QString DocumentLines(const frmMain *main)
         const QString p = QStringLiteral("doc%1.").arg(i);
         text += ReportLine(p + QStringLiteral("title"), d->windowTitle());
         text += ReportLine(p + QStringLiteral("active"), ReportFlag(main->ActiveChild() == d));
-        text += ReportLine(p + QStringLiteral("changed"), ReportFlag(d->Changed));
+        text += ReportLine(p + QStringLiteral("changed"), ReportFlag(d->IsChanged()));
         if (const auto *frame = qobject_cast<const QMdiSubWindow *>(d->parentWidget())) {
             const QRect g = frame->geometry();
             text += ReportLine(p + QStringLiteral("frame"),
                                QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
         }
-        const FlexGrid *grain = d->gridGrain;
-        text += ReportLine(p + QStringLiteral("totalBg"), grain->Data().CellBackColor(grain->Rows() - 1, 0).name());
+        text += ReportLine(p + QStringLiteral("totalBg"), d->TotalRowColor().name());
         text += ControlLines(d, p);
     }
     return text;

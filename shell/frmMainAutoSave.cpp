@@ -64,7 +64,7 @@ void frmMain::RunAutoSave()
     // nothing to save no progress window shows.
     QList<frmDocument *> docs;
     for (frmDocument *doc : Documents()) {
-        if (doc->Changed && !RecipeNameKey(doc->BeerName()).isEmpty() && doc->FolderID >= 0)
+        if (doc->IsChanged() && !RecipeNameKey(doc->BeerName()).isEmpty() && doc->RecipeFolderID() >= 0)
             docs.append(doc);
     }
     if (docs.isEmpty())

@@ -72,13 +72,13 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {
     ++m_untitledCounter;
     auto *doc = new frmDocument();
-    doc->Untitled_Seq_Num = m_untitledCounter;
+    doc->SetUntitledNumber(m_untitledCounter);
     if (RecipeNameKey(RecipeName).isEmpty())
         doc->UpdateCaption();
     else
         doc->setWindowTitle(RecipeName);
     const QString key = QString::number(m_docCounter++);
-    doc->Key = key;
+    doc->SetCollectionKey(key);
     m_documents.insert(key, doc);
     m_documentOrder.append(key);
 
@@ -115,8 +115,8 @@ void frmMain::DeleteWindow(frmDocument *doc)
 {
     if (!doc)
         return;
-    m_documents.remove(doc->Key);
-    m_documentOrder.removeAll(doc->Key);
+    m_documents.remove(doc->CollectionKey());
+    m_documentOrder.removeAll(doc->CollectionKey());
     if (m_activeChild == doc)
         m_activeChild = nullptr;
     if (!m_documents.isEmpty())
@@ -172,7 +172,7 @@ bool frmMain::SaveRecipeAs(frmDocument *doc)
     dialog.SetStyle(1);
     ApplyOpenSaveView(dialog);
     dialog.SetBeerName(doc->windowTitle());
-    dialog.SetFolderID(doc->FolderID);
+    dialog.SetFolderID(doc->RecipeFolderID());
     RunModal(dialog);
     if (dialog.Cancelled())
         return false;

@@ -36,7 +36,7 @@ void frmMain::mnuHelpAuto_Click()
     frmDocument *doc = ActiveChild();
     const auto *frame = doc ? qobject_cast<QMdiSubWindow *>(doc->parentWidget()) : nullptr;
     if (doc && !(frame ? frame->isMinimized() : doc->isMinimized()))
-        ShowContextHelp(doc->objectName(), QStringLiteral("Tab%1").arg(doc->SSTab1->currentIndex() + 1));
+        ShowContextHelp(doc->objectName(), QStringLiteral("Tab%1").arg(doc->CurrentPage() + 1));
     else
         ShowContextHelp(QString(), QStringLiteral("?"));
 }

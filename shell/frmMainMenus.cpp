@@ -255,7 +255,7 @@ void frmMain::CheckEnableSaveAll()
 {
     bool anyChanged = false;
     for (frmDocument *doc : Documents()) {
-        if (doc && doc->Changed) {
+        if (doc && doc->IsChanged()) {
             anyChanged = true;
             break;
         }

@@ -15,7 +15,7 @@ bool frmMain::SaveRecipe(frmDocument *doc, bool QuietlyFail)
     if (doc == nullptr)
         return false;
     return GuardedCall(CommandErrorBox(QStringLiteral("save")), false, [&] {
-        if (RecipeNameKey(doc->BeerName()).isEmpty() || doc->FolderID < 0) {
+        if (RecipeNameKey(doc->BeerName()).isEmpty() || doc->RecipeFolderID() < 0) {
             // Untitled: only the open/save dialog can give it a name and a folder;
             // auto-save passes it by without asking.
             return QuietlyFail ? false : SaveRecipeAs(doc);

@@ -17,11 +17,11 @@
 namespace {
 
 // The text of a field when it is not blank: the value the dialog shows as current.
-std::optional<QString> FilledText(const QLineEdit *field)
+std::optional<QString> FilledText(const QString &text)
 {
-    if (field->text().trimmed().isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return field->text();
+    return text;
 }
 
 // One adjustment: the active document's pending edits are committed first; `current` then
@@ -56,7 +56,8 @@ void ShowCalculator(frmMain &main)
 void frmMain::mnuToolsResizeRecipe_Click()
 {
     RunAdjustment(
-        *this, [](frmDocument &doc) { return FilledText(doc.txtTotalVol); }, &frmResizeRecipe::SetCurSize,
+        *this, [](frmDocument &doc) { return FilledText(doc.FigureText(DocumentFigure::TotalVolume)); },
+        &frmResizeRecipe::SetCurSize,
         [](frmDocument &doc, const frmResizeRecipe &d) {
             doc.ScaleRecipe(d.NewSize(), d.NewSizeStr(), d.ScaleBoilVol(), d.PreserveIBU());
         });
@@ -65,15 +66,16 @@ void frmMain::mnuToolsResizeRecipe_Click()
 void frmMain::mnuToolsChangeStrength_Click()
 {
     RunAdjustment(
-        *this, [](frmDocument &doc) { return FilledText(doc.txtOG); }, &frmChangeOG::SetCurOG,
+        *this, [](frmDocument &doc) { return FilledText(doc.FigureText(DocumentFigure::OriginalGravity)); },
+        &frmChangeOG::SetCurOG,
         [](frmDocument &doc, const frmChangeOG &d) { doc.ScaleOG(d.NewOG(), d.PreserveIBU()); });
 }
 
 void frmMain::mnuToolsChangeBitterness_Click()
 {
     RunAdjustment(
-        *this, [](frmDocument &doc) { return FilledText(doc.txtIBU); }, &frmChangeIBU::SetCurIBU,
-        [](frmDocument &doc, const frmChangeIBU &d) { doc.ScaleIBU(d.NewIBU()); });
+        *this, [](frmDocument &doc) { return FilledText(doc.FigureText(DocumentFigure::Bitterness)); },
+        &frmChangeIBU::SetCurIBU, [](frmDocument &doc, const frmChangeIBU &d) { doc.ScaleIBU(d.NewIBU()); });
 }
 
 void frmMain::mnuToolsChangeCO2_Click()
@@ -83,7 +85,7 @@ void frmMain::mnuToolsChangeCO2_Click()
         [](frmDocument &doc) -> std::optional<QString> {
             if (!doc.CanEnableCO2())
                 return std::nullopt;
-            return FilledText(doc.txtCO2).value_or(QStringLiteral("0 volumes"));
+            return FilledText(doc.FigureText(DocumentFigure::Carbonation)).value_or(QStringLiteral("0 volumes"));
         },
         &frmChangeCO2::SetCurCO2, [](frmDocument &doc, const frmChangeCO2 &d) { doc.ScaleCO2(d.NewCO2()); });
 }
@@ -107,6 +109,6 @@ void frmMain::mnuToolsHopUtil_Click()
 {
     frmHopUtil window(this);
     if (const frmDocument *doc = ActiveChild())
-        window.SetBoilGravityText(doc->txtBG->text());
+        window.SetBoilGravityText(doc->FigureText(DocumentFigure::BoilGravity));
     RunModal(window);
 }

@@ -29,8 +29,8 @@ protected:
     void Focus(QWidget *control)
     {
         for (int tab = 0; tab < DocumentPageCount; ++tab) {
-            if (doc->ContainerBox[size_t(tab)]->isAncestorOf(control))
-                doc->SSTab1->setCurrentIndex(tab);
+            if (Inside(doc)->ContainerBox[size_t(tab)]->isAncestorOf(control))
+                Inside(doc)->SSTab1->setCurrentIndex(tab);
         }
         control->setFocus();
         QCoreApplication::processEvents();
@@ -44,13 +44,13 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             AddRow(*doc, grid);
-        doc->EditStack->Clear();
+        Inside(doc)->EditStack->Clear();
     }
 
     void SetTotalVol(frmDocument &d, const QString &text)
     {
-        d.txtTotalVol->setText(text);
-        d.txtTotalVol_LostFocus();
+        Inside(d).txtTotalVol->setText(text);
+        Inside(d).txtTotalVol_LostFocus();
     }
 
     QStringList Row(const FlexGrid *grid, int row, int from, int to) const
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(ClipboardCommandsTest, AOneCellBlockFillsTheWholeSelectionAsOnePasteStep)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 4);
     Focus(g);
     g->Select(1, 1, 4, 2); // amounts and PPG of four rows
@@ -75,8 +75,8 @@ TEST_F(ClipboardCommandsTest, AOneCellBlockFillsTheWholeSelectionAsOnePasteStep)
         EXPECT_DOUBLE_EQ(g->CellData(r, 1).toDouble(), 3.0);
         EXPECT_DOUBLE_EQ(g->CellData(r, 2).toDouble(), 3.0);
     }
-    ASSERT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Paste"));
+    ASSERT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Paste"));
     doc->Undo();
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(Row(g, r, 1, 2), QStringList({QString(), QString()})) << r;
@@ -85,7 +85,7 @@ TEST_F(ClipboardCommandsTest, AOneCellBlockFillsTheWholeSelectionAsOnePasteStep)
 TEST_F(ClipboardCommandsTest, ABlockOfAnotherShapeIsRefusedUnlessTheSizeMayDiffer)
 {
     struct Case {
-        FlexGrid *frmDocument::*grid;
+        FlexGrid *DocumentInside::*grid;
         const char *clip;
         int row1, col1, row2, col2;
         bool mismatchAllowed;
@@ -93,22 +93,22 @@ TEST_F(ClipboardCommandsTest, ABlockOfAnotherShapeIsRefusedUnlessTheSizeMayDiffe
     };
     const Case cases[] = {
         // 2 x 2 into 3 x 2: the third row repeats the block's first row.
-        {&frmDocument::gridGrain, "1\t2\r3\t4", 1, 1, 3, 2, false, {}},
-        {&frmDocument::gridGrain, "1\t2\r3\t4", 1, 1, 3, 2, true, {"1", "2"}},
+        {&DocumentInside::gridGrain, "1\t2\r3\t4", 1, 1, 3, 2, false, {}},
+        {&DocumentInside::gridGrain, "1\t2\r3\t4", 1, 1, 3, 2, true, {"1", "2"}},
         // Three columns from the second-last column: two fit, the third is dropped.
-        {&frmDocument::gridAdjuncts, "a\tb\tc", 1, 2, 1, 2, false, {}},
-        {&frmDocument::gridAdjuncts, "a\tb\tc", 1, 2, 1, 2, true, {"a", "b"}},
+        {&DocumentInside::gridAdjuncts, "a\tb\tc", 1, 2, 1, 2, false, {}},
+        {&DocumentInside::gridAdjuncts, "a\tb\tc", 1, 2, 1, 2, true, {"a", "b"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.clip) + (c.mismatchAllowed ? " allowed" : " refused"));
-        FlexGrid *g = doc->*c.grid;
+        FlexGrid *g = Inside(doc)->*c.grid;
         if (g->Rows() < 5)
             AddRows(g, 3);
         settings.PasteMismatchSize = c.mismatchAllowed;
         Focus(g);
         g->Select(c.row1, c.col1, c.row2, c.col2);
         OnClipboard(QString::fromLatin1(c.clip));
-        const int steps = doc->EditStack->Count();
+        const int steps = Inside(doc)->EditStack->Count();
         {
             ScriptedMessages boxes;
             if (c.lastRow.isEmpty())
@@ -118,7 +118,7 @@ TEST_F(ClipboardCommandsTest, ABlockOfAnotherShapeIsRefusedUnlessTheSizeMayDiffe
         }
         const int last = c.row2 == c.row1 ? c.row1 : c.row2;
         if (c.lastRow.isEmpty()) {
-            EXPECT_EQ(doc->EditStack->Count(), steps);
+            EXPECT_EQ(Inside(doc)->EditStack->Count(), steps);
             EXPECT_TRUE(g->TextMatrix(last, c.col1).isEmpty());
         } else {
             EXPECT_EQ(Row(g, last, c.col1, c.col1 + 1), c.lastRow);
@@ -129,7 +129,7 @@ TEST_F(ClipboardCommandsTest, ABlockOfAnotherShapeIsRefusedUnlessTheSizeMayDiffe
 
 TEST_F(ClipboardCommandsTest, OneInvalidCellInABlockChangesNothing)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 2);
     Focus(g);
     g->Select(1, 0, 1, 0);
@@ -142,14 +142,14 @@ TEST_F(ClipboardCommandsTest, OneInvalidCellInABlockChangesNothing)
     }
     EXPECT_EQ(Row(g, 1, 0, 1), QStringList({QString(), QString()}));
     EXPECT_EQ(Row(g, 2, 0, 1), QStringList({QString(), QString()}));
-    EXPECT_EQ(doc->EditStack->Count(), 0);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 0);
     // The target stays selected.
     EXPECT_EQ(QList<int>({g->Row(), g->Col(), g->RowSel(), g->ColSel()}), QList<int>({1, 0, 2, 1}));
 }
 
 TEST_F(ClipboardCommandsTest, GrainRowsCopiedFromOneRecipeCarryTheirGravityIntoAnother)
 {
-    FlexGrid *from = doc->gridGrain;
+    FlexGrid *from = Inside(doc)->gridGrain;
     SetTotalVol(*doc, QStringLiteral("5 gal"));
     AddRows(from, 4);
     const char *const grains[][2] = {
@@ -158,7 +158,7 @@ TEST_F(ClipboardCommandsTest, GrainRowsCopiedFromOneRecipeCarryTheirGravityIntoA
         ASSERT_TRUE(from->SimulateEdit(1 + i, 0, QString::fromLatin1(grains[i][0])));
         ASSERT_TRUE(from->SimulateEdit(1 + i, 1, QString::fromLatin1(grains[i][1])));
     }
-    const QString og = doc->txtOG->text();
+    const QString og = Inside(doc)->txtOG->text();
     ASSERT_FALSE(og.isEmpty());
     Focus(from);
     from->Select(1, 0, 4, from->Cols() - 1);
@@ -169,19 +169,19 @@ TEST_F(ClipboardCommandsTest, GrainRowsCopiedFromOneRecipeCarryTheirGravityIntoA
     frmDocument &other = NewDoc();
     other.show();
     SetTotalVol(other, QStringLiteral("5 gal"));
-    FlexGrid *to = other.gridGrain;
+    FlexGrid *to = Inside(other).gridGrain;
     for (int i = 0; i < 4; ++i)
         AddRow(other, to);
-    other.EditStack->Clear();
-    other.SSTab1->setCurrentIndex(1);
+    Inside(other).EditStack->Clear();
+    Inside(other).SSTab1->setCurrentIndex(1);
     to->setFocus();
     to->Select(1, 0, 1, 0);
     other.Paste();
-    EXPECT_EQ(other.txtOG->text(), og);
+    EXPECT_EQ(Inside(other).txtOG->text(), og);
     EXPECT_EQ(Row(to, 2, 0, 2), Row(from, 2, 0, 2));
-    ASSERT_EQ(other.EditStack->Count(), 1);
+    ASSERT_EQ(Inside(other).EditStack->Count(), 1);
     other.Undo();
-    EXPECT_TRUE(other.txtOG->text().isEmpty());
+    EXPECT_TRUE(Inside(other).txtOG->text().isEmpty());
     for (int r = 1; r <= 4; ++r)
         EXPECT_TRUE(to->TextMatrix(r, 0).isEmpty()) << r;
 }
@@ -189,7 +189,7 @@ TEST_F(ClipboardCommandsTest, GrainRowsCopiedFromOneRecipeCarryTheirGravityIntoA
 TEST_F(ClipboardCommandsTest, WholeColumnsCarryTheirHeadersWhichThePasteLeavesBehind)
 {
     settings.CopyHeaders = true;
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 2);
     ASSERT_TRUE(g->SimulateEdit(1, 1, QStringLiteral("8 lb")));
     ASSERT_TRUE(g->SimulateEdit(2, 1, QStringLiteral("1 lb")));
@@ -203,11 +203,11 @@ TEST_F(ClipboardCommandsTest, WholeColumnsCarryTheirHeadersWhichThePasteLeavesBe
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Grain\tAmount (lbs)\tPPG")));
     EXPECT_EQ(host.GetClipboardA().size(), 3u); // read back: data only
     g->Select(1, 0, 1, 0);
-    const int steps = doc->EditStack->Count();
+    const int steps = Inside(doc)->EditStack->Count();
     doc->Paste();
     EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("8 lb"));
     EXPECT_EQ(g->TextMatrix(2, 1), QStringLiteral("1 lb"));
-    EXPECT_EQ(doc->EditStack->Count(), steps); // the same texts: nothing changed
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), steps); // the same texts: nothing changed
 
     // Part of a column carries no header.
     g->Select(1, 1, 2, 1);
@@ -217,7 +217,7 @@ TEST_F(ClipboardCommandsTest, WholeColumnsCarryTheirHeadersWhichThePasteLeavesBe
 
 TEST_F(ClipboardCommandsTest, TicksTravelAsYesAndNo)
 {
-    FlexGrid *g = doc->gridHops;
+    FlexGrid *g = Inside(doc)->gridHops;
     AddRows(g, 1);
     g->SetCellChecked(1, 3, flexChecked);
     g->SetCellChecked(1, 5, flexUnchecked);
@@ -234,7 +234,7 @@ TEST_F(ClipboardCommandsTest, TicksTravelAsYesAndNo)
 
 TEST_F(ClipboardCommandsTest, CutIsOneStepThatUndoPutsBack)
 {
-    FlexGrid *g = doc->gridAdjuncts;
+    FlexGrid *g = Inside(doc)->gridAdjuncts;
     AddRows(g, 2);
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
     ASSERT_TRUE(g->SimulateEdit(2, 0, QStringLiteral("Coriander")));
@@ -244,7 +244,7 @@ TEST_F(ClipboardCommandsTest, CutIsOneStepThatUndoPutsBack)
     EXPECT_EQ(Clipboard(), QStringLiteral("Orange Peel\rCoriander"));
     EXPECT_TRUE(g->TextMatrix(1, 0).isEmpty());
     EXPECT_TRUE(g->TextMatrix(2, 0).isEmpty());
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Cut"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Cut"));
     doc->Undo();
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Orange Peel"));
     EXPECT_EQ(g->TextMatrix(2, 0), QStringLiteral("Coriander"));
@@ -252,11 +252,11 @@ TEST_F(ClipboardCommandsTest, CutIsOneStepThatUndoPutsBack)
 
 TEST_F(ClipboardCommandsTest, TheDeleteKeyInAGridClearsTheSelectionWhileDeleteIsOffered)
 {
-    FlexGrid *g = doc->gridAdjuncts;
+    FlexGrid *g = Inside(doc)->gridAdjuncts;
     AddRows(g, 2);
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
     ASSERT_TRUE(g->SimulateEdit(2, 0, QStringLiteral("Coriander")));
-    doc->EditStack->Clear();
+    Inside(doc)->EditStack->Clear();
     doc->activateWindow();
     QApplication::setActiveWindow(doc);
     Focus(g);
@@ -268,7 +268,7 @@ TEST_F(ClipboardCommandsTest, TheDeleteKeyInAGridClearsTheSelectionWhileDeleteIs
     host.Paste = false;
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(Row(g, 1, 0, 0), QStringList{QStringLiteral("Orange Peel")});
-    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
     EXPECT_FALSE(g->IsEditing());
 
     // Enabled: the selection is cleared as one step that Undo puts back.
@@ -276,7 +276,7 @@ TEST_F(ClipboardCommandsTest, TheDeleteKeyInAGridClearsTheSelectionWhileDeleteIs
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_TRUE(g->TextMatrix(1, 0).isEmpty());
     EXPECT_TRUE(g->TextMatrix(2, 0).isEmpty());
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Delete"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Delete"));
     doc->Undo();
     EXPECT_EQ(Row(g, 2, 0, 0), QStringList{QStringLiteral("Coriander")});
 
@@ -287,12 +287,12 @@ TEST_F(ClipboardCommandsTest, TheDeleteKeyInAGridClearsTheSelectionWhileDeleteIs
     QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_TRUE(g->TextMatrix(2, 0).isEmpty());
     EXPECT_EQ(Clipboard(), QStringLiteral("Coriander"));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Cut"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Cut"));
 }
 
 TEST_F(ClipboardCommandsTest, LinesEndedByLineFeedsPasteRowByRow)
 {
-    FlexGrid *g = doc->gridHops;
+    FlexGrid *g = Inside(doc)->gridHops;
     AddRows(g, 3);
     Focus(g);
     g->Select(1, 0, 1, 0);
@@ -301,21 +301,21 @@ TEST_F(ClipboardCommandsTest, LinesEndedByLineFeedsPasteRowByRow)
     EXPECT_EQ(Row(g, 1, 0, 1), QStringList({QStringLiteral("Cascade"), QStringLiteral("5.5")}));
     EXPECT_EQ(Row(g, 2, 0, 1), QStringList({QStringLiteral("Centennial"), QStringLiteral("10")}));
     EXPECT_EQ(Row(g, 3, 0, 1), QStringList({QStringLiteral("Saaz"), QStringLiteral("3.5")}));
-    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
 }
 
 TEST_F(ClipboardCommandsTest, TextBoxCommandsWorkOnTheSelectionAsUndoSteps)
 {
-    QLineEdit *name = doc->txtName;
+    QLineEdit *name = Inside(doc)->txtName;
     name->setText(QStringLiteral("Pale Ale"));
-    doc->EditStack->Clear();
+    Inside(doc)->EditStack->Clear();
     Focus(name);
 
     // Nothing selected: Delete takes the character after the caret.
     name->setCursorPosition(4);
     doc->Clear();
     EXPECT_EQ(name->text(), QStringLiteral("PaleAle"));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Delete"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Delete"));
     doc->Undo();
     EXPECT_EQ(name->text(), QStringLiteral("Pale Ale"));
 
@@ -323,14 +323,14 @@ TEST_F(ClipboardCommandsTest, TextBoxCommandsWorkOnTheSelectionAsUndoSteps)
     doc->Cut();
     EXPECT_EQ(Clipboard(), QStringLiteral("Ale"));
     EXPECT_EQ(name->text(), QStringLiteral("Pale "));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Cut"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Cut"));
 
     // Another program's lines: only the first cell of the first line goes in, selected.
     OnClipboard(QStringLiteral("Bitter\tx\nsecond line\n"));
     doc->Paste();
     EXPECT_EQ(name->text(), QStringLiteral("Pale Bitter"));
     EXPECT_EQ(name->selectedText(), QStringLiteral("Bitter"));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Paste"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Paste"));
     doc->Undo();
     EXPECT_EQ(name->text(), QStringLiteral("Pale "));
 
@@ -338,24 +338,24 @@ TEST_F(ClipboardCommandsTest, TextBoxCommandsWorkOnTheSelectionAsUndoSteps)
     name->setCursorPosition(0);
     doc->Copy();
     EXPECT_EQ(Clipboard(), QStringLiteral("Bitter\tx\nsecond line\n"));
-    doc->txtOG->setText(QStringLiteral("1.050"));
-    Focus(doc->txtOG);
-    doc->txtOG->selectAll();
-    const int steps = doc->EditStack->Count();
+    Inside(doc)->txtOG->setText(QStringLiteral("1.050"));
+    Focus(Inside(doc)->txtOG);
+    Inside(doc)->txtOG->selectAll();
+    const int steps = Inside(doc)->EditStack->Count();
     doc->Clear();
     doc->Paste();
-    EXPECT_EQ(doc->txtOG->text(), QStringLiteral("1.050"));
-    EXPECT_EQ(doc->EditStack->Count(), steps);
+    EXPECT_EQ(Inside(doc)->txtOG->text(), QStringLiteral("1.050"));
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), steps);
     doc->Copy();
     EXPECT_EQ(Clipboard(), QStringLiteral("1.050"));
 }
 
 TEST_F(ClipboardCommandsTest, NotesCutAndPastedBackKeepEveryLine)
 {
-    QTextEdit *notes = doc->txtNotes;
+    QTextEdit *notes = Inside(doc)->txtNotes;
     const QString lines = QStringLiteral("Mash at 66\nSparge slowly\tthen boil\nDry hop day 3");
     notes->setPlainText(QStringLiteral("Brew day: ") + lines);
-    doc->EditStack->Clear();
+    Inside(doc)->EditStack->Clear();
     Focus(notes);
     QTextCursor cursor = notes->textCursor();
     cursor.setPosition(10);
@@ -368,7 +368,7 @@ TEST_F(ClipboardCommandsTest, NotesCutAndPastedBackKeepEveryLine)
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("Brew day: ") + lines);
 
     // A one-line box takes the first line only.
-    QLineEdit *name = doc->txtName;
+    QLineEdit *name = Inside(doc)->txtName;
     name->clear();
     Focus(name);
     doc->Paste();
@@ -377,7 +377,7 @@ TEST_F(ClipboardCommandsTest, NotesCutAndPastedBackKeepEveryLine)
 
 TEST_F(ClipboardCommandsTest, AFailingClipboardIsReportedAndNothingEscapes)
 {
-    FlexGrid *g = doc->gridAdjuncts;
+    FlexGrid *g = Inside(doc)->gridAdjuncts;
     AddRows(g, 1);
     Focus(g);
     host.ClipboardFails = true;
@@ -394,17 +394,17 @@ TEST_F(ClipboardCommandsTest, AFailingClipboardIsReportedAndNothingEscapes)
         EXPECT_THROW(doc->Copy(), std::exception);
         int key = Qt::Key_Insert;
         int shift = flexCtrlMask;
-        doc->Form_KeyDown(key, shift);
+        Inside(doc)->Form_KeyDown(key, shift);
         EXPECT_EQ(key, 0);
     }
-    EXPECT_EQ(doc->CompoundEdit, nullptr);
+    EXPECT_EQ(Inside(doc)->CompoundEdit, nullptr);
 }
 
 TEST_F(ClipboardCommandsTest, AFieldLeavesItsUndoAndClipboardKeysToTheDocument)
 {
     doc->activateWindow();
     QApplication::setActiveWindow(doc);
-    QLineEdit *name = doc->txtName;
+    QLineEdit *name = Inside(doc)->txtName;
     Focus(name);
     if (QApplication::focusWidget() != name)
         GTEST_SKIP() << "no keyboard focus on this platform";
@@ -418,7 +418,7 @@ TEST_F(ClipboardCommandsTest, AFieldLeavesItsUndoAndClipboardKeysToTheDocument)
     name->setCursorPosition(0);
     QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(name->text(), QStringLiteral("Dry Stout"));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Paste"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Paste"));
 
     // The right button pops up the Edit menu, not the field's own menu.
     QTest::mouseClick(name, Qt::RightButton);

@@ -32,31 +32,31 @@ protected:
 TEST_F(DocumentWindowLifeTest, InsertAndDeleteRowFollowTheTabAndItsGrid)
 {
     frmDocument &doc = NewDoc();
-    doc.SSTab1->setCurrentIndex(1);
+    Inside(doc).SSTab1->setCurrentIndex(1);
     EXPECT_TRUE(InsertOn());
     EXPECT_FALSE(DeleteOn()); // only the Total row
 
-    const int row = AddRow(doc, doc.gridGrain);
-    doc.gridGrain->Select(row, 0, row, 0);
-    doc.SSTab1->setCurrentIndex(0);
+    const int row = AddRow(doc, Inside(doc).gridGrain);
+    Inside(doc).gridGrain->Select(row, 0, row, 0);
+    Inside(doc).SSTab1->setCurrentIndex(0);
     EXPECT_FALSE(InsertOn());
     EXPECT_FALSE(DeleteOn());
-    doc.SSTab1->setCurrentIndex(1);
+    Inside(doc).SSTab1->setCurrentIndex(1);
     EXPECT_TRUE(InsertOn());
     EXPECT_TRUE(DeleteOn());
-    doc.gridGrain->Select(row + 1, 0, row + 1, 0); // the Total row
+    Inside(doc).gridGrain->Select(row + 1, 0, row + 1, 0); // the Total row
     EXPECT_FALSE(DeleteOn());
 
-    doc.SSTab1->setCurrentIndex(4); // empty treatment grid, though the water grid has rows
+    Inside(doc).SSTab1->setCurrentIndex(4); // empty treatment grid, though the water grid has rows
     EXPECT_TRUE(InsertOn());
     EXPECT_FALSE(DeleteOn());
 
-    doc.SSTab1->setCurrentIndex(5);
+    Inside(doc).SSTab1->setCurrentIndex(5);
     EXPECT_TRUE(InsertOn());
     EXPECT_FALSE(DeleteOn());
-    doc.SetOption(doc.optKeg);
-    doc.SSTab1->setCurrentIndex(8);
-    doc.SSTab1->setCurrentIndex(5);
+    Inside(doc).SetOption(Inside(doc).optKeg);
+    Inside(doc).SSTab1->setCurrentIndex(8);
+    Inside(doc).SSTab1->setCurrentIndex(5);
     EXPECT_FALSE(InsertOn());
     EXPECT_FALSE(DeleteOn());
 }
@@ -64,61 +64,61 @@ TEST_F(DocumentWindowLifeTest, InsertAndDeleteRowFollowTheTabAndItsGrid)
 TEST_F(DocumentWindowLifeTest, ActivationPushesTheWholeCommandState)
 {
     frmDocument &doc = NewDoc();
-    doc.txtTotalVol->setText(QStringLiteral("   "));
-    doc.txtIBU->setText(QStringLiteral("12"));
+    Inside(doc).txtTotalVol->setText(QStringLiteral("   "));
+    Inside(doc).txtIBU->setText(QStringLiteral("12"));
     doc.Form_Activate();
     EXPECT_FALSE(host.ResizeRecipe);
     EXPECT_TRUE(host.ChangeBitterness);
     EXPECT_FALSE(host.ChangeStrength);
-    EXPECT_EQ(host.Save, doc.Changed);
+    EXPECT_EQ(host.Save, Inside(doc).Changed);
 }
 
 TEST_F(DocumentWindowLifeTest, ShortcutsActOnlyWhileTheirMenuItemIsEnabled)
 {
     frmDocument &doc = NewDoc();
-    doc.SSTab1->setCurrentIndex(1);
+    Inside(doc).SSTab1->setCurrentIndex(1);
     ASSERT_TRUE(InsertOn());
-    const int rows = doc.gridGrain->Rows();
+    const int rows = Inside(doc).gridGrain->Rows();
     int key = Qt::Key_Plus;
     int shift = flexCtrlMask;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(doc.gridGrain->Rows(), rows + 1);
+    EXPECT_EQ(Inside(doc).gridGrain->Rows(), rows + 1);
 
     // On the General page Insert Row is disabled: the key is still consumed.
-    doc.SSTab1->setCurrentIndex(0);
+    Inside(doc).SSTab1->setCurrentIndex(0);
     key = Qt::Key_Equal;
     shift = flexCtrlMask;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(doc.gridGrain->Rows(), rows + 1);
+    EXPECT_EQ(Inside(doc).gridGrain->Rows(), rows + 1);
 
     // Ctrl+Shift matches nothing.
     key = Qt::Key_Plus;
     shift = flexCtrlMask | flexShiftMask;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, int(Qt::Key_Plus));
 
     // The tabs do not wrap; a key that changes nothing passes on.
     key = Qt::Key_PageUp;
     shift = flexCtrlMask;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, int(Qt::Key_PageUp));
-    EXPECT_EQ(doc.SSTab1->currentIndex(), 0);
-    doc.SSTab1->setCurrentIndex(8);
+    EXPECT_EQ(Inside(doc).SSTab1->currentIndex(), 0);
+    Inside(doc).SSTab1->setCurrentIndex(8);
     key = Qt::Key_PageDown;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, int(Qt::Key_PageDown));
     key = Qt::Key_PageUp;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(doc.SSTab1->currentIndex(), 7);
+    EXPECT_EQ(Inside(doc).SSTab1->currentIndex(), 7);
 
     // Shift+Insert while Paste is disabled is consumed all the same: nothing is pasted.
     host.Paste = false;
     key = Qt::Key_Insert;
     shift = flexShiftMask;
-    doc.Form_KeyDown(key, shift);
+    Inside(doc).Form_KeyDown(key, shift);
     EXPECT_EQ(key, 0);
 }
 
@@ -128,27 +128,27 @@ TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
     doc.show();
     doc.activateWindow();
     QApplication::setActiveWindow(&doc);
-    doc.txtNumBatches->setFocus();
+    Inside(doc).txtNumBatches->setFocus();
     QCoreApplication::processEvents();
-    if (QApplication::focusWidget() != doc.txtNumBatches)
+    if (QApplication::focusWidget() != Inside(doc).txtNumBatches)
         GTEST_SKIP() << "no keyboard focus on this platform";
-    doc.txtNumBatches->setText(QStringLiteral("12"));
-    doc.txtNumBatches->setCursorPosition(0);
+    Inside(doc).txtNumBatches->setText(QStringLiteral("12"));
+    Inside(doc).txtNumBatches->setCursorPosition(0);
 
     // Ctrl+Page Down switches the tab and never reaches the field.
-    QTest::keyClick(doc.txtNumBatches, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(doc.SSTab1->currentIndex(), 1);
-    doc.SSTab1->setCurrentIndex(0);
-    doc.txtNumBatches->setFocus();
-    doc.txtNumBatches->setCursorPosition(0);
+    QTest::keyClick(Inside(doc).txtNumBatches, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Inside(doc).SSTab1->currentIndex(), 1);
+    Inside(doc).SSTab1->setCurrentIndex(0);
+    Inside(doc).txtNumBatches->setFocus();
+    Inside(doc).txtNumBatches->setCursorPosition(0);
 
     // Delete runs the document's Clear: the character after the caret, as an undo step.
-    QTest::keyClick(doc.txtNumBatches, Qt::Key_Delete);
-    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("2"));
-    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Delete"));
+    QTest::keyClick(Inside(doc).txtNumBatches, Qt::Key_Delete);
+    EXPECT_EQ(Inside(doc).txtNumBatches->text(), QStringLiteral("2"));
+    EXPECT_EQ(Inside(doc).EditStack->UndoType(), QStringLiteral("Delete"));
     // An ordinary key reaches the field.
-    QTest::keyClick(doc.txtNumBatches, Qt::Key_7);
-    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("72"));
+    QTest::keyClick(Inside(doc).txtNumBatches, Qt::Key_7);
+    EXPECT_EQ(Inside(doc).txtNumBatches->text(), QStringLiteral("72"));
     doc.hide();
 }
 
@@ -158,22 +158,22 @@ TEST_F(DocumentWindowLifeTest, AKeyReachesItsCommandOnceAlsoFromAGrid)
     doc.show();
     doc.activateWindow();
     QApplication::setActiveWindow(&doc);
-    doc.SSTab1->setCurrentIndex(1);
+    Inside(doc).SSTab1->setCurrentIndex(1);
     ASSERT_TRUE(host.Insert);
-    doc.gridGrain->setFocus();
+    Inside(doc).gridGrain->setFocus();
     QCoreApplication::processEvents();
-    if (QApplication::focusWidget() != doc.gridGrain)
+    if (QApplication::focusWidget() != Inside(doc).gridGrain)
         GTEST_SKIP() << "no keyboard focus on this platform";
 
-    const int rows = doc.gridGrain->Rows();
-    QTest::keyClick(doc.gridGrain, Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_EQ(doc.gridGrain->Rows(), rows + 1);
-    QTest::keyClick(doc.gridGrain, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_EQ(doc.gridGrain->Rows(), rows + 2);
+    const int rows = Inside(doc).gridGrain->Rows();
+    QTest::keyClick(Inside(doc).gridGrain, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(Inside(doc).gridGrain->Rows(), rows + 1);
+    QTest::keyClick(Inside(doc).gridGrain, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(Inside(doc).gridGrain->Rows(), rows + 2);
 
-    doc.gridGrain->setFocus();
-    QTest::keyClick(doc.gridGrain, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(doc.SSTab1->currentIndex(), 2);
+    Inside(doc).gridGrain->setFocus();
+    QTest::keyClick(Inside(doc).gridGrain, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Inside(doc).SSTab1->currentIndex(), 2);
     doc.hide();
 }
 
@@ -181,12 +181,12 @@ TEST_F(DocumentWindowLifeTest, WithoutAMainWindowADocumentEditsButDrivesAndSaves
 {
     SetHost(nullptr);
     frmDocument doc;
-    doc.SSTab1->setCurrentIndex(1);
-    doc.InsertRowForGrid(doc.gridGrain);
-    doc.txtNotes->setPlainText(QStringLiteral("no frame"));
+    Inside(doc).SSTab1->setCurrentIndex(1);
+    Inside(doc).InsertRowForGrid(Inside(doc).gridGrain);
+    Inside(doc).txtNotes->setPlainText(QStringLiteral("no frame"));
     doc.Form_Activate();
-    ASSERT_TRUE(doc.Changed);
-    EXPECT_EQ(doc.gridGrain->Rows(), 3);
+    ASSERT_TRUE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).gridGrain->Rows(), 3);
     {
         // Yes: there is no main window to save through, so the window stays open.
         ScriptedMessages boxes;
@@ -226,14 +226,14 @@ TEST_F(DocumentWindowLifeTest, NoControlOverlapsAnotherOnAnyPageAtTheDefaultAndA
 {
     // A top-level window, so that it is really shown and laid out.
     frmDocument doc;
-    doc.SetOption(doc.optBottle);
+    Inside(doc).SetOption(Inside(doc).optBottle);
     for (const QSize size : {static_cast<QWidget &>(doc).sizeHint(), QSize(600, 420)}) {
         doc.resize(size);
         doc.show();
         for (int tab = 0; tab < DocumentPageCount; ++tab) {
-            doc.SSTab1->setCurrentIndex(tab);
+            Inside(doc).SSTab1->setCurrentIndex(tab);
             QCoreApplication::processEvents();
-            QWidget *page = doc.ContainerBox[size_t(tab)];
+            QWidget *page = Inside(doc).ContainerBox[size_t(tab)];
             const QList<QWidget *> controls = PageControls(page);
             EXPECT_FALSE(controls.isEmpty());
             for (int i = 0; i < controls.size(); ++i) {
@@ -255,13 +255,14 @@ TEST_F(DocumentWindowLifeTest, WaterGridShowsAllItsRowsWithoutScrolling)
     frmDocument doc;
     doc.resize(500, 400);
     doc.show();
-    doc.SSTab1->setCurrentIndex(4);
+    Inside(doc).SSTab1->setCurrentIndex(4);
     QCoreApplication::processEvents();
-    EXPECT_EQ(doc.gridWater->verticalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(doc.gridWater->RowIsVisible(5));
+    EXPECT_EQ(Inside(doc).gridWater->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(Inside(doc).gridWater->RowIsVisible(5));
     // The treatment grid takes the rest of the page below the button.
-    EXPECT_GT(doc.gridTreatment->y(), doc.cmdCalcTreatment->y() + doc.cmdCalcTreatment->height() - 1);
-    EXPECT_GT(doc.gridTreatment->height(), doc.gridWater->height() / 2);
+    EXPECT_GT(Inside(doc).gridTreatment->y(),
+              Inside(doc).cmdCalcTreatment->y() + Inside(doc).cmdCalcTreatment->height() - 1);
+    EXPECT_GT(Inside(doc).gridTreatment->height(), Inside(doc).gridWater->height() / 2);
     doc.hide();
 }
 

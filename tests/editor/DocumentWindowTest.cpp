@@ -7,11 +7,11 @@
 #include "editor/EditTracker.h"
 #include "editor/OptionButtonGroup.h"
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/Colors.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -51,9 +51,9 @@ protected:
     // Chooses a list entry as the user does.
     static void Choose(frmDocument &doc, const QString &styleName)
     {
-        const int index = doc.cmbStyle->findText(styleName);
+        const int index = Inside(doc).cmbStyle->findText(styleName);
         ASSERT_GE(index, 0) << styleName.toStdString();
-        doc.SelectStyleIndex(index);
+        Inside(doc).SelectStyleIndex(index);
     }
 
 };
@@ -76,9 +76,9 @@ TEST_F(DocumentWindowTest, GrainExtractAndHopGridsEndInABoldTotalRow)
         QList<int> italic;
     };
     const Case cases[] = {
-        {doc.gridGrain, 6, QStringLiteral("Grain"), {3, 5}, {1, 3, 5}},
-        {doc.gridExtract, 6, QStringLiteral("Extract"), {3, 5}, {1, 3, 5}},
-        {doc.gridHops, 8, QStringLiteral("Hop Variety"), {7}, {4, 7}},
+        {Inside(doc).gridGrain, 6, QStringLiteral("Grain"), {3, 5}, {1, 3, 5}},
+        {Inside(doc).gridExtract, 6, QStringLiteral("Extract"), {3, 5}, {1, 3, 5}},
+        {Inside(doc).gridHops, 8, QStringLiteral("Hop Variety"), {7}, {4, 7}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.grid->objectName().toStdString());
@@ -100,14 +100,14 @@ TEST_F(DocumentWindowTest, GrainExtractAndHopGridsEndInABoldTotalRow)
             EXPECT_EQ(g->ColFormat(col), c.computed.contains(col) ? QStringLiteral("#.0") : QString()) << col;
         }
     }
-    EXPECT_EQ(doc.gridGrain->TextMatrix(0, 4), QStringLiteral("Color (°L)"));
-    EXPECT_EQ(doc.gridHops->TextMatrix(0, 5), QStringLiteral("Dry Hopped?"));
+    EXPECT_EQ(Inside(doc).gridGrain->TextMatrix(0, 4), QStringLiteral("Color (°L)"));
+    EXPECT_EQ(Inside(doc).gridHops->TextMatrix(0, 5), QStringLiteral("Dry Hopped?"));
 }
 
 TEST_F(DocumentWindowTest, PrimingPressureAndPlainGridsStartAsLaidOut)
 {
     frmDocument &doc = NewDoc();
-    FlexGrid *pr = doc.gridPriming;
+    FlexGrid *pr = Inside(doc).gridPriming;
     ASSERT_EQ(pr->Rows(), 3);
     EXPECT_EQ(pr->Cols(), 4);
     EXPECT_EQ(pr->TextMatrix(1, 0), QStringLiteral("Residual"));
@@ -122,7 +122,7 @@ TEST_F(DocumentWindowTest, PrimingPressureAndPlainGridsStartAsLaidOut)
     EXPECT_EQ(pr->ColFormat(3), QStringLiteral("#.00"));
     EXPECT_EQ(pr->ColData(3).toString(), ReadOnlyMarker);
 
-    FlexGrid *kp = doc.gridPressure;
+    FlexGrid *kp = Inside(doc).gridPressure;
     EXPECT_EQ(kp->Rows(), 2);
     EXPECT_EQ(kp->TextMatrix(0, 0), QStringLiteral("Keg Pressure (psi)"));
     EXPECT_EQ(kp->Data().CellBackColor(1, 1), Colour(65535));
@@ -134,9 +134,9 @@ TEST_F(DocumentWindowTest, PrimingPressureAndPlainGridsStartAsLaidOut)
         int cols;
         QString lastHeader;
     };
-    for (const Plain &p : {Plain{doc.gridTreatment, 8, QStringLiteral("Sulfate (SO4)")},
-                           Plain{doc.gridAdjuncts, 4, QStringLiteral("Time")},
-                           Plain{doc.gridLog, 3, QStringLiteral("Notes")}}) {
+    for (const Plain &p : {Plain{Inside(doc).gridTreatment, 8, QStringLiteral("Sulfate (SO4)")},
+                           Plain{Inside(doc).gridAdjuncts, 4, QStringLiteral("Time")},
+                           Plain{Inside(doc).gridLog, 3, QStringLiteral("Notes")}}) {
         SCOPED_TRACE(p.grid->objectName().toStdString());
         EXPECT_EQ(p.grid->Rows(), 1);
         EXPECT_EQ(p.grid->FixedRows(), 1);
@@ -144,13 +144,13 @@ TEST_F(DocumentWindowTest, PrimingPressureAndPlainGridsStartAsLaidOut)
         EXPECT_EQ(p.grid->TextMatrix(0, p.cols - 1), p.lastHeader);
     }
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(doc.gridTreatment->ColData(c).toString() == ReadOnlyMarker, c >= 2) << c;
+        EXPECT_EQ(Inside(doc).gridTreatment->ColData(c).toString() == ReadOnlyMarker, c >= 2) << c;
 }
 
 TEST_F(DocumentWindowTest, WaterGridHasLabelledRowsHiddenSpacerAndZeroTotals)
 {
     frmDocument &doc = NewDoc();
-    FlexGrid *w = doc.gridWater;
+    FlexGrid *w = Inside(doc).gridWater;
     ASSERT_EQ(w->Rows(), 6);
     EXPECT_EQ(w->Cols(), 8);
     EXPECT_EQ(w->FixedCols(), 1);
@@ -185,9 +185,9 @@ TEST_F(DocumentWindowTest, GridColoursFollowTheProgramWideValues)
     settings.GridTotalBg = RGBNumber(10, 20, 30);
     settings.GridReadOnlyBg = RGBNumber(200, 100, 50);
     frmDocument &doc = NewDoc();
-    EXPECT_EQ(doc.gridGrain->Data().CellBackColor(1, 0), QColor(10, 20, 30));
-    EXPECT_EQ(doc.gridWater->Data().CellBackColor(4, 3), QColor(200, 100, 50));
-    EXPECT_EQ(doc.gridPriming->Data().CellBackColor(1, 0), QColor(200, 100, 50));
+    EXPECT_EQ(Inside(doc).gridGrain->Data().CellBackColor(1, 0), QColor(10, 20, 30));
+    EXPECT_EQ(Inside(doc).gridWater->Data().CellBackColor(4, 3), QColor(200, 100, 50));
+    EXPECT_EQ(Inside(doc).gridPriming->Data().CellBackColor(1, 0), QColor(200, 100, 50));
 }
 
 // ---- Window, controls and defaults -----------------------------------------------------------
@@ -201,29 +201,29 @@ TEST_F(DocumentWindowTest, ControlsCarryTheirNamesAndTheTabsTheirCaptions)
                              "cmdCalcTreatment", "MonthView1", "Label19"}) {
         EXPECT_NE(doc.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
     }
-    ASSERT_EQ(doc.SSTab1->count(), 9);
-    EXPECT_EQ(doc.SSTab1->tabText(1), QStringLiteral("Malts && Grains"));
-    EXPECT_EQ(doc.SSTab1->tabText(8), QStringLiteral("Misc. Notes"));
+    ASSERT_EQ(Inside(doc).SSTab1->count(), 9);
+    EXPECT_EQ(Inside(doc).SSTab1->tabText(1), QStringLiteral("Malts && Grains"));
+    EXPECT_EQ(Inside(doc).SSTab1->tabText(8), QStringLiteral("Misc. Notes"));
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(doc.SSTab1->widget(i), doc.ContainerBox[size_t(i)]);
-        EXPECT_EQ(doc.ContainerBox[size_t(i)]->property("Index").toInt(), i);
+        EXPECT_EQ(Inside(doc).SSTab1->widget(i), Inside(doc).ContainerBox[size_t(i)]);
+        EXPECT_EQ(Inside(doc).ContainerBox[size_t(i)]->property("Index").toInt(), i);
     }
-    EXPECT_EQ(doc.SSTab1->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(doc.txtOG->isReadOnly());
-    EXPECT_FALSE(doc.txtFG->isReadOnly());
-    EXPECT_EQ(doc.FancyLabel1->Caption(), QStringLiteral("Basic"));
-    EXPECT_TRUE(doc.MonthView1->isHidden());
+    EXPECT_EQ(Inside(doc).SSTab1->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(Inside(doc).txtOG->isReadOnly());
+    EXPECT_FALSE(Inside(doc).txtFG->isReadOnly());
+    EXPECT_EQ(Inside(doc).FancyLabel1->Caption(), QStringLiteral("Basic"));
+    EXPECT_TRUE(Inside(doc).MonthView1->isHidden());
 
     // The registry names every field, grid, the style box and the two option groups.
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("txtOG")), doc.txtOG);
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("gridHops")), doc.gridHops);
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("SSTab1")), nullptr);
-    auto *ibu = qobject_cast<OptionButtonGroup *>(doc.GetControlObject(QStringLiteral("grpIBUMethod")));
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("txtOG")), Inside(doc).txtOG);
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("gridHops")), Inside(doc).gridHops);
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("SSTab1")), nullptr);
+    auto *ibu = qobject_cast<OptionButtonGroup *>(Inside(doc).GetControlObject(QStringLiteral("grpIBUMethod")));
     ASSERT_NE(ibu, nullptr);
     EXPECT_EQ(ibu->Options().size(), 3);
     EXPECT_EQ(ibu->Value(), QStringLiteral("optTinseth"));
     int textBoxes = 0;
-    for (auto it = doc.ControlRegistry.cbegin(); it != doc.ControlRegistry.cend(); ++it)
+    for (auto it = Inside(doc).ControlRegistry.cbegin(); it != Inside(doc).ControlRegistry.cend(); ++it)
         textBoxes += it.key().startsWith(QLatin1String("txt"));
     EXPECT_EQ(textBoxes, 17);
 }
@@ -231,37 +231,37 @@ TEST_F(DocumentWindowTest, ControlsCarryTheirNamesAndTheTabsTheirCaptions)
 TEST_F(DocumentWindowTest, NewWindowTakesTheDefaultSettingsAndStartsUnchanged)
 {
     frmDocument &doc = NewDoc();
-    EXPECT_EQ(doc.txtExtract->text(), QStringLiteral("40%"));
-    EXPECT_DOUBLE_EQ(doc.GrainExtractValue, 40.0);
-    EXPECT_EQ(doc.GrainExtractText, QStringLiteral("40%"));
-    EXPECT_EQ(doc.txtHopExtraction->text(), QStringLiteral("1.0"));
-    EXPECT_DOUBLE_EQ(doc.HopExtractValue, 1.0);
-    EXPECT_EQ(doc.txtBoilVol->text(), QString());
-    EXPECT_EQ(doc.txtTotalVol->text(), QString());
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 0.0);
-    EXPECT_TRUE(doc.optTinseth->isChecked());
-    EXPECT_FALSE(doc.optRager->isChecked());
-    EXPECT_TRUE(doc.optBottle->isChecked());
-    EXPECT_FALSE(doc.optKeg->isChecked());
-    EXPECT_TRUE(doc.gridPriming->isVisibleTo(doc.ContainerBox[5]));
-    EXPECT_TRUE(doc.gridPressure->isHidden());
-    EXPECT_EQ(doc.FancyLabel8->Caption(), QStringLiteral("Priming"));
+    EXPECT_EQ(Inside(doc).txtExtract->text(), QStringLiteral("40%"));
+    EXPECT_DOUBLE_EQ(Inside(doc).GrainExtractValue, 40.0);
+    EXPECT_EQ(Inside(doc).GrainExtractText, QStringLiteral("40%"));
+    EXPECT_EQ(Inside(doc).txtHopExtraction->text(), QStringLiteral("1.0"));
+    EXPECT_DOUBLE_EQ(Inside(doc).HopExtractValue, 1.0);
+    EXPECT_EQ(Inside(doc).txtBoilVol->text(), QString());
+    EXPECT_EQ(Inside(doc).txtTotalVol->text(), QString());
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 0.0);
+    EXPECT_TRUE(Inside(doc).optTinseth->isChecked());
+    EXPECT_FALSE(Inside(doc).optRager->isChecked());
+    EXPECT_TRUE(Inside(doc).optBottle->isChecked());
+    EXPECT_FALSE(Inside(doc).optKeg->isChecked());
+    EXPECT_TRUE(Inside(doc).gridPriming->isVisibleTo(Inside(doc).ContainerBox[5]));
+    EXPECT_TRUE(Inside(doc).gridPressure->isHidden());
+    EXPECT_EQ(Inside(doc).FancyLabel8->Caption(), QStringLiteral("Priming"));
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
-    EXPECT_EQ(doc.cmbStyle->count(), 1);
+    EXPECT_EQ(Inside(doc).cmbStyle->count(), 1);
 
-    EXPECT_FALSE(doc.Changed);
-    EXPECT_EQ(doc.StyleID, 0);
-    EXPECT_EQ(doc.FolderID, -1);
-    EXPECT_EQ(doc.Untitled_Seq_Num, 0);
+    EXPECT_FALSE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).StyleID, 0);
+    EXPECT_EQ(Inside(doc).FolderID, -1);
+    EXPECT_EQ(Inside(doc).Untitled_Seq_Num, 0);
     EXPECT_EQ(doc.OrigName(), QString());
-    EXPECT_FALSE(doc.CreatedWhen.isValid());
-    EXPECT_TRUE(doc.RecordingEdits);
-    EXPECT_EQ(doc.CompoundEdit, nullptr);
-    ASSERT_NE(doc.EditStack, nullptr);
-    EXPECT_FALSE(doc.EditStack->CanUndo());
-    EXPECT_FALSE(doc.EditStack->CanRedo());
-    EXPECT_EQ(doc.HopFormNames[1], QStringLiteral("Plug"));
-    EXPECT_DOUBLE_EQ(doc.HopFormFactor[0], 1.15);
+    EXPECT_FALSE(Inside(doc).CreatedWhen.isValid());
+    EXPECT_TRUE(Inside(doc).RecordingEdits);
+    EXPECT_EQ(Inside(doc).CompoundEdit, nullptr);
+    ASSERT_NE(Inside(doc).EditStack, nullptr);
+    EXPECT_FALSE(Inside(doc).EditStack->CanUndo());
+    EXPECT_FALSE(Inside(doc).EditStack->CanRedo());
+    EXPECT_EQ(Inside(doc).HopFormNames[1], QStringLiteral("Plug"));
+    EXPECT_DOUBLE_EQ(Inside(doc).HopFormFactor[0], 1.15);
 }
 
 TEST_F(DocumentWindowTest, SettingsChooseMethodPackagingAndVolumes)
@@ -269,29 +269,29 @@ TEST_F(DocumentWindowTest, SettingsChooseMethodPackagingAndVolumes)
     struct Case {
         int ibuMethod;
         int packaging;
-        QRadioButton *frmDocument::*method;
+        QRadioButton *DocumentInside::*method;
         bool keg;
     };
     // Out-of-range settings are taken at the nearer end of their range.
     const Case cases[] = {
-        {0, 0, &frmDocument::optTinseth, false}, {1, 1, &frmDocument::optRager, true},
-        {2, 0, &frmDocument::optGaretz, false},  {7, 5, &frmDocument::optGaretz, true},
-        {-3, -1, &frmDocument::optTinseth, false},
+        {0, 0, &DocumentInside::optTinseth, false},   {1, 1, &DocumentInside::optRager, true},
+        {2, 0, &DocumentInside::optGaretz, false},    {7, 5, &DocumentInside::optGaretz, true},
+        {-3, -1, &DocumentInside::optTinseth, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "IBUMethod " << c.ibuMethod << ", Packaging " << c.packaging);
         settings.IBUMethod = IbuMethod(c.ibuMethod);
         settings.Packaging = PackagingKind(c.packaging);
         frmDocument &doc = NewDoc();
-        for (QRadioButton *o : {doc.optTinseth, doc.optRager, doc.optGaretz})
-            EXPECT_EQ(o->isChecked(), o == doc.*c.method) << o->objectName().toStdString();
-        EXPECT_EQ(doc.optKeg->isChecked(), c.keg);
-        EXPECT_EQ(doc.optBottle->isChecked(), !c.keg);
-        EXPECT_EQ(doc.gridPressure->isVisibleTo(doc.ContainerBox[5]), c.keg);
-        EXPECT_EQ(doc.gridPriming->isHidden(), c.keg);
-        EXPECT_EQ(doc.FancyLabel8->Caption(), c.keg ? QStringLiteral("Pressure") : QStringLiteral("Priming"));
-        EXPECT_FALSE(doc.Changed);
-        EXPECT_FALSE(doc.EditStack->CanUndo());
+        for (QRadioButton *o : {Inside(doc).optTinseth, Inside(doc).optRager, Inside(doc).optGaretz})
+            EXPECT_EQ(o->isChecked(), o == Inside(doc).*c.method) << o->objectName().toStdString();
+        EXPECT_EQ(Inside(doc).optKeg->isChecked(), c.keg);
+        EXPECT_EQ(Inside(doc).optBottle->isChecked(), !c.keg);
+        EXPECT_EQ(Inside(doc).gridPressure->isVisibleTo(Inside(doc).ContainerBox[5]), c.keg);
+        EXPECT_EQ(Inside(doc).gridPriming->isHidden(), c.keg);
+        EXPECT_EQ(Inside(doc).FancyLabel8->Caption(), c.keg ? QStringLiteral("Pressure") : QStringLiteral("Priming"));
+        EXPECT_FALSE(Inside(doc).Changed);
+        EXPECT_FALSE(Inside(doc).EditStack->CanUndo());
     }
 }
 
@@ -300,13 +300,13 @@ TEST_F(DocumentWindowTest, VolumeSettingsAreTakenOverWhenValid)
     settings.BoilVol = QStringLiteral("6.5 gal");
     settings.TotalVol = QStringLiteral("5");
     frmDocument &doc = NewDoc();
-    EXPECT_EQ(doc.txtBoilVol->text(), QStringLiteral("6.5 gal"));
-    EXPECT_DOUBLE_EQ(doc.BoilVolValue, 6.5);
-    EXPECT_EQ(doc.BoilVolText, QStringLiteral("6.5 gal"));
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
-    EXPECT_EQ(doc.TotalVolText, QStringLiteral("5"));
-    EXPECT_TRUE(doc.cmdCalcTreatment->isEnabled());
-    EXPECT_FALSE(doc.Changed);
+    EXPECT_EQ(Inside(doc).txtBoilVol->text(), QStringLiteral("6.5 gal"));
+    EXPECT_DOUBLE_EQ(Inside(doc).BoilVolValue, 6.5);
+    EXPECT_EQ(Inside(doc).BoilVolText, QStringLiteral("6.5 gal"));
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 5.0);
+    EXPECT_EQ(Inside(doc).TotalVolText, QStringLiteral("5"));
+    EXPECT_TRUE(Inside(doc).cmdCalcTreatment->isEnabled());
+    EXPECT_FALSE(Inside(doc).Changed);
 }
 
 TEST_F(DocumentWindowTest, UnreadableSettingsLeaveFieldsEmptyWithoutAMessage)
@@ -328,13 +328,13 @@ TEST_F(DocumentWindowTest, UnreadableSettingsLeaveFieldsEmptyWithoutAMessage)
         settings.HopExtraction = c.hop;
         settings.BoilVol = c.boil;
         frmDocument &doc = NewDoc();
-        EXPECT_EQ(doc.txtExtract->text(), QString());
-        EXPECT_DOUBLE_EQ(doc.GrainExtractValue, 0.0);
-        EXPECT_EQ(doc.txtHopExtraction->text(), QString());
-        EXPECT_DOUBLE_EQ(doc.HopExtractValue, 1.0);
-        EXPECT_EQ(doc.txtBoilVol->text(), QString());
-        EXPECT_DOUBLE_EQ(doc.BoilVolValue, 0.0);
-        EXPECT_FALSE(doc.Changed);
+        EXPECT_EQ(Inside(doc).txtExtract->text(), QString());
+        EXPECT_DOUBLE_EQ(Inside(doc).GrainExtractValue, 0.0);
+        EXPECT_EQ(Inside(doc).txtHopExtraction->text(), QString());
+        EXPECT_DOUBLE_EQ(Inside(doc).HopExtractValue, 1.0);
+        EXPECT_EQ(Inside(doc).txtBoilVol->text(), QString());
+        EXPECT_DOUBLE_EQ(Inside(doc).BoilVolValue, 0.0);
+        EXPECT_FALSE(Inside(doc).Changed);
     }
 }
 
@@ -352,19 +352,19 @@ TEST_F(DocumentWindowTest, MaximisedChildStateOpensNewWindowsMaximised)
 TEST_F(DocumentWindowTest, BeerNameKeepsBlanksWhileCaptionAndComparisonsTrim)
 {
     frmDocument &doc = NewDoc();
-    doc.Untitled_Seq_Num = 3;
-    doc.txtName->setText(QStringLiteral("  Pale Ale "));
+    Inside(doc).Untitled_Seq_Num = 3;
+    Inside(doc).txtName->setText(QStringLiteral("  Pale Ale "));
     EXPECT_EQ(doc.BeerName(), QStringLiteral("  Pale Ale "));
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Pale Ale"));
-    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(Inside(doc).Changed);
     EXPECT_TRUE(host.Save);
     EXPECT_TRUE(SameRecipeName(doc.BeerName(), QStringLiteral("pale ale")));
     EXPECT_FALSE(SameRecipeName(doc.BeerName(), QStringLiteral("Pale Ales")));
 
-    doc.txtName->setText(QStringLiteral("   "));
+    Inside(doc).txtName->setText(QStringLiteral("   "));
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled 3"));
-    doc.Untitled_Seq_Num = 0;
-    doc.txtName->clear();
+    Inside(doc).Untitled_Seq_Num = 0;
+    Inside(doc).txtName->clear();
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Untitled"));
 }
 
@@ -373,21 +373,21 @@ TEST_F(DocumentWindowTest, BeerNameKeepsBlanksWhileCaptionAndComparisonsTrim)
 TEST_F(DocumentWindowTest, PackagingClicksDriveInsertDeleteAndCarbonationCommands)
 {
     frmDocument &doc = NewDoc();
-    doc.SetOption(doc.optKeg);
+    Inside(doc).SetOption(Inside(doc).optKeg);
     EXPECT_FALSE(host.Insert);
     EXPECT_FALSE(host.Delete);
-    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Selection"));
+    EXPECT_EQ(Inside(doc).EditStack->UndoType(), QStringLiteral("Selection"));
     EXPECT_EQ(host.UndoKind, QStringLiteral("Selection"));
-    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(Inside(doc).Changed);
 
-    doc.gridPriming->AddItem(QString(), 1); // a sugar row above Residual and Total
-    doc.gridPriming->SetRow(1);
-    doc.SetOption(doc.optBottle);
+    Inside(doc).gridPriming->AddItem(QString(), 1); // a sugar row above Residual and Total
+    Inside(doc).gridPriming->SetRow(1);
+    Inside(doc).SetOption(Inside(doc).optBottle);
     EXPECT_TRUE(host.Insert);
     EXPECT_TRUE(host.Delete);
-    EXPECT_EQ(doc.EditStack->Count(), 2);
-    EXPECT_TRUE(doc.gridPriming->isVisibleTo(doc.ContainerBox[5]));
-    EXPECT_FALSE(doc.gridPressure->isVisibleTo(doc.ContainerBox[5]));
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 2);
+    EXPECT_TRUE(Inside(doc).gridPriming->isVisibleTo(Inside(doc).ContainerBox[5]));
+    EXPECT_FALSE(Inside(doc).gridPressure->isVisibleTo(Inside(doc).ContainerBox[5]));
 }
 
 // ---- Style box ---------------------------------------------------------------------------------
@@ -398,13 +398,13 @@ TEST_F(DocumentWindowTest, StyleListComesFromTheDatabaseByName)
     AddStyle(QStringLiteral("Stout"), {});
     AddStyle(QStringLiteral("American Pale Ale"), {});
     frmDocument &doc = NewDoc();
-    ASSERT_EQ(doc.cmbStyle->count(), 3);
-    EXPECT_EQ(doc.cmbStyle->itemText(0), QStringLiteral("(None)"));
-    EXPECT_EQ(doc.cmbStyle->itemData(0).toInt(), 0);
-    EXPECT_EQ(doc.cmbStyle->itemText(1), QStringLiteral("American Pale Ale"));
-    EXPECT_EQ(doc.cmbStyle->itemText(2), QStringLiteral("Stout"));
+    ASSERT_EQ(Inside(doc).cmbStyle->count(), 3);
+    EXPECT_EQ(Inside(doc).cmbStyle->itemText(0), QStringLiteral("(None)"));
+    EXPECT_EQ(Inside(doc).cmbStyle->itemData(0).toInt(), 0);
+    EXPECT_EQ(Inside(doc).cmbStyle->itemText(1), QStringLiteral("American Pale Ale"));
+    EXPECT_EQ(Inside(doc).cmbStyle->itemText(2), QStringLiteral("Stout"));
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
-    EXPECT_FALSE(doc.Changed);
+    EXPECT_FALSE(Inside(doc).Changed);
 }
 
 TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
@@ -416,17 +416,17 @@ TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
     frmDocument &doc = NewDoc();
 
     Choose(doc, QStringLiteral("Ale"));
-    EXPECT_EQ(doc.StyleID, ale);
+    EXPECT_EQ(Inside(doc).StyleID, ale);
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("Ale"));
-    EXPECT_EQ(doc.lblOGStyle->text(), QStringLiteral("1.045 - 1.060"));
-    EXPECT_EQ(doc.lblFGStyle->text(), QStringLiteral("1.010 - 1.015"));
-    EXPECT_EQ(doc.lblABVStyle->text(), QStringLiteral("4.5 - 6.0 abv"));
-    EXPECT_EQ(doc.lblColorStyle->text(), QStringLiteral("10 - 20 SRM"));
-    EXPECT_EQ(doc.lblIBUStyle->text(), QStringLiteral("20 - 40"));
-    EXPECT_EQ(doc.lblCO2Style->text(), QStringLiteral("2.2 - 2.7"));
-    EXPECT_TRUE(doc.Changed);
-    ASSERT_EQ(doc.EditStack->Count(), 1);
-    const EditTracker *step = doc.EditStack->Item(0);
+    EXPECT_EQ(Inside(doc).lblOGStyle->text(), QStringLiteral("1.045 - 1.060"));
+    EXPECT_EQ(Inside(doc).lblFGStyle->text(), QStringLiteral("1.010 - 1.015"));
+    EXPECT_EQ(Inside(doc).lblABVStyle->text(), QStringLiteral("4.5 - 6.0 abv"));
+    EXPECT_EQ(Inside(doc).lblColorStyle->text(), QStringLiteral("10 - 20 SRM"));
+    EXPECT_EQ(Inside(doc).lblIBUStyle->text(), QStringLiteral("20 - 40"));
+    EXPECT_EQ(Inside(doc).lblCO2Style->text(), QStringLiteral("2.2 - 2.7"));
+    EXPECT_TRUE(Inside(doc).Changed);
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
+    const EditTracker *step = Inside(doc).EditStack->Item(0);
     EXPECT_EQ(step->GetControlID(), QStringLiteral("cmbStyle"));
     EXPECT_EQ(step->ControlType, int(ectComboBox));
     EXPECT_EQ(step->OldValue.toInt(), 0);
@@ -434,30 +434,30 @@ TEST_F(DocumentWindowTest, ChoosingAStyleShowsItsRangesAndIsOneUndoStep)
     EXPECT_EQ(host.UndoKind, QStringLiteral("Selection"));
 
     // The same style again changes nothing.
-    doc.Changed = false;
+    Inside(doc).Changed = false;
     Choose(doc, QStringLiteral("Ale"));
-    EXPECT_FALSE(doc.Changed);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    EXPECT_FALSE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
 
     Choose(doc, QStringLiteral("Open"));
-    EXPECT_EQ(doc.StyleID, open);
-    EXPECT_EQ(doc.lblOGStyle->text(), QStringLiteral("<= 1.060"));
-    EXPECT_EQ(doc.lblFGStyle->text(), QStringLiteral(">= 1.010"));
-    EXPECT_EQ(doc.lblABVStyle->text(), QStringLiteral("5.0 abv"));
-    EXPECT_EQ(doc.lblColorStyle->text(), QStringLiteral("12 SRM"));
-    EXPECT_EQ(doc.lblIBUStyle->text(), QString());
+    EXPECT_EQ(Inside(doc).StyleID, open);
+    EXPECT_EQ(Inside(doc).lblOGStyle->text(), QStringLiteral("<= 1.060"));
+    EXPECT_EQ(Inside(doc).lblFGStyle->text(), QStringLiteral(">= 1.010"));
+    EXPECT_EQ(Inside(doc).lblABVStyle->text(), QStringLiteral("5.0 abv"));
+    EXPECT_EQ(Inside(doc).lblColorStyle->text(), QStringLiteral("12 SRM"));
+    EXPECT_EQ(Inside(doc).lblIBUStyle->text(), QString());
 
     Choose(doc, QStringLiteral("Blank"));
-    EXPECT_NE(doc.StyleID, 0);
-    for (QLabel *l : {doc.lblOGStyle, doc.lblFGStyle, doc.lblABVStyle, doc.lblColorStyle, doc.lblIBUStyle,
-                      doc.lblCO2Style})
+    EXPECT_NE(Inside(doc).StyleID, 0);
+    for (QLabel *l : {Inside(doc).lblOGStyle, Inside(doc).lblFGStyle, Inside(doc).lblABVStyle,
+                      Inside(doc).lblColorStyle, Inside(doc).lblIBUStyle, Inside(doc).lblCO2Style})
         EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
 
     Choose(doc, QStringLiteral("Ale"));
     Choose(doc, QStringLiteral("(None)"));
-    EXPECT_EQ(doc.StyleID, 0);
-    EXPECT_EQ(doc.lblABVStyle->text(), QString());
-    EXPECT_EQ(doc.EditStack->Count(), 5);
+    EXPECT_EQ(Inside(doc).StyleID, 0);
+    EXPECT_EQ(Inside(doc).lblABVStyle->text(), QString());
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 5);
 }
 
 TEST_F(DocumentWindowTest, StyleIDLetAndRefillFollowTheDatabase)
@@ -466,31 +466,31 @@ TEST_F(DocumentWindowTest, StyleIDLetAndRefillFollowTheDatabase)
     const int ale = AddStyle(QStringLiteral("Ale"), {QVariant(), QVariant(), QVariant(), QVariant(), 4.5, 6});
     frmDocument &doc = NewDoc();
 
-    doc.SetStyleID(ale);
+    Inside(doc).SetStyleID(ale);
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("Ale"));
-    EXPECT_EQ(doc.lblABVStyle->text(), QStringLiteral("4.5 - 6.0 abv"));
-    doc.SetStyleID(9999);
+    EXPECT_EQ(Inside(doc).lblABVStyle->text(), QStringLiteral("4.5 - 6.0 abv"));
+    Inside(doc).SetStyleID(9999);
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
-    EXPECT_EQ(doc.StyleID, 0);
+    EXPECT_EQ(Inside(doc).StyleID, 0);
 
     // A rename elsewhere: the new name shows, the same style stays chosen, nothing changes.
-    doc.SetStyleID(ale);
-    doc.Changed = false;
-    const int steps = doc.EditStack->Count();
+    Inside(doc).SetStyleID(ale);
+    Inside(doc).Changed = false;
+    const int steps = Inside(doc).EditStack->Count();
     db.run(QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), QStringLiteral("Golden Ale"), ale);
-    doc.cmbStyle_DropDown();
+    Inside(doc).cmbStyle_DropDown();
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("Golden Ale"));
-    EXPECT_EQ(doc.StyleID, ale);
-    EXPECT_FALSE(doc.Changed);
-    EXPECT_EQ(doc.EditStack->Count(), steps);
+    EXPECT_EQ(Inside(doc).StyleID, ale);
+    EXPECT_FALSE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), steps);
 
     // A deletion elsewhere: the document becomes style-less and changed.
     db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), ale);
-    doc.cmbStyle_DropDown();
+    Inside(doc).cmbStyle_DropDown();
     EXPECT_EQ(doc.BeerStyle(), QStringLiteral("(None)"));
-    EXPECT_EQ(doc.StyleID, 0);
-    EXPECT_TRUE(doc.Changed);
-    EXPECT_EQ(doc.lblABVStyle->text(), QString());
+    EXPECT_EQ(Inside(doc).StyleID, 0);
+    EXPECT_TRUE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).lblABVStyle->text(), QString());
 }
 
 // ---- Water profile default -------------------------------------------------------------------
@@ -502,18 +502,18 @@ TEST_F(DocumentWindowTest, SourceWaterProfileSettingFillsTheIonsWithoutAnUndoSte
                           "VALUES ('Burton', 295, 300, 25, 45, 55, NULL)"));
     settings.WaterProfile = QStringLiteral("Burton");
     frmDocument &doc = NewDoc();
-    EXPECT_EQ(doc.gridWater->TextMatrix(1, 1), QStringLiteral("Burton"));
-    EXPECT_EQ(doc.gridWater->TextMatrix(1, 2), QStringLiteral("295"));
-    EXPECT_EQ(doc.gridWater->TextMatrix(1, 6), QStringLiteral("55"));
-    EXPECT_EQ(doc.gridWater->TextMatrix(1, 7), QString());
-    EXPECT_EQ(doc.gridWater->TextMatrix(4, 2), QStringLiteral("-295"));
-    EXPECT_FALSE(doc.Changed);
-    EXPECT_FALSE(doc.EditStack->CanUndo());
+    EXPECT_EQ(Inside(doc).gridWater->TextMatrix(1, 1), QStringLiteral("Burton"));
+    EXPECT_EQ(Inside(doc).gridWater->TextMatrix(1, 2), QStringLiteral("295"));
+    EXPECT_EQ(Inside(doc).gridWater->TextMatrix(1, 6), QStringLiteral("55"));
+    EXPECT_EQ(Inside(doc).gridWater->TextMatrix(1, 7), QString());
+    EXPECT_EQ(Inside(doc).gridWater->TextMatrix(4, 2), QStringLiteral("-295"));
+    EXPECT_FALSE(Inside(doc).Changed);
+    EXPECT_FALSE(Inside(doc).EditStack->CanUndo());
 
     settings.WaterProfile = QStringLiteral("Nowhere");
     frmDocument &other = NewDoc();
-    EXPECT_EQ(other.gridWater->TextMatrix(1, 1), QStringLiteral("Nowhere"));
-    EXPECT_EQ(other.gridWater->TextMatrix(1, 2), QString());
+    EXPECT_EQ(Inside(other).gridWater->TextMatrix(1, 1), QStringLiteral("Nowhere"));
+    EXPECT_EQ(Inside(other).gridWater->TextMatrix(1, 2), QString());
 }
 
 // ---- Carbonation tool availability ---------------------------------------------------------------
@@ -526,27 +526,27 @@ TEST_F(DocumentWindowTest, CanEnableCO2NeedsTemperatureAndVolumeOrKeg)
         f->setText(QString::fromLatin1(t));
     };
     EXPECT_FALSE(doc.CanEnableCO2());
-    doc.SetOption(doc.optKeg);
+    Inside(doc).SetOption(Inside(doc).optKeg);
     EXPECT_FALSE(doc.CanEnableCO2());
-    set(doc.txtTemp, "40");
+    set(Inside(doc).txtTemp, "40");
     EXPECT_TRUE(doc.CanEnableCO2());
 
-    doc.SetOption(doc.optBottle);
-    set(doc.txtTotalVol, "5");
+    Inside(doc).SetOption(Inside(doc).optBottle);
+    set(Inside(doc).txtTotalVol, "5");
     EXPECT_FALSE(doc.CanEnableCO2()); // no sugar row
-    doc.gridPriming->AddItem(QString(), 1);
-    doc.gridPriming->SetTextMatrix(1, 1, QStringLiteral("0"));
-    doc.gridPriming->SetCellData(1, 1, 0.0);
+    Inside(doc).gridPriming->AddItem(QString(), 1);
+    Inside(doc).gridPriming->SetTextMatrix(1, 1, QStringLiteral("0"));
+    Inside(doc).gridPriming->SetCellData(1, 1, 0.0);
     EXPECT_FALSE(doc.CanEnableCO2());
-    doc.gridPriming->SetTextMatrix(1, 1, QStringLiteral("100"));
-    doc.gridPriming->SetCellData(1, 1, 100.0);
+    Inside(doc).gridPriming->SetTextMatrix(1, 1, QStringLiteral("100"));
+    Inside(doc).gridPriming->SetCellData(1, 1, 100.0);
     EXPECT_TRUE(doc.CanEnableCO2());
-    set(doc.txtTemp, "  ");
+    set(Inside(doc).txtTemp, "  ");
     EXPECT_FALSE(doc.CanEnableCO2());
-    set(doc.txtTemp, "40");
-    set(doc.txtTotalVol, " ");
+    set(Inside(doc).txtTemp, "40");
+    set(Inside(doc).txtTotalVol, " ");
     EXPECT_FALSE(doc.CanEnableCO2());
-    set(doc.txtFinalVol, "4.5");
+    set(Inside(doc).txtFinalVol, "4.5");
     EXPECT_TRUE(doc.CanEnableCO2());
 }
 
@@ -559,27 +559,27 @@ TEST_F(DocumentWindowTest, LeavingAVolumeFieldTakesValidTextAndQuietlyRestoresIn
         QFocusEvent out(QEvent::FocusOut, reason);
         QApplication::sendEvent(field, &out);
     };
-    doc.txtTotalVol->setText(QStringLiteral("5 gal"));
-    leave(doc.txtTotalVol, Qt::ActiveWindowFocusReason); // another window: still editing
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 0.0);
-    EXPECT_FALSE(doc.Changed);
+    Inside(doc).txtTotalVol->setText(QStringLiteral("5 gal"));
+    leave(Inside(doc).txtTotalVol, Qt::ActiveWindowFocusReason); // another window: still editing
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 0.0);
+    EXPECT_FALSE(Inside(doc).Changed);
 
-    leave(doc.txtTotalVol, Qt::TabFocusReason);
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
-    EXPECT_EQ(doc.TotalVolText, QStringLiteral("5 gal"));
-    EXPECT_TRUE(doc.Changed);
+    leave(Inside(doc).txtTotalVol, Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 5.0);
+    EXPECT_EQ(Inside(doc).TotalVolText, QStringLiteral("5 gal"));
+    EXPECT_TRUE(Inside(doc).Changed);
     EXPECT_TRUE(host.ResizeRecipe);
 
-    doc.EditStartText = QStringLiteral("5 gal");
-    doc.txtTotalVol->setText(QStringLiteral("lots"));
-    leave(doc.txtTotalVol, Qt::MouseFocusReason); // no message: the test main answers none
-    EXPECT_EQ(doc.txtTotalVol->text(), QStringLiteral("5 gal"));
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+    Inside(doc).EditStartText = QStringLiteral("5 gal");
+    Inside(doc).txtTotalVol->setText(QStringLiteral("lots"));
+    leave(Inside(doc).txtTotalVol, Qt::MouseFocusReason); // no message: the test main answers none
+    EXPECT_EQ(Inside(doc).txtTotalVol->text(), QStringLiteral("5 gal"));
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 5.0);
 
-    doc.txtHopExtraction->setText(QString());
-    leave(doc.txtHopExtraction, Qt::TabFocusReason);
-    EXPECT_DOUBLE_EQ(doc.HopExtractValue, 1.0);
-    EXPECT_EQ(doc.HopExtractText, QString());
+    Inside(doc).txtHopExtraction->setText(QString());
+    leave(Inside(doc).txtHopExtraction, Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(Inside(doc).HopExtractValue, 1.0);
+    EXPECT_EQ(Inside(doc).HopExtractText, QString());
 }
 
 // ---- Edit recording -------------------------------------------------------------------------------
@@ -587,17 +587,17 @@ TEST_F(DocumentWindowTest, LeavingAVolumeFieldTakesValidTextAndQuietlyRestoresIn
 TEST_F(DocumentWindowTest, CompoundEditsNestAndRecordingCanBeSwitchedOff)
 {
     frmDocument &doc = NewDoc();
-    EXPECT_EQ(doc.RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("a"), ectTextBox,
-                             ectTyping),
+    EXPECT_EQ(Inside(doc).RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("a"), ectTextBox,
+                                     ectTyping),
               nullptr);
 
-    ASSERT_TRUE(doc.BeginEdit(ectPaste));
-    EXPECT_FALSE(doc.BeginEdit(ectDelete)); // joins the outer one
-    doc.gridGrain->SetTextMatrix(0, 0, QStringLiteral("Malt"));
-    doc.RecordGridCellEdit(doc.gridGrain, 0, 0, QStringLiteral("Grain"));
-    doc.CompoundEdit = nullptr;
-    ASSERT_EQ(doc.EditStack->Count(), 1);
-    const EditTracker *head = doc.EditStack->Item(0);
+    ASSERT_TRUE(Inside(doc).BeginEdit(ectPaste));
+    EXPECT_FALSE(Inside(doc).BeginEdit(ectDelete)); // joins the outer one
+    Inside(doc).gridGrain->SetTextMatrix(0, 0, QStringLiteral("Malt"));
+    Inside(doc).RecordGridCellEdit(Inside(doc).gridGrain, 0, 0, QStringLiteral("Grain"));
+    Inside(doc).CompoundEdit = nullptr;
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
+    const EditTracker *head = Inside(doc).EditStack->Item(0);
     EXPECT_EQ(head->ChangeTypeName(), QStringLiteral("Paste"));
     EXPECT_EQ(head->TabNumber, 0);
     ASSERT_NE(head->GetNext(), nullptr);
@@ -607,16 +607,16 @@ TEST_F(DocumentWindowTest, CompoundEditsNestAndRecordingCanBeSwitchedOff)
     EXPECT_EQ(cell->GetControlID(), QStringLiteral("gridGrain"));
     EXPECT_EQ(cell->NewValue.toString(), QStringLiteral("Malt"));
 
-    doc.RecordingEdits = false;
-    EXPECT_TRUE(doc.BeginEdit(ectCalculation));
-    EXPECT_EQ(doc.CompoundEdit, nullptr);
-    EXPECT_EQ(doc.RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("b"), ectTextBox,
-                             ectTyping),
+    Inside(doc).RecordingEdits = false;
+    EXPECT_TRUE(Inside(doc).BeginEdit(ectCalculation));
+    EXPECT_EQ(Inside(doc).CompoundEdit, nullptr);
+    EXPECT_EQ(Inside(doc).RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("b"), ectTextBox,
+                                     ectTyping),
               nullptr);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
-    doc.EditStack->Clear();
-    EXPECT_FALSE(doc.EditStack->CanUndo());
-    EXPECT_EQ(doc.EditStack->UndoType(), QString());
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
+    Inside(doc).EditStack->Clear();
+    EXPECT_FALSE(Inside(doc).EditStack->CanUndo());
+    EXPECT_EQ(Inside(doc).EditStack->UndoType(), QString());
 }
 
 } // namespace

@@ -21,23 +21,23 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             AddRow(*doc, grid);
-        doc->EditStack->Clear();
+        Inside(doc)->EditStack->Clear();
     }
 
     // Text typed into a field as the user types it (each key recorded on its release).
     void TypeInto(QLineEdit *field, const QString &text)
     {
-        doc->TextField_GotFocus(field);
+        Inside(doc)->TextField_GotFocus(field);
         field->selectAll();
         field->insert(text);
-        doc->TextField_KeyUp(field);
+        Inside(doc)->TextField_KeyUp(field);
     }
 
     // Enter in a quantity field.
     void PressEnter(QLineEdit *field)
     {
         int key = 13;
-        doc->TextField_KeyPress(field, key);
+        Inside(doc)->TextField_KeyPress(field, key);
         EXPECT_EQ(key, 0);
     }
 

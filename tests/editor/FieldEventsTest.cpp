@@ -18,7 +18,7 @@ template <typename Case> std::string FieldCaseName(const ::testing::TestParamInf
 struct Accepted {
     const char *field;
     const char *text;
-    double frmDocument::*value;
+    double DocumentInside::*value;
     double expected;
 };
 
@@ -38,23 +38,22 @@ TEST_P(AcceptedText, IsStoredInItsBaseUnitAndKeptAsTyped)
     ASSERT_NE(field, nullptr);
     TypeInto(field, QString::fromUtf8(a.text));
     PressEnter(field);
-    EXPECT_NEAR((*doc).*a.value, a.expected, 1e-9);
+    EXPECT_NEAR(Inside(*doc).*a.value, a.expected, 1e-9);
     EXPECT_EQ(field->text(), QString::fromUtf8(a.text));
-    EXPECT_EQ(*doc->AcceptedTextOf(field), QString::fromUtf8(a.text));
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(*Inside(doc)->AcceptedTextOf(field), QString::fromUtf8(a.text));
+    EXPECT_TRUE(Inside(doc)->Changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, AcceptedText,
-    ::testing::Values(Accepted{"txtTotalVol", "5 L", &frmDocument::TotalVolValue, 5 / 3.785},
-                      Accepted{"txtBoilVol", " 2 gal", &frmDocument::BoilVolValue, 2.0},
-                      Accepted{"txtFinalVol", "4", &frmDocument::FinalVolValue, 4.0},
-                      Accepted{"txtDilutions", "1 qt", &frmDocument::DilutionsValue, 0.25},
-                      Accepted{"txtExtract", "100", &frmDocument::GrainExtractValue, 100.0},
-                      Accepted{"txtFG", "1.012", &frmDocument::FGValue, 1.012},
-                      Accepted{"txtHopExtraction", "0", &frmDocument::HopExtractValue, 0.0},
-                      Accepted{"txtTemp", "20 C", &frmDocument::TempValue, 68.0}),
-    FieldCaseName<Accepted>);
+INSTANTIATE_TEST_SUITE_P(Fields, AcceptedText,
+                         ::testing::Values(Accepted{"txtTotalVol", "5 L", &DocumentInside::TotalVolValue, 5 / 3.785},
+                                           Accepted{"txtBoilVol", " 2 gal", &DocumentInside::BoilVolValue, 2.0},
+                                           Accepted{"txtFinalVol", "4", &DocumentInside::FinalVolValue, 4.0},
+                                           Accepted{"txtDilutions", "1 qt", &DocumentInside::DilutionsValue, 0.25},
+                                           Accepted{"txtExtract", "100", &DocumentInside::GrainExtractValue, 100.0},
+                                           Accepted{"txtFG", "1.012", &DocumentInside::FGValue, 1.012},
+                                           Accepted{"txtHopExtraction", "0", &DocumentInside::HopExtractValue, 0.0},
+                                           Accepted{"txtTemp", "20 C", &DocumentInside::TempValue, 68.0}),
+                         FieldCaseName<Accepted>);
 
 struct Refused {
     const char *field;
@@ -71,7 +70,7 @@ TEST_P(RefusedText, ShowsTheMessageAndLeavesEverythingButTheSelectedText)
     const Refused &r = GetParam();
     QLineEdit *field = FieldNamed(*doc, r.field);
     ASSERT_NE(field, nullptr);
-    const QString accepted = *doc->AcceptedTextOf(field);
+    const QString accepted = *Inside(doc)->AcceptedTextOf(field);
     {
         ScriptedMessages boxes;
         boxes.expect(QString::fromUtf8(r.message), vbOK, QStringLiteral("Invalid Entry"));
@@ -80,11 +79,11 @@ TEST_P(RefusedText, ShowsTheMessageAndLeavesEverythingButTheSelectedText)
     }
     EXPECT_EQ(field->text(), QString::fromUtf8(r.text));
     EXPECT_EQ(field->selectedText(), QString::fromUtf8(r.text));
-    EXPECT_EQ(*doc->AcceptedTextOf(field), accepted);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(*Inside(doc)->AcceptedTextOf(field), accepted);
+    EXPECT_FALSE(Inside(doc)->Changed);
 
     // Leaving quietly puts the accepted text back.
-    doc->TextField_LostFocus(field);
+    Inside(doc)->TextField_LostFocus(field);
     EXPECT_EQ(field->text(), accepted);
 }
 
@@ -102,63 +101,64 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditingTest, AnUnchangedTextRecalculatesNothingAndMarksNothing)
 {
-    for (QLineEdit *field : {doc->txtBoilVol, doc->txtTotalVol, doc->txtFinalVol, doc->txtDilutions,
-                             doc->txtExtract, doc->txtHopExtraction, doc->txtFG, doc->txtTemp}) {
+    for (QLineEdit *field :
+         {Inside(doc)->txtBoilVol, Inside(doc)->txtTotalVol, Inside(doc)->txtFinalVol, Inside(doc)->txtDilutions,
+          Inside(doc)->txtExtract, Inside(doc)->txtHopExtraction, Inside(doc)->txtFG, Inside(doc)->txtTemp}) {
         SCOPED_TRACE(field->objectName().toStdString());
         // Results written by a recalculation would replace these.
-        doc->txtOG->setText(QStringLiteral("og"));
-        doc->txtBG->setText(QStringLiteral("bg"));
-        doc->txtABV->setText(QStringLiteral("abv"));
-        doc->txtIBU->setText(QStringLiteral("ibu"));
-        doc->txtCO2->setText(QStringLiteral("co2"));
-        doc->Changed = false;
-        field->setText(*doc->AcceptedTextOf(field));
+        Inside(doc)->txtOG->setText(QStringLiteral("og"));
+        Inside(doc)->txtBG->setText(QStringLiteral("bg"));
+        Inside(doc)->txtABV->setText(QStringLiteral("abv"));
+        Inside(doc)->txtIBU->setText(QStringLiteral("ibu"));
+        Inside(doc)->txtCO2->setText(QStringLiteral("co2"));
+        Inside(doc)->Changed = false;
+        field->setText(*Inside(doc)->AcceptedTextOf(field));
         PressEnter(field);
         bool cancel = false;
-        doc->TextField_Validate(field, cancel);
-        doc->TextField_LostFocus(field);
+        Inside(doc)->TextField_Validate(field, cancel);
+        Inside(doc)->TextField_LostFocus(field);
         EXPECT_FALSE(cancel);
-        EXPECT_FALSE(doc->Changed);
-        EXPECT_EQ(doc->txtOG->text(), QStringLiteral("og"));
-        EXPECT_EQ(doc->txtBG->text(), QStringLiteral("bg"));
-        EXPECT_EQ(doc->txtABV->text(), QStringLiteral("abv"));
-        EXPECT_EQ(doc->txtIBU->text(), QStringLiteral("ibu"));
-        EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("co2"));
-        EXPECT_FALSE(doc->EditStack->CanUndo());
+        EXPECT_FALSE(Inside(doc)->Changed);
+        EXPECT_EQ(Inside(doc)->txtOG->text(), QStringLiteral("og"));
+        EXPECT_EQ(Inside(doc)->txtBG->text(), QStringLiteral("bg"));
+        EXPECT_EQ(Inside(doc)->txtABV->text(), QStringLiteral("abv"));
+        EXPECT_EQ(Inside(doc)->txtIBU->text(), QStringLiteral("ibu"));
+        EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("co2"));
+        EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
     }
 }
 
 TEST_F(EditingTest, AnEmptyHopExtractionConstantCountsAsOneAndStaysEmpty)
 {
-    TypeInto(doc->txtHopExtraction, QStringLiteral("2.5"));
-    PressEnter(doc->txtHopExtraction);
-    ASSERT_DOUBLE_EQ(doc->HopExtractValue, 2.5);
-    TypeInto(doc->txtHopExtraction, QString());
-    PressEnter(doc->txtHopExtraction);
-    EXPECT_DOUBLE_EQ(doc->HopExtractValue, 1.0);
-    EXPECT_EQ(doc->txtHopExtraction->text(), QString());
-    EXPECT_EQ(doc->HopExtractText, QString());
+    TypeInto(Inside(doc)->txtHopExtraction, QStringLiteral("2.5"));
+    PressEnter(Inside(doc)->txtHopExtraction);
+    ASSERT_DOUBLE_EQ(Inside(doc)->HopExtractValue, 2.5);
+    TypeInto(Inside(doc)->txtHopExtraction, QString());
+    PressEnter(Inside(doc)->txtHopExtraction);
+    EXPECT_DOUBLE_EQ(Inside(doc)->HopExtractValue, 1.0);
+    EXPECT_EQ(Inside(doc)->txtHopExtraction->text(), QString());
+    EXPECT_EQ(Inside(doc)->HopExtractText, QString());
 }
 
 TEST_F(EditingTest, TotalVolumeSwitchesResizeAndCalculateTreatmentWithItsText)
 {
-    TypeInto(doc->txtTotalVol, QStringLiteral("6 gal"));
-    PressEnter(doc->txtTotalVol);
-    EXPECT_TRUE(doc->cmdCalcTreatment->isEnabled());
+    TypeInto(Inside(doc)->txtTotalVol, QStringLiteral("6 gal"));
+    PressEnter(Inside(doc)->txtTotalVol);
+    EXPECT_TRUE(Inside(doc)->cmdCalcTreatment->isEnabled());
     EXPECT_TRUE(host.ResizeRecipe);
-    TypeInto(doc->txtTotalVol, QString());
-    PressEnter(doc->txtTotalVol);
-    EXPECT_DOUBLE_EQ(doc->TotalVolValue, 0.0);
-    EXPECT_FALSE(doc->cmdCalcTreatment->isEnabled());
+    TypeInto(Inside(doc)->txtTotalVol, QString());
+    PressEnter(Inside(doc)->txtTotalVol);
+    EXPECT_DOUBLE_EQ(Inside(doc)->TotalVolValue, 0.0);
+    EXPECT_FALSE(Inside(doc)->cmdCalcTreatment->isEnabled());
     EXPECT_FALSE(host.ResizeRecipe);
 }
 
 TEST_F(EditingTest, FinalVolumeIsAcceptedBeforeThePrimingGridReadsIt)
 {
-    TypeInto(doc->txtFinalVol, QStringLiteral("   "));
-    PressEnter(doc->txtFinalVol);
-    EXPECT_DOUBLE_EQ(doc->FinalVolValue, 0.0);
-    EXPECT_EQ(doc->FinalVolText, QStringLiteral("   "));
+    TypeInto(Inside(doc)->txtFinalVol, QStringLiteral("   "));
+    PressEnter(Inside(doc)->txtFinalVol);
+    EXPECT_DOUBLE_EQ(Inside(doc)->FinalVolValue, 0.0);
+    EXPECT_EQ(Inside(doc)->FinalVolText, QStringLiteral("   "));
 }
 
 // The whole path through real focus changes: typing, Tab, the message, the focus given
@@ -168,40 +168,40 @@ TEST_F(EditingTest, ARefusedVolumeKeepsTheFocusAndEscBringsBackTheAcceptedText)
     doc->show();
     doc->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(doc.get()));
-    doc->SSTab1->setCurrentIndex(0);
-    doc->txtBoilVol->setFocus(Qt::OtherFocusReason);
+    Inside(doc)->SSTab1->setCurrentIndex(0);
+    Inside(doc)->txtBoilVol->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), doc->txtBoilVol);
+    ASSERT_EQ(QApplication::focusWidget(), Inside(doc)->txtBoilVol);
 
-    QTest::keyClicks(doc->txtBoilVol, QStringLiteral("abc"));
+    QTest::keyClicks(Inside(doc)->txtBoilVol, QStringLiteral("abc"));
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Please enter a valid volume"), vbOK, QStringLiteral("Invalid Entry"));
-        QTest::keyClick(doc->txtBoilVol, Qt::Key_Tab);
+        QTest::keyClick(Inside(doc)->txtBoilVol, Qt::Key_Tab);
         QApplication::processEvents();
     }
-    EXPECT_EQ(QApplication::focusWidget(), doc->txtBoilVol);
-    EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("abc"));
-    EXPECT_EQ(doc->txtBoilVol->selectedText(), QStringLiteral("abc"));
-    EXPECT_EQ(doc->BoilVolText, QString());
+    EXPECT_EQ(QApplication::focusWidget(), Inside(doc)->txtBoilVol);
+    EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QStringLiteral("abc"));
+    EXPECT_EQ(Inside(doc)->txtBoilVol->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(Inside(doc)->BoilVolText, QString());
 
-    QTest::keyClick(doc->txtBoilVol, Qt::Key_Escape);
-    EXPECT_EQ(doc->txtBoilVol->text(), QString());
-    ASSERT_EQ(doc->EditStack->Count(), 2);
-    EXPECT_EQ(doc->EditStack->Item(0)->ChangeTypeName(), QStringLiteral("Typing"));
-    EXPECT_EQ(doc->EditStack->Item(1)->ChangeTypeName(), QStringLiteral("Abort"));
-    EXPECT_FALSE(doc->Changed);
+    QTest::keyClick(Inside(doc)->txtBoilVol, Qt::Key_Escape);
+    EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QString());
+    ASSERT_EQ(Inside(doc)->EditStack->Count(), 2);
+    EXPECT_EQ(Inside(doc)->EditStack->Item(0)->ChangeTypeName(), QStringLiteral("Typing"));
+    EXPECT_EQ(Inside(doc)->EditStack->Item(1)->ChangeTypeName(), QStringLiteral("Abort"));
+    EXPECT_FALSE(Inside(doc)->Changed);
 
     // A second Esc has nothing to put back and records nothing.
-    QTest::keyClick(doc->txtBoilVol, Qt::Key_Escape);
-    EXPECT_EQ(doc->EditStack->Count(), 2);
+    QTest::keyClick(Inside(doc)->txtBoilVol, Qt::Key_Escape);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 2);
 
     // Now an accepted text leaves with the focus, without a message.
-    QTest::keyClicks(doc->txtBoilVol, QStringLiteral("3"));
-    QTest::keyClick(doc->txtBoilVol, Qt::Key_Tab);
+    QTest::keyClicks(Inside(doc)->txtBoilVol, QStringLiteral("3"));
+    QTest::keyClick(Inside(doc)->txtBoilVol, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), doc->txtBoilVol);
-    EXPECT_DOUBLE_EQ(doc->BoilVolValue, 3.0);
+    EXPECT_NE(QApplication::focusWidget(), Inside(doc)->txtBoilVol);
+    EXPECT_DOUBLE_EQ(Inside(doc)->BoilVolValue, 3.0);
 }
 
 TEST_F(EditingTest, EnterTakesTheTextOverAndKeepsTheFocus)
@@ -209,13 +209,13 @@ TEST_F(EditingTest, EnterTakesTheTextOverAndKeepsTheFocus)
     doc->show();
     doc->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(doc.get()));
-    doc->txtTotalVol->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(doc->txtTotalVol, QStringLiteral("6 gal"));
-    QTest::keyClick(doc->txtTotalVol, Qt::Key_Return);
+    Inside(doc)->txtTotalVol->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(Inside(doc)->txtTotalVol, QStringLiteral("6 gal"));
+    QTest::keyClick(Inside(doc)->txtTotalVol, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), doc->txtTotalVol);
-    EXPECT_DOUBLE_EQ(doc->TotalVolValue, 6.0);
-    EXPECT_EQ(doc->txtTotalVol->text(), QStringLiteral("6 gal"));
+    EXPECT_EQ(QApplication::focusWidget(), Inside(doc)->txtTotalVol);
+    EXPECT_DOUBLE_EQ(Inside(doc)->TotalVolValue, 6.0);
+    EXPECT_EQ(Inside(doc)->txtTotalVol->text(), QStringLiteral("6 gal"));
 }
 
 TEST_F(EditingTest, AFieldWhosePageIsLeftRestoresItsTextWithoutAMessage)
@@ -223,63 +223,63 @@ TEST_F(EditingTest, AFieldWhosePageIsLeftRestoresItsTextWithoutAMessage)
     doc->show();
     doc->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(doc.get()));
-    doc->SSTab1->setCurrentIndex(0);
-    doc->txtBoilVol->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(doc->txtBoilVol, QStringLiteral("abc"));
-    doc->SSTab1->setCurrentIndex(1); // no box expected
+    Inside(doc)->SSTab1->setCurrentIndex(0);
+    Inside(doc)->txtBoilVol->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(Inside(doc)->txtBoilVol, QStringLiteral("abc"));
+    Inside(doc)->SSTab1->setCurrentIndex(1); // no box expected
     QApplication::processEvents();
-    EXPECT_EQ(doc->txtBoilVol->text(), QString());
-    EXPECT_EQ(doc->BoilVolText, QString());
+    EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QString());
+    EXPECT_EQ(Inside(doc)->BoilVolText, QString());
 }
 
 TEST_F(EditingTest, TheCaptionFollowsTheTrimmedNameOrTheUntitledNumber)
 {
-    doc->Untitled_Seq_Num = 3;
-    doc->txtName->setText(QStringLiteral("  Pale Ale "));
+    Inside(doc)->Untitled_Seq_Num = 3;
+    Inside(doc)->txtName->setText(QStringLiteral("  Pale Ale "));
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("Pale Ale"));
     EXPECT_EQ(doc->BeerName(), QStringLiteral("  Pale Ale "));
-    EXPECT_TRUE(doc->Changed);
-    doc->txtName->setText(QString());
+    EXPECT_TRUE(Inside(doc)->Changed);
+    Inside(doc)->txtName->setText(QString());
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("Untitled 3"));
 }
 
 TEST_F(EditingTest, FreeTextFieldsIgnoreEnterAndEscAndDisplayFieldsRecordNothing)
 {
-    for (QLineEdit *field : {doc->txtName, doc->txtNumBatches, doc->txtOG}) {
+    for (QLineEdit *field : {Inside(doc)->txtName, Inside(doc)->txtNumBatches, Inside(doc)->txtOG}) {
         for (int key : {13, 27}) {
             int ascii = key;
-            doc->TextField_KeyPress(field, ascii);
+            Inside(doc)->TextField_KeyPress(field, ascii);
             EXPECT_EQ(ascii, key);
         }
     }
-    doc->txtOG->setText(QStringLiteral("1.050"));
-    doc->TextField_GotFocus(doc->txtOG);
-    doc->TextField_KeyUp(doc->txtOG);
-    EXPECT_FALSE(doc->EditStack->CanUndo());
-    TypeInto(doc->txtNumBatches, QStringLiteral("two"));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Typing"));
+    Inside(doc)->txtOG->setText(QStringLiteral("1.050"));
+    Inside(doc)->TextField_GotFocus(Inside(doc)->txtOG);
+    Inside(doc)->TextField_KeyUp(Inside(doc)->txtOG);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
+    TypeInto(Inside(doc)->txtNumBatches, QStringLiteral("two"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Typing"));
 }
 
 TEST_F(EditingTest, ATemperatureWithoutACarbonationFigureIsRefusedAndTheOldValueStays)
 {
-    TypeInto(doc->txtTemp, QStringLiteral("40"));
-    PressEnter(doc->txtTemp);
-    ASSERT_DOUBLE_EQ(doc->TempValue, 40.0);
+    TypeInto(Inside(doc)->txtTemp, QStringLiteral("40"));
+    PressEnter(Inside(doc)->txtTemp);
+    ASSERT_DOUBLE_EQ(Inside(doc)->TempValue, 40.0);
     // No keg CO2 volume solves the equation for this pressure at freezing point.
-    doc->gridPressure->SetTextMatrix(1, 0, QStringLiteral("400"));
-    doc->gridPressure->SetCellData(1, 0, 400.0);
-    doc->Changed = false;
+    Inside(doc)->gridPressure->SetTextMatrix(1, 0, QStringLiteral("400"));
+    Inside(doc)->gridPressure->SetCellData(1, 0, 400.0);
+    Inside(doc)->Changed = false;
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Please enter a more reasonable temperature."), vbOK,
                      QStringLiteral("Error calculating carbonation"));
-        TypeInto(doc->txtTemp, QStringLiteral("32"));
-        PressEnter(doc->txtTemp);
+        TypeInto(Inside(doc)->txtTemp, QStringLiteral("32"));
+        PressEnter(Inside(doc)->txtTemp);
     }
-    EXPECT_DOUBLE_EQ(doc->TempValue, 40.0);
-    EXPECT_EQ(doc->TempText, QStringLiteral("40"));
-    EXPECT_EQ(doc->txtTemp->selectedText(), QStringLiteral("32"));
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_DOUBLE_EQ(Inside(doc)->TempValue, 40.0);
+    EXPECT_EQ(Inside(doc)->TempText, QStringLiteral("40"));
+    EXPECT_EQ(Inside(doc)->txtTemp->selectedText(), QStringLiteral("32"));
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 } // namespace

@@ -24,23 +24,23 @@ QColor ReadOnlyBg(const AppSettings &m)
 
 TEST_F(EditingTest, AOneCellBlockFillsTheSelectionAndSkipsTheTotalRowAndComputedColumns)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 3);
     const int total = g->Rows() - 1;
     ASSERT_EQ(total, 4);
 
-    doc->SetCellRange(g, 1, 1, 3, 2, {QStringList{QStringLiteral("2")}}, false);
+    Inside(doc)->SetCellRange(g, 1, 1, 3, 2, {QStringList{QStringLiteral("2")}}, false);
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 2; ++c) {
             EXPECT_EQ(g->TextMatrix(r, c), QStringLiteral("2")) << r << "," << c;
             EXPECT_DOUBLE_EQ(g->CellData(r, c).toDouble(), 2.0) << r << "," << c;
         }
     }
-    EXPECT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Paste"));
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Paste"));
 
     // Over the Total row and the Points column: those cells keep what the grid computed.
-    doc->SetCellRange(g, 1, 1, 4, 3, {QStringList{QStringLiteral("7")}}, false);
+    Inside(doc)->SetCellRange(g, 1, 1, 4, 3, {QStringList{QStringLiteral("7")}}, false);
     EXPECT_EQ(g->TextMatrix(total, 0), QStringLiteral("Total"));
     EXPECT_NE(g->TextMatrix(total, 2), QStringLiteral("7"));
     EXPECT_NE(g->TextMatrix(1, 3), QStringLiteral("7"));
@@ -52,53 +52,54 @@ TEST_F(EditingTest, AOneCellBlockFillsTheSelectionAndSkipsTheTotalRowAndComputed
 
 TEST_F(EditingTest, ACellWhoseValidatorRefusesKeepsItsTextAndValue)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 1);
-    doc->SetCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("3"), QStringLiteral("36")}}, false);
+    Inside(doc)->SetCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("3"), QStringLiteral("36")}}, false);
     ASSERT_DOUBLE_EQ(g->CellData(1, 2).toDouble(), 36.0);
 
-    doc->SetCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("5"), QStringLiteral("lots")}}, false);
+    Inside(doc)->SetCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("5"), QStringLiteral("lots")}}, false);
     EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(g->CellData(1, 1).toDouble(), 5.0);
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("36"));
     EXPECT_DOUBLE_EQ(g->CellData(1, 2).toDouble(), 36.0);
-    EXPECT_FALSE(doc->ValidateCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("5"), QStringLiteral("lots")}}));
+    EXPECT_FALSE(
+        Inside(doc)->ValidateCellRange(g, 1, 1, 1, 2, {QStringList{QStringLiteral("5"), QStringLiteral("lots")}}));
 }
 
 TEST_F(EditingTest, TheHopFormColumnTakesFormNamesInTheListsSpelling)
 {
-    FlexGrid *g = doc->gridHops;
+    FlexGrid *g = Inside(doc)->gridHops;
     AddRows(g, 1);
     for (const QString &typed : {QStringLiteral("leaf "), QStringLiteral("Leaf")}) {
         g->SetTextMatrix(1, 2, QStringLiteral("Pellet"));
-        ASSERT_TRUE(doc->ValidateCellRange(g, 1, 2, 1, 1, {QStringList{typed}}));
-        doc->SetCellRange(g, 1, 2, 1, 1, {QStringList{typed}}, false);
+        ASSERT_TRUE(Inside(doc)->ValidateCellRange(g, 1, 2, 1, 1, {QStringList{typed}}));
+        Inside(doc)->SetCellRange(g, 1, 2, 1, 1, {QStringList{typed}}, false);
         EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Leaf"));
     }
-    EXPECT_FALSE(doc->ValidateCellRange(g, 1, 2, 1, 1, {QStringList{QStringLiteral("Cone")}}));
-    doc->SetCellRange(g, 1, 2, 1, 1, {QStringList{QStringLiteral("Cone")}}, false);
+    EXPECT_FALSE(Inside(doc)->ValidateCellRange(g, 1, 2, 1, 1, {QStringList{QStringLiteral("Cone")}}));
+    Inside(doc)->SetCellRange(g, 1, 2, 1, 1, {QStringList{QStringLiteral("Cone")}}, false);
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Leaf"));
 }
 
 TEST_F(EditingTest, CheckBoxCellsTakeYesAndNoAndOnlyARowDeletionTogglesThem)
 {
-    FlexGrid *g = doc->gridHops;
+    FlexGrid *g = Inside(doc)->gridHops;
     settings.HopSocks = true;
     AddRows(g, 1);
     ASSERT_EQ(g->CellChecked(1, 3), flexChecked);
-    doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, false);
+    Inside(doc)->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, false);
     EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
-    doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QStringLiteral("No")}}, false);
+    Inside(doc)->SetCellRange(g, 1, 3, 1, 1, {QStringList{QStringLiteral("No")}}, false);
     EXPECT_EQ(g->CellChecked(1, 3), flexUnchecked);
-    doc->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, true);
+    Inside(doc)->SetCellRange(g, 1, 3, 1, 1, {QStringList{QString()}}, true);
     EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
 }
 
 TEST_F(EditingTest, FreeTextGridsAcceptEveryBlock)
 {
-    for (FlexGrid *g : {doc->gridLog, doc->gridAdjuncts}) {
+    for (FlexGrid *g : {Inside(doc)->gridLog, Inside(doc)->gridAdjuncts}) {
         AddRows(g, 1);
-        EXPECT_TRUE(doc->ValidateCellRange(g, 1, 0, 1, g->Cols(), {QStringList{QStringLiteral("anything")}}));
+        EXPECT_TRUE(Inside(doc)->ValidateCellRange(g, 1, 0, 1, g->Cols(), {QStringList{QStringLiteral("anything")}}));
     }
 }
 
@@ -106,13 +107,13 @@ TEST_F(EditingTest, FreeTextGridsAcceptEveryBlock)
 
 TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 2);
     g->SetTextMatrix(1, 0, QStringLiteral("Pale"));
     g->SetTextMatrix(2, 0, QStringLiteral("Crystal"));
     g->SetTextMatrix(3, 1, QStringLiteral("9"));
     settings.AppendRows = false;
-    doc->SSTab1->setCurrentIndex(1);
+    Inside(doc)->SSTab1->setCurrentIndex(1);
     g->SetRow(1);
 
     doc->InsertRow();
@@ -135,9 +136,9 @@ TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
     EXPECT_FALSE(d.CellBackColor(3, 1).isValid());
     EXPECT_EQ(d.CellBackColor(3, 3), ReadOnlyBg(settings));
 
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Insert Row"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Insert Row"));
     EXPECT_TRUE(host.Delete);
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
 
     doc->Undo();
     EXPECT_EQ(g->Rows(), 4);
@@ -148,20 +149,20 @@ TEST_F(EditingTest, InsertingAtTheCurrentRowMovesRowsAndTotalDownWithTheirLooks)
 TEST_F(EditingTest, WithAppendOnInsertTheRowGoesAboveTheClosingRows)
 {
     settings.AppendRows = true;
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 2);
     g->SetRow(1);
-    doc->InsertRowForGrid(g);
+    Inside(doc)->InsertRowForGrid(g);
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(g->TextMatrix(4, 0), QStringLiteral("Total"));
 
     // The priming grid keeps "Residual" and "Total" last, in either mode.
-    FlexGrid *p = doc->gridPriming;
+    FlexGrid *p = Inside(doc)->gridPriming;
     for (bool append : {true, false}) {
         settings.AppendRows = append;
         for (int fromEnd : {1, 2}) { // on "Total", then on "Residual"
             p->SetRow(p->Rows() - fromEnd);
-            doc->InsertRowForGrid(p);
+            Inside(doc)->InsertRowForGrid(p);
             const int n = p->Rows();
             EXPECT_EQ(p->TextMatrix(n - 1, 0), QStringLiteral("Total"));
             EXPECT_EQ(p->TextMatrix(n - 2, 0), QStringLiteral("Residual"));
@@ -178,8 +179,8 @@ TEST_F(EditingTest, ANewHopRowTakesTheDefaultFormAndHopSocks)
 {
     settings.HopForm = 1;
     settings.HopSocks = false;
-    FlexGrid *g = doc->gridHops;
-    doc->InsertRowForGrid(g);
+    FlexGrid *g = Inside(doc)->gridHops;
+    Inside(doc)->InsertRowForGrid(g);
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("Plug"));
     EXPECT_EQ(g->CellData(1, 2).toInt(), 1);
     EXPECT_EQ(g->CellChecked(1, 3), flexUnchecked);
@@ -190,20 +191,20 @@ TEST_F(EditingTest, ANewHopRowTakesTheDefaultFormAndHopSocks)
 
 TEST_F(EditingTest, InsertRowOnTheGeneralTabDoesNothing)
 {
-    doc->SSTab1->setCurrentIndex(0);
-    const int rows = doc->gridGrain->Rows();
+    Inside(doc)->SSTab1->setCurrentIndex(0);
+    const int rows = Inside(doc)->gridGrain->Rows();
     doc->InsertRow();
     doc->DeleteRow();
-    EXPECT_EQ(doc->gridGrain->Rows(), rows);
-    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_EQ(Inside(doc)->gridGrain->Rows(), rows);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
 }
 
 TEST_F(EditingTest, AnEmptyBrewLogGetsItsFirstRowAtRowOne)
 {
     settings.AppendRows = false;
-    FlexGrid *g = doc->gridLog;
+    FlexGrid *g = Inside(doc)->gridLog;
     ASSERT_EQ(g->Rows(), 1);
-    doc->InsertRowForGrid(g);
+    Inside(doc)->InsertRowForGrid(g);
     EXPECT_EQ(g->Rows(), 2);
     EXPECT_EQ(g->Row(), 1);
     EXPECT_EQ(g->Data().CellAlignment(1, 2), flexAlignLeftTop);
@@ -213,13 +214,13 @@ TEST_F(EditingTest, AnEmptyBrewLogGetsItsFirstRowAtRowOne)
 
 TEST_F(EditingTest, DeletingTheOnlyGrainRowLeavesTotalAtRowOneAndSwitchesDeleteOff)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 1);
-    doc->SetCellRange(g, 1, 1, 1, 1, {QStringList{QStringLiteral("4")}}, false);
+    Inside(doc)->SetCellRange(g, 1, 1, 1, 1, {QStringList{QStringLiteral("4")}}, false);
     ASSERT_NE(g->TextMatrix(2, 1), QString());
-    doc->EditStack->Clear();
+    Inside(doc)->EditStack->Clear();
     host.EnableDelete(true);
-    doc->SSTab1->setCurrentIndex(1);
+    Inside(doc)->SSTab1->setCurrentIndex(1);
     g->SetRow(1);
 
     doc->DeleteRow();
@@ -229,8 +230,8 @@ TEST_F(EditingTest, DeletingTheOnlyGrainRowLeavesTotalAtRowOneAndSwitchesDeleteO
     EXPECT_TRUE(g->Data().CellFontBold(1, 0));
     EXPECT_EQ(g->Data().CellBackColor(1, 0), TotalBg(settings));
     EXPECT_FALSE(host.Delete);
-    EXPECT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Delete Row"));
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Delete Row"));
 
     doc->Undo();
     EXPECT_EQ(g->Rows(), 3);
@@ -240,9 +241,9 @@ TEST_F(EditingTest, DeletingTheOnlyGrainRowLeavesTotalAtRowOneAndSwitchesDeleteO
 
 TEST_F(EditingTest, DeleteRowRefusesClosingRowsWhoeverAsks)
 {
-    FlexGrid *grain = doc->gridGrain;
+    FlexGrid *grain = Inside(doc)->gridGrain;
     AddRows(grain, 1);
-    FlexGrid *priming = doc->gridPriming;
+    FlexGrid *priming = Inside(doc)->gridPriming;
     AddRows(priming, 1);
     struct Case {
         FlexGrid *grid;
@@ -253,26 +254,26 @@ TEST_F(EditingTest, DeleteRowRefusesClosingRowsWhoeverAsks)
         const int rows = c.grid->Rows();
         const QString text = c.grid->TextMatrix(c.row, 0);
         c.grid->SetRow(c.row);
-        doc->DeleteRowForGrid(c.grid);
+        Inside(doc)->DeleteRowForGrid(c.grid);
         EXPECT_EQ(c.grid->Rows(), rows);
         EXPECT_EQ(c.grid->TextMatrix(c.row, 0), text);
     }
     // A grid with no rows at all.
-    doc->DeleteRowForGrid(doc->gridTreatment);
-    EXPECT_EQ(doc->gridTreatment->Rows(), 1);
-    EXPECT_FALSE(doc->EditStack->CanUndo());
-    EXPECT_FALSE(doc->Changed);
+    Inside(doc)->DeleteRowForGrid(Inside(doc)->gridTreatment);
+    EXPECT_EQ(Inside(doc)->gridTreatment->Rows(), 1);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(EditingTest, DeletingAHopRowTogglesItsTicksIntoTheUndoStep)
 {
     settings.HopSocks = true;
-    FlexGrid *g = doc->gridHops;
+    FlexGrid *g = Inside(doc)->gridHops;
     AddRows(g, 2);
     g->SetTextMatrix(2, 0, QStringLiteral("Saaz"));
     g->Select(1, 0, 2, 3);
     g->SetRow(1);
-    doc->DeleteRowForGrid(g);
+    Inside(doc)->DeleteRowForGrid(g);
     EXPECT_EQ(g->Rows(), 3);
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Saaz"));
     EXPECT_EQ(g->CellChecked(2, 3), flexNoCheckbox);
@@ -295,16 +296,16 @@ void SetAmounts(FlexGrid *g, const QList<double> &amounts)
 
 TEST_F(EditingTest, SortingByAmountComparesTheValuesAsNumbers)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 6);
     // Fixed-width number texts would put -5 before -10 and 1e12 before 5e11.
     SetAmounts(g, {10, 9, -5, -10, 1e12, 5e11});
-    doc->SortGridRows(g, 1, 1, false, true, false);
+    Inside(doc)->SortGridRows(g, 1, 1, false, true, false);
     EXPECT_EQ(Column(g, 1), (QStringList{"-10 lb", "-5 lb", "9 lb", "10 lb", "5e+11 lb", "1e+12 lb", ""}));
     EXPECT_EQ(g->TextMatrix(7, 0), QStringLiteral("Total"));
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Sort"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Sort"));
 
-    doc->SortGridRows(g, 1, 1, true, true, false);
+    Inside(doc)->SortGridRows(g, 1, 1, true, true, false);
     EXPECT_EQ(Column(g, 1), (QStringList{"1e+12 lb", "5e+11 lb", "10 lb", "9 lb", "-5 lb", "-10 lb", ""}));
     doc->Undo();
     EXPECT_EQ(Column(g, 1), (QStringList{"-10 lb", "-5 lb", "9 lb", "10 lb", "5e+11 lb", "1e+12 lb", ""}));
@@ -314,55 +315,55 @@ TEST_F(EditingTest, SortingByAmountComparesTheValuesAsNumbers)
 
 TEST_F(EditingTest, SortingByTheNumbersShownReadsTheCellText)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 3);
     for (int r = 1; r <= 3; ++r)
         g->SetTextMatrix(r, 0, QString::number(r));
     g->SetTextMatrix(1, 3, QStringLiteral("12"));
     g->SetTextMatrix(2, 3, QStringLiteral("-3"));
     g->SetTextMatrix(3, 3, QStringLiteral("2"));
-    doc->SortGridRows(g, 1, 3, false, false, true);
+    Inside(doc)->SortGridRows(g, 1, 3, false, false, true);
     EXPECT_EQ(Column(g, 0), (QStringList{"2", "3", "1", "Total"}));
 }
 
 TEST_F(EditingTest, RowsAlreadyInOrderRecordNothing)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     AddRows(g, 3);
     SetAmounts(g, {1, 2, 3});
-    doc->SortGridRows(g, 1, 1, false, true, false);
-    EXPECT_FALSE(doc->EditStack->CanUndo());
-    EXPECT_FALSE(doc->Changed);
+    Inside(doc)->SortGridRows(g, 1, 1, false, true, false);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
+    EXPECT_FALSE(Inside(doc)->Changed);
 
     // Only the closing row: nothing to sort.
-    doc->SortGridRows(doc->gridExtract, 1, 0, false, false, false);
-    EXPECT_FALSE(doc->EditStack->CanUndo());
+    Inside(doc)->SortGridRows(Inside(doc)->gridExtract, 1, 0, false, false, false);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
 }
 
 TEST_F(EditingTest, EqualKeysKeepTheirOrderInBothDirectionsAndTextIgnoresCaseAndBlanks)
 {
-    FlexGrid *g = doc->gridAdjuncts;
+    FlexGrid *g = Inside(doc)->gridAdjuncts;
     AddRows(g, 5);
     const QStringList names = {" b", "A", "a ", "B", "c"};
     for (int i = 0; i < names.size(); ++i) {
         g->SetTextMatrix(1 + i, 0, names[i]);
         g->SetTextMatrix(1 + i, 1, QString::number(i));
     }
-    doc->SortGridRows(g, 0, 0, false, false, false);
+    Inside(doc)->SortGridRows(g, 0, 0, false, false, false);
     EXPECT_EQ(Column(g, 1), (QStringList{"1", "2", "0", "3", "4"}));
-    doc->SortGridRows(g, 0, 0, true, false, false);
+    Inside(doc)->SortGridRows(g, 0, 0, true, false, false);
     EXPECT_EQ(Column(g, 1), (QStringList{"4", "0", "3", "1", "2"}));
 }
 
 TEST_F(EditingTest, TicksSortTickedFirstWhenAscending)
 {
-    FlexGrid *g = doc->gridHops;
+    FlexGrid *g = Inside(doc)->gridHops;
     settings.HopSocks = false;
     AddRows(g, 3);
     g->SetCellChecked(2, 3, flexChecked);
     for (int r = 1; r <= 3; ++r)
         g->SetTextMatrix(r, 0, QString::number(r));
-    doc->SortGridRows(g, 1, 3, false, false, false);
+    Inside(doc)->SortGridRows(g, 1, 3, false, false, false);
     EXPECT_EQ(Column(g, 0), (QStringList{"2", "1", "3", "Total"}));
     EXPECT_EQ(g->CellChecked(1, 3), flexChecked);
     EXPECT_EQ(g->CellChecked(4, 3), flexNoCheckbox);
@@ -370,51 +371,52 @@ TEST_F(EditingTest, TicksSortTickedFirstWhenAscending)
 
 TEST_F(EditingTest, InvertOrderGivesTheOrderBack)
 {
-    EXPECT_EQ(frmDocument::InvertOrder({3, 1, 2}, 1), (QList<int>{2, 3, 1}));
+    EXPECT_EQ(DocumentInside::InvertOrder({3, 1, 2}, 1), (QList<int>{2, 3, 1}));
 }
 
 // ---- Shared cell events ------------------------------------------------------------------
 
 TEST_F(EditingTest, LeavingACellUnchangedRecordsAndMarksNothing)
 {
-    FlexGrid *g = doc->gridAdjuncts;
+    FlexGrid *g = Inside(doc)->gridAdjuncts;
     AddRows(g, 1);
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Honey")));
-    EXPECT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_TRUE(doc->Changed);
-    doc->Changed = false;
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_TRUE(Inside(doc)->Changed);
+    Inside(doc)->Changed = false;
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("Honey")));
-    EXPECT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(EditingTest, ComputedCellsAndClosingRowsOpenNoEditor)
 {
-    AddRows(doc->gridTreatment, 1);
-    AddRows(doc->gridGrain, 1);
+    AddRows(Inside(doc)->gridTreatment, 1);
+    AddRows(Inside(doc)->gridGrain, 1);
     struct Case {
         FlexGrid *grid;
         int row;
         int col;
     };
-    for (const Case &c : {Case{doc->gridTreatment, 1, 3}, Case{doc->gridGrain, 2, 1}, Case{doc->gridGrain, 1, 3},
-                          Case{doc->gridPriming, 1, 1}, Case{doc->gridWater, 4, 2}}) {
+    for (const Case &c : {Case{Inside(doc)->gridTreatment, 1, 3}, Case{Inside(doc)->gridGrain, 2, 1},
+                          Case{Inside(doc)->gridGrain, 1, 3}, Case{Inside(doc)->gridPriming, 1, 1},
+                          Case{Inside(doc)->gridWater, 4, 2}}) {
         const QString before = c.grid->TextMatrix(c.row, c.col);
         EXPECT_FALSE(c.grid->SimulateEdit(c.row, c.col, QStringLiteral("5")))
             << c.grid->objectName().toStdString() << " " << c.row << "," << c.col;
         EXPECT_EQ(c.grid->TextMatrix(c.row, c.col), before);
         // The refused edit still kept the cell's text.
-        EXPECT_EQ(doc->EditStartText, before);
+        EXPECT_EQ(Inside(doc)->EditStartText, before);
     }
 }
 
 TEST_F(EditingTest, AnAcceptedTreatmentAmountIsRecordedOnce)
 {
-    FlexGrid *g = doc->gridTreatment;
+    FlexGrid *g = Inside(doc)->gridTreatment;
     AddRows(g, 1);
     ASSERT_TRUE(g->SimulateEdit(1, 1, QStringLiteral("3")));
-    EXPECT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_TRUE(Inside(doc)->Changed);
 }
 
 // A left click on a header cell of the grid, as the user makes it.
@@ -428,9 +430,9 @@ void ClickHeader(FlexGrid *g, int col)
 TEST_F(EditingTest, HeaderClicksSortAscendingThenDescendingAndColumnZeroStartsDescending)
 {
     doc->show();
-    doc->SSTab1->setCurrentIndex(4);
+    Inside(doc)->SSTab1->setCurrentIndex(4);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(doc.get()));
-    FlexGrid *g = doc->gridTreatment;
+    FlexGrid *g = Inside(doc)->gridTreatment;
     AddRows(g, 3);
     const QStringList names = {"b", "c", "a"};
     const QList<double> grams = {3, 1, 2};
@@ -447,15 +449,15 @@ TEST_F(EditingTest, HeaderClicksSortAscendingThenDescendingAndColumnZeroStartsDe
     EXPECT_EQ(Column(g, 0), (QStringList{"c", "a", "b"}));
 
     // A fresh grid state: column 0 counts as sorted ascending already.
-    doc->SortState.remove(g->objectName());
+    Inside(doc)->SortState.remove(g->objectName());
     ClickHeader(g, 0);
     EXPECT_EQ(Column(g, 0), (QStringList{"c", "b", "a"}));
 
     // A click on a data cell never sorts.
-    const int steps = doc->EditStack->Count();
+    const int steps = Inside(doc)->EditStack->Count();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(g->ColPos(1) + 5, g->RowPos(2) + 3));
-    EXPECT_EQ(doc->EditStack->Count(), steps);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), steps);
     EXPECT_EQ(Column(g, 0), (QStringList{"c", "b", "a"}));
 }
 

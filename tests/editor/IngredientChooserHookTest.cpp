@@ -38,7 +38,7 @@ protected:
     // Double-clicks a cell as the user does: the click makes it the current cell.
     void DoubleClick(FlexGrid *grid, int tab, int row, int col)
     {
-        doc->SSTab1->setCurrentIndex(tab);
+        Inside(doc)->SSTab1->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), col));
         ASSERT_TRUE(cell.isValid()) << grid->objectName().toStdString() << " " << row << "," << col;
@@ -58,7 +58,7 @@ private:
 TEST_F(IngredientChooserHookTest, NameCellsOpenTheChooserOfTheirKindWithTheirText)
 {
     struct Case {
-        FlexGrid *frmDocument::*grid;
+        FlexGrid *DocumentInside::*grid;
         int tab;
         int row; // -1: a new data row
         int col;
@@ -67,19 +67,19 @@ TEST_F(IngredientChooserHookTest, NameCellsOpenTheChooserOfTheirKindWithTheirTex
         const char *value;
     };
     const Case cases[] = {
-        {&frmDocument::gridGrain, 1, -1, 0, "Munich Malt", 1, "Munich Malt"},
-        {&frmDocument::gridGrain, 1, -1, 1, "2 lb", -1, ""},
-        {&frmDocument::gridExtract, 2, -1, 0, "Light DME", 2, "Light DME"},
-        {&frmDocument::gridHops, 3, -1, 0, "Cascade", 3, "Cascade"},
-        {&frmDocument::gridWater, 4, 1, 1, "Burton", 5, "Burton"},
-        {&frmDocument::gridWater, 4, 2, 1, "", 5, ""},
-        {&frmDocument::gridWater, 4, 4, 1, "", -1, ""}, // treatment needed
-        {&frmDocument::gridTreatment, 4, -1, 0, "Gypsum", 6, "Gypsum"},
-        {&frmDocument::gridTreatment, 4, -1, 1, "2 g", -1, ""},
-        {&frmDocument::gridPriming, 5, -1, 0, "Corn Sugar", 7, "Corn Sugar"},
+        {&DocumentInside::gridGrain, 1, -1, 0, "Munich Malt", 1, "Munich Malt"},
+        {&DocumentInside::gridGrain, 1, -1, 1, "2 lb", -1, ""},
+        {&DocumentInside::gridExtract, 2, -1, 0, "Light DME", 2, "Light DME"},
+        {&DocumentInside::gridHops, 3, -1, 0, "Cascade", 3, "Cascade"},
+        {&DocumentInside::gridWater, 4, 1, 1, "Burton", 5, "Burton"},
+        {&DocumentInside::gridWater, 4, 2, 1, "", 5, ""},
+        {&DocumentInside::gridWater, 4, 4, 1, "", -1, ""}, // treatment needed
+        {&DocumentInside::gridTreatment, 4, -1, 0, "Gypsum", 6, "Gypsum"},
+        {&DocumentInside::gridTreatment, 4, -1, 1, "2 g", -1, ""},
+        {&DocumentInside::gridPriming, 5, -1, 0, "Corn Sugar", 7, "Corn Sugar"},
     };
     for (const Case &c : cases) {
-        FlexGrid *grid = doc->*c.grid;
+        FlexGrid *grid = Inside(doc)->*c.grid;
         SCOPED_TRACE(grid->objectName().toStdString() + " " + c.text);
         opened.clear();
         const int row = c.row >= 0 ? c.row : AddRow(*doc, grid);
@@ -95,14 +95,14 @@ TEST_F(IngredientChooserHookTest, NameCellsOpenTheChooserOfTheirKindWithTheirTex
     }
     // The closing rows hold no names.
     opened.clear();
-    DoubleClick(doc->gridGrain, 1, doc->gridGrain->Rows() - 1, 0);
-    DoubleClick(doc->gridPriming, 5, doc->gridPriming->Rows() - 2, 0);
+    DoubleClick(Inside(doc)->gridGrain, 1, Inside(doc)->gridGrain->Rows() - 1, 0);
+    DoubleClick(Inside(doc)->gridPriming, 5, Inside(doc)->gridPriming->Rows() - 2, 0);
     EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(IngredientChooserHookTest, OnlyAPitchedYeastsNotesOpenTheYeastChooserWithTheYeastsName)
 {
-    FlexGrid *log = doc->gridLog;
+    FlexGrid *log = Inside(doc)->gridLog;
     const int pitched = AddRow(*doc, log);
     log->SetTextMatrix(pitched, 1, QStringLiteral(" pitched yeast "));
     log->SetTextMatrix(pitched, 2, QStringLiteral("Clean Ale - Neutral strain"));
@@ -122,12 +122,12 @@ TEST_F(IngredientChooserHookTest, OnlyAPitchedYeastsNotesOpenTheYeastChooserWith
 
 TEST_F(IngredientChooserHookTest, TheStyleButtonOpensTheStyleChooserOnTheStyleBoxsText)
 {
-    doc->SSTab1->setCurrentIndex(0);
-    ASSERT_TRUE(doc->cmdBrowseStyles->isEnabled());
-    doc->cmdBrowseStyles->click();
+    Inside(doc)->SSTab1->setCurrentIndex(0);
+    ASSERT_TRUE(Inside(doc)->cmdBrowseStyles->isEnabled());
+    Inside(doc)->cmdBrowseStyles->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].kind, 0);
-    EXPECT_EQ(opened[0].value, doc->cmbStyle->currentText());
+    EXPECT_EQ(opened[0].value, Inside(doc)->cmbStyle->currentText());
     EXPECT_EQ(opened[0].value, QStringLiteral("(None)"));
 }
 

@@ -18,24 +18,25 @@ namespace {
 
 OptionButtonGroup *Group(frmDocument &doc, const char *name)
 {
-    return qobject_cast<OptionButtonGroup *>(doc.GetControlObject(QString::fromLatin1(name)));
+    return qobject_cast<OptionButtonGroup *>(Inside(doc).GetControlObject(QString::fromLatin1(name)));
 }
 
 TEST_F(EditUndoTest, RegistryFindsControlsAndGroupsByName)
 {
     frmDocument &doc = NewDoc();
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("txtOG")), doc.txtOG);
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("cmbStyle")), doc.cmbStyle);
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("gridLog")), doc.gridLog);
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("SSTab1")), nullptr);
-    EXPECT_EQ(doc.GetControlObject(QStringLiteral("optRager")), nullptr); // options only as groups
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("txtOG")), Inside(doc).txtOG);
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("cmbStyle")), Inside(doc).cmbStyle);
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("gridLog")), Inside(doc).gridLog);
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("SSTab1")), nullptr);
+    EXPECT_EQ(Inside(doc).GetControlObject(QStringLiteral("optRager")), nullptr); // options only as groups
     OptionButtonGroup *ibu = Group(doc, "grpIBUMethod");
     ASSERT_NE(ibu, nullptr);
     EXPECT_EQ(ibu->Name(), QStringLiteral("grpIBUMethod"));
-    EXPECT_EQ(ibu->Options(), (QList<QRadioButton *>{doc.optTinseth, doc.optRager, doc.optGaretz}));
+    EXPECT_EQ(ibu->Options(),
+              (QList<QRadioButton *>{Inside(doc).optTinseth, Inside(doc).optRager, Inside(doc).optGaretz}));
     OptionButtonGroup *pkg = Group(doc, "grpPkgMethod");
     ASSERT_NE(pkg, nullptr);
-    EXPECT_EQ(pkg->Item(QStringLiteral("optKeg")), doc.optKeg);
+    EXPECT_EQ(pkg->Item(QStringLiteral("optKeg")), Inside(doc).optKeg);
     EXPECT_EQ(pkg->Item(QStringLiteral("optRager")), nullptr);
 }
 
@@ -45,15 +46,15 @@ TEST_F(EditUndoTest, ChangeValueSwitchesExactlyTheNamedOption)
     OptionButtonGroup *ibu = Group(doc, "grpIBUMethod");
     ASSERT_NE(ibu, nullptr);
     ibu->ChangeValue(QStringLiteral("optRager"));
-    EXPECT_FALSE(doc.optTinseth->isChecked());
-    EXPECT_TRUE(doc.optRager->isChecked());
-    EXPECT_FALSE(doc.optGaretz->isChecked());
+    EXPECT_FALSE(Inside(doc).optTinseth->isChecked());
+    EXPECT_TRUE(Inside(doc).optRager->isChecked());
+    EXPECT_FALSE(Inside(doc).optGaretz->isChecked());
     EXPECT_EQ(ibu->Value(), QStringLiteral("optRager"));
 
     // Names are compared exactly.
     ibu->ChangeValue(QStringLiteral("optgaretz"));
-    EXPECT_FALSE(doc.optGaretz->isChecked());
-    EXPECT_FALSE(doc.optRager->isChecked());
+    EXPECT_FALSE(Inside(doc).optGaretz->isChecked());
+    EXPECT_FALSE(Inside(doc).optRager->isChecked());
 }
 
 TEST(OptionButtonGroupTest, ValueReadsTheButtonsOnlyWhileUnknown)
@@ -91,34 +92,34 @@ TEST(OptionButtonGroupTest, ValueReadsTheButtonsOnlyWhileUnknown)
 TEST_F(EditUndoTest, OptionUndoRunsTheClickHandlingWithoutRecording)
 {
     frmDocument &doc = NewDoc();
-    doc.SetOption(doc.optKeg);
-    ASSERT_EQ(doc.EditStack->Count(), 1);
-    doc.Changed = false;
+    Inside(doc).SetOption(Inside(doc).optKeg);
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
+    Inside(doc).Changed = false;
     doc.Undo();
-    EXPECT_TRUE(doc.optBottle->isChecked());
-    EXPECT_FALSE(doc.optKeg->isChecked());
+    EXPECT_TRUE(Inside(doc).optBottle->isChecked());
+    EXPECT_FALSE(Inside(doc).optKeg->isChecked());
     EXPECT_EQ(Group(doc, "grpPkgMethod")->Value(), QStringLiteral("optBottle"));
-    EXPECT_TRUE(doc.gridPressure->isHidden());
-    EXPECT_TRUE(doc.Changed);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    EXPECT_TRUE(Inside(doc).gridPressure->isHidden());
+    EXPECT_TRUE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
     EXPECT_EQ(host.RedoKind, QStringLiteral("Selection"));
     doc.Redo();
-    EXPECT_TRUE(doc.optKeg->isChecked());
-    EXPECT_TRUE(doc.gridPriming->isHidden());
+    EXPECT_TRUE(Inside(doc).optKeg->isChecked());
+    EXPECT_TRUE(Inside(doc).gridPriming->isHidden());
 }
 
 TEST_F(EditUndoTest, ClickingTheOptionThatIsOnChangesNothing)
 {
     frmDocument &doc = NewDoc();
-    ASSERT_TRUE(doc.optTinseth->isChecked());
-    ASSERT_TRUE(doc.optBottle->isChecked());
-    doc.optTinseth->click();
-    doc.optBottle->click();
-    EXPECT_FALSE(doc.Changed);
-    EXPECT_FALSE(doc.EditStack->CanUndo());
-    doc.optRager->click();
-    EXPECT_TRUE(doc.Changed);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    ASSERT_TRUE(Inside(doc).optTinseth->isChecked());
+    ASSERT_TRUE(Inside(doc).optBottle->isChecked());
+    Inside(doc).optTinseth->click();
+    Inside(doc).optBottle->click();
+    EXPECT_FALSE(Inside(doc).Changed);
+    EXPECT_FALSE(Inside(doc).EditStack->CanUndo());
+    Inside(doc).optRager->click();
+    EXPECT_TRUE(Inside(doc).Changed);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
 }
 
 // ---- Cannot-undo confirmation ------------------------------------------------------------------

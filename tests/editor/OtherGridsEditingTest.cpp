@@ -15,13 +15,16 @@ namespace {
 class OtherGridsTest : public OneDocumentFixture
 {
 protected:
-    void SetField(QLineEdit *field, const QString &text, void (frmDocument::*lostFocus)())
+    void SetTotalVol(const QString &text)
     {
-        field->setText(text);
-        (doc->*lostFocus)();
+        Inside(doc)->txtTotalVol->setText(text);
+        Inside(doc)->txtTotalVol_LostFocus();
     }
-    void SetTotalVol(const QString &text) { SetField(doc->txtTotalVol, text, &frmDocument::txtTotalVol_LostFocus); }
-    void SetTemp(const QString &text) { SetField(doc->txtTemp, text, &frmDocument::txtTemp_LostFocus); }
+    void SetTemp(const QString &text)
+    {
+        Inside(doc)->txtTemp->setText(text);
+        Inside(doc)->txtTemp_LostFocus();
+    }
 
     double Data(FlexGrid *grid, int row, int col) const { return grid->CellData(row, col).toDouble(); }
 };
@@ -32,86 +35,86 @@ protected:
 
 TEST_F(OtherGridsTest, PrimingAmountRecomputesTheRowAndTheCarbonationAsOneStep)
 {
-    doc->SetOption(doc->optBottle);
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
     SetTotalVol(QStringLiteral("5 gal"));
     SetTemp(QStringLiteral("70 F"));
-    FlexGrid *g = doc->gridPriming;
+    FlexGrid *g = Inside(doc)->gridPriming;
     const int row = AddRow(*doc, g);
     const int total = g->Rows() - 1;
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("100")));
     EXPECT_TRUE(g->TextMatrix(row, 3).isEmpty()) << "no amount yet, no CO2";
-    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("0.83 volumes")) << "the residual alone";
-    const int steps = doc->EditStack->Position();
-    doc->Changed = false;
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("0.83 volumes")) << "the residual alone";
+    const int steps = Inside(doc)->EditStack->Position();
+    Inside(doc)->Changed = false;
 
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("5")));
     EXPECT_DOUBLE_EQ(Data(g, row, 2), 5.0);
     EXPECT_NEAR(g->ValueMatrix(row, 3), 2.0321, 1e-4);
     EXPECT_NEAR(g->ValueMatrix(total, 3), 2.8668, 1e-4);
-    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
-    EXPECT_TRUE(doc->Changed);
-    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Typing"));
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("2.87 volumes"));
+    EXPECT_TRUE(Inside(doc)->Changed);
+    ASSERT_EQ(Inside(doc)->EditStack->Position(), steps + 1);
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Typing"));
 
     doc->Undo();
     EXPECT_TRUE(g->TextMatrix(row, 2).isEmpty());
     EXPECT_DOUBLE_EQ(Data(g, row, 2), 0.0);
     EXPECT_TRUE(g->TextMatrix(row, 3).isEmpty());
-    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("0.83 volumes"));
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("0.83 volumes"));
 
     doc->Redo();
     EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(Data(g, row, 2), 5.0);
-    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("2.87 volumes"));
 }
 
 TEST_F(OtherGridsTest, BottlingToKeggingAndBackKeepsThePrimingGridAndUndoWalksBack)
 {
-    doc->SetOption(doc->optBottle);
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
     SetTotalVol(QStringLiteral("5 gal"));
     SetTemp(QStringLiteral("70 F"));
-    FlexGrid *g = doc->gridPriming;
+    FlexGrid *g = Inside(doc)->gridPriming;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("100")));
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("5")));
-    ASSERT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
-    const int steps = doc->EditStack->Position();
-    QWidget *page = doc->ContainerBox[5];
+    ASSERT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("2.87 volumes"));
+    const int steps = Inside(doc)->EditStack->Position();
+    QWidget *page = Inside(doc)->ContainerBox[5];
 
     // Each packaging as the window shows it, with the commands it offers.
     const auto bottled = [&] {
-        EXPECT_TRUE(doc->optBottle->isChecked());
+        EXPECT_TRUE(Inside(doc)->optBottle->isChecked());
         EXPECT_TRUE(g->isVisibleTo(page));
-        EXPECT_FALSE(doc->gridPressure->isVisibleTo(page));
-        EXPECT_EQ(doc->FancyLabel8->Caption(), QStringLiteral("Priming"));
+        EXPECT_FALSE(Inside(doc)->gridPressure->isVisibleTo(page));
+        EXPECT_EQ(Inside(doc)->FancyLabel8->Caption(), QStringLiteral("Priming"));
         EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("5"));
         EXPECT_NEAR(g->ValueMatrix(row, 3), 2.0321, 1e-4);
-        EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+        EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("2.87 volumes"));
         EXPECT_TRUE(host.Insert);
         EXPECT_TRUE(host.Delete) << "the current row is a sugar row";
     };
     const auto kegged = [&] {
-        EXPECT_TRUE(doc->optKeg->isChecked());
+        EXPECT_TRUE(Inside(doc)->optKeg->isChecked());
         EXPECT_FALSE(g->isVisibleTo(page));
-        EXPECT_TRUE(doc->gridPressure->isVisibleTo(page));
-        EXPECT_EQ(doc->FancyLabel8->Caption(), QStringLiteral("Pressure"));
-        EXPECT_NE(doc->txtCO2->text(), QStringLiteral("2.87 volumes"));
+        EXPECT_TRUE(Inside(doc)->gridPressure->isVisibleTo(page));
+        EXPECT_EQ(Inside(doc)->FancyLabel8->Caption(), QStringLiteral("Pressure"));
+        EXPECT_NE(Inside(doc)->txtCO2->text(), QStringLiteral("2.87 volumes"));
         EXPECT_FALSE(host.Insert);
         EXPECT_FALSE(host.Delete);
     };
 
-    doc->optKeg->click();
+    Inside(doc)->optKeg->click();
     kegged();
     EXPECT_EQ(host.UndoKind, QStringLiteral("Selection"));
-    doc->optBottle->click();
+    Inside(doc)->optBottle->click();
     bottled();
-    EXPECT_EQ(doc->EditStack->Position(), steps + 2);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps + 2);
 
     doc->Undo();
     kegged();
     doc->Undo();
     bottled();
-    EXPECT_EQ(doc->EditStack->Position(), steps);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps);
     doc->Redo();
     kegged();
     doc->Redo();
@@ -120,7 +123,7 @@ TEST_F(OtherGridsTest, BottlingToKeggingAndBackKeepsThePrimingGridAndUndoWalksBa
 
 TEST_F(OtherGridsTest, PrimingCellsKeepTheTypedTextAndTheirValueInBaseUnits)
 {
-    FlexGrid *g = doc->gridPriming;
+    FlexGrid *g = Inside(doc)->gridPriming;
     const int row = AddRow(*doc, g);
     struct Case {
         int col;
@@ -137,7 +140,7 @@ TEST_F(OtherGridsTest, PrimingCellsKeepTheTypedTextAndTheirValueInBaseUnits)
 
 TEST_F(OtherGridsTest, RefusedPrimingTextsKeepTheEditorOpenAndRecordNothing)
 {
-    FlexGrid *g = doc->gridPriming;
+    FlexGrid *g = Inside(doc)->gridPriming;
     const int row = AddRow(*doc, g);
     struct Case {
         int col;
@@ -148,31 +151,31 @@ TEST_F(OtherGridsTest, RefusedPrimingTextsKeepTheEditorOpenAndRecordNothing)
                           Case{1, "lots", "Please enter a valid percentage"},
                           Case{2, "-1", "Please enter a positive weight"},
                           Case{2, "heavy", "Please enter a valid weight"}}) {
-        const int steps = doc->EditStack->Position();
+        const int steps = Inside(doc)->EditStack->Position();
         ScriptedMessages boxes;
         boxes.expect(QString::fromUtf8(c.message), vbOK, QStringLiteral("Invalid Entry"));
         EXPECT_FALSE(g->SimulateEdit(row, c.col, QString::fromUtf8(c.text))) << c.text;
         EXPECT_TRUE(g->IsEditing());
         g->CancelEdit();
         EXPECT_TRUE(g->TextMatrix(row, c.col).isEmpty());
-        EXPECT_EQ(doc->EditStack->Position(), steps);
+        EXPECT_EQ(Inside(doc)->EditStack->Position(), steps);
     }
 }
 
 TEST_F(OtherGridsTest, KnownSugarFillsItsFermentablePercentUndoneTogetherWithTheName)
 {
-    doc->SetOption(doc->optBottle);
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
     SetTotalVol(QStringLiteral("5 gal"));
-    FlexGrid *g = doc->gridPriming;
+    FlexGrid *g = Inside(doc)->gridPriming;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("5")));
-    const int steps = doc->EditStack->Position();
+    const int steps = Inside(doc)->EditStack->Position();
 
     ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Cane Sugar"))); // 100 to 100 percent
     EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("100"));
     EXPECT_DOUBLE_EQ(Data(g, row, 1), 100.0);
     EXPECT_NEAR(g->ValueMatrix(row, 3), 2.0321, 1e-4);
-    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+    ASSERT_EQ(Inside(doc)->EditStack->Position(), steps + 1);
 
     doc->Undo();
     EXPECT_TRUE(g->TextMatrix(row, 0).isEmpty());
@@ -198,8 +201,8 @@ TEST_F(OtherGridsTest, KnownSugarFillsItsFermentablePercentUndoneTogetherWithThe
 
 TEST_F(OtherGridsTest, DeleteRowFollowsThePrimingRow)
 {
-    doc->SetOption(doc->optBottle);
-    FlexGrid *g = doc->gridPriming;
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
+    FlexGrid *g = Inside(doc)->gridPriming;
     const int row = AddRow(*doc, g);
     g->SetRow(row);
     EXPECT_TRUE(host.Delete);
@@ -211,8 +214,8 @@ TEST_F(OtherGridsTest, DeleteRowFollowsThePrimingRow)
 
 TEST_F(OtherGridsTest, KegPressureGivesCO2VolumesAtTheTemperature)
 {
-    doc->SetOption(doc->optKeg);
-    FlexGrid *g = doc->gridPressure;
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
+    FlexGrid *g = Inside(doc)->gridPressure;
     struct Case {
         const char *temp;
         const char *psi;
@@ -222,24 +225,24 @@ TEST_F(OtherGridsTest, KegPressureGivesCO2VolumesAtTheTemperature)
     for (const Case &c : {Case{"38 F", "12", 2.5719, "2.57 volumes"}, Case{"38 F", "0", 1.4351, "1.44 volumes"},
                           Case{"70 F", "12", 1.4559, "1.46 volumes"}}) {
         SetTemp(QString::fromUtf8(c.temp));
-        const int steps = doc->EditStack->Position();
+        const int steps = Inside(doc)->EditStack->Position();
         ASSERT_TRUE(g->SimulateEdit(1, 0, QString::fromUtf8(c.psi))) << c.psi;
         EXPECT_NEAR(g->ValueMatrix(1, 1), c.volumes, 1e-4) << c.temp << " " << c.psi;
-        EXPECT_EQ(doc->txtCO2->text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(doc->EditStack->Position(), steps + 1);
+        EXPECT_EQ(Inside(doc)->txtCO2->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(Inside(doc)->EditStack->Position(), steps + 1);
         ASSERT_TRUE(g->SimulateEdit(1, 0, QString())); // emptied: no CO2
         EXPECT_TRUE(g->TextMatrix(1, 1).isEmpty());
-        EXPECT_TRUE(doc->txtCO2->text().isEmpty());
+        EXPECT_TRUE(Inside(doc)->txtCO2->text().isEmpty());
     }
 }
 
 TEST_F(OtherGridsTest, KegPressureWithoutSolutionIsRefusedAndUndoRestoresThePressure)
 {
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     SetTemp(QStringLiteral("38 F"));
-    FlexGrid *g = doc->gridPressure;
+    FlexGrid *g = Inside(doc)->gridPressure;
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("12")));
-    const int steps = doc->EditStack->Position();
+    const int steps = Inside(doc)->EditStack->Position();
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Please enter a more reasonable pressure."), vbOK,
@@ -249,7 +252,7 @@ TEST_F(OtherGridsTest, KegPressureWithoutSolutionIsRefusedAndUndoRestoresThePres
     }
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("12"));
     EXPECT_NEAR(g->ValueMatrix(1, 1), 2.5719, 1e-4);
-    EXPECT_EQ(doc->EditStack->Position(), steps);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps);
 
     ASSERT_TRUE(g->SimulateEdit(1, 0, QStringLiteral("100 kPa")));
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("100 kPa"));
@@ -260,7 +263,7 @@ TEST_F(OtherGridsTest, KegPressureWithoutSolutionIsRefusedAndUndoRestoresThePres
     doc->Undo();
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("12"));
     EXPECT_DOUBLE_EQ(Data(g, 1, 0), 12.0);
-    EXPECT_EQ(doc->txtCO2->text(), QStringLiteral("2.57 volumes"));
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), QStringLiteral("2.57 volumes"));
 }
 
 // ---- Treatment ------------------------------------------------------------------------------
@@ -268,22 +271,22 @@ TEST_F(OtherGridsTest, KegPressureWithoutSolutionIsRefusedAndUndoRestoresThePres
 TEST_F(OtherGridsTest, TypedTreatmentAmountIsKeptInGramsAndUndoRestoresTextAndValue)
 {
     SetTotalVol(QStringLiteral("5 gal"));
-    FlexGrid *g = doc->gridTreatment;
+    FlexGrid *g = Inside(doc)->gridTreatment;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 0, QStringLiteral("Chalk")));
 
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("2 g")));
     EXPECT_DOUBLE_EQ(Data(g, row, 1), 2.0);
-    EXPECT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32")); // calcium of 2 g chalk in 5 gal
+    EXPECT_EQ(Inside(doc)->gridWater->TextMatrix(5, 2), QStringLiteral("42.32")); // calcium of 2 g chalk in 5 gal
 
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("1 oz")));
     EXPECT_DOUBLE_EQ(Data(g, row, 1), 28.35);
-    EXPECT_NE(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"));
+    EXPECT_NE(Inside(doc)->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"));
 
     doc->Undo();
     EXPECT_EQ(g->TextMatrix(row, 1), QStringLiteral("2 g"));
     EXPECT_DOUBLE_EQ(Data(g, row, 1), 2.0);
-    EXPECT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"));
+    EXPECT_EQ(Inside(doc)->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"));
 
     ScriptedMessages boxes;
     boxes.expect(QStringLiteral("Please enter a valid weight"), vbOK, QStringLiteral("Invalid Entry"));
@@ -298,70 +301,70 @@ TEST_F(OtherGridsTest, PitchedYeastSetsTheFinishedGravityAsPartOfTheSameStep)
 {
     db.run(QStringLiteral("INSERT INTO YEAST (NAME, DESCR, TYPE, AA_LO, AA_HI) "
                           "VALUES ('Test Ale', 'clean', 0, 70, 80)"));
-    doc->OGValue = 1.050;
-    doc->txtOG->setText(QStringLiteral("1.050"));
-    FlexGrid *g = doc->gridLog;
+    Inside(doc)->OGValue = 1.050;
+    Inside(doc)->txtOG->setText(QStringLiteral("1.050"));
+    FlexGrid *g = Inside(doc)->gridLog;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral(" pitched yeast ")));
-    const QString fgBefore = doc->txtFG->text();
-    const QString abvBefore = doc->txtABV->text();
-    const int steps = doc->EditStack->Position();
+    const QString fgBefore = Inside(doc)->txtFG->text();
+    const QString abvBefore = Inside(doc)->txtABV->text();
+    const int steps = Inside(doc)->EditStack->Position();
 
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale - clean")));
-    EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.012"));
-    EXPECT_NEAR(doc->FGValue, 1.012, 5e-4);
+    EXPECT_EQ(Inside(doc)->txtFG->text(), QStringLiteral("1.012"));
+    EXPECT_NEAR(Inside(doc)->FGValue, 1.012, 5e-4);
     // The estimate is the field's accepted text: leaving or saving the field keeps it.
-    EXPECT_EQ(doc->FGText, QStringLiteral("1.012"));
-    EXPECT_NE(doc->txtABV->text(), abvBefore);
-    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+    EXPECT_EQ(Inside(doc)->FGText, QStringLiteral("1.012"));
+    EXPECT_NE(Inside(doc)->txtABV->text(), abvBefore);
+    ASSERT_EQ(Inside(doc)->EditStack->Position(), steps + 1);
 
     doc->Undo();
     EXPECT_TRUE(g->TextMatrix(row, 2).isEmpty());
-    EXPECT_EQ(doc->txtFG->text(), fgBefore);
-    EXPECT_EQ(doc->txtABV->text(), abvBefore);
+    EXPECT_EQ(Inside(doc)->txtFG->text(), fgBefore);
+    EXPECT_EQ(Inside(doc)->txtABV->text(), abvBefore);
 
     // Notes of another action, or an unknown yeast, never touch the gravity.
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Nobody's Yeast")));
-    EXPECT_EQ(doc->txtFG->text(), fgBefore);
+    EXPECT_EQ(Inside(doc)->txtFG->text(), fgBefore);
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Racked")));
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale")));
-    EXPECT_EQ(doc->txtFG->text(), fgBefore);
+    EXPECT_EQ(Inside(doc)->txtFG->text(), fgBefore);
 }
 
 TEST_F(OtherGridsTest, APitchedYeastWithTheOriginalGravityEmptyChangesOnlyTheNotes)
 {
     db.run(QStringLiteral("INSERT INTO YEAST (NAME, DESCR, TYPE, AA_LO, AA_HI) "
                           "VALUES ('Test Ale', 'clean', 0, 70, 80)"));
-    doc->OGValue = 1.050; // a value behind the field, but no text in it
-    doc->txtOG->clear();
-    doc->FGValue = 1.010;
-    doc->txtFG->setText(QStringLiteral("1.010"));
-    doc->FGText = doc->txtFG->text();
-    FlexGrid *g = doc->gridLog;
+    Inside(doc)->OGValue = 1.050; // a value behind the field, but no text in it
+    Inside(doc)->txtOG->clear();
+    Inside(doc)->FGValue = 1.010;
+    Inside(doc)->txtFG->setText(QStringLiteral("1.010"));
+    Inside(doc)->FGText = Inside(doc)->txtFG->text();
+    FlexGrid *g = Inside(doc)->gridLog;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Pitched Yeast")));
-    const QString abvBefore = doc->txtABV->text();
-    const int steps = doc->EditStack->Position();
+    const QString abvBefore = Inside(doc)->txtABV->text();
+    const int steps = Inside(doc)->EditStack->Position();
 
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("Test Ale - clean")));
     EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("Test Ale - clean"));
-    EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.010"));
-    EXPECT_DOUBLE_EQ(doc->FGValue, 1.010);
-    EXPECT_EQ(doc->FGText, QStringLiteral("1.010"));
-    EXPECT_EQ(doc->txtABV->text(), abvBefore);
-    EXPECT_EQ(doc->EditStack->Position(), steps + 1);
+    EXPECT_EQ(Inside(doc)->txtFG->text(), QStringLiteral("1.010"));
+    EXPECT_DOUBLE_EQ(Inside(doc)->FGValue, 1.010);
+    EXPECT_EQ(Inside(doc)->FGText, QStringLiteral("1.010"));
+    EXPECT_EQ(Inside(doc)->txtABV->text(), abvBefore);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps + 1);
     doc->Undo();
     EXPECT_TRUE(g->TextMatrix(row, 2).isEmpty());
-    EXPECT_EQ(doc->txtFG->text(), QStringLiteral("1.010"));
+    EXPECT_EQ(Inside(doc)->txtFG->text(), QStringLiteral("1.010"));
 }
 
 // ---- Water profile ------------------------------------------------------------------------
 
 TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
 {
-    FlexGrid *w = doc->gridWater;
+    FlexGrid *w = Inside(doc)->gridWater;
     ASSERT_TRUE(w->SimulateEdit(1, 2, QStringLiteral("15")));
-    const int steps = doc->EditStack->Position();
+    const int steps = Inside(doc)->EditStack->Position();
     db.exec(QStringLiteral("DROP TABLE WATER_PROFILES"));
     {
         // The profile list of the cell's editor, then the profile itself.
@@ -372,8 +375,8 @@ TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
     }
     EXPECT_EQ(w->TextMatrix(1, 1), QStringLiteral("Soft"));
     EXPECT_EQ(w->TextMatrix(1, 2), QStringLiteral("15"));
-    EXPECT_EQ(doc->CompoundEdit, nullptr);
-    ASSERT_EQ(doc->EditStack->Position(), steps + 1);
+    EXPECT_EQ(Inside(doc)->CompoundEdit, nullptr);
+    ASSERT_EQ(Inside(doc)->EditStack->Position(), steps + 1);
     // Undo puts the name back without looking it up again.
     doc->Undo();
     EXPECT_TRUE(w->TextMatrix(1, 1).isEmpty());
@@ -384,22 +387,23 @@ TEST_F(OtherGridsTest, FailedWaterProfileLookUpIsReportedAndLeavesTheIons)
 // edit is a step of its own, and clearing the history leaves nothing dangling.
 TEST_F(OtherGridsTest, AnInterruptedBlockWriteClosesItsCompoundEdit)
 {
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     const int row = AddRow(*doc, g);
     db.exec(QStringLiteral("DROP TABLE GRAINS"));
     const MessageResponder previous =
         SetMessageResponder([](const MessageRequest &) -> int { throw std::runtime_error("interrupted"); });
-    EXPECT_THROW(doc->SetCellRange(g, row, 0, 1, 2, {QStringList{QStringLiteral("Pale"), QStringLiteral("3")}}, false),
-                 std::runtime_error);
+    EXPECT_THROW(
+        Inside(doc)->SetCellRange(g, row, 0, 1, 2, {QStringList{QStringLiteral("Pale"), QStringLiteral("3")}}, false),
+        std::runtime_error);
     SetMessageResponder(previous);
-    EXPECT_EQ(doc->CompoundEdit, nullptr);
-    EXPECT_EQ(doc->EditStack->HeldHead(), nullptr);
-    const int steps = doc->EditStack->Count();
+    EXPECT_EQ(Inside(doc)->CompoundEdit, nullptr);
+    EXPECT_EQ(Inside(doc)->EditStack->HeldHead(), nullptr);
+    const int steps = Inside(doc)->EditStack->Count();
     ASSERT_TRUE(g->SimulateEdit(row, 2, QStringLiteral("30")));
-    EXPECT_EQ(doc->EditStack->Count(), steps + 1);
-    doc->EditStack->Clear();
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), steps + 1);
+    Inside(doc)->EditStack->Clear();
     ASSERT_TRUE(g->SimulateEdit(row, 4, QStringLiteral("2")));
-    EXPECT_EQ(doc->EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 1);
     doc->Undo();
     EXPECT_TRUE(g->TextMatrix(row, 4).isEmpty());
 }
@@ -408,11 +412,11 @@ TEST_F(OtherGridsTest, AnInterruptedBlockWriteClosesItsCompoundEdit)
 
 TEST_F(OtherGridsTest, CellEditorsOfferTheirLists)
 {
-    doc->SetOption(doc->optBottle);
-    const int salt = AddRow(*doc, doc->gridTreatment);
-    const int sugar = AddRow(*doc, doc->gridPriming);
-    const int log = AddRow(*doc, doc->gridLog);
-    ASSERT_TRUE(doc->gridLog->SimulateEdit(log, 1, QStringLiteral("Pitched Yeast")));
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
+    const int salt = AddRow(*doc, Inside(doc)->gridTreatment);
+    const int sugar = AddRow(*doc, Inside(doc)->gridPriming);
+    const int log = AddRow(*doc, Inside(doc)->gridLog);
+    ASSERT_TRUE(Inside(doc)->gridLog->SimulateEdit(log, 1, QStringLiteral("Pitched Yeast")));
     struct Case {
         FlexGrid *grid;
         int row, col;
@@ -420,12 +424,13 @@ TEST_F(OtherGridsTest, CellEditorsOfferTheirLists)
         qsizetype count;
     };
     const Case cases[] = {
-        {doc->gridWater, 1, 1, QString(), QStringLiteral("Antwerp"), 13},
-        {doc->gridTreatment, salt, 0, QString(), QStringLiteral("Baking Soda"), 10},
-        {doc->gridPriming, sugar, 0, QStringLiteral("Agave Nectar"), QStringLiteral("Belgian Candi Sugar"), 12},
-        {doc->gridLog, log, 1, QStringLiteral("Steeped Specialty Grains"), QStringLiteral("Added Extracts or Sugars"), 9},
+        {Inside(doc)->gridWater, 1, 1, QString(), QStringLiteral("Antwerp"), 13},
+        {Inside(doc)->gridTreatment, salt, 0, QString(), QStringLiteral("Baking Soda"), 10},
+        {Inside(doc)->gridPriming, sugar, 0, QStringLiteral("Agave Nectar"), QStringLiteral("Belgian Candi Sugar"), 12},
+        {Inside(doc)->gridLog, log, 1, QStringLiteral("Steeped Specialty Grains"),
+         QStringLiteral("Added Extracts or Sugars"), 9},
         // Without a style every yeast, as "name - description".
-        {doc->gridLog, log, 2, QString(), QString(), 41},
+        {Inside(doc)->gridLog, log, 2, QString(), QString(), 41},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.grid->objectName().toStdString() + " " + std::to_string(c.col));
@@ -444,7 +449,7 @@ TEST_F(OtherGridsTest, CellEditorsOfferTheirLists)
     // A style narrows the yeasts to its type; another action gives a plain editor.
     doc->ChangeStyle(QStringLiteral("Munich Helles"));
     ASSERT_EQ(doc->BeerStyle(), QStringLiteral("Munich Helles"));
-    FlexGrid *g = doc->gridLog;
+    FlexGrid *g = Inside(doc)->gridLog;
     g->Select(log, 2, log, 2);
     ASSERT_TRUE(g->EditCell());
     EXPECT_EQ(g->EditorChoices().size(), 8); // the lager yeasts
@@ -458,7 +463,7 @@ TEST_F(OtherGridsTest, CellEditorsOfferTheirLists)
 
 TEST_F(OtherGridsTest, IonEntriesAreEmptyOrNumbersOfZeroOrMore)
 {
-    FlexGrid *w = doc->gridWater;
+    FlexGrid *w = Inside(doc)->gridWater;
     struct Case {
         const char *text;
         const char *message; // nullptr: taken
@@ -487,10 +492,10 @@ TEST_F(OtherGridsTest, UndoPutsBackTheIonsAndYieldsItRecordedThoughTheTablesChan
     SetTotalVol(QStringLiteral("5 gal"));
     db.exec(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES "
                            "('Well A', 10, 20, 30, 40, 50, 60), ('Well B', 10, 25, 30, 40, 50, 60)"));
-    FlexGrid *w = doc->gridWater;
+    FlexGrid *w = Inside(doc)->gridWater;
     ASSERT_TRUE(w->SimulateEdit(1, 1, QStringLiteral("Well A")));
     ASSERT_EQ(w->TextMatrix(1, 2), QStringLiteral("10"));
-    FlexGrid *t = doc->gridTreatment;
+    FlexGrid *t = Inside(doc)->gridTreatment;
     const int row = AddRow(*doc, t);
     ASSERT_TRUE(t->SimulateEdit(row, 0, QStringLiteral("Chalk")));
     ASSERT_TRUE(t->SimulateEdit(row, 1, QStringLiteral("2 g")));

@@ -3,9 +3,9 @@
 #include "DocumentFixture.h"
 
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,12 +29,12 @@ protected:
     // A document as loaded from the library: stored name, folder, unchanged.
     void AsStored(const QString &name, int folder)
     {
-        doc->txtName->setText(name);
-        doc->StoredName = name;
-        doc->FolderID = folder;
-        doc->Changed = false;
+        Inside(doc)->txtName->setText(name);
+        Inside(doc)->StoredName = name;
+        Inside(doc)->FolderID = folder;
+        Inside(doc)->Changed = false;
     }
-    int Steps() const { return doc->EditStack->Position(); }
+    int Steps() const { return Inside(doc)->EditStack->Position(); }
     int StyleId(const QString &name) { return db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = ?1"), name).toInt(); }
     QString AnyStyle() { return db.scalar(QStringLiteral("SELECT NAME FROM STYLES ORDER BY NAME LIMIT 1")).toString(); }
 
@@ -48,33 +48,33 @@ protected:
 TEST_F(OutsideChangesTest, DeletedRecipeDetachesTheDocumentUnlessItIsSaving)
 {
     AsStored(QStringLiteral("Pale Ale"), 3);
-    doc->IsSaving = true;
+    Inside(doc)->IsSaving = true;
     doc->NotifyRecipeDeleted(QStringLiteral("Pale Ale"));
-    EXPECT_EQ(doc->FolderID, 3);
+    EXPECT_EQ(Inside(doc)->FolderID, 3);
     EXPECT_EQ(doc->OrigName(), QStringLiteral("Pale Ale"));
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_FALSE(Inside(doc)->Changed);
 
-    doc->IsSaving = false;
+    Inside(doc)->IsSaving = false;
     doc->NotifyRecipeDeleted(QStringLiteral("Stout"));
-    EXPECT_EQ(doc->FolderID, 3);
+    EXPECT_EQ(Inside(doc)->FolderID, 3);
 
     doc->NotifyRecipeDeleted(QStringLiteral("  PALE ale "));
-    EXPECT_EQ(doc->FolderID, -1);
+    EXPECT_EQ(Inside(doc)->FolderID, -1);
     EXPECT_TRUE(doc->OrigName().isEmpty());
-    EXPECT_TRUE(doc->Changed);
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Pale Ale")); // contents stay
+    EXPECT_TRUE(Inside(doc)->Changed);
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Pale Ale")); // contents stay
 }
 
 TEST_F(OutsideChangesTest, DeletedFolderDetachesOnlyDocumentsInIt)
 {
     AsStored(QStringLiteral("Pale Ale"), 3);
     doc->NotifyRecipeFolderDeleted(4);
-    EXPECT_EQ(doc->FolderID, 3);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->FolderID, 3);
+    EXPECT_FALSE(Inside(doc)->Changed);
     doc->NotifyRecipeFolderDeleted(3);
-    EXPECT_EQ(doc->FolderID, -1);
+    EXPECT_EQ(Inside(doc)->FolderID, -1);
     EXPECT_TRUE(doc->OrigName().isEmpty());
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
 }
 
 TEST_F(OutsideChangesTest, RenameFollowsTheNameFieldOnlyWhileItShowsTheOldName)
@@ -83,31 +83,31 @@ TEST_F(OutsideChangesTest, RenameFollowsTheNameFieldOnlyWhileItShowsTheOldName)
     doc->NotifyRecipeRenamed(QStringLiteral("Stout"), QStringLiteral("Porter"));
     EXPECT_EQ(doc->OrigName(), QStringLiteral("Pale Ale"));
 
-    doc->txtName->setText(QStringLiteral(" pale ALE"));
-    doc->Changed = false;
+    Inside(doc)->txtName->setText(QStringLiteral(" pale ALE"));
+    Inside(doc)->Changed = false;
     doc->NotifyRecipeRenamed(QStringLiteral("Pale Ale"), QStringLiteral(" Best Bitter "));
     EXPECT_EQ(doc->OrigName(), QStringLiteral(" Best Bitter "));
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Best Bitter"));
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Best Bitter"));
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("Best Bitter"));
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
 
     // The user has typed another name meanwhile: only the stored name follows.
-    doc->txtName->setText(QStringLiteral("My Bitter"));
-    doc->Changed = false;
+    Inside(doc)->txtName->setText(QStringLiteral("My Bitter"));
+    Inside(doc)->Changed = false;
     doc->NotifyRecipeRenamed(QStringLiteral("Best Bitter"), QStringLiteral("ESB"));
     EXPECT_EQ(doc->OrigName(), QStringLiteral("ESB"));
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("My Bitter"));
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("My Bitter"));
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(OutsideChangesTest, MoveChangesOnlyTheFolder)
 {
     AsStored(QStringLiteral("Pale Ale"), 3);
     doc->NotifyRecipeMoved(QStringLiteral("pale ale"), 7);
-    EXPECT_EQ(doc->FolderID, 7);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->FolderID, 7);
+    EXPECT_FALSE(Inside(doc)->Changed);
     doc->NotifyRecipeMoved(QStringLiteral("Stout"), 9);
-    EXPECT_EQ(doc->FolderID, 7);
+    EXPECT_EQ(Inside(doc)->FolderID, 7);
 }
 
 TEST_F(OutsideChangesTest, StyleNotifications)
@@ -118,36 +118,36 @@ TEST_F(OutsideChangesTest, StyleNotifications)
     AsStored(QStringLiteral("Pale Ale"), 3);
 
     doc->NotifyRecipeNewStyle(QStringLiteral("Pale Ale"), id);
-    EXPECT_EQ(doc->StyleID, id);
+    EXPECT_EQ(Inside(doc)->StyleID, id);
     EXPECT_EQ(doc->BeerStyle(), styleName);
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
     const int steps = Steps();
 
     db.run(QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), QStringLiteral("Renamed Style"), id);
     doc->NotifyStyleRenamed(id, QStringLiteral("Renamed Style"));
-    EXPECT_EQ(doc->StyleID, id);
+    EXPECT_EQ(Inside(doc)->StyleID, id);
     EXPECT_EQ(doc->BeerStyle(), QStringLiteral("Renamed Style"));
     EXPECT_EQ(Steps(), steps);
 
-    doc->Changed = false;
+    Inside(doc)->Changed = false;
     doc->NotifyStyleDeleted(id + 100000);
-    EXPECT_EQ(doc->StyleID, id);
+    EXPECT_EQ(Inside(doc)->StyleID, id);
     db.run(QStringLiteral("DELETE FROM STYLES WHERE ID = ?1"), id);
     doc->NotifyStyleDeleted(id);
-    EXPECT_EQ(doc->StyleID, 0);
+    EXPECT_EQ(Inside(doc)->StyleID, 0);
     EXPECT_EQ(doc->BeerStyle(), QStringLiteral("(None)"));
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
     EXPECT_EQ(Steps(), steps + 1);
 }
 
 TEST_F(OutsideChangesTest, DBChangedRefillsTheStyleListAndKeepsTheChoice)
 {
-    const int countBefore = doc->cmbStyle->count();
+    const int countBefore = Inside(doc)->cmbStyle->count();
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Zz New Style')"));
     doc->DBChanged();
-    EXPECT_EQ(doc->cmbStyle->count(), countBefore + 1);
-    EXPECT_EQ(doc->StyleID, 0);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->cmbStyle->count(), countBefore + 1);
+    EXPECT_EQ(Inside(doc)->StyleID, 0);
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 // The ranges beside the figures are the style's as stored now, after every notice that the
@@ -161,7 +161,7 @@ TEST_F(OutsideChangesTest, TheChosenStylesRangesFollowItsStoredRow)
         {"DBChanged", [](frmDocument &d, int) { d.DBChanged(); }},
         {"NotifyStyleChanged", [](frmDocument &d, int id) { d.NotifyStyleChanged(id); }},
         {"NotifyStyleRenamed", [](frmDocument &d, int id) { d.NotifyStyleRenamed(id, QStringLiteral("x")); }},
-        {"the list dropped down", [](frmDocument &d, int) { d.cmbStyle_DropDown(); }},
+        {"the list dropped down", [](frmDocument &d, int) { Inside(d).cmbStyle_DropDown(); }},
     };
     const QString styleName = AnyStyle();
     const int id = StyleId(styleName);
@@ -169,20 +169,20 @@ TEST_F(OutsideChangesTest, TheChosenStylesRangesFollowItsStoredRow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.notice);
         doc->ChangeStyle(styleName);
-        ASSERT_EQ(doc->StyleID, id);
-        doc->Changed = false;
+        ASSERT_EQ(Inside(doc)->StyleID, id);
+        Inside(doc)->Changed = false;
         const int steps = Steps();
         og += 0.002;
         db.run(QStringLiteral("UPDATE STYLES SET OG_LO = ?1, OG_HI = 1.090, IBU_LO = NULL, IBU_HI = 33 WHERE ID = ?2"), og,
                id);
         // Another style's change leaves the labels alone.
         doc->NotifyStyleChanged(id + 100000);
-        EXPECT_NE(doc->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
+        EXPECT_NE(Inside(doc)->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
         c.tell(*doc, id);
-        EXPECT_EQ(doc->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
-        EXPECT_EQ(doc->lblIBUStyle->text(), QStringLiteral("<= 33"));
-        EXPECT_EQ(doc->StyleID, id);
-        EXPECT_FALSE(doc->Changed);
+        EXPECT_EQ(Inside(doc)->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
+        EXPECT_EQ(Inside(doc)->lblIBUStyle->text(), QStringLiteral("<= 33"));
+        EXPECT_EQ(Inside(doc)->StyleID, id);
+        EXPECT_FALSE(Inside(doc)->Changed);
         EXPECT_EQ(Steps(), steps);
     }
 }
@@ -194,29 +194,29 @@ TEST_F(OutsideChangesTest, ChangeStyleMatchesNamesLooselyAndIgnoresUnknownOnes)
     const QString styleName = AnyStyle();
     const int steps = Steps();
     doc->ChangeStyle(QStringLiteral("No Such Style"));
-    EXPECT_EQ(doc->StyleID, 0);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->StyleID, 0);
+    EXPECT_FALSE(Inside(doc)->Changed);
     EXPECT_EQ(Steps(), steps);
 
     doc->ChangeStyle(QStringLiteral("  ") + styleName.toLower() + QStringLiteral(" "));
-    EXPECT_EQ(doc->StyleID, StyleId(styleName));
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->StyleID, StyleId(styleName));
+    EXPECT_TRUE(Inside(doc)->Changed);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Selection"));
 }
 
 TEST_F(OutsideChangesTest, ChangeWaterFillsTheProfileAsOneSelectionStep)
 {
-    FlexGrid *w = doc->gridWater;
+    FlexGrid *w = Inside(doc)->gridWater;
     w->SetRow(2);
-    doc->EditStartText = w->TextMatrix(2, 1);
+    Inside(doc)->EditStartText = w->TextMatrix(2, 1);
     const int steps = Steps();
     doc->ChangeWater(QStringLiteral("Burton-on-Trent"));
     EXPECT_EQ(w->TextMatrix(2, 1), QStringLiteral("Burton-on-Trent"));
     EXPECT_EQ(w->TextMatrix(2, 2), QStringLiteral("295"));
     EXPECT_EQ(w->TextMatrix(4, 7), QStringLiteral("725")); // needed sulfate follows
     ASSERT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Selection"));
 
     doc->Undo();
     EXPECT_TRUE(w->TextMatrix(2, 1).isEmpty());
@@ -225,10 +225,10 @@ TEST_F(OutsideChangesTest, ChangeWaterFillsTheProfileAsOneSelectionStep)
 
 TEST_F(OutsideChangesTest, ChangeSaltTakesTheYields)
 {
-    FlexGrid *g = doc->gridTreatment;
-    doc->InsertRowForGrid(g);
+    FlexGrid *g = Inside(doc)->gridTreatment;
+    Inside(doc)->InsertRowForGrid(g);
     g->SetRow(1);
-    doc->EditStartText = QString();
+    Inside(doc)->EditStartText = QString();
     const int steps = Steps();
     doc->ChangeSalt(QStringLiteral("Gypsum"));
     EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("Gypsum"));
@@ -239,15 +239,15 @@ TEST_F(OutsideChangesTest, ChangeSaltTakesTheYields)
 
 TEST_F(OutsideChangesTest, ChoicesNeverLandInClosingOrReadOnlyRows)
 {
-    doc->Changed = false;
+    Inside(doc)->Changed = false;
     const int steps = Steps();
 
-    FlexGrid *grain = doc->gridGrain;
+    FlexGrid *grain = Inside(doc)->gridGrain;
     grain->SetRow(grain->Rows() - 1); // "Total"
     doc->ChangeGrain(QStringLiteral("Pale Malt"));
     EXPECT_EQ(grain->TextMatrix(grain->Rows() - 1, 0), QStringLiteral("Total"));
 
-    FlexGrid *priming = doc->gridPriming;
+    FlexGrid *priming = Inside(doc)->gridPriming;
     for (int r : {priming->Rows() - 2, priming->Rows() - 1}) {
         priming->SetRow(r);
         const QString label = priming->TextMatrix(r, 0);
@@ -255,7 +255,7 @@ TEST_F(OutsideChangesTest, ChoicesNeverLandInClosingOrReadOnlyRows)
         EXPECT_EQ(priming->TextMatrix(r, 0), label);
     }
 
-    FlexGrid *water = doc->gridWater;
+    FlexGrid *water = Inside(doc)->gridWater;
     water->SetRow(4); // "Treatment Needed"
     doc->ChangeWater(QStringLiteral("Burton-on-Trent"));
     EXPECT_TRUE(water->TextMatrix(4, 1).isEmpty());
@@ -264,29 +264,29 @@ TEST_F(OutsideChangesTest, ChoicesNeverLandInClosingOrReadOnlyRows)
     // Grids with no data row: the current row is the header.
     doc->ChangeSalt(QStringLiteral("Gypsum"));
     doc->ChangeYeast(QStringLiteral("Ale Yeast - dry"));
-    EXPECT_EQ(doc->gridTreatment->TextMatrix(0, 0), QStringLiteral("Treatment"));
-    EXPECT_EQ(doc->gridLog->TextMatrix(0, 2), QStringLiteral("Notes"));
+    EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(0, 0), QStringLiteral("Treatment"));
+    EXPECT_EQ(Inside(doc)->gridLog->TextMatrix(0, 2), QStringLiteral("Notes"));
 
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_FALSE(Inside(doc)->Changed);
     EXPECT_EQ(Steps(), steps);
 }
 
 TEST_F(OutsideChangesTest, ChangeGrainFillsTheCurrentRowAsOneStep)
 {
-    FlexGrid *grain = doc->gridGrain;
+    FlexGrid *grain = Inside(doc)->gridGrain;
     grain->AddItem(QString(), 1); // a data row above "Total"
     grain->SetRow(1);
-    doc->EditStartText = QString();
+    Inside(doc)->EditStartText = QString();
     const QString name = db.scalar(QStringLiteral("SELECT NAME FROM GRAINS WHERE GRAIN = 1 ORDER BY NAME LIMIT 1")).toString();
     ASSERT_FALSE(name.isEmpty());
-    doc->Changed = false;
+    Inside(doc)->Changed = false;
     const int steps = Steps();
     doc->ChangeGrain(name);
     EXPECT_EQ(grain->TextMatrix(1, 0), name);
     EXPECT_EQ(grain->TextMatrix(2, 0), QStringLiteral("Total"));
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
     ASSERT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Selection"));
     doc->Undo();
     EXPECT_TRUE(grain->TextMatrix(1, 0).isEmpty());
 }
@@ -295,10 +295,10 @@ TEST_F(OutsideChangesTest, ChangeGrainFillsTheCurrentRowAsOneStep)
 // and one Undo takes back the name with them.
 TEST_F(OutsideChangesTest, ChangeGrainFillsPpgAndColourFromGrains)
 {
-    FlexGrid *grain = doc->gridGrain;
+    FlexGrid *grain = Inside(doc)->gridGrain;
     grain->AddItem(QString(), 1);
     grain->SetRow(1);
-    doc->EditStartText = QString();
+    Inside(doc)->EditStartText = QString();
     Statement pick = db.query(QStringLiteral(
         "SELECT NAME, (PPG_LO+PPG_HI)/2, (COLOR_LO+COLOR_HI)/2 FROM GRAINS WHERE GRAIN AND PPG_LO IS NOT NULL "
         "AND COLOR_LO IS NOT NULL ORDER BY NAME LIMIT 1"));
@@ -319,10 +319,10 @@ TEST_F(OutsideChangesTest, ChangeGrainFillsPpgAndColourFromGrains)
 
 TEST_F(OutsideChangesTest, ChangeHopFillsAlphaAcidAndUndoesAsOneStep)
 {
-    FlexGrid *hops = doc->gridHops;
+    FlexGrid *hops = Inside(doc)->gridHops;
     hops->AddItem(QString(), 1);
     hops->SetRow(1);
-    doc->EditStartText = QString();
+    Inside(doc)->EditStartText = QString();
     Statement pick = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE AA_LO > 0 AND AA_HI > 0 ORDER BY NAME LIMIT 1"));
     ASSERT_TRUE(pick.next());
     const int steps = Steps();
@@ -337,15 +337,15 @@ TEST_F(OutsideChangesTest, ChangeHopFillsAlphaAcidAndUndoesAsOneStep)
 
 TEST_F(OutsideChangesTest, ChangeYeastLandsInTheNotesOfTheCurrentLogRow)
 {
-    FlexGrid *log = doc->gridLog;
-    doc->InsertRowForGrid(log);
+    FlexGrid *log = Inside(doc)->gridLog;
+    Inside(doc)->InsertRowForGrid(log);
     log->SetRow(1);
-    doc->EditStartText = QString();
-    doc->Changed = false;
+    Inside(doc)->EditStartText = QString();
+    Inside(doc)->Changed = false;
     const int steps = Steps();
     doc->ChangeYeast(QStringLiteral("Ale Yeast - dry"));
     EXPECT_EQ(log->TextMatrix(1, 2), QStringLiteral("Ale Yeast - dry"));
     EXPECT_TRUE(log->TextMatrix(1, 0).isEmpty());
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
     EXPECT_EQ(Steps(), steps + 1);
 }

@@ -37,7 +37,7 @@ protected:
 
     void ShowPage(int tab)
     {
-        doc->SSTab1->setCurrentIndex(tab);
+        Inside(doc)->SSTab1->setCurrentIndex(tab);
         QCoreApplication::processEvents();
     }
 
@@ -51,7 +51,7 @@ protected:
 TEST_F(PopUpMenuAndTabsTest, TheRightButtonOnAGridMovesTheCurrentCellOnlyFromOutsideTheSelection)
 {
     ShowPage(6);
-    FlexGrid *g = doc->gridAdjuncts;
+    FlexGrid *g = Inside(doc)->gridAdjuncts;
     for (int i = 0; i < 4; ++i)
         AddRow(*doc, g);
     g->Select(1, 0, 2, 1);
@@ -85,10 +85,10 @@ TEST_F(PopUpMenuAndTabsTest, TheRightButtonOnAGridMovesTheCurrentCellOnlyFromOut
     EXPECT_LE((host.EditMenuAt - g->viewport()->mapToGlobal(CellCentre(g, g->TopRow(), 3))).manhattanLength(), 2);
 
     // The tab strip.
-    QTabBar *bar = doc->SSTab1->tabBar();
+    QTabBar *bar = Inside(doc)->SSTab1->tabBar();
     QTest::mousePress(bar, Qt::RightButton, {}, bar->tabRect(2).center());
     EXPECT_EQ(host.EditMenuPopUps, 5);
-    EXPECT_EQ(doc->SSTab1->currentIndex(), 6);
+    EXPECT_EQ(Inside(doc)->SSTab1->currentIndex(), 6);
 }
 
 TEST_F(PopUpMenuAndTabsTest, TheContextMenuKeyOnATabPagePopsTheMenuUpAtTheMouse)
@@ -96,7 +96,7 @@ TEST_F(PopUpMenuAndTabsTest, TheContextMenuKeyOnATabPagePopsTheMenuUpAtTheMouse)
     for (const int tab : {0, 4, 8}) {
         SCOPED_TRACE(tab);
         ShowPage(tab);
-        QWidget *page = doc->ContainerBox[size_t(tab)];
+        QWidget *page = Inside(doc)->ContainerBox[size_t(tab)];
         page->setFocus();
         QCoreApplication::processEvents();
         if (QApplication::focusWidget() != page)
@@ -115,7 +115,7 @@ TEST_F(PopUpMenuAndTabsTest, TheContextMenuKeyOnATabPagePopsTheMenuUpAtTheMouse)
 
 TEST_F(PopUpMenuAndTabsTest, ColourSettingsRepaintComputedCellsAndClosingRows)
 {
-    AddRow(*doc, doc->gridHops);
+    AddRow(*doc, Inside(doc)->gridHops);
     settings.GridReadOnlyBg = 0x112233;
     settings.GridTotalBg = 0x445566;
     doc->GridColorsChanged();
@@ -127,16 +127,12 @@ TEST_F(PopUpMenuAndTabsTest, ColourSettingsRepaintComputedCellsAndClosingRows)
         QColor back;
     };
     const Case cases[] = {
-        {doc->gridGrain, 1, 0, total}, // no data rows: only the Total row
-        {doc->gridHops, 1, 7, readOnly},
-        {doc->gridHops, 1, 6, QColor()},
-        {doc->gridHops, 2, 0, total},
-        {doc->gridWater, 4, 3, readOnly},
-        {doc->gridWater, 5, 3, total},
-        {doc->gridPriming, 1, 0, readOnly}, // Residual
-        {doc->gridPriming, 2, 3, total},
-        {doc->gridPressure, 1, 1, readOnly},
-        {doc->gridPressure, 1, 0, QColor()},
+        {Inside(doc)->gridGrain, 1, 0, total}, // no data rows: only the Total row
+        {Inside(doc)->gridHops, 1, 7, readOnly},     {Inside(doc)->gridHops, 1, 6, QColor()},
+        {Inside(doc)->gridHops, 2, 0, total},        {Inside(doc)->gridWater, 4, 3, readOnly},
+        {Inside(doc)->gridWater, 5, 3, total},       {Inside(doc)->gridPriming, 1, 0, readOnly}, // Residual
+        {Inside(doc)->gridPriming, 2, 3, total},     {Inside(doc)->gridPressure, 1, 1, readOnly},
+        {Inside(doc)->gridPressure, 1, 0, QColor()},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.grid->Data().CellBackColor(c.row, c.col), c.back) << c.grid->objectName().toStdString() << " "
@@ -147,20 +143,20 @@ TEST_F(PopUpMenuAndTabsTest, APageChangeFocusesThePagesControlAndTheGeneralPageC
 {
     doc->resize(900, 300); // the General page scrolls
     QCoreApplication::processEvents();
-    ASSERT_GT(doc->VScroll1->maximum(), 0);
-    doc->VScroll1->setValue(doc->VScroll1->maximum());
+    ASSERT_GT(Inside(doc)->VScroll1->maximum(), 0);
+    Inside(doc)->VScroll1->setValue(Inside(doc)->VScroll1->maximum());
 
     struct Case {
         int tab;
         QWidget *control;
     };
-    doc->SetOption(doc->optKeg);
-    for (const Case &c : {Case{3, doc->gridHops}, Case{5, doc->txtTemp}, Case{8, doc->txtNotes},
-                          Case{1, doc->gridGrain}, Case{0, doc->txtName}}) {
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
+    for (const Case &c : {Case{3, Inside(doc)->gridHops}, Case{5, Inside(doc)->txtTemp}, Case{8, Inside(doc)->txtNotes},
+                          Case{1, Inside(doc)->gridGrain}, Case{0, Inside(doc)->txtName}}) {
         ShowPage(c.tab);
         EXPECT_EQ(QApplication::focusWidget(), c.control) << c.tab;
     }
-    EXPECT_EQ(doc->VScroll1->value(), 0);
+    EXPECT_EQ(Inside(doc)->VScroll1->value(), 0);
 }
 
 TEST_F(PopUpMenuAndTabsTest, GridsOnHiddenPagesTakeThePageWidthAfterAResize)
@@ -168,13 +164,13 @@ TEST_F(PopUpMenuAndTabsTest, GridsOnHiddenPagesTakeThePageWidthAfterAResize)
     for (int tab = 0; tab < DocumentPageCount; ++tab)
         ShowPage(tab);
     ShowPage(0);
-    const int before = doc->gridHops->width();
+    const int before = Inside(doc)->gridHops->width();
     doc->resize(doc->width() + 300, doc->height());
     QCoreApplication::processEvents();
     for (int tab = 1; tab < DocumentPageCount; ++tab)
         ShowPage(tab);
-    for (FlexGrid *g : doc->Grids()) {
-        if (g == doc->gridPressure)
+    for (FlexGrid *g : Inside(doc)->Grids()) {
+        if (g == Inside(doc)->gridPressure)
             continue; // hidden while bottling
         SCOPED_TRACE(g->objectName().toStdString());
         EXPECT_EQ(g->width(), before + 300);
@@ -192,10 +188,10 @@ TEST_F(PopUpMenuAndTabsTest, ADatePickedInTheCalendarIsOneSelectionStep)
     const QDateTime today(QDate(2024, 5, 17), QTime(12, 0));
     const auto clock = SetClock([today] { return today; });
     ShowPage(7);
-    FlexGrid *g = doc->gridLog;
+    FlexGrid *g = Inside(doc)->gridLog;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("Racked")));
-    doc->EditStack->Clear();
+    Inside(doc)->EditStack->Clear();
     const QString before = QStringLiteral("brew day");
     g->SetTextMatrix(row, 0, before);
 
@@ -203,7 +199,7 @@ TEST_F(PopUpMenuAndTabsTest, ADatePickedInTheCalendarIsOneSelectionStep)
     // for a text that is no date.
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(g, row, 0));
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, CellCentre(g, row, 0));
-    QCalendarWidget *calendar = doc->MonthView1;
+    QCalendarWidget *calendar = Inside(doc)->MonthView1;
     ASSERT_TRUE(calendar->isVisible());
     EXPECT_FALSE(g->IsEditing());
     EXPECT_EQ(calendar->selectedDate(), today.date());
@@ -214,21 +210,21 @@ TEST_F(PopUpMenuAndTabsTest, ADatePickedInTheCalendarIsOneSelectionStep)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(g->TextMatrix(row, 0), before);
-    EXPECT_EQ(doc->EditStack->Count(), 0);
+    EXPECT_EQ(Inside(doc)->EditStack->Count(), 0);
 
     // A picked date: the short date, one step named "Selection".
     g->Select(row, 0, row, 0);
-    doc->ShowLogCalendar();
+    Inside(doc)->ShowLogCalendar();
     emit calendar->clicked(QDate(2024, 5, 3));
     EXPECT_FALSE(calendar->isVisible());
     const QString picked = g->TextMatrix(row, 0);
     EXPECT_NE(picked, before);
     EXPECT_TRUE(picked.contains(QStringLiteral("2024"))) << picked.toStdString();
-    ASSERT_EQ(doc->EditStack->Count(), 1);
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Selection"));
+    ASSERT_EQ(Inside(doc)->EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Selection"));
 
     // The calendar reads the cell's date back.
-    doc->ShowLogCalendar();
+    Inside(doc)->ShowLogCalendar();
     EXPECT_EQ(calendar->selectedDate(), QDate(2024, 5, 3));
     calendar->hide();
     doc->Undo();
@@ -239,7 +235,7 @@ TEST_F(PopUpMenuAndTabsTest, ADatePickedInTheCalendarIsOneSelectionStep)
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("outside the calendar's range"));
-        doc->ShowLogCalendar();
+        Inside(doc)->ShowLogCalendar();
     }
     EXPECT_EQ(calendar->selectedDate(), today.date());
     SetClock(clock);
@@ -248,7 +244,7 @@ TEST_F(PopUpMenuAndTabsTest, ADatePickedInTheCalendarIsOneSelectionStep)
 TEST_F(PopUpMenuAndTabsTest, UndoWithARefusedTextInAnOpenCellEditorShowsNoBox)
 {
     ShowPage(1);
-    FlexGrid *g = doc->gridGrain;
+    FlexGrid *g = Inside(doc)->gridGrain;
     const int row = AddRow(*doc, g);
     ASSERT_TRUE(g->SimulateEdit(row, 1, QStringLiteral("8 lb")));
     g->Select(row, 2, row, 2);

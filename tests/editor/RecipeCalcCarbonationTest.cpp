@@ -8,7 +8,7 @@ class RecipeCalcCarbonation : public RecipeCalcDocTest
 protected:
     int AddSugar(const QString &fermentable, double pct, const QString &amount, double ounces)
     {
-        FlexGrid *g = doc->gridPriming;
+        FlexGrid *g = Inside(doc)->gridPriming;
         const int r = AddRow(g, 2);
         SetCell(g, r, 0, QStringLiteral("Corn Sugar"), QVariant());
         SetCell(g, r, 1, fermentable, fermentable.isEmpty() ? QVariant() : QVariant(pct));
@@ -17,12 +17,12 @@ protected:
     }
     void SetKegPressure(const QString &text, double psi)
     {
-        SetCell(doc->gridPressure, 1, 0, text, text.isEmpty() ? QVariant() : QVariant(psi));
+        SetCell(Inside(doc)->gridPressure, 1, 0, text, text.isEmpty() ? QVariant() : QVariant(psi));
     }
-    FlexGrid *Priming() const { return doc->gridPriming; }
-    int ResidualRow() const { return doc->gridPriming->Rows() - 2; }
-    int TotalRow() const { return doc->gridPriming->Rows() - 1; }
-    QString KegCell() const { return doc->gridPressure->TextMatrix(1, 1); }
+    FlexGrid *Priming() const { return Inside(doc)->gridPriming; }
+    int ResidualRow() const { return Inside(doc)->gridPriming->Rows() - 2; }
+    int TotalRow() const { return Inside(doc)->gridPriming->Rows() - 1; }
+    QString KegCell() const { return Inside(doc)->gridPressure->TextMatrix(1, 1); }
 };
 
 TEST_F(RecipeCalcCarbonation, PrimingSugarAndResidualGiveTheTotal)
@@ -36,7 +36,7 @@ TEST_F(RecipeCalcCarbonation, PrimingSugarAndResidualGiveTheTotal)
     EXPECT_EQ(Priming()->Data().DisplayText(r, 3), "2.03");
     EXPECT_EQ(Priming()->TextMatrix(ResidualRow(), 3), "0.834655");
     EXPECT_NEAR(Priming()->ValueMatrix(TotalRow(), 3), 2.8668, 0.00005);
-    EXPECT_EQ(doc->txtCO2->text(), "2.87 volumes");
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), "2.87 volumes");
 
     // A final volume, once given, replaces the total volume.
     SetFinalVol("4.5 gal", 4.5);
@@ -75,21 +75,21 @@ TEST_F(RecipeCalcCarbonation, NoTemperatureNoResidualNoTotalNoKegFigure)
     EXPECT_EQ(Priming()->TextMatrix(ResidualRow(), 3), "");
     EXPECT_EQ(Priming()->TextMatrix(TotalRow(), 3), "");
     EXPECT_EQ(KegCell(), "");
-    EXPECT_EQ(doc->txtCO2->text(), "");
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), "");
 
     // An edited keg pressure without a temperature is not solved at some stale 0 °F.
     SetKegPressure("12 psi", 12);
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     EXPECT_TRUE(CalcKegVolumes(Doc(), false, 0));
     ShowCarbonation(Doc());
     EXPECT_EQ(KegCell(), "");
-    EXPECT_EQ(doc->txtCO2->text(), "");
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), "");
     EXPECT_TRUE(CalcKegVolumes(Doc(), true, 12));
 }
 
 TEST_F(RecipeCalcCarbonation, KegPressureAtTemperature)
 {
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     struct Case {
         double psi;
         double tempF;
@@ -106,8 +106,8 @@ TEST_F(RecipeCalcCarbonation, KegPressureAtTemperature)
         SetKegPressure("p", c.psi);
         ASSERT_TRUE(CalcKegVolumes(Doc(), false, 0)) << c.psi;
         ShowCarbonation(Doc());
-        EXPECT_NEAR(doc->gridPressure->ValueMatrix(1, 1), c.volumes, 0.00005) << c.psi;
-        EXPECT_EQ(doc->txtCO2->text(), c.shown);
+        EXPECT_NEAR(Inside(doc)->gridPressure->ValueMatrix(1, 1), c.volumes, 0.00005) << c.psi;
+        EXPECT_EQ(Inside(doc)->txtCO2->text(), c.shown);
     }
 }
 
@@ -143,15 +143,15 @@ TEST_F(RecipeCalcCarbonation, PackagingChoosesTheShownFigureWithoutRecomputing)
     SetKegPressure("12 psi", 12);
     RecalcAllPriming(Doc());
     ASSERT_TRUE(CalcResidualCO2(Doc()));
-    doc->SetOption(doc->optBottle);
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
     ShowCarbonation(Doc());
-    const QString bottled = doc->txtCO2->text();
-    doc->SetOption(doc->optKeg);
+    const QString bottled = Inside(doc)->txtCO2->text();
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     ShowCarbonation(Doc());
-    EXPECT_EQ(doc->txtCO2->text(), "2.57 volumes");
-    doc->SetOption(doc->optBottle);
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), "2.57 volumes");
+    Inside(doc)->SetOption(Inside(doc)->optBottle);
     ShowCarbonation(Doc());
-    EXPECT_EQ(doc->txtCO2->text(), bottled);
+    EXPECT_EQ(Inside(doc)->txtCO2->text(), bottled);
 }
 
 TEST_F(RecipeCalcCarbonation, UnusableVolumeEmptiesTheSugarRows)

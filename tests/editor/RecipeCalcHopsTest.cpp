@@ -11,12 +11,12 @@ class RecipeCalcHops : public RecipeCalcDocTest
 protected:
     void UseMethod(int method)
     {
-        QRadioButton *options[] = {doc->optTinseth, doc->optRager, doc->optGaretz};
-        doc->SetOption(options[method]);
+        QRadioButton *options[] = {Inside(doc)->optTinseth, Inside(doc)->optRager, Inside(doc)->optGaretz};
+        Inside(doc)->SetOption(options[method]);
         ASSERT_EQ(CurrentIBUMethod(Doc()), method);
     }
-    double IBUOf(int row) const { return doc->gridHops->ValueMatrix(row, 7); }
-    QString IBUText(int row) const { return doc->gridHops->TextMatrix(row, 7); }
+    double IBUOf(int row) const { return Inside(doc)->gridHops->ValueMatrix(row, 7); }
+    QString IBUText(int row) const { return Inside(doc)->gridHops->TextMatrix(row, 7); }
 };
 
 TEST_F(RecipeCalcHops, TheCommonRowByEachMethod)
@@ -43,11 +43,11 @@ TEST_F(RecipeCalcHops, TheCommonRowByEachMethod)
         SetCommonBoil(c.bg);
         UseMethod(c.method);
         const int r = AddHop(5, c.form, c.sock, "1 oz", "1", 60);
-        CalcHopRowIBU(Doc(), doc->gridHops, r, false);
+        CalcHopRowIBU(Doc(), Inside(doc)->gridHops, r, false);
         EXPECT_NEAR(IBUOf(r), c.ibu, 0.005) << c.what;
         // The cell holds the full-precision text; the total is read back from it.
         EXPECT_GT(IBUText(r).size(), 6) << c.what;
-        EXPECT_EQ(Total(doc->gridHops, 7), IBUText(r)) << c.what;
+        EXPECT_EQ(Total(Inside(doc)->gridHops, 7), IBUText(r)) << c.what;
     }
 }
 
@@ -67,20 +67,20 @@ TEST_F(RecipeCalcHops, AmountKindsAndDryHops)
     EXPECT_EQ(IBUText(dry), "");
     EXPECT_EQ(IBUText(noTime), "");
     EXPECT_EQ(IBUText(noAA), "");
-    EXPECT_NEAR(doc->IBUValue, 2 * IBUOf(ounces) + 20, 1e-9);
+    EXPECT_NEAR(Inside(doc)->IBUValue, 2 * IBUOf(ounces) + 20, 1e-9);
 
     // A given bitterness is still nothing when dry hopped or without a boil gravity.
-    doc->gridHops->SetCellChecked(given, 5, flexChecked);
-    CalcHopRowIBU(Doc(), doc->gridHops, given, false);
+    Inside(doc)->gridHops->SetCellChecked(given, 5, flexChecked);
+    CalcHopRowIBU(Doc(), Inside(doc)->gridHops, given, false);
     EXPECT_EQ(IBUText(given), "");
-    doc->gridHops->SetCellChecked(given, 5, flexUnchecked);
-    doc->txtBG->setText("");
+    Inside(doc)->gridHops->SetCellChecked(given, 5, flexUnchecked);
+    Inside(doc)->txtBG->setText("");
     RecalcAllHops(Doc());
     EXPECT_EQ(IBUText(given), "");
     EXPECT_EQ(IBUText(ounces), "");
-    EXPECT_EQ(Total(doc->gridHops, 7), "");
-    EXPECT_EQ(doc->txtIBU->text(), "");
-    EXPECT_FALSE(doc->cmdIBUDetails->isEnabled());
+    EXPECT_EQ(Total(Inside(doc)->gridHops, 7), "");
+    EXPECT_EQ(Inside(doc)->txtIBU->text(), "");
+    EXPECT_FALSE(Inside(doc)->cmdIBUDetails->isEnabled());
     EXPECT_FALSE(host.ChangeBitterness);
 }
 
@@ -89,9 +89,9 @@ TEST_F(RecipeCalcHops, TotalShowsWholeIBUAndKeepsTheFullValue)
     SetCommonBoil();
     AddHop(-1, 0, false, "19.86825 IBU", "I19.86825", -1);
     RecalcAllHops(Doc());
-    EXPECT_EQ(doc->txtIBU->text(), "20");
-    EXPECT_DOUBLE_EQ(doc->IBUValue, 19.86825);
-    EXPECT_TRUE(doc->cmdIBUDetails->isEnabled());
+    EXPECT_EQ(Inside(doc)->txtIBU->text(), "20");
+    EXPECT_DOUBLE_EQ(Inside(doc)->IBUValue, 19.86825);
+    EXPECT_TRUE(Inside(doc)->cmdIBUDetails->isEnabled());
     EXPECT_TRUE(host.ChangeBitterness);
 }
 
@@ -101,9 +101,9 @@ TEST_F(RecipeCalcHops, AllRowsEmptyGiveAnEmptyTotal)
     AddHop(-1, 0, false, "", "", -1);
     AddHop(-1, 0, false, "", "", -1);
     RecalcAllHops(Doc());
-    EXPECT_EQ(Total(doc->gridHops, 7), "");
-    EXPECT_EQ(doc->txtIBU->text(), "");
-    EXPECT_FALSE(doc->cmdIBUDetails->isEnabled());
+    EXPECT_EQ(Total(Inside(doc)->gridHops, 7), "");
+    EXPECT_EQ(Inside(doc)->txtIBU->text(), "");
+    EXPECT_FALSE(Inside(doc)->cmdIBUDetails->isEnabled());
 }
 
 TEST_F(RecipeCalcHops, ExtractionConstantMultipliesTheComputedRowsOnly)
@@ -124,7 +124,7 @@ TEST_F(RecipeCalcHops, HopFormCodeOutsideTheListCountsAsPellet)
     const int high = AddHop(5, 7, false, "1 oz", "1", 60);
     const int negative = AddHop(5, -3, false, "1 oz", "1", 60);
     const int empty = AddHop(5, 0, false, "1 oz", "1", 60);
-    doc->gridHops->SetCellData(empty, 2, QVariant());
+    Inside(doc)->gridHops->SetCellData(empty, 2, QVariant());
     RecalcAllHops(Doc());
     for (int r : {high, negative, empty})
         EXPECT_EQ(IBUText(r), IBUText(pellet)) << r;
@@ -141,7 +141,7 @@ TEST_F(RecipeCalcHops, UnusableTotalVolumeEmptiesTheComputedRows)
         RecalcAllHops(Doc());
         EXPECT_EQ(IBUText(r), "") << bad;
         EXPECT_EQ(IBUText(a), "") << bad;
-        EXPECT_EQ(doc->txtIBU->text(), "") << bad;
+        EXPECT_EQ(Inside(doc)->txtIBU->text(), "") << bad;
     }
 }
 
@@ -149,11 +149,11 @@ TEST_F(RecipeCalcHops, OriginalGravityCascadeRecalculatesTheHops)
 {
     SetTotalVol("5 gal", 5.0);
     SetBoilVol("5 gal", 5.0);
-    const int grain = AddFermentable(doc->gridExtract, 10, 25, 2); // 50 points
+    const int grain = AddFermentable(Inside(doc)->gridExtract, 10, 25, 2); // 50 points
     const int hop = AddHop(5, 0, false, "1 oz", "1", 60);
-    CalcRowPoints(Doc(), doc->gridExtract, grain, false, false);
+    CalcRowPoints(Doc(), Inside(doc)->gridExtract, grain, false, false);
     RecalcGravityAndColor(Doc());
-    ASSERT_EQ(doc->txtBG->text(), "1.050");
+    ASSERT_EQ(Inside(doc)->txtBG->text(), "1.050");
     EXPECT_NEAR(IBUOf(hop), 19.87, 0.005);
-    EXPECT_EQ(doc->txtIBU->text(), "20");
+    EXPECT_EQ(Inside(doc)->txtIBU->text(), "20");
 }

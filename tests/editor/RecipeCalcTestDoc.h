@@ -27,31 +27,32 @@ protected:
 
     void SetTotalVol(const QString &text, double gallons)
     {
-        SetField(doc->txtTotalVol, doc->TotalVolText, doc->TotalVolValue, text, gallons);
+        SetField(Inside(doc)->txtTotalVol, Inside(doc)->TotalVolText, Inside(doc)->TotalVolValue, text, gallons);
     }
     void SetBoilVol(const QString &text, double gallons)
     {
-        SetField(doc->txtBoilVol, doc->BoilVolText, doc->BoilVolValue, text, gallons);
+        SetField(Inside(doc)->txtBoilVol, Inside(doc)->BoilVolText, Inside(doc)->BoilVolValue, text, gallons);
     }
     void SetExtract(const QString &text, double percent)
     {
-        SetField(doc->txtExtract, doc->GrainExtractText, doc->GrainExtractValue, text, percent);
+        SetField(Inside(doc)->txtExtract, Inside(doc)->GrainExtractText, Inside(doc)->GrainExtractValue, text, percent);
     }
     void SetFG(const QString &text, double sg)
     {
-        SetField(doc->txtFG, doc->FGText, doc->FGValue, text, sg);
+        SetField(Inside(doc)->txtFG, Inside(doc)->FGText, Inside(doc)->FGValue, text, sg);
     }
     void SetTemp(const QString &text, double fahrenheit)
     {
-        SetField(doc->txtTemp, doc->TempText, doc->TempValue, text, fahrenheit);
+        SetField(Inside(doc)->txtTemp, Inside(doc)->TempText, Inside(doc)->TempValue, text, fahrenheit);
     }
     void SetFinalVol(const QString &text, double gallons)
     {
-        SetField(doc->txtFinalVol, doc->FinalVolText, doc->FinalVolValue, text, gallons);
+        SetField(Inside(doc)->txtFinalVol, Inside(doc)->FinalVolText, Inside(doc)->FinalVolValue, text, gallons);
     }
     void SetHopExtraction(const QString &text, double factor)
     {
-        SetField(doc->txtHopExtraction, doc->HopExtractText, doc->HopExtractValue, text, factor);
+        SetField(Inside(doc)->txtHopExtraction, Inside(doc)->HopExtractText, Inside(doc)->HopExtractValue, text,
+                 factor);
     }
 
     // A grain or extract row: pounds, PPG and degrees Lovibond.
@@ -69,12 +70,12 @@ protected:
     int AddHop(double aa, int form, bool sock, const QString &amountText, const QString &amountData,
                double minutes, bool dry = false)
     {
-        FlexGrid *g = doc->gridHops;
+        FlexGrid *g = Inside(doc)->gridHops;
         const int r = AddRow(g, 1);
         SetCell(g, r, 0, QStringLiteral("Cascade"), QVariant());
         if (aa >= 0)
             SetCell(g, r, 1, QString::number(aa), aa);
-        SetCell(g, r, 2, doc->HopFormNames[form >= 0 && form <= 2 ? form : 0], form);
+        SetCell(g, r, 2, Inside(doc)->HopFormNames[form >= 0 && form <= 2 ? form : 0], form);
         g->SetCellChecked(r, 3, sock ? flexChecked : flexUnchecked);
         SetCell(g, r, 4, amountText, amountData);
         g->SetCellChecked(r, 5, dry ? flexChecked : flexUnchecked);
@@ -87,9 +88,9 @@ protected:
     void SetCommonBoil(double bg = 1.050)
     {
         SetTotalVol(QStringLiteral("5 gal"), 5.0);
-        doc->BGValue = bg;
-        const QSignalBlocker block(doc->txtBG);
-        doc->txtBG->setText(QString::number(bg, 'f', 3));
+        Inside(doc)->BGValue = bg;
+        const QSignalBlocker block(Inside(doc)->txtBG);
+        Inside(doc)->txtBG->setText(QString::number(bg, 'f', 3));
     }
 
     static QString Total(const FlexGrid *grid, int col) { return grid->TextMatrix(grid->Rows() - 1, col); }

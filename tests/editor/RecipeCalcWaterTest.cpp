@@ -9,12 +9,12 @@ protected:
     static constexpr int Ca = 2;
     static constexpr int Na = 6;
 
-    void SetIon(int row, int col, double ppm) { doc->gridWater->SetTextMatrix(row, col, QString::number(ppm)); }
+    void SetIon(int row, int col, double ppm) { Inside(doc)->gridWater->SetTextMatrix(row, col, QString::number(ppm)); }
 
     // A salt row: name, grams and the yield in ppm per gram per gallon of one ion.
     int AddSalt(const QString &name, const QString &gramsText, double grams, int ion, double yield)
     {
-        FlexGrid *g = doc->gridTreatment;
+        FlexGrid *g = Inside(doc)->gridTreatment;
         const int r = AddRow(g, 0);
         SetCell(g, r, 0, name, QVariant());
         SetCell(g, r, 1, gramsText, gramsText.isEmpty() ? QVariant() : QVariant(grams));
@@ -22,9 +22,9 @@ protected:
             g->SetCellData(r, c, c == ion ? yield : 0.0);
         return r;
     }
-    QString Needed(int col) const { return doc->gridWater->TextMatrix(4, col); }
-    QString Totals(int col) const { return doc->gridWater->TextMatrix(5, col); }
-    bool TotalBold(int col) const { return doc->gridWater->Data().CellFontBold(5, col); }
+    QString Needed(int col) const { return Inside(doc)->gridWater->TextMatrix(4, col); }
+    QString Totals(int col) const { return Inside(doc)->gridWater->TextMatrix(5, col); }
+    bool TotalBold(int col) const { return Inside(doc)->gridWater->Data().CellFontBold(5, col); }
 };
 
 TEST_F(RecipeCalcWater, NeedIsTargetMinusSource)
@@ -77,11 +77,11 @@ TEST_F(RecipeCalcWater, SaltRowContributions)
     const int noAmount = AddSalt("Epsom Salt", "", 0, 5, 26);
     const int noName = AddSalt("", "3 g", 3, Ca, 61.5);
     RecalcAllTreatment(Doc());
-    EXPECT_EQ(doc->gridTreatment->TextMatrix(salt, Ca), "24.6");
-    EXPECT_EQ(doc->gridTreatment->TextMatrix(salt, 4), "0");
+    EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(salt, Ca), "24.6");
+    EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(salt, 4), "0");
     for (int c = 2; c <= 7; ++c) {
-        EXPECT_EQ(doc->gridTreatment->TextMatrix(noAmount, c), "0") << c;
-        EXPECT_EQ(doc->gridTreatment->TextMatrix(noName, c), "") << c;
+        EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(noAmount, c), "0") << c;
+        EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(noName, c), "") << c;
     }
     EXPECT_EQ(Totals(Ca), "24.6");
 }
@@ -92,8 +92,8 @@ TEST_F(RecipeCalcWater, TotalsAddTheUnroundedContributions)
     const int a = AddSalt("Chalk", "1 g", 1, Ca, 0.02);
     const int b = AddSalt("Chalk", "1 g", 1, Ca, 0.02);
     RecalcAllTreatment(Doc());
-    EXPECT_EQ(doc->gridTreatment->TextMatrix(a, Ca), "0");
-    EXPECT_EQ(doc->gridTreatment->TextMatrix(b, Ca), "0");
+    EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(a, Ca), "0");
+    EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(b, Ca), "0");
     EXPECT_EQ(Totals(Ca), "0.01");
 }
 
@@ -109,7 +109,7 @@ TEST_F(RecipeCalcWater, WithoutTotalVolumeRowsEmptyAndTotalsZero)
     SetTotalVol("", 5.0);
     RecalcAllTreatment(Doc());
     for (int c = 2; c <= 7; ++c) {
-        EXPECT_EQ(doc->gridTreatment->TextMatrix(salt, c), "") << c;
+        EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(salt, c), "") << c;
         EXPECT_EQ(Totals(c), "0") << c;
     }
     EXPECT_TRUE(TotalBold(Ca)); // the marking keeps its previous state
@@ -123,7 +123,7 @@ TEST_F(RecipeCalcWater, UnusableTotalVolumeCountsAsNone)
         const int salt = AddSalt("Gypsum", "2 g", 2, Ca, 61.5);
         RecalcAllTreatment(Doc());
         for (int c = 2; c <= 7; ++c) {
-            EXPECT_EQ(doc->gridTreatment->TextMatrix(salt, c), "") << bad;
+            EXPECT_EQ(Inside(doc)->gridTreatment->TextMatrix(salt, c), "") << bad;
             EXPECT_EQ(Totals(c), "0") << bad;
         }
     }

@@ -20,85 +20,85 @@ namespace {
 TEST_F(EditUndoTest, UndoOfAQuantityFieldBringsBackItsAcceptedTextAndValue)
 {
     frmDocument &doc = NewDoc();
-    Type(doc, doc.txtTotalVol, QStringLiteral("5"));
-    Leave(doc, doc.txtTotalVol);
-    ASSERT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
-    Type(doc, doc.txtName, QStringLiteral("Ale")); // keeps the two typing runs apart
+    Type(doc, Inside(doc).txtTotalVol, QStringLiteral("5"));
+    Leave(doc, Inside(doc).txtTotalVol);
+    ASSERT_DOUBLE_EQ(Inside(doc).TotalVolValue, 5.0);
+    Type(doc, Inside(doc).txtName, QStringLiteral("Ale")); // keeps the two typing runs apart
 
-    Enter(doc, doc.txtTotalVol);
-    doc.txtTotalVol->selectAll();
-    Key(doc, doc.txtTotalVol, QStringLiteral("6"));
-    Leave(doc, doc.txtTotalVol);
-    ASSERT_EQ(doc.TotalVolText, QStringLiteral("6"));
-    ASSERT_DOUBLE_EQ(doc.TotalVolValue, 6.0);
+    Enter(doc, Inside(doc).txtTotalVol);
+    Inside(doc).txtTotalVol->selectAll();
+    Key(doc, Inside(doc).txtTotalVol, QStringLiteral("6"));
+    Leave(doc, Inside(doc).txtTotalVol);
+    ASSERT_EQ(Inside(doc).TotalVolText, QStringLiteral("6"));
+    ASSERT_DOUBLE_EQ(Inside(doc).TotalVolValue, 6.0);
 
     doc.Undo();
-    EXPECT_EQ(doc.txtTotalVol->text(), QStringLiteral("5"));
-    EXPECT_EQ(doc.TotalVolText, QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+    EXPECT_EQ(Inside(doc).txtTotalVol->text(), QStringLiteral("5"));
+    EXPECT_EQ(Inside(doc).TotalVolText, QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 5.0);
 
     doc.Redo();
-    EXPECT_EQ(doc.TotalVolText, QStringLiteral("6"));
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 6.0);
+    EXPECT_EQ(Inside(doc).TotalVolText, QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 6.0);
 
     doc.Undo();
     doc.Undo();
     doc.Undo();
-    EXPECT_EQ(doc.txtTotalVol->text(), QString());
-    EXPECT_EQ(doc.TotalVolText, QString());
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 0.0);
-    EXPECT_FALSE(doc.cmdCalcTreatment->isEnabled());
+    EXPECT_EQ(Inside(doc).txtTotalVol->text(), QString());
+    EXPECT_EQ(Inside(doc).TotalVolText, QString());
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 0.0);
+    EXPECT_FALSE(Inside(doc).cmdCalcTreatment->isEnabled());
 }
 
 TEST_F(EditUndoTest, ARefusedEntryLeavesTypingAndAbortAndUndoesQuietly)
 {
     frmDocument &doc = NewDoc();
-    Type(doc, doc.txtBoilVol, QStringLiteral("abc"));
-    Leave(doc, doc.txtBoilVol); // quiet: no box, the accepted text returns
-    EXPECT_EQ(doc.txtBoilVol->text(), QString());
-    ASSERT_EQ(doc.EditStack->Count(), 2);
-    EXPECT_EQ(doc.EditStack->Item(0)->ChangeTypeName(), QStringLiteral("Typing"));
-    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Abort"));
+    Type(doc, Inside(doc).txtBoilVol, QStringLiteral("abc"));
+    Leave(doc, Inside(doc).txtBoilVol); // quiet: no box, the accepted text returns
+    EXPECT_EQ(Inside(doc).txtBoilVol->text(), QString());
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 2);
+    EXPECT_EQ(Inside(doc).EditStack->Item(0)->ChangeTypeName(), QStringLiteral("Typing"));
+    EXPECT_EQ(Inside(doc).EditStack->UndoType(), QStringLiteral("Abort"));
 
     // The refused text comes back selected whole, and is not taken over.
     doc.Undo();
-    EXPECT_EQ(doc.txtBoilVol->text(), QStringLiteral("abc"));
-    EXPECT_EQ(doc.txtBoilVol->selectedText(), QStringLiteral("abc"));
-    EXPECT_EQ(doc.BoilVolText, QString());
+    EXPECT_EQ(Inside(doc).txtBoilVol->text(), QStringLiteral("abc"));
+    EXPECT_EQ(Inside(doc).txtBoilVol->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(Inside(doc).BoilVolText, QString());
     doc.Undo();
-    EXPECT_EQ(doc.txtBoilVol->text(), QString());
+    EXPECT_EQ(Inside(doc).txtBoilVol->text(), QString());
     doc.Redo();
     doc.Redo();
-    EXPECT_EQ(doc.txtBoilVol->text(), QString());
-    EXPECT_EQ(doc.BoilVolText, QString());
+    EXPECT_EQ(Inside(doc).txtBoilVol->text(), QString());
+    EXPECT_EQ(Inside(doc).BoilVolText, QString());
 }
 
 TEST_F(EditUndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
 {
     frmDocument &doc = NewDoc();
     doc.show();
-    doc.SSTab1->setCurrentIndex(0);
-    doc.txtTotalVol->setFocus();
-    Type(doc, doc.txtTotalVol, QStringLiteral("7"));
-    EXPECT_EQ(doc.TotalVolText, QString());
+    Inside(doc).SSTab1->setCurrentIndex(0);
+    Inside(doc).txtTotalVol->setFocus();
+    Type(doc, Inside(doc).txtTotalVol, QStringLiteral("7"));
+    EXPECT_EQ(Inside(doc).TotalVolText, QString());
     doc.FlushEdits();
-    EXPECT_EQ(doc.TotalVolText, QStringLiteral("7"));
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 7.0);
+    EXPECT_EQ(Inside(doc).TotalVolText, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 7.0);
 
     // A cell still in its editor is committed first (through the window's own grid
     // events) and becomes the step that Undo undoes.
-    FlexGrid *grid = doc.gridWater;
-    doc.SSTab1->setCurrentIndex(4);
+    FlexGrid *grid = Inside(doc).gridWater;
+    Inside(doc).SSTab1->setCurrentIndex(4);
     grid->setFocus();
     grid->Select(1, 2, 1, 2);
     ASSERT_TRUE(grid->EditCell());
     grid->SetEditText(QStringLiteral("50"));
-    const int steps = doc.EditStack->Count();
+    const int steps = Inside(doc).EditStack->Count();
     doc.Undo();
     EXPECT_FALSE(grid->IsEditing());
     EXPECT_EQ(grid->TextMatrix(1, 2), QString());
-    EXPECT_EQ(doc.EditStack->Count(), steps + 1);
-    EXPECT_TRUE(doc.EditStack->CanRedo());
+    EXPECT_EQ(Inside(doc).EditStack->Count(), steps + 1);
+    EXPECT_TRUE(Inside(doc).EditStack->CanRedo());
     doc.Redo();
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("50"));
     EXPECT_EQ(grid->TextMatrix(4, 2), QStringLiteral("-50"));
@@ -107,20 +107,20 @@ TEST_F(EditUndoTest, FlushEditsTakesOverTheFocusedFieldAndTheOpenCellEditor)
 TEST_F(EditUndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
 {
     frmDocument &doc = NewDoc();
-    FlexGrid *grid = doc.gridAdjuncts;
+    FlexGrid *grid = Inside(doc).gridAdjuncts;
     grid->SetRows(grid->FixedRows() + 3);
     for (int i = 0; i < 3; ++i)
         grid->SetTextMatrix(grid->FixedRows() + i, 0, QString(QChar(u'c' - i)));
     const int f = grid->FixedRows();
 
-    doc.OrderGrid(grid, {f, f + 1, f + 2}, 0, 0);
-    doc.OrderGrid(grid, {f}, 0, 2); // one row
-    EXPECT_FALSE(doc.Changed);
-    EXPECT_FALSE(doc.EditStack->CanUndo());
+    Inside(doc).OrderGrid(grid, {f, f + 1, f + 2}, 0, 0);
+    Inside(doc).OrderGrid(grid, {f}, 0, 2); // one row
+    EXPECT_FALSE(Inside(doc).Changed);
+    EXPECT_FALSE(Inside(doc).EditStack->CanUndo());
 
-    doc.OrderGrid(grid, {f + 2, f + 1, f}, 0, 0);
+    Inside(doc).OrderGrid(grid, {f + 2, f + 1, f}, 0, 0);
     EXPECT_EQ(Column(grid, 0), (QStringList{"a", "b", "c"}));
-    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(Inside(doc).Changed);
     EXPECT_EQ(host.UndoKind, QStringLiteral("Sort"));
     grid->Select(f + 2, 1, f + 2, 1);
     doc.Undo();
@@ -134,22 +134,22 @@ TEST_F(EditUndoTest, AnOrderThatMovesNothingRecordsNothingAndChangesNothing)
 TEST_F(EditUndoTest, RowInsertionAndDeletionUndoWithTheirCells)
 {
     frmDocument &doc = NewDoc();
-    FlexGrid *grid = doc.gridAdjuncts;
+    FlexGrid *grid = Inside(doc).gridAdjuncts;
     const int f = grid->FixedRows();
     settings.AppendRows = true;
-    doc.InsertRowForGrid(grid);
-    doc.InsertRowForGrid(grid);
+    Inside(doc).InsertRowForGrid(grid);
+    Inside(doc).InsertRowForGrid(grid);
     ASSERT_EQ(grid->Rows(), f + 2);
     EditFreeCell(doc, grid, f, 0, QStringLiteral("Honey"));
     EditFreeCell(doc, grid, f + 1, 0, QStringLiteral("Oats"));
     EditFreeCell(doc, grid, f + 1, 1, QStringLiteral("2 lb"));
-    const int steps = doc.EditStack->Count();
+    const int steps = Inside(doc).EditStack->Count();
 
     grid->SetRow(f);
-    doc.DeleteRowForGrid(grid);
+    Inside(doc).DeleteRowForGrid(grid);
     EXPECT_EQ(grid->Rows(), f + 1);
     EXPECT_EQ(grid->TextMatrix(f, 0), QStringLiteral("Oats"));
-    EXPECT_EQ(doc.EditStack->Count(), steps + 1);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), steps + 1);
     EXPECT_EQ(host.UndoKind, QStringLiteral("Delete Row"));
 
     doc.Undo();
@@ -164,15 +164,15 @@ TEST_F(EditUndoTest, RowInsertionAndDeletionUndoWithTheirCells)
 
     // Deleting the last row, then undoing it, appends the row again at the end.
     grid->SetRow(f + 1);
-    doc.DeleteRowForGrid(grid);
+    Inside(doc).DeleteRowForGrid(grid);
     doc.Undo();
     EXPECT_EQ(Column(grid, 0), (QStringList{"Honey", "Oats"}));
     EXPECT_EQ(grid->TextMatrix(f + 1, 1), QStringLiteral("2 lb"));
 
-    while (doc.EditStack->CanUndo())
+    while (Inside(doc).EditStack->CanUndo())
         doc.Undo();
     EXPECT_EQ(grid->Rows(), f);
-    while (doc.EditStack->CanRedo())
+    while (Inside(doc).EditStack->CanRedo())
         doc.Redo();
     // The second deletion cut the first one's redo step; redoing ends with it.
     EXPECT_EQ(Column(grid, 0), (QStringList{"Honey"}));
@@ -190,25 +190,28 @@ Snapshot Capture(const frmDocument &doc)
         if (f->objectName().startsWith(QLatin1String("txt")))
             put(f->objectName(), f->text());
     }
-    put(QStringLiteral("txtNotes"), doc.txtNotes->toPlainText());
-    const QString accepted[] = {doc.BoilVolText, doc.TotalVolText, doc.FinalVolText, doc.DilutionsText,
-                                doc.GrainExtractText, doc.HopExtractText, doc.FGText, doc.TempText};
+    put(QStringLiteral("txtNotes"), Inside(doc).txtNotes->toPlainText());
+    const QString accepted[] = {Inside(doc).BoilVolText,   Inside(doc).TotalVolText,     Inside(doc).FinalVolText,
+                                Inside(doc).DilutionsText, Inside(doc).GrainExtractText, Inside(doc).HopExtractText,
+                                Inside(doc).FGText,        Inside(doc).TempText};
     for (int i = 0; i < 8; ++i)
         put(QStringLiteral("accepted%1").arg(i), accepted[i]);
-    const double values[] = {doc.BoilVolValue, doc.TotalVolValue, doc.FinalVolValue, doc.DilutionsValue,
-                             doc.GrainExtractValue, doc.HopExtractValue, doc.FGValue, doc.TempValue,
-                             doc.OGValue, doc.BGValue, doc.IBUValue};
+    const double values[] = {Inside(doc).BoilVolValue,   Inside(doc).TotalVolValue,     Inside(doc).FinalVolValue,
+                             Inside(doc).DilutionsValue, Inside(doc).GrainExtractValue, Inside(doc).HopExtractValue,
+                             Inside(doc).FGValue,        Inside(doc).TempValue,         Inside(doc).OGValue,
+                             Inside(doc).BGValue,        Inside(doc).IBUValue};
     // The calculated values count while their field shows them; a blank field keeps
     // whatever was calculated last.
-    const QLineEdit *shownIn[] = {doc.txtOG, doc.txtBG, doc.txtIBU};
+    const QLineEdit *shownIn[] = {Inside(doc).txtOG, Inside(doc).txtBG, Inside(doc).txtIBU};
     for (int i = 0; i < 11; ++i) {
         if (i < 8 || !shownIn[i - 8]->text().isEmpty())
             put(QStringLiteral("value%1").arg(i), QString::number(values[i], 'g', 17));
     }
-    for (QRadioButton *o : {doc.optTinseth, doc.optRager, doc.optGaretz, doc.optBottle, doc.optKeg})
+    for (QRadioButton *o : {Inside(doc).optTinseth, Inside(doc).optRager, Inside(doc).optGaretz, Inside(doc).optBottle,
+                            Inside(doc).optKeg})
         put(o->objectName(), o->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
-    put(QStringLiteral("StyleID"), QString::number(doc.StyleID));
-    for (const FlexGrid *g : doc.Grids()) {
+    put(QStringLiteral("StyleID"), QString::number(Inside(doc).StyleID));
+    for (const FlexGrid *g : Inside(doc).Grids()) {
         put(g->objectName() + QStringLiteral(".rows"), QString::number(g->Rows()));
         for (int r = 0; r < g->Rows(); ++r) {
             for (int c = 0; c < g->Cols(); ++c) {
@@ -261,7 +264,7 @@ public:
 
     void TypeFree()
     {
-        QWidget *fields[] = {m_doc.txtName, m_doc.txtNumBatches, m_doc.txtNotes};
+        QWidget *fields[] = {Inside(m_doc).txtName, Inside(m_doc).txtNumBatches, Inside(m_doc).txtNotes};
         QWidget *field = fields[Pick(3)];
         EditUndoTest::Enter(m_doc, field);
         const int keys = 1 + Pick(4);
@@ -271,7 +274,8 @@ public:
 
     void TypeQuantity()
     {
-        QLineEdit *fields[] = {m_doc.txtBoilVol, m_doc.txtTotalVol, m_doc.txtExtract, m_doc.txtHopExtraction};
+        QLineEdit *fields[] = {Inside(m_doc).txtBoilVol, Inside(m_doc).txtTotalVol, Inside(m_doc).txtExtract,
+                               Inside(m_doc).txtHopExtraction};
         QLineEdit *field = fields[Pick(4)];
         EditUndoTest::Enter(m_doc, field);
         if (Pick(2))
@@ -283,11 +287,11 @@ public:
             EditUndoTest::Key(m_doc, field, QString(c));
         if (Pick(4) == 0) {
             // Esc: the accepted text comes back as an Abort step.
-            const QString accepted[] = {m_doc.BoilVolText, m_doc.TotalVolText, m_doc.GrainExtractText,
-                                        m_doc.HopExtractText};
+            const QString accepted[] = {Inside(m_doc).BoilVolText, Inside(m_doc).TotalVolText,
+                                        Inside(m_doc).GrainExtractText, Inside(m_doc).HopExtractText};
             for (int i = 0; i < 4; ++i) {
                 if (fields[i] == field)
-                    m_doc.RestoreFieldText(field, accepted[i]);
+                    Inside(m_doc).RestoreFieldText(field, accepted[i]);
             }
         }
         EditUndoTest::Leave(m_doc, field);
@@ -302,7 +306,7 @@ public:
 
     void AdjunctCell()
     {
-        FlexGrid *grid = m_doc.gridAdjuncts;
+        FlexGrid *grid = Inside(m_doc).gridAdjuncts;
         const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows());
         EditUndoTest::EditFreeCell(m_doc, grid, row, Pick(2), Pick(2) ? Word() : Number());
     }
@@ -310,40 +314,41 @@ public:
     // A typed grain cell: BeforeEdit, the validator (a refused text ends the edit), AfterEdit.
     void GrainCell()
     {
-        FlexGrid *grid = m_doc.gridGrain;
+        FlexGrid *grid = Inside(m_doc).gridGrain;
         const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows() - 1);
         const int cols[] = {0, 1, 2, 4};
         const int col = cols[Pick(4)];
         const QString text = col == 0 ? Word() : (Pick(8) == 0 ? QStringLiteral("-1") : Number());
         grid->Select(row, col, row, col);
-        m_doc.EditStartText = grid->TextMatrix(row, col);
-        if (!m_doc.ValidateGrainCell(row, col, text, true, true))
+        Inside(m_doc).EditStartText = grid->TextMatrix(row, col);
+        if (!Inside(m_doc).ValidateGrainCell(row, col, text, true, true))
             return;
         grid->SetTextMatrix(row, col, text);
-        m_doc.Grid_AfterEdit(m_doc.gridGrain, row, col);
+        Inside(m_doc).Grid_AfterEdit(Inside(m_doc).gridGrain, row, col);
     }
 
     // A hop cell written as a paste writes it: validator, form spelling, ticks, dry hopping.
     void HopCell()
     {
-        FlexGrid *grid = m_doc.gridHops;
+        FlexGrid *grid = Inside(m_doc).gridHops;
         const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows() - 1);
         static const char *const texts[] = {"", "5", "12.5", "leaf ", "Pellet", "Yes", "No", "2 oz", "7 AAU",
                                             "20 IBU", "60", "x"};
         const int cols[] = {1, 2, 3, 4, 5, 6};
-        m_doc.SetCellRange(grid, row, cols[Pick(6)], 1, 1, {QStringList{QString::fromLatin1(texts[Pick(12)])}},
-                           Pick(2) == 0);
+        Inside(m_doc).SetCellRange(grid, row, cols[Pick(6)], 1, 1, {QStringList{QString::fromLatin1(texts[Pick(12)])}},
+                                   Pick(2) == 0);
     }
 
     void Option()
     {
-        QRadioButton *options[] = {m_doc.optTinseth, m_doc.optRager, m_doc.optGaretz, m_doc.optBottle, m_doc.optKeg};
+        QRadioButton *options[] = {Inside(m_doc).optTinseth, Inside(m_doc).optRager, Inside(m_doc).optGaretz,
+                                   Inside(m_doc).optBottle, Inside(m_doc).optKeg};
         options[Pick(5)]->click();
     }
 
     void Compound()
     {
-        const bool opened = m_doc.BeginEdit(ectPaste);
+        const bool opened = Inside(m_doc).BeginEdit(ectPaste);
         const int cells = 2 + Pick(3);
         for (int i = 0; i < cells; ++i) {
             switch (Pick(3)) {
@@ -352,40 +357,40 @@ public:
             default: GrainCell(); break;
             }
         }
-        m_doc.EndEdit(opened);
+        Inside(m_doc).EndEdit(opened);
     }
 
     void Sort()
     {
-        FlexGrid *grid = m_doc.gridAdjuncts;
+        FlexGrid *grid = Inside(m_doc).gridAdjuncts;
         QList<int> order;
         for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
             order << r;
         std::shuffle(order.begin(), order.end(), m_rng);
-        m_doc.OrderGrid(grid, order, Pick(2), 0);
+        Inside(m_doc).OrderGrid(grid, order, Pick(2), 0);
     }
 
     // Insert Row or Delete Row on a grid with or without a Total row, in either insert mode;
     // one data row always stays for the cell edits.
     void Rows()
     {
-        FlexGrid *grids[] = {m_doc.gridAdjuncts, m_doc.gridGrain};
+        FlexGrid *grids[] = {Inside(m_doc).gridAdjuncts, Inside(m_doc).gridGrain};
         FlexGrid *grid = grids[Pick(2)];
         const int fixed = grid->FixedRows();
-        const int data = grid->Rows() - fixed - m_doc.ClosingRows(grid);
+        const int data = grid->Rows() - fixed - Inside(m_doc).ClosingRows(grid);
         if (data <= 1 || Pick(2) == 0) {
             Settings()->AppendRows = Pick(2) == 0;
             grid->SetRow(fixed + Pick(grid->Rows() - fixed));
-            m_doc.InsertRowForGrid(grid);
+            Inside(m_doc).InsertRowForGrid(grid);
         } else {
             grid->SetRow(fixed + Pick(data));
-            m_doc.DeleteRowForGrid(grid);
+            Inside(m_doc).DeleteRowForGrid(grid);
         }
     }
 
     void Step()
     {
-        m_doc.SSTab1->setCurrentIndex(Pick(9));
+        Inside(m_doc).SSTab1->setCurrentIndex(Pick(9));
         switch (Pick(11)) {
         case 0: TypeFree(); break;
         case 1: TypeQuantity(); break;
@@ -416,34 +421,34 @@ TEST_F(EditUndoTest, ALongRandomRunOfEditsUndoesToTheStartAndRedoesToTheEnd)
             doc.show();
             doc.activateWindow();
         }
-        doc.gridAdjuncts->SetRows(doc.gridAdjuncts->FixedRows() + 4);
+        Inside(doc).gridAdjuncts->SetRows(Inside(doc).gridAdjuncts->FixedRows() + 4);
         for (int i = 0; i < 3; ++i)
-            doc.gridGrain->AddItem(QString(), 1); // data rows above "Total"
+            Inside(doc).gridGrain->AddItem(QString(), 1); // data rows above "Total"
         settings.AppendRows = true;
-        doc.InsertRowForGrid(doc.gridHops);
-        doc.InsertRowForGrid(doc.gridHops);
-        doc.EditStack->Clear();
+        Inside(doc).InsertRowForGrid(Inside(doc).gridHops);
+        Inside(doc).InsertRowForGrid(Inside(doc).gridHops);
+        Inside(doc).EditStack->Clear();
         const Snapshot start = Capture(doc);
 
         RandomEdits edits(doc, seed);
         for (int i = 0; i < 400; ++i)
             edits.Step();
-        ASSERT_EQ(doc.CompoundEdit, nullptr);
+        ASSERT_EQ(Inside(doc).CompoundEdit, nullptr);
         const Snapshot end = Capture(doc);
-        ASSERT_GT(doc.EditStack->Count(), 50);
+        ASSERT_GT(Inside(doc).EditStack->Count(), 50);
 
         int undone = 0;
-        while (doc.EditStack->CanUndo()) {
+        while (Inside(doc).EditStack->CanUndo()) {
             doc.Undo();
             ++undone;
         }
-        EXPECT_EQ(undone, doc.EditStack->Count());
+        EXPECT_EQ(undone, Inside(doc).EditStack->Count());
         EXPECT_EQ(Differences(start, Capture(doc)), std::string());
 
-        while (doc.EditStack->CanRedo())
+        while (Inside(doc).EditStack->CanRedo())
             doc.Redo();
         EXPECT_EQ(Differences(end, Capture(doc)), std::string());
-        EXPECT_EQ(doc.EditStack->Position(), undone);
+        EXPECT_EQ(Inside(doc).EditStack->Position(), undone);
     }
 }
 
@@ -459,7 +464,7 @@ TEST_F(EditUndoTest, UndoOfAProfileChoiceKeepsTheIonsTypedBeforeIt)
     db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Soft', 10, 20, 30, 40, 50, 60)"));
     db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Hard', 100, 200, 300, 400, 500, 600)"));
     frmDocument &doc = NewDoc();
-    FlexGrid *w = doc.gridWater;
+    FlexGrid *w = Inside(doc).gridWater;
     EditWaterCell(doc, 1, 1, QStringLiteral("Soft"));
     EditWaterCell(doc, 1, 2, QStringLiteral("15")); // calcium adjusted by hand
     const Snapshot before = Capture(doc);

@@ -112,30 +112,30 @@ TEST(UndoStackTest, TypingInOneBoxMergesIntoOneStep)
 TEST_F(EditUndoTest, TypingAfterAnUndoCutsTheRedoStepInsteadOfMerging)
 {
     frmDocument &doc = NewDoc();
-    Type(doc, doc.txtName, QStringLiteral("ab"));
-    ASSERT_EQ(doc.EditStack->Count(), 1);
+    Type(doc, Inside(doc).txtName, QStringLiteral("ab"));
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
     doc.Undo();
-    EXPECT_EQ(doc.txtName->text(), QString());
-    EXPECT_TRUE(doc.EditStack->CanRedo());
-    Type(doc, doc.txtName, QStringLiteral("z"));
-    EXPECT_EQ(doc.EditStack->Count(), 1);
-    EXPECT_FALSE(doc.EditStack->CanRedo());
-    EXPECT_EQ(doc.EditStack->Item(0)->NewValue.toString(), QStringLiteral("z"));
+    EXPECT_EQ(Inside(doc).txtName->text(), QString());
+    EXPECT_TRUE(Inside(doc).EditStack->CanRedo());
+    Type(doc, Inside(doc).txtName, QStringLiteral("z"));
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
+    EXPECT_FALSE(Inside(doc).EditStack->CanRedo());
+    EXPECT_EQ(Inside(doc).EditStack->Item(0)->NewValue.toString(), QStringLiteral("z"));
 
     // Undo and Redo with nothing to do change nothing.
     doc.Redo();
-    EXPECT_EQ(doc.txtName->text(), QStringLiteral("z"));
+    EXPECT_EQ(Inside(doc).txtName->text(), QStringLiteral("z"));
     doc.Undo();
     doc.Undo();
-    EXPECT_EQ(doc.txtName->text(), QString());
-    EXPECT_EQ(doc.EditStack->Position(), 0);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc).txtName->text(), QString());
+    EXPECT_EQ(Inside(doc).EditStack->Position(), 0);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
 }
 
 TEST_F(EditUndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
 {
     frmDocument &doc = NewDoc();
-    Type(doc, doc.txtName, QStringLiteral("Ale"));
+    Type(doc, Inside(doc).txtName, QStringLiteral("Ale"));
     EXPECT_TRUE(host.Undo);
     EXPECT_EQ(host.UndoKind, QStringLiteral("Typing"));
     EXPECT_FALSE(host.Redo);
@@ -143,124 +143,126 @@ TEST_F(EditUndoTest, UndoRestoresTextAndSelectionAndTheMenuNamesTheSteps)
 
     // Caret where the typing began, nothing selected; the caption follows the name.
     doc.Undo();
-    EXPECT_EQ(doc.txtName->text(), QString());
-    EXPECT_EQ(doc.txtName->cursorPosition(), 0);
-    EXPECT_FALSE(doc.txtName->hasSelectedText());
-    EXPECT_EQ(doc.EditStartText, QString());
+    EXPECT_EQ(Inside(doc).txtName->text(), QString());
+    EXPECT_EQ(Inside(doc).txtName->cursorPosition(), 0);
+    EXPECT_FALSE(Inside(doc).txtName->hasSelectedText());
+    EXPECT_EQ(Inside(doc).EditStartText, QString());
     EXPECT_TRUE(host.Redo);
     EXPECT_EQ(host.RedoKind, QStringLiteral("Typing"));
     EXPECT_FALSE(host.Undo);
     EXPECT_EQ(host.UndoKind, QString());
 
     doc.Redo();
-    EXPECT_EQ(doc.txtName->text(), QStringLiteral("Ale"));
-    EXPECT_EQ(doc.txtName->cursorPosition(), 3);
+    EXPECT_EQ(Inside(doc).txtName->text(), QStringLiteral("Ale"));
+    EXPECT_EQ(Inside(doc).txtName->cursorPosition(), 3);
     EXPECT_EQ(doc.windowTitle(), QStringLiteral("Ale"));
     EXPECT_EQ(host.UndoKind, QStringLiteral("Typing"));
     EXPECT_FALSE(host.Redo);
     // Recording is on again after the commands.
-    EXPECT_TRUE(doc.RecordingEdits);
+    EXPECT_TRUE(Inside(doc).RecordingEdits);
 }
 
 TEST_F(EditUndoTest, CompoundEditUndoesLastToFirstAndRedoesHeadFirst)
 {
     frmDocument &doc = NewDoc();
     QStringList log;
-    QObject::connect(doc.SSTab1, &QTabWidget::currentChanged, doc.SSTab1,
+    QObject::connect(Inside(doc).SSTab1, &QTabWidget::currentChanged, Inside(doc).SSTab1,
                      [&](int tab) { log << QStringLiteral("tab%1").arg(tab); });
-    QObject::connect(doc.txtName, &QLineEdit::textChanged, doc.txtName, [&] { log << QStringLiteral("name"); });
-    QObject::connect(doc.txtNumBatches, &QLineEdit::textChanged, doc.txtNumBatches,
+    QObject::connect(Inside(doc).txtName, &QLineEdit::textChanged, Inside(doc).txtName,
+                     [&] { log << QStringLiteral("name"); });
+    QObject::connect(Inside(doc).txtNumBatches, &QLineEdit::textChanged, Inside(doc).txtNumBatches,
                      [&] { log << QStringLiteral("batches"); });
-    QObject::connect(doc.txtNotes, &QTextEdit::textChanged, doc.txtNotes, [&] { log << QStringLiteral("notes"); });
+    QObject::connect(Inside(doc).txtNotes, &QTextEdit::textChanged, Inside(doc).txtNotes,
+                     [&] { log << QStringLiteral("notes"); });
 
-    doc.SSTab1->setCurrentIndex(3);
-    const bool opened = doc.BeginEdit(ectPaste);
+    Inside(doc).SSTab1->setCurrentIndex(3);
+    const bool opened = Inside(doc).BeginEdit(ectPaste);
     ASSERT_TRUE(opened);
-    for (QWidget *box : {static_cast<QWidget *>(doc.txtName), static_cast<QWidget *>(doc.txtNumBatches),
-                         static_cast<QWidget *>(doc.txtNotes)}) {
+    for (QWidget *box : {static_cast<QWidget *>(Inside(doc).txtName), static_cast<QWidget *>(Inside(doc).txtNumBatches),
+                         static_cast<QWidget *>(Inside(doc).txtNotes)}) {
         const QSignalBlocker block(box);
         if (auto *line = qobject_cast<QLineEdit *>(box))
             line->setText(QStringLiteral("new"));
         else
             qobject_cast<QTextEdit *>(box)->setPlainText(QStringLiteral("new"));
-        doc.RecordEdit(box->objectName(), QStringLiteral("old"), QStringLiteral("new"), ectTextBox, ectPaste);
+        Inside(doc).RecordEdit(box->objectName(), QStringLiteral("old"), QStringLiteral("new"), ectTextBox, ectPaste);
     }
-    doc.EndEdit(opened);
-    ASSERT_EQ(doc.EditStack->Count(), 1);
-    const EditTracker *head = doc.EditStack->Item(0);
+    Inside(doc).EndEdit(opened);
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
+    const EditTracker *head = Inside(doc).EditStack->Item(0);
     EXPECT_EQ(head->TabNumber, 3);
     EXPECT_EQ(head->GetNext()->TabNumber, -1);
 
-    doc.SSTab1->setCurrentIndex(0);
+    Inside(doc).SSTab1->setCurrentIndex(0);
     log.clear();
     doc.Undo();
     EXPECT_EQ(log, (QStringList{"notes", "batches", "name", "tab3"}));
-    EXPECT_EQ(doc.txtName->text(), QStringLiteral("old"));
-    EXPECT_EQ(doc.txtNotes->toPlainText(), QStringLiteral("old"));
+    EXPECT_EQ(Inside(doc).txtName->text(), QStringLiteral("old"));
+    EXPECT_EQ(Inside(doc).txtNotes->toPlainText(), QStringLiteral("old"));
     EXPECT_EQ(host.RedoKind, QStringLiteral("Paste"));
 
-    doc.SSTab1->setCurrentIndex(0);
+    Inside(doc).SSTab1->setCurrentIndex(0);
     log.clear();
     doc.Redo();
     EXPECT_EQ(log, (QStringList{"tab3", "name", "batches", "notes"}));
-    EXPECT_EQ(doc.txtNumBatches->text(), QStringLiteral("new"));
+    EXPECT_EQ(Inside(doc).txtNumBatches->text(), QStringLiteral("new"));
 }
 
 TEST_F(EditUndoTest, CompoundEditsNestRecordNothingWhileOffAndLeaveNoEmptyStep)
 {
     frmDocument &doc = NewDoc();
-    Type(doc, doc.txtName, QStringLiteral("a"));
+    Type(doc, Inside(doc).txtName, QStringLiteral("a"));
     doc.Undo();
-    ASSERT_TRUE(doc.EditStack->CanRedo());
+    ASSERT_TRUE(Inside(doc).EditStack->CanRedo());
 
     // A command that changes nothing (a Clear of an empty block, a Cut of nothing) leaves
     // no step and keeps what can be redone.
     {
-        const bool opened = doc.BeginEdit(ectCut);
-        const bool inner = doc.BeginEdit(ectDelete);
+        const bool opened = Inside(doc).BeginEdit(ectCut);
+        const bool inner = Inside(doc).BeginEdit(ectDelete);
         EXPECT_TRUE(opened);
         EXPECT_FALSE(inner);
-        doc.EndEdit(inner);
-        EXPECT_NE(doc.CompoundEdit, nullptr);
-        doc.EndEdit(opened);
+        Inside(doc).EndEdit(inner);
+        EXPECT_NE(Inside(doc).CompoundEdit, nullptr);
+        Inside(doc).EndEdit(opened);
     }
-    EXPECT_EQ(doc.CompoundEdit, nullptr);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
-    EXPECT_TRUE(doc.EditStack->CanRedo());
+    EXPECT_EQ(Inside(doc).CompoundEdit, nullptr);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
+    EXPECT_TRUE(Inside(doc).EditStack->CanRedo());
     EXPECT_EQ(host.UndoKind, QString());
 
     // A nested command's change joins the outer one, whose kind names the step.
     {
-        const bool opened = doc.BeginEdit(ectCut);
-        const bool inner = doc.BeginEdit(ectDelete);
+        const bool opened = Inside(doc).BeginEdit(ectCut);
+        const bool inner = Inside(doc).BeginEdit(ectDelete);
         EditWaterCell(doc, 2, 3, QStringLiteral("40"));
-        doc.EndEdit(inner);
-        doc.EndEdit(opened);
+        Inside(doc).EndEdit(inner);
+        Inside(doc).EndEdit(opened);
     }
-    ASSERT_EQ(doc.EditStack->Count(), 1);
-    EXPECT_FALSE(doc.EditStack->CanRedo());
-    EXPECT_EQ(doc.EditStack->UndoType(), QStringLiteral("Cut"));
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
+    EXPECT_FALSE(Inside(doc).EditStack->CanRedo());
+    EXPECT_EQ(Inside(doc).EditStack->UndoType(), QStringLiteral("Cut"));
     EXPECT_EQ(host.UndoKind, QStringLiteral("Cut"));
 
     // Typing while a compound edit is open records nothing for the typing.
     {
-        const bool opened = doc.BeginEdit(ectPaste);
-        Type(doc, doc.txtNumBatches, QStringLiteral("2"));
-        doc.EndEdit(opened);
+        const bool opened = Inside(doc).BeginEdit(ectPaste);
+        Type(doc, Inside(doc).txtNumBatches, QStringLiteral("2"));
+        Inside(doc).EndEdit(opened);
     }
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
 
     // Recording off: no head, no record, and the caller still "opened".
-    doc.RecordingEdits = false;
-    const bool opened = doc.BeginEdit(ectCalculation);
+    Inside(doc).RecordingEdits = false;
+    const bool opened = Inside(doc).BeginEdit(ectCalculation);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(doc.CompoundEdit, nullptr);
-    EXPECT_EQ(doc.RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("b"), ectTextBox,
-                             ectTyping),
+    EXPECT_EQ(Inside(doc).CompoundEdit, nullptr);
+    EXPECT_EQ(Inside(doc).RecordEdit(QStringLiteral("txtName"), QStringLiteral("a"), QStringLiteral("b"), ectTextBox,
+                                     ectTyping),
               nullptr);
-    doc.EndEdit(opened);
-    doc.RecordingEdits = true;
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    Inside(doc).EndEdit(opened);
+    Inside(doc).RecordingEdits = true;
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
 }
 
 TEST(IsUnchangedValueTest, EqualValuesNullsAndRowOrders)
@@ -283,22 +285,23 @@ TEST(IsUnchangedValueTest, EqualValuesNullsAndRowOrders)
         {QVariantList{1, 1, 2}, QVariant(), true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(frmDocument::IsUnchangedValue(c.oldValue, c.newValue), c.unchanged) << c.oldValue.toString().toStdString();
+        EXPECT_EQ(DocumentInside::IsUnchangedValue(c.oldValue, c.newValue), c.unchanged)
+            << c.oldValue.toString().toStdString();
 }
 
 TEST_F(EditUndoTest, GridCellUndoSelectsTheRecordedBlockAndPaintsOnceAtTheEnd)
 {
     frmDocument &doc = NewDoc();
-    FlexGrid *grid = doc.gridWater;
+    FlexGrid *grid = Inside(doc).gridWater;
     // The edit is made with a block selected; undo and redo select that block again.
-    const bool opened = doc.BeginEdit(ectPaste);
+    const bool opened = Inside(doc).BeginEdit(ectPaste);
     for (int c = 2; c <= 4; ++c) {
         grid->Select(1, 2, 2, 4);
         const QString old = grid->TextMatrix(1, c);
         grid->SetTextMatrix(1, c, QString::number(10 * c));
-        doc.RecordGridCellEdit(grid, 1, c, old);
+        Inside(doc).RecordGridCellEdit(grid, 1, c, old);
     }
-    doc.EndEdit(opened);
+    Inside(doc).EndEdit(opened);
     grid->Select(2, 7, 2, 7);
 
     QList<bool> redrawSeen;
@@ -332,21 +335,21 @@ TEST_F(EditUndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Ale')"));
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('Stout')"));
     frmDocument &doc = NewDoc();
-    const int stout = doc.cmbStyle->findText(QStringLiteral("Stout"));
+    const int stout = Inside(doc).cmbStyle->findText(QStringLiteral("Stout"));
     ASSERT_GT(stout, 0);
-    const int stoutID = doc.cmbStyle->itemData(stout).toInt();
-    doc.SelectStyleIndex(stout);
-    ASSERT_EQ(doc.StyleID, stoutID);
-    ASSERT_EQ(doc.EditStack->Count(), 1);
-    doc.Changed = false;
+    const int stoutID = Inside(doc).cmbStyle->itemData(stout).toInt();
+    Inside(doc).SelectStyleIndex(stout);
+    ASSERT_EQ(Inside(doc).StyleID, stoutID);
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 1);
+    Inside(doc).Changed = false;
     doc.Undo();
-    EXPECT_EQ(doc.cmbStyle->currentIndex(), 0);
-    EXPECT_EQ(doc.StyleID, 0);
-    EXPECT_TRUE(doc.Changed);
+    EXPECT_EQ(Inside(doc).cmbStyle->currentIndex(), 0);
+    EXPECT_EQ(Inside(doc).StyleID, 0);
+    EXPECT_TRUE(Inside(doc).Changed);
     doc.Redo();
-    EXPECT_EQ(doc.cmbStyle->currentIndex(), stout);
-    EXPECT_EQ(doc.StyleID, stoutID);
-    EXPECT_EQ(doc.EditStack->Count(), 1);
+    EXPECT_EQ(Inside(doc).cmbStyle->currentIndex(), stout);
+    EXPECT_EQ(Inside(doc).StyleID, stoutID);
+    EXPECT_EQ(Inside(doc).EditStack->Count(), 1);
     docs.clear();
     SetMainDatabase(nullptr);
 }
@@ -354,17 +357,17 @@ TEST_F(EditUndoTest, StyleChoiceUndoesThroughTheListAndItsClickHandling)
 TEST_F(EditUndoTest, CheckBoxCellsTakeTheValueAsTheirState)
 {
     frmDocument &doc = NewDoc();
-    FlexGrid *grid = doc.gridAdjuncts;
+    FlexGrid *grid = Inside(doc).gridAdjuncts;
     grid->SetRows(grid->FixedRows() + 1);
     const int r = grid->FixedRows();
     grid->SetTextMatrix(r, 0, QStringLiteral("2"));
     grid->SetCellChecked(r, 1, flexUnchecked);
     grid->Select(r, 1, r, 1);
     grid->SetCellChecked(r, 1, flexChecked);
-    doc.RecordGridCellEdit(grid, r, 1, QString::number(flexUnchecked));
+    Inside(doc).RecordGridCellEdit(grid, r, 1, QString::number(flexUnchecked));
     EditFreeCell(doc, grid, r, 0, QStringLiteral("1"));
-    ASSERT_EQ(doc.EditStack->Count(), 2);
-    EXPECT_EQ(doc.EditStack->Item(0)->NewValue.toString(), QStringLiteral("1"));
+    ASSERT_EQ(Inside(doc).EditStack->Count(), 2);
+    EXPECT_EQ(Inside(doc).EditStack->Item(0)->NewValue.toString(), QStringLiteral("1"));
 
     doc.Undo();
     doc.Undo();
@@ -379,22 +382,22 @@ TEST_F(EditUndoTest, AListWithoutTheRecordedItemKeepsItsChoice)
 {
     frmDocument &doc = NewDoc();
     {
-        const QSignalBlocker block(doc.cmbStyle);
-        doc.cmbStyle->addItem(QStringLiteral("Ale"), 7);
-        doc.cmbStyle->setCurrentIndex(1);
+        const QSignalBlocker block(Inside(doc).cmbStyle);
+        Inside(doc).cmbStyle->addItem(QStringLiteral("Ale"), 7);
+        Inside(doc).cmbStyle->setCurrentIndex(1);
     }
     // A style that is gone from the list: the list keeps what it shows.
-    doc.RecordEdit(QStringLiteral("cmbStyle"), 999, 7, ectComboBox, ectSelection);
+    Inside(doc).RecordEdit(QStringLiteral("cmbStyle"), 999, 7, ectComboBox, ectSelection);
     doc.Undo();
-    EXPECT_EQ(doc.cmbStyle->currentIndex(), 1);
+    EXPECT_EQ(Inside(doc).cmbStyle->currentIndex(), 1);
     // With nothing chosen, the first entry is chosen.
-    doc.RecordEdit(QStringLiteral("cmbStyle"), 998, 999, ectComboBox, ectSelection);
+    Inside(doc).RecordEdit(QStringLiteral("cmbStyle"), 998, 999, ectComboBox, ectSelection);
     {
-        const QSignalBlocker block(doc.cmbStyle);
-        doc.cmbStyle->setCurrentIndex(-1);
+        const QSignalBlocker block(Inside(doc).cmbStyle);
+        Inside(doc).cmbStyle->setCurrentIndex(-1);
     }
     doc.Undo();
-    EXPECT_EQ(doc.cmbStyle->currentIndex(), 0);
+    EXPECT_EQ(Inside(doc).cmbStyle->currentIndex(), 0);
 }
 
 } // namespace

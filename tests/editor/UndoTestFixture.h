@@ -17,9 +17,9 @@ public:
     static void Enter(frmDocument &doc, QWidget *field)
     {
         if (auto *line = qobject_cast<QLineEdit *>(field))
-            doc.EditStartText = line->text();
+            Inside(doc).EditStartText = line->text();
         else if (auto *notes = qobject_cast<QTextEdit *>(field))
-            doc.EditStartText = notes->toPlainText();
+            Inside(doc).EditStartText = notes->toPlainText();
     }
 
     // One key stroke (a character, or "\b" for Backspace) and its key release.
@@ -36,7 +36,7 @@ public:
             else
                 notes->insertPlainText(key);
         }
-        doc.RecordTextEdit(field);
+        Inside(doc).RecordTextEdit(field);
     }
 
     static void Type(frmDocument &doc, QWidget *field, const QString &text)
@@ -50,26 +50,26 @@ public:
     static void Leave(frmDocument &doc, QLineEdit *field)
     {
         bool cancel = false;
-        if (field == doc.txtBoilVol)
-            doc.ValidateBoilVol(cancel, true, true);
-        else if (field == doc.txtTotalVol)
-            doc.ValidateTotalVol(cancel, true, true);
-        else if (field == doc.txtExtract)
-            doc.ValidateExtractionRate(cancel, true, true);
-        else if (field == doc.txtHopExtraction)
-            doc.ValidateHopExtraction(cancel, true, true);
+        if (field == Inside(doc).txtBoilVol)
+            Inside(doc).ValidateBoilVol(cancel, true, true);
+        else if (field == Inside(doc).txtTotalVol)
+            Inside(doc).ValidateTotalVol(cancel, true, true);
+        else if (field == Inside(doc).txtExtract)
+            Inside(doc).ValidateExtractionRate(cancel, true, true);
+        else if (field == Inside(doc).txtHopExtraction)
+            Inside(doc).ValidateHopExtraction(cancel, true, true);
     }
 
     // A typed cell of the water grid: BeforeEdit keeps the old text, AfterEdit records.
     static void EditWaterCell(frmDocument &doc, int row, int col, const QString &text)
     {
-        FlexGrid *grid = doc.gridWater;
+        FlexGrid *grid = Inside(doc).gridWater;
         grid->Select(row, col, row, col);
-        doc.EditStartText = grid->TextMatrix(row, col);
+        Inside(doc).EditStartText = grid->TextMatrix(row, col);
         // As the cell editor's validation keeps the number behind an ion.
-        ASSERT_TRUE(doc.ValidateWaterCell(row, col, text, true, true));
+        ASSERT_TRUE(Inside(doc).ValidateWaterCell(row, col, text, true, true));
         grid->SetTextMatrix(row, col, text);
-        doc.Grid_AfterEdit(doc.gridWater, row, col);
+        Inside(doc).Grid_AfterEdit(Inside(doc).gridWater, row, col);
     }
 
     // A typed cell of a free-text grid (brew log, adjuncts), as their after-edit handlers record it.
@@ -79,6 +79,6 @@ public:
         const QString old = grid->TextMatrix(row, col);
         grid->SetTextMatrix(row, col, text);
         if (text != old)
-            doc.RecordGridCellEdit(grid, row, col, old);
+            Inside(doc).RecordGridCellEdit(grid, row, col, old);
     }
 };

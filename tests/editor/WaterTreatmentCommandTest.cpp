@@ -2,9 +2,9 @@
 #include "DocumentFixture.h"
 
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -30,38 +30,38 @@ protected:
 
     void SetTotalVol(const QString &text)
     {
-        doc->txtTotalVol->setText(text);
-        doc->txtTotalVol_LostFocus();
+        Inside(doc)->txtTotalVol->setText(text);
+        Inside(doc)->txtTotalVol_LostFocus();
     }
     void SetWater(int row, int col, const QString &text)
     {
-        doc->EditStartText = doc->gridWater->TextMatrix(row, col);
-        doc->gridWater->SetTextMatrix(row, col, text);
-        doc->Grid_AfterEdit(doc->gridWater, row, col);
+        Inside(doc)->EditStartText = Inside(doc)->gridWater->TextMatrix(row, col);
+        Inside(doc)->gridWater->SetTextMatrix(row, col, text);
+        Inside(doc)->Grid_AfterEdit(Inside(doc)->gridWater, row, col);
     }
     // A treatment row as the user makes it: insert, choose the salt, type the amount.
     void AddSaltRow(const QString &salt, const QString &amountText, double grams)
     {
-        FlexGrid *g = doc->gridTreatment;
-        doc->InsertRowForGrid(g);
+        FlexGrid *g = Inside(doc)->gridTreatment;
+        Inside(doc)->InsertRowForGrid(g);
         const int r = g->Rows() - 1;
         g->SetRow(r);
-        doc->EditStartText = g->TextMatrix(r, 0);
+        Inside(doc)->EditStartText = g->TextMatrix(r, 0);
         doc->ChangeSalt(salt);
-        doc->EditStartText = g->TextMatrix(r, 1);
+        Inside(doc)->EditStartText = g->TextMatrix(r, 1);
         g->SetTextMatrix(r, 1, amountText);
         g->SetCellData(r, 1, grams);
-        doc->Grid_AfterEdit(doc->gridTreatment, r, 1);
+        Inside(doc)->Grid_AfterEdit(Inside(doc)->gridTreatment, r, 1);
     }
     QStringList TreatmentRows() const
     {
         QStringList out;
-        const FlexGrid *g = doc->gridTreatment;
+        const FlexGrid *g = Inside(doc)->gridTreatment;
         for (int r = g->FixedRows(); r < g->Rows(); ++r)
             out << g->TextMatrix(r, 0) + QLatin1Char('|') + g->TextMatrix(r, 1);
         return out;
     }
-    bool TotalBold(int col) const { return doc->gridWater->Data().CellFontBold(5, col); }
+    bool TotalBold(int col) const { return Inside(doc)->gridWater->Data().CellFontBold(5, col); }
 
     std::unique_ptr<frmDocument> doc;
 };
@@ -71,26 +71,26 @@ TEST_F(CalcTreatmentTest, ReplacesRowsWithTheProposalAsOneUndoStep)
     AddSaltRow(QStringLiteral("Chalk"), QStringLiteral("2 grams"), 2.0);
     const QStringList before = TreatmentRows();
     ASSERT_EQ(before, QStringList{QStringLiteral("Chalk|2 grams")});
-    const int steps = doc->EditStack->Position();
+    const int steps = Inside(doc)->EditStack->Position();
 
-    doc->cmdCalcTreatment_Click();
+    Inside(doc)->cmdCalcTreatment_Click();
 
     EXPECT_EQ(TreatmentRows(), QStringList{QStringLiteral("Calcium Sulfate (Anhydrous)|2.682 grams")});
-    FlexGrid *g = doc->gridTreatment;
+    FlexGrid *g = Inside(doc)->gridTreatment;
     EXPECT_DOUBLE_EQ(g->CellData(1, 1).toDouble(), 2.682);
     EXPECT_DOUBLE_EQ(g->CellData(1, 2).toDouble(), 77.8); // yields looked up with the name
     // Totals: sulfate 99.98 meets 100, calcium 41.73 falls short of 50, the rest 0 = 0.
-    EXPECT_EQ(doc->gridWater->TextMatrix(5, 7), QStringLiteral("99.98"));
-    EXPECT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("41.73"));
+    EXPECT_EQ(Inside(doc)->gridWater->TextMatrix(5, 7), QStringLiteral("99.98"));
+    EXPECT_EQ(Inside(doc)->gridWater->TextMatrix(5, 2), QStringLiteral("41.73"));
     EXPECT_TRUE(TotalBold(7));
     EXPECT_FALSE(TotalBold(2));
     for (int c = 3; c <= 6; ++c)
         EXPECT_TRUE(TotalBold(c)) << c;
-    EXPECT_TRUE(doc->Changed);
+    EXPECT_TRUE(Inside(doc)->Changed);
     EXPECT_TRUE(host.Delete);
 
-    ASSERT_EQ(doc->EditStack->Position(), steps + 1) << "the rewrite is one step";
-    EXPECT_EQ(doc->EditStack->UndoType(), QStringLiteral("Calculation"));
+    ASSERT_EQ(Inside(doc)->EditStack->Position(), steps + 1) << "the rewrite is one step";
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Calculation"));
     doc->Undo();
     EXPECT_EQ(TreatmentRows(), before);
 }
@@ -98,13 +98,13 @@ TEST_F(CalcTreatmentTest, ReplacesRowsWithTheProposalAsOneUndoStep)
 TEST_F(CalcTreatmentTest, UndoBringsBackTheTotalsOfTheFormerRows)
 {
     AddSaltRow(QStringLiteral("Chalk"), QStringLiteral("2 grams"), 2.0);
-    ASSERT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32")); // 2 g chalk in 5 gal
-    doc->cmdCalcTreatment_Click();
+    ASSERT_EQ(Inside(doc)->gridWater->TextMatrix(5, 2), QStringLiteral("42.32")); // 2 g chalk in 5 gal
+    Inside(doc)->cmdCalcTreatment_Click();
     doc->Undo();
     ASSERT_EQ(TreatmentRows(), QStringList{QStringLiteral("Chalk|2 grams")});
-    EXPECT_DOUBLE_EQ(doc->gridTreatment->CellData(1, 1).toDouble(), 2.0)
+    EXPECT_DOUBLE_EQ(Inside(doc)->gridTreatment->CellData(1, 1).toDouble(), 2.0)
         << "undo must give a restored treatment amount its data (ApplyCellValue for gridTreatment column 1)";
-    EXPECT_EQ(doc->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"))
+    EXPECT_EQ(Inside(doc)->gridWater->TextMatrix(5, 2), QStringLiteral("42.32"))
         << "the restored rows must count in the totals again";
 }
 
@@ -113,7 +113,7 @@ TEST_F(CalcTreatmentTest, NothingNeededEmptiesTheGrid)
     AddSaltRow(QStringLiteral("Gypsum"), QStringLiteral("1 grams"), 1.0);
     SetWater(2, 2, QString());
     SetWater(2, 7, QString());
-    doc->cmdCalcTreatment_Click();
+    Inside(doc)->cmdCalcTreatment_Click();
     EXPECT_TRUE(TreatmentRows().isEmpty());
     EXPECT_FALSE(host.Delete);
 }
@@ -122,18 +122,18 @@ TEST_F(CalcTreatmentTest, IterationLimitLeavesTheDocumentAlone)
 {
     AddSaltRow(QStringLiteral("Chalk"), QStringLiteral("2 grams"), 2.0);
     const QStringList before = TreatmentRows();
-    const int steps = doc->EditStack->Position();
-    doc->Changed = false;
+    const int steps = Inside(doc)->EditStack->Position();
+    Inside(doc)->Changed = false;
     settings.LPMaxIter = 1;
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Water Treatment Calculation failed"), vbOK,
                      QStringLiteral("Could not solve Linear Program"));
-        doc->cmdCalcTreatment_Click();
+        Inside(doc)->cmdCalcTreatment_Click();
     }
     EXPECT_EQ(TreatmentRows(), before);
-    EXPECT_EQ(doc->EditStack->Position(), steps);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps);
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(CalcTreatmentTest, WithoutTotalVolumeItAsksForOneAndChangesNothing)
@@ -141,54 +141,54 @@ TEST_F(CalcTreatmentTest, WithoutTotalVolumeItAsksForOneAndChangesNothing)
     AddSaltRow(QStringLiteral("Chalk"), QStringLiteral("2 grams"), 2.0);
     SetTotalVol(QString());
     const QStringList before = TreatmentRows();
-    const int steps = doc->EditStack->Position();
-    doc->Changed = false;
+    const int steps = Inside(doc)->EditStack->Position();
+    Inside(doc)->Changed = false;
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("total volume is needed"), vbOK,
                                QStringLiteral("Could not setup Linear Program"));
-        doc->cmdCalcTreatment_Click();
+        Inside(doc)->cmdCalcTreatment_Click();
     }
     EXPECT_EQ(TreatmentRows(), before);
-    EXPECT_EQ(doc->EditStack->Position(), steps);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps);
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(CalcTreatmentTest, NoSaltsInTheDatabase)
 {
     db.run(QStringLiteral("DELETE FROM SALTS"));
-    doc->Changed = false;
+    Inside(doc)->Changed = false;
     ScriptedMessages boxes;
     boxes.expect(QStringLiteral("Not enough data to calculate water treatment.\r\nCheck Salts tab of Database Setup"),
                  vbOK, QStringLiteral("Could not setup Linear Program"));
-    doc->cmdCalcTreatment_Click();
-    EXPECT_FALSE(doc->Changed);
+    Inside(doc)->cmdCalcTreatment_Click();
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(CalcTreatmentTest, UnreadableSaltsTableIsReportedAndChangesNothing)
 {
     db.run(QStringLiteral("DROP TABLE SALTS"));
-    doc->Changed = false;
+    Inside(doc)->Changed = false;
     ScriptedMessages boxes;
     boxes.expectContaining(QStringLiteral("Could not read the treatment salts"), vbOK,
                            QStringLiteral("Could not setup Linear Program"));
-    doc->cmdCalcTreatment_Click();
-    EXPECT_FALSE(doc->Changed);
+    Inside(doc)->cmdCalcTreatment_Click();
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 TEST_F(CalcTreatmentTest, FailedSaltLookUpIsReportedAndClearsTheYields)
 {
     AddSaltRow(QStringLiteral("Gypsum"), QStringLiteral("1 grams"), 1.0);
-    FlexGrid *g = doc->gridTreatment;
+    FlexGrid *g = Inside(doc)->gridTreatment;
     ASSERT_GT(g->CellData(1, 2).toDouble(), 0.0);
     db.run(QStringLiteral("ALTER TABLE SALTS RENAME TO SALTS_GONE"));
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Could not look up the reference data"), vbOK,
                                QStringLiteral("Database Error"));
-        doc->EditStartText = g->TextMatrix(1, 0);
+        Inside(doc)->EditStartText = g->TextMatrix(1, 0);
         g->SetTextMatrix(1, 0, QStringLiteral("Epsom Salt"));
-        EXPECT_NO_THROW(doc->Grid_AfterEdit(doc->gridTreatment, 1, 0));
+        EXPECT_NO_THROW(Inside(doc)->Grid_AfterEdit(Inside(doc)->gridTreatment, 1, 0));
     }
     for (int c = 2; c <= 7; ++c)
         EXPECT_FALSE(g->CellData(1, c).isValid()) << c;
@@ -201,10 +201,10 @@ TEST_F(CalcTreatmentTest, DatabaseFailingDuringTheRewriteLeavesTheGridAsItWas)
 {
     AddSaltRow(QStringLiteral("Chalk"), QStringLiteral("2 grams"), 2.0);
     const QStringList before = TreatmentRows();
-    const QVariant chalkCalcium = doc->gridTreatment->CellData(1, 2);
+    const QVariant chalkCalcium = Inside(doc)->gridTreatment->CellData(1, 2);
     ASSERT_GT(chalkCalcium.toDouble(), 0.0);
-    const int steps = doc->EditStack->Position();
-    doc->Changed = false;
+    const int steps = Inside(doc)->EditStack->Position();
+    Inside(doc)->Changed = false;
 
     int selects = 0;
     auto gate = [](void *counter, int action, const char *, const char *, const char *, const char *) {
@@ -217,16 +217,16 @@ TEST_F(CalcTreatmentTest, DatabaseFailingDuringTheRewriteLeavesTheGridAsItWas)
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Water Treatment Calculation failed\r\n"), vbOK,
                                QStringLiteral("Could not solve Linear Program"));
-        doc->cmdCalcTreatment_Click();
+        Inside(doc)->cmdCalcTreatment_Click();
         ASSERT_EQ(boxes.shown().size(), 1);
     }
     sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
     EXPECT_GT(selects, 1) << "the rewrite looked the salt up";
     EXPECT_EQ(TreatmentRows(), before);
-    EXPECT_EQ(doc->gridTreatment->CellData(1, 2), chalkCalcium);
-    EXPECT_EQ(doc->EditStack->Position(), steps);
-    EXPECT_FALSE(doc->EditStack->CanRedo()) << "the half-done rewrite must not come back by Redo";
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->gridTreatment->CellData(1, 2), chalkCalcium);
+    EXPECT_EQ(Inside(doc)->EditStack->Position(), steps);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanRedo()) << "the half-done rewrite must not come back by Redo";
+    EXPECT_FALSE(Inside(doc)->Changed);
 }
 
 } // namespace

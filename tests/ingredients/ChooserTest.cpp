@@ -9,9 +9,9 @@
 #include "ingredients/IngredientList.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/frmLvShow.h"
-#include "platform/FlexGrid.h"
-#include "editor/frmDocument.h"
 #include "library/MWTree.h"
+#include "platform/FlexGrid.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -98,15 +98,15 @@ TEST_F(ChooserTest, PreselectsTheEqualOrTheGreatestRowBelowTheValue)
 TEST_F(ChooserTest, OkHandsTheChoiceToTheRecipeWindow)
 {
     frmDocument doc;
-    const int grainRow = InsertDataRow(doc.gridGrain, doc.ClosingRows(doc.gridGrain));
-    doc.gridGrain->Select(grainRow, 0, grainRow, 0);
-    const int logRow = InsertDataRow(doc.gridLog, doc.ClosingRows(doc.gridLog));
-    doc.gridLog->Select(logRow, 2, logRow, 2);
+    const int grainRow = InsertDataRow(Inside(doc).gridGrain, Inside(doc).ClosingRows(Inside(doc).gridGrain));
+    Inside(doc).gridGrain->Select(grainRow, 0, grainRow, 0);
+    const int logRow = InsertDataRow(Inside(doc).gridLog, Inside(doc).ClosingRows(Inside(doc).gridLog));
+    Inside(doc).gridLog->Select(logRow, 2, logRow, 2);
 
     Open(rkGrain, QStringLiteral("munich malt"), &doc);
     EXPECT_EQ(Selected(), QStringLiteral("Munich Malt"));
     chooser->cmdOK->click();
-    EXPECT_EQ(doc.gridGrain->TextMatrix(grainRow, 0), QStringLiteral("Munich Malt"));
+    EXPECT_EQ(Inside(doc).gridGrain->TextMatrix(grainRow, 0), QStringLiteral("Munich Malt"));
 
     struct Case {
         const char *yeast;
@@ -119,12 +119,12 @@ TEST_F(ChooserTest, OkHandsTheChoiceToTheRecipeWindow)
         });
         ShowIngredientChooser(rkYeast, QString::fromLatin1(c.yeast), &doc);
         EXPECT_EQ(driver.Shown(), 1);
-        EXPECT_EQ(doc.gridLog->TextMatrix(logRow, 2), QString::fromLatin1(c.reaches));
+        EXPECT_EQ(Inside(doc).gridLog->TextMatrix(logRow, 2), QString::fromLatin1(c.reaches));
     }
 
     Open(rkYeast, QStringLiteral("Bare"), &doc);
     chooser->cmdCancel->click();
-    EXPECT_EQ(doc.gridLog->TextMatrix(logRow, 2), QStringLiteral("Empty")) << "Cancel passes nothing";
+    EXPECT_EQ(Inside(doc).gridLog->TextMatrix(logRow, 2), QStringLiteral("Empty")) << "Cancel passes nothing";
     Open(rkHop, QStringLiteral("Vienna"));
     chooser->cmdOK->click(); // no recipe window: nothing to pass, the chooser just closes
     EXPECT_FALSE(chooser->isVisible());

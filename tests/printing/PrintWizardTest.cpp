@@ -134,13 +134,13 @@ TEST_F(PrintWizardTest, PagesChangeOnlyThroughBackAndNextWithTheirButtonStates)
 TEST_F(PrintWizardTest, TheActiveDocumentsStoredRecipeIsChosenAlready)
 {
     frmDocument &doc = NewWindow();
-    doc.txtName->setText(QStringLiteral("brown ale"));
+    Inside(doc).txtName->setText(QStringLiteral("brown ale"));
     frmPrintWizard &w = Open();
     EXPECT_EQ(w.Chooser->Selection(), QStringList{QStringLiteral("Brown Ale")});
     w.cmdNext->click();
     EXPECT_TRUE(w.cmdNext->isEnabled());
 
-    doc.txtName->setText(QStringLiteral("Untitled brew"));
+    Inside(doc).txtName->setText(QStringLiteral("Untitled brew"));
     EXPECT_EQ(Open().Chooser->SelectionCount(), 0);
 }
 

@@ -113,57 +113,65 @@ TEST_F(RecipeSheetTest, SectionsShowOnlyWhatTheRecipeHolds)
     const QStringList sections = {"Water Treatment", "Grains and Extracts", "Hops", "Other Adjuncts",
                                   "Carbon Dioxide", "Notes"};
     const Case cases[] = {
-        {"nothing but a name", [](frmDocument &d) { ShowText(d.txtName, "Plain"); },
-         {"Plain", "General", "Final Volume:", "OG: IBUs:", "Alcohol Content: Color:", "Plain - Page 1"}, sections},
+        {"nothing but a name",
+         [](frmDocument &d) { ShowText(Inside(d).txtName, "Plain"); },
+         {"Plain", "General", "Final Volume:", "OG: IBUs:", "Alcohol Content: Color:", "Plain - Page 1"},
+         sections},
         {"extract only, with a boil volume and a final volume",
          [](frmDocument &d) {
-             ShowText(d.txtBoilVol, "3 gal");
-             ShowText(d.txtTotalVol, "5 gal");
-             ShowText(d.txtFinalVol, "4.5 gal");
-             AddTextRow(d.gridExtract, 1, {"Amber DME", "6 lbs"});
-             AddTextRow(d.gridGrain, 1, {});
-             d.gridGrain->RemoveItem(d.gridGrain->Rows() - 2);
+             ShowText(Inside(d).txtBoilVol, "3 gal");
+             ShowText(Inside(d).txtTotalVol, "5 gal");
+             ShowText(Inside(d).txtFinalVol, "4.5 gal");
+             AddTextRow(Inside(d).gridExtract, 1, {"Amber DME", "6 lbs"});
+             AddTextRow(Inside(d).gridGrain, 1, {});
+             Inside(d).gridGrain->RemoveItem(Inside(d).gridGrain->Rows() - 2);
          },
          {"Final Volume: 4.5 gal", "Grains and Extracts", "Add enough water for a boil volume of 3 gal",
           "Amber DME - 6 lbs"},
          {"Sparge grains with or top off with enough water for a boil volume of 3 gal", "Water Treatment"}},
-        {"a grain row with empty cells", [](frmDocument &d) { AddTextRow(d.gridGrain, 1, {}); },
-         {"Grains and Extracts", "Amounts are in pounds by default", "-"}, {"Add enough water"}},
+        {"a grain row with empty cells",
+         [](frmDocument &d) { AddTextRow(Inside(d).gridGrain, 1, {}); },
+         {"Grains and Extracts", "Amounts are in pounds by default", "-"},
+         {"Add enough water"}},
         {"a bare hop and an adjunct with a time only",
          [](frmDocument &d) {
              AddHopRow(d, "Fuggle", "", "Leaf", "1 oz", "", false, false);
-             AddTextRow(d.gridAdjuncts, 0, {"Gypsum", "1 tsp", "", "60 min"});
+             AddTextRow(Inside(d).gridAdjuncts, 0, {"Gypsum", "1 tsp", "", "60 min"});
          },
-         {"Hops", "Fuggle Leaf Hops - 1 oz - Boil", "Other Adjuncts", "Gypsum - 1 tsp (For 60 min)"}, {"AA%"}},
+         {"Hops", "Fuggle Leaf Hops - 1 oz - Boil", "Other Adjuncts", "Gypsum - 1 tsp (For 60 min)"},
+         {"AA%"}},
         {"bottled without priming sugars",
          [](frmDocument &d) {
              SelectKegging(d, false);
-             ShowText(d.txtCO2, "2.4 volumes");
-             ShowText(d.txtTemp, "68 F");
+             ShowText(Inside(d).txtCO2, "2.4 volumes");
+             ShowText(Inside(d).txtTemp, "68 F");
          },
-         {"Carbon Dioxide", "Bottle beer at a temperature of 68 F"}, {"prime with", "Keg beer"}},
+         {"Carbon Dioxide", "Bottle beer at a temperature of 68 F"},
+         {"prime with", "Keg beer"}},
         {"bottled with priming sugars",
          [](frmDocument &d) {
              SelectKegging(d, false);
-             ShowText(d.txtCO2, "2.4 volumes");
-             ShowText(d.txtTemp, "68 F");
-             AddTextRow(d.gridPriming, 2, {"Corn Sugar", "91%", "4 oz"});
+             ShowText(Inside(d).txtCO2, "2.4 volumes");
+             ShowText(Inside(d).txtTemp, "68 F");
+             AddTextRow(Inside(d).gridPriming, 2, {"Corn Sugar", "91%", "4 oz"});
          },
          {"Bottle beer at a temperature of 68 F and prime with the following", "Amounts are in ounces by default",
           "Corn Sugar - 4 oz"},
          {"Keg beer"}},
         {"notes without a log or a total volume",
          [](frmDocument &d) {
-             ShowText(d.txtTotalVol, "");
-             d.txtNotes->setPlainText("Dry and crisp.\n\nServe cold.");
+             ShowText(Inside(d).txtTotalVol, "");
+             Inside(d).txtNotes->setPlainText("Dry and crisp.\n\nServe cold.");
          },
-         {"Notes", "Dry and crisp.", "Serve cold."}, {"After boil", "Hops"}},
+         {"Notes", "Dry and crisp.", "Serve cold."},
+         {"After boil", "Hops"}},
         {"log entries with blank cells",
          [](frmDocument &d) {
-             AddTextRow(d.gridLog, 0, {"", "Brewed", ""});
-             AddTextRow(d.gridLog, 0, {"03/02/2026", "", "Gravity 1.020"});
+             AddTextRow(Inside(d).gridLog, 0, {"", "Brewed", ""});
+             AddTextRow(Inside(d).gridLog, 0, {"03/02/2026", "", "Gravity 1.020"});
          },
-         {"Notes", "Brewed", "03/02/2026 - Gravity 1.020"}, {"Brewed -"}},
+         {"Notes", "Brewed", "03/02/2026 - Gravity 1.020"},
+         {"Brewed -"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,13 +191,13 @@ TEST_F(RecipeSheetTest, ALongRecipeRunsOverPagesWithEveryLineInsideTheMargins)
 {
     frmDocument &doc = NewDoc();
     FillSheetRecipe(doc, 70);
-    ShowText(doc.txtName, QStringLiteral("Cascade Pale Ale"));
+    ShowText(Inside(doc).txtName, QStringLiteral("Cascade Pale Ale"));
     AddHopRow(doc, QStringLiteral("A hop variety with a name as long as a whole line of the printed sheet"),
               QStringLiteral("4.5"), QStringLiteral("Leaf"), QStringLiteral("2 oz"), QStringLiteral("15 min"), true,
               false);
-    AddTextRow(doc.gridTreatment, 0, {QStringLiteral("Calcium chloride from the far side of the valley"),
-                                      QStringLiteral("12.5 g")});
-    doc.txtNotes->setPlainText(QStringLiteral("A very long note line that goes on and on. ").repeated(12));
+    AddTextRow(Inside(doc).gridTreatment, 0,
+               {QStringLiteral("Calcium chloride from the far side of the valley"), QStringLiteral("12.5 g")});
+    Inside(doc).txtNotes->setPlainText(QStringLiteral("A very long note line that goes on and on. ").repeated(12));
     const QString text = Print(doc);
     SKIP_WITHOUT_PDFTOTEXT();
     EXPECT_GE(text.count(QLatin1Char('\f')), 2);

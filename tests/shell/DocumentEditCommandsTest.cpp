@@ -62,9 +62,9 @@ protected:
     // Shows the page that holds a control of the document.
     static void ShowPageOf(frmDocument &d, QWidget *control)
     {
-        for (int i = 0; i < d.SSTab1->count(); ++i) {
-            if (d.SSTab1->widget(i)->isAncestorOf(control))
-                d.SSTab1->setCurrentIndex(i);
+        for (int i = 0; i < Inside(d).SSTab1->count(); ++i) {
+            if (Inside(d).SSTab1->widget(i)->isAncestorOf(control))
+                Inside(d).SSTab1->setCurrentIndex(i);
         }
         QCoreApplication::processEvents();
     }
@@ -90,43 +90,43 @@ protected:
 
 TEST_F(DocumentEditCommandsTest, UndoAndRedoKeysInAFieldAreTheRecipesUndoAndRedo)
 {
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     ASSERT_TRUE(main->mnuEditUndo->isEnabled());
-    if (!Focus(doc->txtName))
+    if (!Focus(Inside(doc)->txtName))
         GTEST_SKIP() << "no keyboard focus on this platform";
-    QTest::keyClick(doc->txtName, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(doc->optBottle->isChecked());
-    QTest::keyClick(doc->txtName, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_TRUE(doc->optKeg->isChecked());
+    QTest::keyClick(Inside(doc)->txtName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Inside(doc)->optBottle->isChecked());
+    QTest::keyClick(Inside(doc)->txtName, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Inside(doc)->optKeg->isChecked());
 }
 
 TEST_F(DocumentEditCommandsTest, TheRightButtonOnAFieldPopsUpTheEditMenuWhoseCutIsAnUndoStep)
 {
-    doc->txtName->setText(QStringLiteral("Oatmeal Stout"));
-    if (!Focus(doc->txtName))
+    Inside(doc)->txtName->setText(QStringLiteral("Oatmeal Stout"));
+    if (!Focus(Inside(doc)->txtName))
         GTEST_SKIP() << "no keyboard focus on this platform";
-    doc->txtName->setSelection(0, 8);
-    QTest::mouseClick(doc->txtName, Qt::RightButton);
+    Inside(doc)->txtName->setSelection(0, 8);
+    QTest::mouseClick(Inside(doc)->txtName, Qt::RightButton);
     EXPECT_TRUE(main->mnuEdit->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), main->mnuEdit);
     ASSERT_TRUE(main->mnuEditCut->isEnabled());
     main->mnuEditCut->trigger();
     main->mnuEdit->hide();
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Stout"));
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Stout"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Oatmeal "));
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Cut"));
     EXPECT_TRUE(main->mnuEditPaste->isEnabled());
     main->mnuEditUndo->trigger();
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Oatmeal Stout"));
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Oatmeal Stout"));
 }
 
 TEST_F(DocumentEditCommandsTest, AGridBlockWithHeadersPastesIntoAnotherDocumentAsData)
 {
     main->CopyHeaders = true;
-    doc->SSTab1->setCurrentIndex(6);
-    FlexGrid *from = doc->gridAdjuncts;
+    Inside(doc)->SSTab1->setCurrentIndex(6);
+    FlexGrid *from = Inside(doc)->gridAdjuncts;
     for (int i = 0; i < 2; ++i)
-        doc->InsertRowForGrid(from);
+        Inside(doc)->InsertRowForGrid(from);
     ASSERT_TRUE(from->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
     ASSERT_TRUE(from->SimulateEdit(2, 0, QStringLiteral("Coriander")));
     if (!Focus(from))
@@ -138,35 +138,35 @@ TEST_F(DocumentEditCommandsTest, AGridBlockWithHeadersPastesIntoAnotherDocumentA
 
     frmDocument *other = main->NewDocumentWindow();
     QCoreApplication::processEvents();
-    other->SSTab1->setCurrentIndex(6);
+    Inside(other)->SSTab1->setCurrentIndex(6);
     for (int i = 0; i < 2; ++i)
-        other->InsertRowForGrid(other->gridAdjuncts);
-    other->gridAdjuncts->setFocus();
-    other->gridAdjuncts->Select(1, 0, 1, 0);
+        Inside(other)->InsertRowForGrid(Inside(other)->gridAdjuncts);
+    Inside(other)->gridAdjuncts->setFocus();
+    Inside(other)->gridAdjuncts->Select(1, 0, 1, 0);
     QCoreApplication::processEvents();
     ASSERT_EQ(main->ActiveChild(), other);
     main->mnuEditPaste_Click();
-    EXPECT_EQ(other->gridAdjuncts->TextMatrix(1, 0), QStringLiteral("Orange Peel"));
-    EXPECT_EQ(other->gridAdjuncts->TextMatrix(2, 0), QStringLiteral("Coriander"));
+    EXPECT_EQ(Inside(other)->gridAdjuncts->TextMatrix(1, 0), QStringLiteral("Orange Peel"));
+    EXPECT_EQ(Inside(other)->gridAdjuncts->TextMatrix(2, 0), QStringLiteral("Coriander"));
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Paste"));
 }
 
 TEST_F(DocumentEditCommandsTest, SavingWithARefusedFieldTextSaysInvalidEntryOnce)
 {
-    doc->txtName->setText(QStringLiteral("Brown Ale"));
-    doc->FolderID = 0;
-    if (!Focus(doc->txtBoilVol))
+    Inside(doc)->txtName->setText(QStringLiteral("Brown Ale"));
+    Inside(doc)->FolderID = 0;
+    if (!Focus(Inside(doc)->txtBoilVol))
         GTEST_SKIP() << "no keyboard focus on this platform";
-    doc->txtBoilVol->setText(QStringLiteral("a bucket"));
+    Inside(doc)->txtBoilVol->setText(QStringLiteral("a bucket"));
     for (QAction *command : {main->mnuFileSave, main->mnuFileSaveAll}) {
         SCOPED_TRACE(command->objectName().toStdString());
-        doc->Changed = true;
+        Inside(doc)->Changed = true;
         main->EnableSave(true);
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Please enter a valid volume"), vbOK, QStringLiteral("Invalid Entry"));
         command->trigger();
-        EXPECT_FALSE(doc->Changed);
-        EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("a bucket"));
+        EXPECT_FALSE(Inside(doc)->Changed);
+        EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QStringLiteral("a bucket"));
     }
 }
 
@@ -179,11 +179,11 @@ TEST_F(DocumentEditCommandsTest, TheFirstClickOnTheArrowOfEveryListCellOpensItsL
     ASSERT_EQ(main->ActiveChild(), second);
     int lists = 0;
     for (const GridDescription &g : GridDescriptions()) {
-        FlexGrid *grid = second->*g.Grid;
+        FlexGrid *grid = Inside(second)->*g.Grid;
         for (const ColumnChoices &choices : g.Choices) {
             SCOPED_TRACE(grid->objectName().toStdString() + " column " + std::to_string(choices.Col));
             if (g.RowTab >= 0 && grid->Rows() - int(g.Closing.size()) <= grid->FixedRows())
-                second->InsertRowForGrid(grid);
+                Inside(second)->InsertRowForGrid(grid);
             ShowPageOf(*second, grid);
             if (!grid->isVisible())
                 continue; // a grid of the other packaging
@@ -217,9 +217,9 @@ TEST_F(DocumentEditCommandsTest, TheFirstClickOnTheArrowOfEveryListCellOpensItsL
 // Select All stay as the control has them, and Ctrl+C copies at once.
 TEST_F(DocumentEditCommandsTest, ClosingTheEditMenuWithEscKeepsTheFocusedControlsCommands)
 {
-    doc->txtName->setText(QStringLiteral("Oatmeal Stout"));
-    FlexGrid *grid = doc->gridAdjuncts;
-    doc->InsertRowForGrid(grid);
+    Inside(doc)->txtName->setText(QStringLiteral("Oatmeal Stout"));
+    FlexGrid *grid = Inside(doc)->gridAdjuncts;
+    Inside(doc)->InsertRowForGrid(grid);
     ASSERT_TRUE(grid->SimulateEdit(1, 0, QStringLiteral("Orange Peel")));
     const struct {
         const char *how;
@@ -233,13 +233,13 @@ TEST_F(DocumentEditCommandsTest, ClosingTheEditMenuWithEscKeepsTheFocusedControl
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
-        QWidget *control = c.onGrid ? static_cast<QWidget *>(grid) : doc->txtName;
+        QWidget *control = c.onGrid ? static_cast<QWidget *>(grid) : Inside(doc)->txtName;
         ShowPageOf(*doc, control);
         ASSERT_TRUE(Focus(control));
         if (c.onGrid)
             grid->Select(1, 0, 1, 0);
         else
-            doc->txtName->setSelection(0, 7);
+            Inside(doc)->txtName->setSelection(0, 7);
         ASSERT_TRUE(main->mnuEditCopy->isEnabled());
         OpenAndCloseEditMenu(c.mouse);
         EXPECT_TRUE(main->mnuEditCopy->isEnabled());
@@ -261,8 +261,8 @@ TEST_F(DocumentEditCommandsTest, ClosingTheEditMenuWithEscKeepsTheFocusedControl
 // is taken over, a refused quantity is said and keeps the focus.
 TEST_F(DocumentEditCommandsTest, MovingOnFromTheMenuBarLeavesTheControl)
 {
-    FlexGrid *grid = doc->gridAdjuncts;
-    doc->InsertRowForGrid(grid);
+    FlexGrid *grid = Inside(doc)->gridAdjuncts;
+    Inside(doc)->InsertRowForGrid(grid);
     ShowPageOf(*doc, grid);
     ASSERT_TRUE(Focus(grid));
     grid->Select(1, 1, 1, 1);
@@ -271,24 +271,24 @@ TEST_F(DocumentEditCommandsTest, MovingOnFromTheMenuBarLeavesTheControl)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2 oz"));
     OpenAndCloseEditMenu(false);
     EXPECT_TRUE(grid->IsEditing());
-    ShowPageOf(*doc, doc->txtNotes);
-    doc->txtNotes->setFocus(Qt::MouseFocusReason);
+    ShowPageOf(*doc, Inside(doc)->txtNotes);
+    Inside(doc)->txtNotes->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     EXPECT_FALSE(grid->IsEditing());
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("2 oz"));
 
-    ShowPageOf(*doc, doc->txtBoilVol);
-    ASSERT_TRUE(Focus(doc->txtBoilVol));
-    doc->txtBoilVol->setText(QStringLiteral("a bucket"));
+    ShowPageOf(*doc, Inside(doc)->txtBoilVol);
+    ASSERT_TRUE(Focus(Inside(doc)->txtBoilVol));
+    Inside(doc)->txtBoilVol->setText(QStringLiteral("a bucket"));
     OpenAndCloseEditMenu(false);
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Please enter a valid volume"), vbOK, QStringLiteral("Invalid Entry"));
-        doc->txtName->setFocus(Qt::MouseFocusReason);
+        Inside(doc)->txtName->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), doc->txtBoilVol);
+    EXPECT_EQ(QApplication::focusWidget(), Inside(doc)->txtBoilVol);
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 #include "editor/EditTracker.h"
 #include "editor/RecipeCalc.h"
 #include "editor/UndoStack.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "recipe/RecipeTables.h"
 #include "shell/frmMain.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -80,49 +80,49 @@ protected:
     frmDocument *MakeMarzen()
     {
         frmDocument *doc = NewDoc();
-        doc->txtName->setText(MarzenName);
-        doc->txtNumBatches->setText(QStringLiteral("2"));
-        doc->txtBoilVol->setText(QStringLiteral("6.5 gal"));
-        doc->txtBoilVol_LostFocus();
-        doc->txtTotalVol->setText(QStringLiteral("5 gal"));
-        doc->txtTotalVol_LostFocus();
-        doc->txtExtract->setText(QStringLiteral("72%"));
-        doc->txtExtract_LostFocus();
-        doc->txtFG->setText(QStringLiteral("1.013"));
-        doc->FGText = doc->txtFG->text();
-        doc->FGValue = 1.013;
-        doc->txtDilutions->setText(QStringLiteral("0.5 gal"));
-        doc->DilutionsText = doc->txtDilutions->text();
-        doc->DilutionsValue = 0.5;
-        doc->txtFinalVol->setText(QStringLiteral("5.5 gal"));
-        doc->FinalVolText = doc->txtFinalVol->text();
-        doc->FinalVolValue = 5.5;
-        doc->txtTemp->setText(QStringLiteral("38 F"));
-        doc->TempText = doc->txtTemp->text();
-        doc->TempValue = 38;
-        doc->txtNotes->setPlainText(QStringLiteral("Lager it cold.\nDon't rush the 'decoction'."));
-        doc->SetStyleID(styleId);
-        doc->SetOption(doc->optRager);
-        doc->SetOption(doc->optKeg);
+        Inside(doc)->txtName->setText(MarzenName);
+        Inside(doc)->txtNumBatches->setText(QStringLiteral("2"));
+        Inside(doc)->txtBoilVol->setText(QStringLiteral("6.5 gal"));
+        Inside(doc)->txtBoilVol_LostFocus();
+        Inside(doc)->txtTotalVol->setText(QStringLiteral("5 gal"));
+        Inside(doc)->txtTotalVol_LostFocus();
+        Inside(doc)->txtExtract->setText(QStringLiteral("72%"));
+        Inside(doc)->txtExtract_LostFocus();
+        Inside(doc)->txtFG->setText(QStringLiteral("1.013"));
+        Inside(doc)->FGText = Inside(doc)->txtFG->text();
+        Inside(doc)->FGValue = 1.013;
+        Inside(doc)->txtDilutions->setText(QStringLiteral("0.5 gal"));
+        Inside(doc)->DilutionsText = Inside(doc)->txtDilutions->text();
+        Inside(doc)->DilutionsValue = 0.5;
+        Inside(doc)->txtFinalVol->setText(QStringLiteral("5.5 gal"));
+        Inside(doc)->FinalVolText = Inside(doc)->txtFinalVol->text();
+        Inside(doc)->FinalVolValue = 5.5;
+        Inside(doc)->txtTemp->setText(QStringLiteral("38 F"));
+        Inside(doc)->TempText = Inside(doc)->txtTemp->text();
+        Inside(doc)->TempValue = 38;
+        Inside(doc)->txtNotes->setPlainText(QStringLiteral("Lager it cold.\nDon't rush the 'decoction'."));
+        Inside(doc)->SetStyleID(styleId);
+        Inside(doc)->SetOption(Inside(doc)->optRager);
+        Inside(doc)->SetOption(Inside(doc)->optKeg);
 
-        Rows(doc, doc->gridGrain, 3);
-        Cell(doc->gridGrain, 1, 0, QStringLiteral("Munich Malt"));
-        Cell(doc->gridGrain, 1, 1, QStringLiteral("8 lb"), 8.0);
-        Cell(doc->gridGrain, 1, 2, QStringLiteral("37"), 37.0);
-        Cell(doc->gridGrain, 1, 4, QStringLiteral("9"), 9.0);
-        Cell(doc->gridGrain, 3, 0, QStringLiteral("Pilsner Malt"));
-        Cell(doc->gridGrain, 3, 1, QStringLiteral("4 lb 8 oz"), 4.5);
-        Cell(doc->gridGrain, 3, 2, QStringLiteral("36"), 36.0);
-        Cell(doc->gridGrain, 3, 4, QStringLiteral("1.8"), 1.8);
+        Rows(doc, Inside(doc)->gridGrain, 3);
+        Cell(Inside(doc)->gridGrain, 1, 0, QStringLiteral("Munich Malt"));
+        Cell(Inside(doc)->gridGrain, 1, 1, QStringLiteral("8 lb"), 8.0);
+        Cell(Inside(doc)->gridGrain, 1, 2, QStringLiteral("37"), 37.0);
+        Cell(Inside(doc)->gridGrain, 1, 4, QStringLiteral("9"), 9.0);
+        Cell(Inside(doc)->gridGrain, 3, 0, QStringLiteral("Pilsner Malt"));
+        Cell(Inside(doc)->gridGrain, 3, 1, QStringLiteral("4 lb 8 oz"), 4.5);
+        Cell(Inside(doc)->gridGrain, 3, 2, QStringLiteral("36"), 36.0);
+        Cell(Inside(doc)->gridGrain, 3, 4, QStringLiteral("1.8"), 1.8);
 
-        Rows(doc, doc->gridExtract, 1);
-        Cell(doc->gridExtract, 1, 0, QStringLiteral("Light DME"));
-        Cell(doc->gridExtract, 1, 1, QStringLiteral("1 lb"), 1.0);
-        Cell(doc->gridExtract, 1, 2, QStringLiteral("44"), 44.0);
-        Cell(doc->gridExtract, 1, 4, QStringLiteral("4"), 4.0);
+        Rows(doc, Inside(doc)->gridExtract, 1);
+        Cell(Inside(doc)->gridExtract, 1, 0, QStringLiteral("Light DME"));
+        Cell(Inside(doc)->gridExtract, 1, 1, QStringLiteral("1 lb"), 1.0);
+        Cell(Inside(doc)->gridExtract, 1, 2, QStringLiteral("44"), 44.0);
+        Cell(Inside(doc)->gridExtract, 1, 4, QStringLiteral("4"), 4.0);
 
-        Rows(doc, doc->gridHops, 2);
-        FlexGrid *hops = doc->gridHops;
+        Rows(doc, Inside(doc)->gridHops, 2);
+        FlexGrid *hops = Inside(doc)->gridHops;
         Cell(hops, 1, 0, QStringLiteral("Hallertau"));
         Cell(hops, 1, 1, QStringLiteral("4.5"), 4.5);
         Cell(hops, 1, 2, QStringLiteral("Leaf"), 2);
@@ -138,45 +138,46 @@ protected:
         hops->SetCellChecked(2, 5, flexChecked);
         Cell(hops, 2, 6, QStringLiteral("15 min"), 15.0);
 
-        Rows(doc, doc->gridTreatment, 1);
-        Cell(doc->gridTreatment, 1, 0, QStringLiteral("Gypsum"));
-        Cell(doc->gridTreatment, 1, 1, QStringLiteral("2 g"), 2.0);
+        Rows(doc, Inside(doc)->gridTreatment, 1);
+        Cell(Inside(doc)->gridTreatment, 1, 0, QStringLiteral("Gypsum"));
+        Cell(Inside(doc)->gridTreatment, 1, 1, QStringLiteral("2 g"), 2.0);
         const double gypsum[6] = {61.5, 0, 0, 0, 0, 147.4};
         for (int i = 0; i < 6; ++i)
-            doc->gridTreatment->SetCellData(1, 2 + i, gypsum[i]);
+            Inside(doc)->gridTreatment->SetCellData(1, 2 + i, gypsum[i]);
 
-        Rows(doc, doc->gridPriming, 1);
-        Cell(doc->gridPriming, 1, 0, QStringLiteral("Corn Sugar"));
-        Cell(doc->gridPriming, 1, 1, QStringLiteral("100"), 100.0);
-        Cell(doc->gridPriming, 1, 2, QStringLiteral("4 oz"), 4.0);
+        Rows(doc, Inside(doc)->gridPriming, 1);
+        Cell(Inside(doc)->gridPriming, 1, 0, QStringLiteral("Corn Sugar"));
+        Cell(Inside(doc)->gridPriming, 1, 1, QStringLiteral("100"), 100.0);
+        Cell(Inside(doc)->gridPriming, 1, 2, QStringLiteral("4 oz"), 4.0);
 
-        Cell(doc->gridPressure, 1, 0, QStringLiteral("12 psi"), 12.0);
+        Cell(Inside(doc)->gridPressure, 1, 0, QStringLiteral("12 psi"), 12.0);
 
         const QStringList source = {QStringLiteral("Munich"), "76", "152", "2", "18", "1", "5"};
         const QStringList target = {QStringLiteral("Pilsen"), "100", "", "40", "10", "", "120.5"};
         for (int c = 0; c < 7; ++c) {
-            doc->gridWater->SetTextMatrix(1, 1 + c, source.at(c));
-            doc->gridWater->SetTextMatrix(2, 1 + c, target.at(c));
+            Inside(doc)->gridWater->SetTextMatrix(1, 1 + c, source.at(c));
+            Inside(doc)->gridWater->SetTextMatrix(2, 1 + c, target.at(c));
         }
 
-        Rows(doc, doc->gridAdjuncts, 1);
+        Rows(doc, Inside(doc)->gridAdjuncts, 1);
         for (int c = 0; c < 4; ++c)
-            doc->gridAdjuncts->SetTextMatrix(1, c, QStringList{"Irish Moss", "1 tsp", "Boil", "15 min"}.at(c));
-        Rows(doc, doc->gridLog, 2);
+            Inside(doc)->gridAdjuncts->SetTextMatrix(1, c, QStringList{"Irish Moss", "1 tsp", "Boil", "15 min"}.at(c));
+        Rows(doc, Inside(doc)->gridLog, 2);
         for (int c = 0; c < 3; ++c) {
-            doc->gridLog->SetTextMatrix(1, c, QStringList{"03/01/2026", "Mash in", "Step mash; 'decoction'"}.at(c));
-            doc->gridLog->SetTextMatrix(2, c, QStringList{"03/15/2026", "Rack", ""}.at(c));
+            Inside(doc)->gridLog->SetTextMatrix(1, c,
+                                                QStringList{"03/01/2026", "Mash in", "Step mash; 'decoction'"}.at(c));
+            Inside(doc)->gridLog->SetTextMatrix(2, c, QStringList{"03/15/2026", "Rack", ""}.at(c));
         }
 
-        RecalcAllHCU(*doc, doc->gridGrain);
-        RecalcAllPoints(*doc, doc->gridGrain, true);
-        UpdateAmountTotal(*doc, doc->gridGrain);
-        RecalcAllHCU(*doc, doc->gridExtract);
-        RecalcAllPoints(*doc, doc->gridExtract, false);
-        UpdateAmountTotal(*doc, doc->gridExtract);
+        RecalcAllHCU(*doc, Inside(doc)->gridGrain);
+        RecalcAllPoints(*doc, Inside(doc)->gridGrain, true);
+        UpdateAmountTotal(*doc, Inside(doc)->gridGrain);
+        RecalcAllHCU(*doc, Inside(doc)->gridExtract);
+        RecalcAllPoints(*doc, Inside(doc)->gridExtract, false);
+        UpdateAmountTotal(*doc, Inside(doc)->gridExtract);
         RecalcGravityAndColor(*doc);
         RecalcAllHops(*doc);
-        UpdateAmountTotal(*doc, doc->gridHops);
+        UpdateAmountTotal(*doc, Inside(doc)->gridHops);
         CalcResidualCO2(*doc);
         CalcWaterNeeded(*doc);
         RecalcAllTreatment(*doc);
@@ -188,7 +189,7 @@ protected:
     static QStringList Snapshot(frmDocument *doc)
     {
         QStringList s;
-        for (FlexGrid *grid : doc->Grids()) {
+        for (FlexGrid *grid : Inside(doc)->Grids()) {
             s << QStringLiteral("%1 rows %2").arg(grid->objectName()).arg(grid->Rows());
             for (int r = 0; r < grid->Rows(); ++r)
                 for (int c = 0; c < grid->Cols(); ++c)
@@ -199,32 +200,37 @@ protected:
                              .arg(grid->TextMatrix(r, c), grid->CellData(r, c).toString())
                              .arg(grid->CellChecked(r, c));
         }
-        for (QLineEdit *f : {doc->txtName, doc->txtNumBatches, doc->txtBoilVol, doc->txtTotalVol, doc->txtOG,
-                             doc->txtFG, doc->txtABV, doc->txtColor, doc->txtIBU, doc->txtCO2, doc->txtExtract,
-                             doc->txtBG, doc->txtHopExtraction, doc->txtTemp, doc->txtDilutions, doc->txtFinalVol})
+        for (QLineEdit *f :
+             {Inside(doc)->txtName, Inside(doc)->txtNumBatches, Inside(doc)->txtBoilVol, Inside(doc)->txtTotalVol,
+              Inside(doc)->txtOG, Inside(doc)->txtFG, Inside(doc)->txtABV, Inside(doc)->txtColor, Inside(doc)->txtIBU,
+              Inside(doc)->txtCO2, Inside(doc)->txtExtract, Inside(doc)->txtBG, Inside(doc)->txtHopExtraction,
+              Inside(doc)->txtTemp, Inside(doc)->txtDilutions, Inside(doc)->txtFinalVol})
             s << f->objectName() + QStringLiteral(" '") + f->text() + QLatin1Char('\'');
-        s << QStringLiteral("notes '%1'").arg(doc->txtNotes->toPlainText());
-        s << QStringLiteral("style %1 %2").arg(doc->BeerStyle()).arg(doc->StyleID);
-        s << QStringLiteral("folder %1").arg(doc->FolderID);
+        s << QStringLiteral("notes '%1'").arg(Inside(doc)->txtNotes->toPlainText());
+        s << QStringLiteral("style %1 %2").arg(doc->BeerStyle()).arg(Inside(doc)->StyleID);
+        s << QStringLiteral("folder %1").arg(Inside(doc)->FolderID);
         s << QStringLiteral("options %1%2%3 %4%5")
-                 .arg(doc->optTinseth->isChecked())
-                 .arg(doc->optRager->isChecked())
-                 .arg(doc->optGaretz->isChecked())
-                 .arg(doc->optBottle->isChecked())
-                 .arg(doc->optKeg->isChecked());
-        const double values[] = {doc->BoilVolValue, doc->TotalVolValue, doc->FinalVolValue, doc->DilutionsValue,
-                                 doc->GrainExtractValue, doc->HopExtractValue, doc->FGValue, doc->TempValue,
-                                 doc->OGValue, doc->BGValue, doc->IBUValue};
+                 .arg(Inside(doc)->optTinseth->isChecked())
+                 .arg(Inside(doc)->optRager->isChecked())
+                 .arg(Inside(doc)->optGaretz->isChecked())
+                 .arg(Inside(doc)->optBottle->isChecked())
+                 .arg(Inside(doc)->optKeg->isChecked());
+        const double values[] = {
+            Inside(doc)->BoilVolValue,   Inside(doc)->TotalVolValue,     Inside(doc)->FinalVolValue,
+            Inside(doc)->DilutionsValue, Inside(doc)->GrainExtractValue, Inside(doc)->HopExtractValue,
+            Inside(doc)->FGValue,        Inside(doc)->TempValue,         Inside(doc)->OGValue,
+            Inside(doc)->BGValue,        Inside(doc)->IBUValue};
         for (double v : values)
             s << QStringLiteral("value %1").arg(v, 0, 'g', 17);
-        for (const QString *t : {&doc->BoilVolText, &doc->TotalVolText, &doc->FinalVolText, &doc->DilutionsText,
-                                 &doc->GrainExtractText, &doc->HopExtractText, &doc->FGText, &doc->TempText})
+        for (const QString *t : {&Inside(doc)->BoilVolText, &Inside(doc)->TotalVolText, &Inside(doc)->FinalVolText,
+                                 &Inside(doc)->DilutionsText, &Inside(doc)->GrainExtractText,
+                                 &Inside(doc)->HopExtractText, &Inside(doc)->FGText, &Inside(doc)->TempText})
             s << QStringLiteral("accepted '%1'").arg(*t);
         s << QStringLiteral("swatch %1").arg(SwatchColor(*doc));
         s << QStringLiteral("details %1%2%3")
-                 .arg(doc->cmdStrengthDetails->isEnabled())
-                 .arg(doc->cmdFinalVolDetails->isEnabled())
-                 .arg(doc->cmdIBUDetails->isEnabled());
+                 .arg(Inside(doc)->cmdStrengthDetails->isEnabled())
+                 .arg(Inside(doc)->cmdFinalVolDetails->isEnabled())
+                 .arg(Inside(doc)->cmdIBUDetails->isEnabled());
         return s;
     }
 
@@ -245,15 +251,15 @@ protected:
 TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
 {
     frmDocument *doc = MakeMarzen();
-    doc->FolderID = 4;
+    Inside(doc)->FolderID = 4;
     const QStringList before = Snapshot(doc);
-    ASSERT_FALSE(doc->txtOG->text().isEmpty());
-    ASSERT_FALSE(doc->txtIBU->text().isEmpty());
+    ASSERT_FALSE(Inside(doc)->txtOG->text().isEmpty());
+    ASSERT_FALSE(Inside(doc)->txtIBU->text().isEmpty());
 
     ASSERT_TRUE(main->SaveRecipe(doc, false));
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_FALSE(Inside(doc)->Changed);
     EXPECT_EQ(doc->OrigName(), MarzenName);
-    EXPECT_FALSE(doc->EditStack->CanUndo());
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
     EXPECT_FALSE(main->mnuFileSave->isEnabled());
     EXPECT_TRUE(main->StoredRecipesExist);
     EXPECT_EQ(main->MRUList.value(0), MarzenName);
@@ -301,10 +307,10 @@ TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
         EXPECT_EQ(after.at(i), before.at(i));
     EXPECT_EQ(reopened->OrigName(), MarzenName);
     EXPECT_EQ(reopened->windowTitle(), MarzenName);
-    EXPECT_FALSE(reopened->Changed);
-    EXPECT_TRUE(reopened->RecordingEdits);
-    EXPECT_FALSE(reopened->EditStack->CanUndo());
-    EXPECT_EQ(reopened->CreatedWhen, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30)));
+    EXPECT_FALSE(Inside(reopened)->Changed);
+    EXPECT_TRUE(Inside(reopened)->RecordingEdits);
+    EXPECT_FALSE(Inside(reopened)->EditStack->CanUndo());
+    EXPECT_EQ(Inside(reopened)->CreatedWhen, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 30)));
 
     // A plain save: new ID, same creation time, new modification time.
     clock = QDateTime(QDate(2026, 3, 2), QTime(18, 0, 0));
@@ -314,7 +320,7 @@ TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
     EXPECT_EQ(Column("CREATED_WHEN", MarzenName), QStringLiteral("2026-03-01 09:15:30"));
     EXPECT_EQ(Column("MODIFIED_WHEN", MarzenName), QStringLiteral("2026-03-02 18:00:00"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPE_GRAINS WHERE RECIPE_ID = ?1"), firstId).toInt(), 0);
-    EXPECT_EQ(reopened->FolderID, 4);
+    EXPECT_EQ(Inside(reopened)->FolderID, 4);
 
     // Save As under the same name: the copy is replaced and created now.
     clock = QDateTime(QDate(2026, 4, 10), QTime(7, 45, 1));
@@ -332,16 +338,16 @@ TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
 TEST_F(DocumentPersistenceTest, FailedSaveKeepsStoredCopyAndEdits)
 {
     frmDocument *doc = MakeMarzen();
-    doc->FolderID = 0;
+    Inside(doc)->FolderID = 0;
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     const qint64 storedId = db.scalar(QStringLiteral("SELECT ID FROM RECIPES")).toLongLong();
     const QString storedNotes = Column("NOTES", MarzenName);
 
     db.exec(QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON RECIPE_LOG "
                            "BEGIN SELECT RAISE(ABORT, 'log refused'); END;"));
-    doc->txtNotes->setPlainText(QStringLiteral("An edit worth keeping"));
-    doc->txtName->setText(QStringLiteral("Renamed Märzen"));
-    ASSERT_TRUE(doc->Changed);
+    Inside(doc)->txtNotes->setPlainText(QStringLiteral("An edit worth keeping"));
+    Inside(doc)->txtName->setText(QStringLiteral("Renamed Märzen"));
+    ASSERT_TRUE(Inside(doc)->Changed);
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Error during save:\r\n"), vbOK, QStringLiteral("Error"));
@@ -356,25 +362,25 @@ TEST_F(DocumentPersistenceTest, FailedSaveKeepsStoredCopyAndEdits)
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_FALSE(db.inTransaction());
     // The document keeps its edits and its tie to the stored recipe.
-    EXPECT_TRUE(doc->Changed);
-    EXPECT_EQ(doc->txtNotes->toPlainText(), QStringLiteral("An edit worth keeping"));
+    EXPECT_TRUE(Inside(doc)->Changed);
+    EXPECT_EQ(Inside(doc)->txtNotes->toPlainText(), QStringLiteral("An edit worth keeping"));
     EXPECT_EQ(doc->OrigName(), MarzenName);
-    EXPECT_EQ(doc->FolderID, 0);
+    EXPECT_EQ(Inside(doc)->FolderID, 0);
     EXPECT_EQ(main->MRUList.value(0), MarzenName);
 }
 
 TEST_F(DocumentPersistenceTest, RefusedOrFailedSaveAsLeavesNameFolderAndCreationTime)
 {
     frmDocument *other = NewDoc();
-    other->txtName->setText(QStringLiteral("Other Ale"));
-    other->FolderID = 0;
+    Inside(other)->txtName->setText(QStringLiteral("Other Ale"));
+    Inside(other)->FolderID = 0;
     ASSERT_TRUE(main->SaveRecipe(other, false));
 
     frmDocument *doc = NewDoc();
-    doc->txtName->setText(QStringLiteral("Mine"));
-    doc->FolderID = 2;
+    Inside(doc)->txtName->setText(QStringLiteral("Mine"));
+    Inside(doc)->FolderID = 2;
     ASSERT_TRUE(main->SaveRecipe(doc, false));
-    const QDateTime created = doc->CreatedWhen;
+    const QDateTime created = Inside(doc)->CreatedWhen;
     clock = clock.addDays(3);
     {
         ScriptedMessages boxes;
@@ -382,40 +388,40 @@ TEST_F(DocumentPersistenceTest, RefusedOrFailedSaveAsLeavesNameFolderAndCreation
                      QStringLiteral("Overwrite existing recipe?"));
         EXPECT_FALSE(doc->SaveRecipeAs(QStringLiteral("other ale"), 7, false));
     }
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Mine"));
-    EXPECT_EQ(doc->FolderID, 2);
-    EXPECT_EQ(doc->CreatedWhen, created);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(Inside(doc)->FolderID, 2);
+    EXPECT_EQ(Inside(doc)->CreatedWhen, created);
+    EXPECT_FALSE(Inside(doc)->Changed);
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("Mine"));
 
     db.exec(QStringLiteral("CREATE TRIGGER refuse_recipes BEFORE INSERT ON RECIPES "
                            "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"));
     EXPECT_THROW(doc->SaveRecipeAs(QStringLiteral("Mine Again"), 9, true), AppError);
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("Mine"));
-    EXPECT_EQ(doc->FolderID, 2);
-    EXPECT_EQ(doc->CreatedWhen, created);
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(Inside(doc)->FolderID, 2);
+    EXPECT_EQ(Inside(doc)->CreatedWhen, created);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
 }
 
 TEST_F(DocumentPersistenceTest, NameConflictsCompareWithoutCaseAndBlanks)
 {
     frmDocument *stout = NewDoc();
-    stout->txtName->setText(QStringLiteral("Stout"));
-    stout->FolderID = 0;
+    Inside(stout)->txtName->setText(QStringLiteral("Stout"));
+    Inside(stout)->FolderID = 0;
     ASSERT_TRUE(main->SaveRecipe(stout, false));
     frmDocument *doc = NewDoc();
-    doc->txtName->setText(QStringLiteral("Pale Ale"));
-    doc->FolderID = 0;
+    Inside(doc)->txtName->setText(QStringLiteral("Pale Ale"));
+    Inside(doc)->FolderID = 0;
     ASSERT_TRUE(main->SaveRecipe(doc, false));
 
     // Only letter case and blanks differ: no question, the stored name follows.
-    doc->txtName->setText(QStringLiteral("  pale ALE "));
+    Inside(doc)->txtName->setText(QStringLiteral("  pale ALE "));
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     EXPECT_EQ(Column("NAME", QStringLiteral("Pale Ale")), QStringLiteral("pale ALE"));
     EXPECT_EQ(doc->OrigName(), QStringLiteral("  pale ALE "));
 
     // Renaming onto another recipe asks; No changes nothing.
-    doc->txtName->setText(QStringLiteral(" STOUT"));
+    Inside(doc)->txtName->setText(QStringLiteral(" STOUT"));
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Another recipe named 'STOUT' already exists.\r\nOverwrite it?"), vbNo,
@@ -423,7 +429,7 @@ TEST_F(DocumentPersistenceTest, NameConflictsCompareWithoutCaseAndBlanks)
         EXPECT_FALSE(main->SaveRecipe(doc, false));
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
-    EXPECT_EQ(stout->FolderID, 0);
+    EXPECT_EQ(Inside(stout)->FolderID, 0);
 
     // Yes replaces the other recipe, renames this one and detaches the other window.
     {
@@ -434,11 +440,11 @@ TEST_F(DocumentPersistenceTest, NameConflictsCompareWithoutCaseAndBlanks)
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
     EXPECT_EQ(Column("NAME", QStringLiteral("stout")), QStringLiteral("STOUT"));
-    EXPECT_EQ(stout->FolderID, -1);
+    EXPECT_EQ(Inside(stout)->FolderID, -1);
     EXPECT_EQ(stout->OrigName(), QString());
-    EXPECT_TRUE(stout->Changed);
+    EXPECT_TRUE(Inside(stout)->Changed);
     // The saving window was not detached by its own deletion.
-    EXPECT_EQ(doc->FolderID, 0);
+    EXPECT_EQ(Inside(doc)->FolderID, 0);
     EXPECT_EQ(doc->OrigName(), QStringLiteral(" STOUT"));
     EXPECT_FALSE(main->MRUList.contains(QStringLiteral("pale ALE")));
     EXPECT_EQ(main->MRUList.value(0), QStringLiteral("STOUT"));
@@ -453,7 +459,7 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
            id);
 
     frmDocument *doc = NewDoc();
-    const QString defaultBoil = doc->txtBoilVol->text();
+    const QString defaultBoil = Inside(doc)->txtBoilVol->text();
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Recipe 'Broken Bock' could not be opened:"), vbOK,
@@ -462,10 +468,10 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("HOP_FORM")));
     }
-    EXPECT_EQ(doc->txtName->text(), QString());
-    EXPECT_EQ(doc->txtBoilVol->text(), defaultBoil);
-    EXPECT_EQ(doc->gridHops->Rows(), 2);
-    EXPECT_TRUE(doc->RecordingEdits);
+    EXPECT_EQ(Inside(doc)->txtName->text(), QString());
+    EXPECT_EQ(Inside(doc)->txtBoilVol->text(), defaultBoil);
+    EXPECT_EQ(Inside(doc)->gridHops->Rows(), 2);
+    EXPECT_TRUE(Inside(doc)->RecordingEdits);
     EXPECT_EQ(doc->OrigName(), QString());
     EXPECT_FALSE(main->MRUList.contains(QStringLiteral("Broken Bock")));
 
@@ -485,11 +491,11 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
     // Repaired, it opens; a gap in the ROW_IDs leaves no blank row.
     db.run(QStringLiteral("UPDATE RECIPE_HOPS SET ROW_ID = 2"));
     EXPECT_TRUE(doc->OpenRecipe(QStringLiteral("broken bock")));
-    EXPECT_EQ(doc->gridHops->Rows(), 3);
-    EXPECT_EQ(doc->gridHops->TextMatrix(1, 0), QStringLiteral("Saaz"));
-    EXPECT_EQ(doc->gridHops->TextMatrix(1, 2), QStringLiteral("Plug"));
-    EXPECT_EQ(doc->gridHops->TextMatrix(2, 0), QStringLiteral("Total"));
-    EXPECT_EQ(doc->txtBoilVol->text(), QStringLiteral("9 gal"));
+    EXPECT_EQ(Inside(doc)->gridHops->Rows(), 3);
+    EXPECT_EQ(Inside(doc)->gridHops->TextMatrix(1, 0), QStringLiteral("Saaz"));
+    EXPECT_EQ(Inside(doc)->gridHops->TextMatrix(1, 2), QStringLiteral("Plug"));
+    EXPECT_EQ(Inside(doc)->gridHops->TextMatrix(2, 0), QStringLiteral("Total"));
+    EXPECT_EQ(Inside(doc)->txtBoilVol->text(), QStringLiteral("9 gal"));
     EXPECT_EQ(doc->OrigName(), QStringLiteral("Broken Bock"));
 }
 
@@ -507,14 +513,14 @@ TEST_F(DocumentPersistenceTest, StoredRowNumbersCloseUpAndDuplicatesAreRefused)
 
     frmDocument *doc = NewDoc();
     ASSERT_TRUE(doc->OpenRecipe(QStringLiteral("Gappy Gose")));
-    const FlexGrid *grain = doc->gridGrain;
+    const FlexGrid *grain = Inside(doc)->gridGrain;
     ASSERT_EQ(grain->Rows(), 4);
     EXPECT_EQ(grain->TextMatrix(1, 0), QStringLiteral("Pilsner Malt"));
     EXPECT_EQ(grain->TextMatrix(2, 0), QStringLiteral("Wheat Malt"));
     EXPECT_EQ(grain->TextMatrix(3, 0), QStringLiteral("Total"));
     EXPECT_EQ(grain->TextMatrix(3, 1), QStringLiteral("9 lbs."));
-    ASSERT_EQ(doc->gridLog->Rows(), 2);
-    EXPECT_EQ(doc->gridLog->TextMatrix(1, 1), QStringLiteral("Brewed"));
+    ASSERT_EQ(Inside(doc)->gridLog->Rows(), 2);
+    EXPECT_EQ(Inside(doc)->gridLog->TextMatrix(1, 1), QStringLiteral("Brewed"));
 
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     const qint64 saved = *FindRecipeId(db, QStringLiteral("Gappy Gose"));
@@ -537,8 +543,8 @@ TEST_F(DocumentPersistenceTest, StoredRowNumbersCloseUpAndDuplicatesAreRefused)
                                QStringLiteral("Could not open recipe"));
         EXPECT_FALSE(other->OpenRecipe(QStringLiteral("Gappy Gose")));
     }
-    EXPECT_EQ(other->gridHops->Rows(), 2);
-    EXPECT_EQ(other->gridGrain->Rows(), 2);
+    EXPECT_EQ(Inside(other)->gridHops->Rows(), 2);
+    EXPECT_EQ(Inside(other)->gridGrain->Rows(), 2);
 }
 
 // Values the program would not write itself still open: a bitterness method outside
@@ -551,11 +557,11 @@ TEST_F(DocumentPersistenceTest, OddStoredRecipesStillOpen)
 
     frmDocument *doc = NewDoc();
     ASSERT_TRUE(doc->OpenRecipe(QStringLiteral("Spaced Stout")));
-    EXPECT_EQ(doc->txtName->text(), QStringLiteral("  Spaced Stout "));
-    EXPECT_FALSE(doc->optTinseth->isChecked());
-    EXPECT_FALSE(doc->optRager->isChecked());
-    EXPECT_FALSE(doc->optGaretz->isChecked());
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("  Spaced Stout "));
+    EXPECT_FALSE(Inside(doc)->optTinseth->isChecked());
+    EXPECT_FALSE(Inside(doc)->optRager->isChecked());
+    EXPECT_FALSE(Inside(doc)->optGaretz->isChecked());
+    EXPECT_FALSE(Inside(doc)->Changed);
     // Saved again it replaces itself: still one recipe of that name.
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
@@ -563,8 +569,8 @@ TEST_F(DocumentPersistenceTest, OddStoredRecipesStillOpen)
 
     frmDocument *unnamed = NewDoc();
     ASSERT_TRUE(unnamed->OpenRecipe(QString()));
-    EXPECT_TRUE(unnamed->optRager->isChecked());
-    EXPECT_EQ(unnamed->txtName->text(), QString());
+    EXPECT_TRUE(Inside(unnamed)->optRager->isChecked());
+    EXPECT_EQ(Inside(unnamed)->txtName->text(), QString());
 }
 
 // Only blanks are trimmed from stored texts: line breaks and tabs at the ends of the
@@ -572,9 +578,9 @@ TEST_F(DocumentPersistenceTest, OddStoredRecipesStillOpen)
 TEST_F(DocumentPersistenceTest, NotesKeepTheirLineBreaksAndTabsAtBothEnds)
 {
     frmDocument *doc = NewDoc();
-    doc->txtName->setText(QStringLiteral("Noted Nut Brown"));
-    doc->FolderID = 0;
-    doc->txtNotes->setPlainText(QStringLiteral("  \n\tMash at 152 F\n\n  then sparge\n\t\n "));
+    Inside(doc)->txtName->setText(QStringLiteral("Noted Nut Brown"));
+    Inside(doc)->FolderID = 0;
+    Inside(doc)->txtNotes->setPlainText(QStringLiteral("  \n\tMash at 152 F\n\n  then sparge\n\t\n "));
     const QString kept = QStringLiteral("\n\tMash at 152 F\n\n  then sparge\n\t\n");
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     EXPECT_EQ(Column("NOTES", QStringLiteral("Noted Nut Brown")), kept);
@@ -582,15 +588,15 @@ TEST_F(DocumentPersistenceTest, NotesKeepTheirLineBreaksAndTabsAtBothEnds)
     Close(doc);
     frmDocument *reopened = NewDoc();
     ASSERT_TRUE(reopened->OpenRecipe(QStringLiteral("Noted Nut Brown")));
-    EXPECT_EQ(reopened->txtNotes->toPlainText(), kept);
+    EXPECT_EQ(Inside(reopened)->txtNotes->toPlainText(), kept);
 }
 
 TEST_F(DocumentPersistenceTest, WaterCellThatIsNoNumberRefusesTheSave)
 {
     frmDocument *doc = NewDoc();
-    doc->txtName->setText(QStringLiteral("Hard Water"));
-    doc->FolderID = 0;
-    doc->gridWater->SetTextMatrix(1, 2, QStringLiteral("12); DROP TABLE RECIPES; --"));
+    Inside(doc)->txtName->setText(QStringLiteral("Hard Water"));
+    Inside(doc)->FolderID = 0;
+    Inside(doc)->gridWater->SetTextMatrix(1, 2, QStringLiteral("12); DROP TABLE RECIPES; --"));
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Source Water, Calcium (Ca)"), vbOK, QStringLiteral("Error"));
@@ -601,7 +607,7 @@ TEST_F(DocumentPersistenceTest, WaterCellThatIsNoNumberRefusesTheSave)
     EXPECT_EQ(doc->OrigName(), QString());
 
     // A number with blanks around it is a number; the blank keg cell is NULL.
-    doc->gridWater->SetTextMatrix(1, 2, QStringLiteral(" 12.5 "));
+    Inside(doc)->gridWater->SetTextMatrix(1, 2, QStringLiteral(" 12.5 "));
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     Statement s = db.query(QStringLiteral("SELECT SRC_CA, typeof(SRC_CA), KEG_VOLS FROM RECIPES"));
     ASSERT_TRUE(s.next());

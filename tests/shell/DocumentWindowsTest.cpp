@@ -41,14 +41,14 @@ TEST_F(FramedDocumentTest, MainWindowNumbersKeysAndForgetsItsDocuments)
 {
     std::unique_ptr<frmDocument> first(main->NewDocumentWindow());
     std::unique_ptr<frmDocument> second(main->NewDocumentWindow());
-    EXPECT_EQ(first->Untitled_Seq_Num, 1);
-    EXPECT_EQ(second->Untitled_Seq_Num, 2);
-    EXPECT_EQ(first->Key, QStringLiteral("0"));
-    EXPECT_EQ(second->Key, QStringLiteral("1"));
+    EXPECT_EQ(Inside(first)->Untitled_Seq_Num, 1);
+    EXPECT_EQ(Inside(second)->Untitled_Seq_Num, 2);
+    EXPECT_EQ(Inside(first)->Key, QStringLiteral("0"));
+    EXPECT_EQ(Inside(second)->Key, QStringLiteral("1"));
     EXPECT_EQ(second->windowTitle(), QStringLiteral("Untitled 2"));
     EXPECT_TRUE(main->mnuFileClose->isEnabled());
 
-    first->txtNotes->setPlainText(QStringLiteral("dry hop"));
+    Inside(first)->txtNotes->setPlainText(QStringLiteral("dry hop"));
     EXPECT_TRUE(main->mnuFileSaveAll->isEnabled());
     main->EnableUndo(true, QStringLiteral("Typing"));
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo Typing"));
@@ -68,7 +68,7 @@ TEST_F(FramedDocumentTest, MainWindowNumbersKeysAndForgetsItsDocuments)
     // A window deleted while still listed leaves the collection too.
     {
         std::unique_ptr<frmDocument> third(main->NewDocumentWindow());
-        EXPECT_EQ(third->Key, QStringLiteral("2"));
+        EXPECT_EQ(Inside(third)->Key, QStringLiteral("2"));
     }
     EXPECT_TRUE(main->Documents().isEmpty());
 }
@@ -78,8 +78,8 @@ TEST_F(FramedDocumentLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
     frmDocument &doc = NewDoc();
     auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
     ASSERT_NE(frame, nullptr);
-    doc.txtNumBatches->setText(QStringLiteral("2"));
-    ASSERT_TRUE(doc.Changed);
+    Inside(doc).txtNumBatches->setText(QStringLiteral("2"));
+    ASSERT_TRUE(Inside(doc).Changed);
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("Recipe '") + doc.windowTitle()
@@ -88,7 +88,7 @@ TEST_F(FramedDocumentLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
         EXPECT_FALSE(frame->close());
     }
     EXPECT_TRUE(main->Documents().contains(&doc));
-    EXPECT_TRUE(doc.Changed);
+    EXPECT_TRUE(Inside(doc).Changed);
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
@@ -101,8 +101,8 @@ TEST_F(FramedDocumentLifeTest, ClosingAChangedWindowAsksAndCancelKeepsItOpen)
 TEST_F(FramedDocumentLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWindowOpen)
 {
     frmDocument &doc = NewDoc();
-    doc.txtNotes->setPlainText(QStringLiteral("dry hop longer"));
-    ASSERT_TRUE(doc.Changed);
+    Inside(doc).txtNotes->setPlainText(QStringLiteral("dry hop longer"));
+    ASSERT_TRUE(Inside(doc).Changed);
     int dialogs = 0;
     onModal = [&](QDialog &d) {
         ++dialogs;
@@ -116,7 +116,7 @@ TEST_F(FramedDocumentLifeTest, AnsweringYesAndCancellingTheNameDialogKeepsTheWin
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(main->Documents().contains(&doc));
-    EXPECT_EQ(doc.txtNotes->toPlainText(), QStringLiteral("dry hop longer"));
+    EXPECT_EQ(Inside(doc).txtNotes->toPlainText(), QStringLiteral("dry hop longer"));
 }
 
 TEST_F(FramedDocumentLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
@@ -134,25 +134,25 @@ TEST_F(FramedDocumentLifeTest, ATextStillBeingTypedCountsWhenTheWindowCloses)
     frmDocument &doc = NewDoc();
     auto *frame = qobject_cast<QMdiSubWindow *>(doc.parentWidget());
     ASSERT_NE(frame, nullptr);
-    doc.txtTotalVol->setFocus();
+    Inside(doc).txtTotalVol->setFocus();
     QApplication::processEvents();
-    if (QApplication::focusWidget() != doc.txtTotalVol)
+    if (QApplication::focusWidget() != Inside(doc).txtTotalVol)
         GTEST_SKIP() << "no keyboard focus on this platform";
-    QTest::keyClicks(doc.txtTotalVol, QStringLiteral("5 gal"));
-    ASSERT_FALSE(doc.Changed);
+    QTest::keyClicks(Inside(doc).txtTotalVol, QStringLiteral("5 gal"));
+    ASSERT_FALSE(Inside(doc).Changed);
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("has changed"), vbCancel, QStringLiteral("Unsaved Changes"));
         EXPECT_FALSE(frame->close());
     }
-    EXPECT_TRUE(doc.Changed);
-    EXPECT_DOUBLE_EQ(doc.TotalVolValue, 5.0);
+    EXPECT_TRUE(Inside(doc).Changed);
+    EXPECT_DOUBLE_EQ(Inside(doc).TotalVolValue, 5.0);
 }
 
 TEST_F(FramedDocumentLifeTest, ClosingAnUnchangedWindowAsksNothing)
 {
     frmDocument &doc = NewDoc();
-    ASSERT_FALSE(doc.Changed);
+    ASSERT_FALSE(Inside(doc).Changed);
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(doc.parentWidget())->close());
     EXPECT_TRUE(main->Documents().isEmpty());
 }

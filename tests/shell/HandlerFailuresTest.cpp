@@ -6,7 +6,6 @@
 #include "MainWindowDocumentFixture.h"
 #include "ScriptedMessages.h"
 
-#include "editor/frmDocument.h"
 #include "ingredients/IngredientList.h"
 #include "ingredients/frmLvShow.h"
 #include "library/ExchangeCommands.h"
@@ -15,6 +14,7 @@
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "shell/SingleInstance.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -72,7 +72,7 @@ public:
     static void StyleLookUp(HandlerFailureTest &t)
     {
         t.db.close();
-        QTest::keyClick(t.document->cmbStyle, Qt::Key_Down);
+        QTest::keyClick(Inside(t.document)->cmbStyle, Qt::Key_Down);
     }
 
     // The style chooser's OK hands its choice to a document whose database has closed;
@@ -94,7 +94,7 @@ public:
             EXPECT_TRUE(chooser->isVisible());
             return int(QDialog::Rejected);
         };
-        t.document->cmdBrowseStyles->click();
+        Inside(t.document)->cmdBrowseStyles->click();
     }
 
     // The command channel's queue timer runs an import over a database without its
@@ -188,8 +188,8 @@ TEST_P(HandlerFailureTest, ReportsInItsOwnBoxAndTheProgramGoesOn)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The program goes on: the document is still open and still answers its commands.
     ASSERT_TRUE(main->Documents().contains(document));
-    document->txtName->setText(QStringLiteral("Still Here"));
-    EXPECT_TRUE(document->Changed);
+    Inside(document)->txtName->setText(QStringLiteral("Still Here"));
+    EXPECT_TRUE(Inside(document)->Changed);
 }
 
 const FailingHandler FailingHandlers[] = {

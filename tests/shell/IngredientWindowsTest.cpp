@@ -62,7 +62,7 @@ TEST_F(IngredientWindowsTest, DatabaseSetupMakesAStyleThatEveryOpenDocumentThenL
     main->mnuToolsDataSetup->trigger();
     EXPECT_EQ(shown, QStringList({"frmDBSetup", "frmStyle"}));
     for (frmDocument *doc : {&first, &second})
-        EXPECT_GE(doc->cmbStyle->findText(QStringLiteral("Zwickelbier")), 1);
+        EXPECT_GE(Inside(doc)->cmbStyle->findText(QStringLiteral("Zwickelbier")), 1);
     EXPECT_TRUE(gTree->NodeExists(
         QStringLiteral("S:%1:1").arg(MainDatabase()->scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = 'Zwickelbier'")).toInt())));
 }
@@ -81,11 +81,11 @@ TEST_F(IngredientWindowsTest, ARangeEditedInDatabaseSetupShowsAtOnceInTheRecipes
         bitter.ChangeStyle(QStringLiteral("Best Bitter"));
         frmDocument &other = NewDoc();
         other.ChangeStyle(QStringLiteral("Irish Stout"));
-        ASSERT_EQ(bitter.lblOGStyle->text(), QStringLiteral("1.040 - 1.048"));
-        const QString otherOG = other.lblOGStyle->text();
+        ASSERT_EQ(Inside(bitter).lblOGStyle->text(), QStringLiteral("1.040 - 1.048"));
+        const QString otherOG = Inside(other).lblOGStyle->text();
         for (frmDocument *doc : {&bitter, &other})
-            doc->Changed = false;
-        const int steps = bitter.EditStack->Position();
+            Inside(doc)->Changed = false;
+        const int steps = Inside(bitter).EditStack->Position();
 
         QStringList seenWhileOpen;
         onModal = [&](QDialog &d) {
@@ -95,7 +95,7 @@ TEST_F(IngredientWindowsTest, ARangeEditedInDatabaseSetupShowsAtOnceInTheRecipes
                         setup->lvItems->SelectRow(row);
                 setup->cmdEdit->click();
                 // Still in Database Setup: the recipe shows the stored ranges already.
-                seenWhileOpen << bitter.lblOGStyle->text() << bitter.lblIBUStyle->text();
+                seenWhileOpen << Inside(bitter).lblOGStyle->text() << Inside(bitter).lblIBUStyle->text();
                 return int(QDialog::Rejected);
             }
             auto &style = static_cast<IngredientEditor &>(d);
@@ -111,15 +111,16 @@ TEST_F(IngredientWindowsTest, ARangeEditedInDatabaseSetupShowsAtOnceInTheRecipes
         ASSERT_EQ(seenWhileOpen.size(), 2);
         EXPECT_EQ(seenWhileOpen[0], QStringLiteral("1.036 - 1.048"));
         EXPECT_EQ(seenWhileOpen[1], QStringLiteral("25 - 45"));
-        EXPECT_EQ(bitter.cmbStyle->currentText(), QString::fromLatin1(c.styleShown));
-        EXPECT_EQ(other.lblOGStyle->text(), otherOG);
-        EXPECT_FALSE(bitter.Changed) << "the recipe itself is as it was";
-        EXPECT_FALSE(other.Changed);
-        EXPECT_EQ(bitter.EditStack->Position(), steps);
+        EXPECT_EQ(Inside(bitter).cmbStyle->currentText(), QString::fromLatin1(c.styleShown));
+        EXPECT_EQ(Inside(other).lblOGStyle->text(), otherOG);
+        EXPECT_FALSE(Inside(bitter).Changed) << "the recipe itself is as it was";
+        EXPECT_FALSE(Inside(other).Changed);
+        EXPECT_EQ(Inside(bitter).EditStack->Position(), steps);
 
         // Back as it was for the next case.
-        MainDatabase()->run(QStringLiteral("UPDATE STYLES SET NAME = 'Best Bitter', OG_LO = 1.040, IBU_HI = 40 WHERE ID = ?1"),
-                            bitter.StyleID);
+        MainDatabase()->run(
+            QStringLiteral("UPDATE STYLES SET NAME = 'Best Bitter', OG_LO = 1.040, IBU_HI = 40 WHERE ID = ?1"),
+            Inside(bitter).StyleID);
         for (frmDocument *doc : {&bitter, &other})
             doc->close();
     }
@@ -143,15 +144,15 @@ TEST_F(IngredientWindowsTest, TheStyleButtonChoosesAStyleFromAFolderAndItsRanges
         chooser.cmdOK->click();
         return chooser.result();
     };
-    doc.cmdBrowseStyles->click();
-    EXPECT_EQ(doc.cmbStyle->currentText(), QStringLiteral("Best Bitter"));
-    EXPECT_EQ(doc.lblOGStyle->text(), QStringLiteral("1.040 - 1.048"));
+    Inside(doc).cmdBrowseStyles->click();
+    EXPECT_EQ(Inside(doc).cmbStyle->currentText(), QStringLiteral("Best Bitter"));
+    EXPECT_EQ(Inside(doc).lblOGStyle->text(), QStringLiteral("1.040 - 1.048"));
 }
 
 TEST_F(IngredientWindowsTest, AChosenHopFillsTheCurrentRow)
 {
     frmDocument &doc = NewDoc();
-    const int row = AddRow(doc, doc.gridHops);
+    const int row = AddRow(doc, Inside(doc).gridHops);
     onModal = [&](QDialog &d) {
         auto &chooser = dynamic_cast<frmLvShow &>(d);
         chooser.show();
@@ -161,11 +162,11 @@ TEST_F(IngredientWindowsTest, AChosenHopFillsTheCurrentRow)
         chooser.cmdOK->click();
         return chooser.result();
     };
-    doc.gridHops->SetTextMatrix(row, 0, QStringLiteral("Amber"));
-    doc.gridHops->Select(row, 0, row, 0);
-    doc.ShowIngredientChooser(doc.gridHops, 3);
-    EXPECT_EQ(doc.gridHops->TextMatrix(row, 0), QStringLiteral("Amarillo"));
-    EXPECT_FALSE(doc.gridHops->TextMatrix(row, 1).isEmpty()) << "its alpha acids looked up";
+    Inside(doc).gridHops->SetTextMatrix(row, 0, QStringLiteral("Amber"));
+    Inside(doc).gridHops->Select(row, 0, row, 0);
+    Inside(doc).ShowIngredientChooser(Inside(doc).gridHops, 3);
+    EXPECT_EQ(Inside(doc).gridHops->TextMatrix(row, 0), QStringLiteral("Amarillo"));
+    EXPECT_FALSE(Inside(doc).gridHops->TextMatrix(row, 1).isEmpty()) << "its alpha acids looked up";
 }
 
 TEST_F(IngredientWindowsTest, TheWindowsAreConnectedOnlyWhileTheMainWindowIsRegistered)

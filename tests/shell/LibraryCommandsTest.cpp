@@ -6,7 +6,6 @@
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
-#include "editor/frmDocument.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
 #include "library/FolderChooser.h"
@@ -23,6 +22,7 @@
 #include "library/frmStylesNotImported.h"
 #include "platform/SystemServices.h"
 #include "shell/SingleInstance.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -209,7 +209,7 @@ TEST_F(LibraryCommandsTest, ExplorerStartsWithTheRememberedViewAndOpensWhatItCho
     EXPECT_TRUE(StoredNames().isEmpty());
     EXPECT_FALSE(main->mnuFileDelete->isEnabled());
     EXPECT_FALSE(main->mnuFileExport->isEnabled());
-    EXPECT_TRUE(main->Documents().at(0)->Changed); // detached from its deleted recipe
+    EXPECT_TRUE(Inside(main->Documents().at(0))->Changed); // detached from its deleted recipe
 }
 
 // A name typed with other letter case and blanks opens the stored recipe under its own name.

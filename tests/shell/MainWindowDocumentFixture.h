@@ -24,7 +24,7 @@ protected:
     {
         // No "Unsaved Changes" question while the main window takes its documents with it.
         for (frmDocument *doc : main->Documents())
-            doc->Changed = false;
+            Inside(doc)->Changed = false;
         SetMainForm(nullptr);
         main.reset();
     }

@@ -59,11 +59,11 @@ protected:
     frmDocument &ChangedTitledRecipe(const QString &name)
     {
         frmDocument &doc = NewDoc();
-        doc.txtName->setText(name);
-        doc.FolderID = 0;
-        doc.SetOption(doc.optKeg);
-        EXPECT_TRUE(doc.Changed);
-        EXPECT_TRUE(doc.EditStack->CanUndo());
+        Inside(doc).txtName->setText(name);
+        Inside(doc).FolderID = 0;
+        Inside(doc).SetOption(Inside(doc).optKeg);
+        EXPECT_TRUE(Inside(doc).Changed);
+        EXPECT_TRUE(Inside(doc).EditStack->CanUndo());
         return doc;
     }
 
@@ -152,7 +152,7 @@ TEST_F(MainWindowPeripheryTest, ToolbarButtonsShowTheirMenuItemsStateAndRunTheir
     main->ToolbarButton(QStringLiteral("New"))->trigger();
     ASSERT_EQ(main->Documents().size(), 1);
     frmDocument *doc = main->Documents().constFirst();
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     QAction *save = main->ToolbarButton(QStringLiteral("Save"));
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(save->property("Tag").toString(), QStringLiteral("Save"));
@@ -160,9 +160,9 @@ TEST_F(MainWindowPeripheryTest, ToolbarButtonsShowTheirMenuItemsStateAndRunTheir
     QAction *undo = main->ToolbarButton(QStringLiteral("Undo"));
     ASSERT_TRUE(undo->isEnabled());
     undo->trigger();
-    EXPECT_TRUE(doc->optBottle->isChecked());
+    EXPECT_TRUE(Inside(doc)->optBottle->isChecked());
     EXPECT_FALSE(undo->isEnabled());
-    doc->Changed = false;
+    Inside(doc)->Changed = false;
 }
 
 TEST_F(MainWindowPeripheryTest, IconSetAndButtonStyleChangeTheToolbarAndKeepTheGreyedPictures)
@@ -249,7 +249,7 @@ TEST_F(MainWindowPeripheryTest, AutoSaveSavesChangedTitledRecipesAndKeepsTheirUn
     const QVariant unchangedId = StoredId(QStringLiteral("Untouched Ale"));
     ASSERT_TRUE(unchangedId.isValid());
     frmDocument &untitled = NewDoc();
-    untitled.SetOption(untitled.optKeg);
+    Inside(untitled).SetOption(Inside(untitled).optKeg);
 
     AnswerAutoSave();
     main->RunAutoSave();
@@ -258,17 +258,17 @@ TEST_F(MainWindowPeripheryTest, AutoSaveSavesChangedTitledRecipesAndKeepsTheirUn
     EXPECT_EQ(lastProgress, 1);
 
     EXPECT_TRUE(StoredId(QStringLiteral("Auto Saved Ale")).isValid());
-    EXPECT_FALSE(changed.Changed);
-    EXPECT_TRUE(changed.EditStack->CanUndo());
+    EXPECT_FALSE(Inside(changed).Changed);
+    EXPECT_TRUE(Inside(changed).EditStack->CanUndo());
     EXPECT_EQ(StoredId(QStringLiteral("Untouched Ale")), unchangedId); // not written again
-    EXPECT_TRUE(untitled.Changed);
+    EXPECT_TRUE(Inside(untitled).Changed);
 
     // The kept history still undoes, and the recipe then counts as changed again.
     changed.Undo();
-    EXPECT_TRUE(changed.optBottle->isChecked());
-    EXPECT_TRUE(changed.Changed);
-    changed.Changed = false;
-    untitled.Changed = false;
+    EXPECT_TRUE(Inside(changed).optBottle->isChecked());
+    EXPECT_TRUE(Inside(changed).Changed);
+    Inside(changed).Changed = false;
+    Inside(untitled).Changed = false;
 }
 
 TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAModalWindowIsOpen)
@@ -285,11 +285,11 @@ TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAModalWindowIsOpen)
         main->tmrAutoSave_Timer();
         main->tmrAutoSave_Timer();
         EXPECT_EQ(autoSaves, 0);
-        EXPECT_TRUE(doc.Changed);
+        EXPECT_TRUE(Inside(doc).Changed);
     }
     main->tmrAutoSave_Timer();
     EXPECT_EQ(autoSaves, 1);
-    EXPECT_FALSE(doc.Changed);
+    EXPECT_FALSE(Inside(doc).Changed);
 }
 
 // ---- Options -------------------------------------------------------------------------------
@@ -297,7 +297,7 @@ TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAModalWindowIsOpen)
 TEST_F(MainWindowPeripheryTest, OptionsOkTakesTheValuesOverAndRepaintsTheOpenRecipes)
 {
     frmDocument &doc = NewDoc();
-    const int hop = AddRow(doc, doc.gridHops);
+    const int hop = AddRow(doc, Inside(doc).gridHops);
     const QColor readOnly(0x20, 0x40, 0x60), total(0x80, 0x10, 0x10);
     int shown = 0;
     onModal = [&](QDialog &d) {
@@ -338,21 +338,21 @@ TEST_F(MainWindowPeripheryTest, OptionsOkTakesTheValuesOverAndRepaintsTheOpenRec
         int row, col;
         QColor back;
     } cells[] = {
-        {doc.gridGrain, doc.gridGrain->Rows() - 1, 0, total},
-        {doc.gridHops, hop, 7, readOnly},
-        {doc.gridHops, doc.gridHops->Rows() - 1, 4, total},
-        {doc.gridWater, doc.gridWater->Rows() - 2, 3, readOnly},
-        {doc.gridWater, doc.gridWater->Rows() - 1, 3, total},
-        {doc.gridPriming, doc.gridPriming->Rows() - 2, 1, readOnly},
-        {doc.gridPriming, doc.gridPriming->Rows() - 1, 1, total},
-        {doc.gridPressure, 1, 1, readOnly},
+        {Inside(doc).gridGrain, Inside(doc).gridGrain->Rows() - 1, 0, total},
+        {Inside(doc).gridHops, hop, 7, readOnly},
+        {Inside(doc).gridHops, Inside(doc).gridHops->Rows() - 1, 4, total},
+        {Inside(doc).gridWater, Inside(doc).gridWater->Rows() - 2, 3, readOnly},
+        {Inside(doc).gridWater, Inside(doc).gridWater->Rows() - 1, 3, total},
+        {Inside(doc).gridPriming, Inside(doc).gridPriming->Rows() - 2, 1, readOnly},
+        {Inside(doc).gridPriming, Inside(doc).gridPriming->Rows() - 1, 1, total},
+        {Inside(doc).gridPressure, 1, 1, readOnly},
     };
     for (const auto &c : cells)
         EXPECT_EQ(c.grid->Data().CellBackColor(c.row, c.col), c.back)
             << c.grid->objectName().toStdString() << " " << c.row << "," << c.col;
     main->mnuFileNew->trigger();
-    EXPECT_EQ(main->Documents().constLast()->txtTotalVol->text(), QStringLiteral("5.5 gal"));
-    EXPECT_EQ(main->Documents().constLast()->txtBoilVol->text(), QStringLiteral("7 gal"));
+    EXPECT_EQ(Inside(main->Documents().constLast())->txtTotalVol->text(), QStringLiteral("5.5 gal"));
+    EXPECT_EQ(Inside(main->Documents().constLast())->txtBoilVol->text(), QStringLiteral("7 gal"));
 
     // Cancel changes nothing.
     onModal = [](QDialog &d) {
@@ -515,7 +515,7 @@ TEST_F(MainWindowPeripheryTest, HelpShowsThePageOfTheActiveRecipesTab)
 
     main->mnuFileNew->trigger();
     frmDocument &doc = *main->ActiveChild();
-    doc.SSTab1->setCurrentIndex(3);
+    Inside(doc).SSTab1->setCurrentIndex(3);
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     for (auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})

@@ -2,10 +2,10 @@
 // channel held meanwhile, and File > Create Report opening the report wizard.
 #include "MainWindowDocumentFixture.h"
 
-#include "editor/frmDocument.h"
 #include "library/RecipeChooser.h"
 #include "printing/frmPrintWizard.h"
 #include "tests/printing/SheetRecipeFill.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QAction>
 #include <QFile>
@@ -133,7 +133,7 @@ TEST_F(MainWindowPrintingTest, CreateReportOpensTheWizardOnTheActiveRecipe)
     EXPECT_EQ(main->mnuFileReport->text(), QStringLiteral("Create Repor&t..."));
     db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, STYLE_ID) VALUES ('Dry Stout', 0, 0)"));
     frmDocument &doc = NewDoc();
-    doc.txtName->setText(QStringLiteral("Dry Stout"));
+    Inside(doc).txtName->setText(QStringLiteral("Dry Stout"));
     main->SetActiveChild(&doc);
     int wizards = 0;
     onModal = [&](QDialog &d) {

@@ -8,7 +8,6 @@
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "editor/EditorHelp.h"
-#include "editor/frmDocument.h"
 #include "ingredients/IngredientServices.h"
 #include "library/LibraryBroadcasts.h"
 #include "library/LibraryHelp.h"
@@ -26,6 +25,7 @@
 #include "shell/frmAssistant.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "tests/support/documents/DocumentAccess.h"
 #include "tools/ToolHelp.h"
 
 #include <QAbstractItemView>
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheAssistantWhoseChoiceRunsOnceItHasClosed
     EXPECT_EQ(assistantShown, 1);
     EXPECT_EQ(main->Documents().size(), 1); // New
     EXPECT_FALSE(main->ShowAssistantAtStartup);
-    main->Documents().constFirst()->Changed = false;
+    Inside(main->Documents().constFirst())->Changed = false;
     main->close();
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("ShowAssistantAtStartup")), QStringLiteral("False"));
 
@@ -596,7 +596,7 @@ TEST_F(MainWindowTest, UntitledNumbersKeepCountingAfterWindowsClose)
     main->mnuFileNew->trigger();
     ASSERT_EQ(main->Documents().size(), 1);
     EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("Untitled 3"));
-    EXPECT_EQ(main->Documents().first()->Key, QStringLiteral("2"));
+    EXPECT_EQ(Inside(main->Documents().first())->Key, QStringLiteral("2"));
 }
 
 TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirstClosed)
@@ -604,7 +604,7 @@ TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirst
     Start();
     for (int i = 0; i < 3; ++i) {
         main->mnuFileNew->trigger();
-        main->Documents().last()->MarkChanged();
+        Inside(main->Documents().last())->MarkChanged();
     }
     const QList<frmDocument *> docs = main->Documents();
     {
@@ -626,15 +626,15 @@ TEST_F(MainWindowTest, CloseAllStopsAtTheWindowThatStaysOpen)
     Start();
     for (int i = 0; i < 3; ++i)
         main->mnuFileNew->trigger();
-    main->Documents().at(1)->MarkChanged();
+    Inside(main->Documents().at(1))->MarkChanged();
     {
         ScriptedMessages boxes;
         boxes.expectContaining(QStringLiteral("Untitled 2"), vbCancel, QStringLiteral("Unsaved Changes"));
         main->mnuFileCloseAll->trigger();
     }
     ASSERT_EQ(main->Documents().size(), 2);
-    EXPECT_EQ(main->Documents().at(0)->Untitled_Seq_Num, 2);
-    EXPECT_EQ(main->Documents().at(1)->Untitled_Seq_Num, 3);
+    EXPECT_EQ(Inside(main->Documents().at(0))->Untitled_Seq_Num, 2);
+    EXPECT_EQ(Inside(main->Documents().at(1))->Untitled_Seq_Num, 3);
 }
 
 TEST_F(MainWindowTest, SaveAsNamesAnUntitledRecipeWhichThenOpensFromTheRecentList)
@@ -657,8 +657,8 @@ TEST_F(MainWindowTest, SaveAsNamesAnUntitledRecipeWhichThenOpensFromTheRecentLis
     main->mnuFileSaveAs->trigger();
     EXPECT_EQ(proposed, QStringLiteral("Untitled 1"));
     EXPECT_EQ(doc->OrigName().trimmed(), QStringLiteral("Brewer's Best & Co"));
-    EXPECT_EQ(doc->FolderID, 0);
-    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(Inside(doc)->FolderID, 0);
+    EXPECT_FALSE(Inside(doc)->Changed);
     EXPECT_TRUE(main->mnuFileDelete->isEnabled());
     EXPECT_TRUE(main->mnuFileOpen->isEnabled());
     ASSERT_TRUE(main->mnuFileMRU[0]->isVisible());
@@ -671,8 +671,8 @@ TEST_F(MainWindowTest, SaveAsNamesAnUntitledRecipeWhichThenOpensFromTheRecentLis
     main->mnuFileMRU[0]->trigger();
     ASSERT_EQ(main->Documents().size(), 1);
     frmDocument *reopened = main->Documents().first();
-    EXPECT_EQ(reopened->txtName->text(), QStringLiteral("Brewer's Best & Co"));
-    EXPECT_EQ(reopened->Untitled_Seq_Num, 2);
+    EXPECT_EQ(Inside(reopened)->txtName->text(), QStringLiteral("Brewer's Best & Co"));
+    EXPECT_EQ(Inside(reopened)->Untitled_Seq_Num, 2);
     main->mnuFileMRU[0]->trigger();
     EXPECT_EQ(main->Documents().size(), 1);
 }
@@ -765,7 +765,7 @@ TEST_F(MainWindowTest, EveryListedRecipeOpensFromFileOpen)
         main->mnuFileOpen->trigger();
         EXPECT_EQ(listed.size(), 3);
         ASSERT_EQ(main->Documents().size(), 1);
-        EXPECT_EQ(main->Documents().first()->txtName->text(), stored);
+        EXPECT_EQ(Inside(main->Documents().first())->txtName->text(), stored);
         main->mnuFileCloseAll->trigger();
     }
     // Nothing typed and nothing stored without a name: the dialog stays open.
@@ -786,7 +786,7 @@ TEST_F(MainWindowTest, SaveAllSendsEachUntitledDocumentThroughTheDialog)
     Start();
     main->mnuFileNew->trigger();
     main->mnuFileNew->trigger();
-    main->Documents().at(0)->MarkChanged();
+    Inside(main->Documents().at(0))->MarkChanged();
     QStringList proposed;
     openSave = [&](frmOpenSave &d) {
         proposed << d.txtName->text();
@@ -979,17 +979,17 @@ TEST_F(MainWindowTest, EditCommandsReachTheActiveDocument)
     main->mnuFileNew->trigger();
     frmDocument *doc = main->ActiveChild();
     ASSERT_NE(doc, nullptr);
-    doc->SetOption(doc->optKeg);
+    Inside(doc)->SetOption(Inside(doc)->optKeg);
     ASSERT_TRUE(main->mnuEditUndo->isEnabled());
     main->mnuEditUndo->trigger();
-    EXPECT_TRUE(doc->optBottle->isChecked());
+    EXPECT_TRUE(Inside(doc)->optBottle->isChecked());
     main->mnuEditRedo->trigger();
-    EXPECT_TRUE(doc->optKeg->isChecked());
+    EXPECT_TRUE(Inside(doc)->optKeg->isChecked());
 
-    doc->SSTab1->setCurrentIndex(6); // other adjuncts
-    const int rows = doc->gridAdjuncts->Rows();
+    Inside(doc)->SSTab1->setCurrentIndex(6); // other adjuncts
+    const int rows = Inside(doc)->gridAdjuncts->Rows();
     main->mnuEditInsert_Click();
-    EXPECT_EQ(doc->gridAdjuncts->Rows(), rows + 1);
+    EXPECT_EQ(Inside(doc)->gridAdjuncts->Rows(), rows + 1);
 
     // The clipboard commands are offered while a control that takes them has the focus.
     main->EnableCopyPaste(true, true);
@@ -1088,9 +1088,9 @@ TEST_F(MainWindowTest, LibraryNoticesDoTheirOwnStepAndReachEveryDocument)
     const QList<frmDocument *> docs = main->Documents();
     ASSERT_EQ(docs.size(), 2);
     for (frmDocument *doc : docs) {
-        doc->StoredName = QStringLiteral("Pale Ale");
-        doc->FolderID = 3;
-        doc->Changed = false;
+        Inside(doc)->StoredName = QStringLiteral("Pale Ale");
+        Inside(doc)->FolderID = 3;
+        Inside(doc)->Changed = false;
     }
     main->AddToMRU(QStringLiteral("Pale Ale"));
     const int style = MainDatabase()->scalar(QStringLiteral("SELECT MIN(ID) FROM STYLES")).toInt();
@@ -1100,14 +1100,14 @@ TEST_F(MainWindowTest, LibraryNoticesDoTheirOwnStepAndReachEveryDocument)
     notices.NotifyRecipeMoved(QStringLiteral("pale ale"), 5);
     notices.NotifyRecipeNewStyle(QStringLiteral("Pale Ale"), style);
     for (frmDocument *doc : docs) {
-        EXPECT_EQ(doc->FolderID, 5);
-        EXPECT_EQ(doc->StyleID, style);
+        EXPECT_EQ(Inside(doc)->FolderID, 5);
+        EXPECT_EQ(Inside(doc)->StyleID, style);
     }
     notices.NotifyStyleRenamed(style, QStringLiteral("renamed elsewhere"));
-    EXPECT_EQ(docs.at(1)->StyleID, style);
+    EXPECT_EQ(Inside(docs.at(1))->StyleID, style);
     notices.NotifyStyleDeleted(style);
     for (frmDocument *doc : docs)
-        EXPECT_EQ(doc->StyleID, 0);
+        EXPECT_EQ(Inside(doc)->StyleID, 0);
 
     notices.NotifyRecipeRenamed(QStringLiteral("Pale Ale"), QStringLiteral("Golden Ale"));
     EXPECT_EQ(main->MRUList, QStringList{QStringLiteral("Golden Ale")});
@@ -1118,18 +1118,18 @@ TEST_F(MainWindowTest, LibraryNoticesDoTheirOwnStepAndReachEveryDocument)
     main->OpenSaveNodeKey = QStringLiteral("F:5");
     notices.NotifyRecipeFolderDeleted(7);
     EXPECT_EQ(main->OpenSaveNodeKey, QStringLiteral("F:5"));
-    EXPECT_EQ(docs.at(0)->FolderID, 5);
+    EXPECT_EQ(Inside(docs.at(0))->FolderID, 5);
     notices.NotifyRecipeFolderDeleted(5);
     EXPECT_EQ(main->OpenSaveNodeKey, QStringLiteral("F:0"));
     for (frmDocument *doc : docs) {
-        EXPECT_EQ(doc->FolderID, -1);
-        EXPECT_TRUE(doc->Changed);
+        EXPECT_EQ(Inside(doc)->FolderID, -1);
+        EXPECT_TRUE(Inside(doc)->Changed);
     }
 
     notices.NotifyRecipeDeleted(QStringLiteral("golden ale"));
     EXPECT_TRUE(main->MRUList.isEmpty());
     for (frmDocument *doc : docs)
-        doc->Changed = false;
+        Inside(doc)->Changed = false;
 }
 
 // A script clicks where the state report says a grain cell is; the point must lie on
@@ -1145,9 +1145,9 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
     main->mnuFileNew->trigger();
     frmDocument *doc = main->ActiveChild();
     ASSERT_NE(doc, nullptr);
-    doc->SSTab1->setCurrentIndex(1);
+    Inside(doc)->SSTab1->setCurrentIndex(1);
     main->mnuEditInsert_Click();
-    FlexGrid *grid = doc->gridGrain;
+    FlexGrid *grid = Inside(doc)->gridGrain;
     ASSERT_EQ(grid->Rows(), 3); // header, the new row, Total
 
     QMap<QString, QString> state;

@@ -30,7 +30,7 @@ protected:
         frmDocument &doc = NewDoc();
         FillSampleRecipe(doc);
         RecalcWholeRecipe(doc);
-        doc.UpdateMenus(false);
+        Inside(doc).UpdateMenus(false);
         return doc;
     }
 
@@ -83,33 +83,33 @@ TEST_F(ToolsCommandsTest, TheToolsItemsAreCommandsAndTheAdjustmentsFollowTheDocu
 TEST_F(ToolsCommandsTest, AnAdjustmentWithoutACurrentValueOpensNothing)
 {
     frmDocument &doc = NewDoc();
-    doc.txtTotalVol->clear();
-    doc.txtTemp->clear();
-    ASSERT_TRUE(doc.txtOG->text().isEmpty());
-    ASSERT_TRUE(doc.txtIBU->text().isEmpty());
+    Inside(doc).txtTotalVol->clear();
+    Inside(doc).txtTemp->clear();
+    ASSERT_TRUE(Inside(doc).txtOG->text().isEmpty());
+    ASSERT_TRUE(Inside(doc).txtIBU->text().isEmpty());
     ASSERT_FALSE(doc.CanEnableCO2());
     main->mnuToolsResizeRecipe_Click();
     main->mnuToolsChangeStrength_Click();
     main->mnuToolsChangeBitterness_Click();
     main->mnuToolsChangeCO2_Click();
-    EXPECT_FALSE(doc.Changed);
+    EXPECT_FALSE(Inside(doc).Changed);
 }
 
 TEST_F(ToolsCommandsTest, ResizeTakesTheNewSizeAsTypedAndCannotBeUndone)
 {
     frmDocument &doc = SampleDocument();
-    const QString og = doc.txtOG->text(), co2 = doc.txtCO2->text();
-    const double pounds = doc.gridGrain->CellData(1, 1).toDouble();
+    const QString og = Inside(doc).txtOG->text(), co2 = Inside(doc).txtCO2->text();
+    const double pounds = Inside(doc).gridGrain->CellData(1, 1).toDouble();
     QString current;
     Answer(QStringLiteral("19 L"), true, &current, true);
     main->mnuToolsResizeRecipe->trigger();
 
     EXPECT_EQ(current, QStringLiteral("5 gal"));
-    EXPECT_EQ(doc.txtTotalVol->text(), QStringLiteral("19 L"));
+    EXPECT_EQ(Inside(doc).txtTotalVol->text(), QStringLiteral("19 L"));
     const double factor = (19 / 3.785) / 5;
-    EXPECT_NEAR(doc.gridGrain->CellData(1, 1).toDouble(), pounds * factor, 0.005);
-    EXPECT_EQ(doc.txtOG->text(), og);
-    EXPECT_EQ(doc.txtCO2->text(), co2);
+    EXPECT_NEAR(Inside(doc).gridGrain->CellData(1, 1).toDouble(), pounds * factor, 0.005);
+    EXPECT_EQ(Inside(doc).txtOG->text(), og);
+    EXPECT_EQ(Inside(doc).txtCO2->text(), co2);
     EXPECT_TRUE(main->mnuFileSave->isEnabled());
     EXPECT_FALSE(main->mnuEditUndo->isEnabled());
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
@@ -121,32 +121,32 @@ TEST_F(ToolsCommandsTest, TheOtherAdjustmentsReachTheirScaling)
     QString current;
     Answer(QStringLiteral("1.060"), true, &current);
     main->mnuToolsChangeStrength->trigger();
-    EXPECT_EQ(doc.txtOG->text(), QStringLiteral("1.060"));
+    EXPECT_EQ(Inside(doc).txtOG->text(), QStringLiteral("1.060"));
 
     Answer(QStringLiteral("40"), true, &current);
     main->mnuToolsChangeBitterness->trigger();
-    EXPECT_EQ(doc.txtIBU->text().toDouble(), 40.0);
+    EXPECT_EQ(Inside(doc).txtIBU->text().toDouble(), 40.0);
 
     Answer(QStringLiteral("2.8 vols"), true, &current);
     main->mnuToolsChangeCO2->trigger();
-    EXPECT_EQ(doc.txtCO2->text(), QStringLiteral("2.80 volumes"));
+    EXPECT_EQ(Inside(doc).txtCO2->text(), QStringLiteral("2.80 volumes"));
     EXPECT_FALSE(main->mnuEditUndo->isEnabled());
 }
 
 TEST_F(ToolsCommandsTest, CarbonationStartsFromZeroVolumesWhenTheRecipeShowsNone)
 {
     frmDocument &doc = NewDoc();
-    doc.SetOption(doc.optKeg);
-    SetField(doc.txtTemp, doc.TempText, doc.TempValue, QStringLiteral("38 F"), 38.0);
-    doc.UpdateMenus(false);
-    ASSERT_TRUE(doc.txtCO2->text().isEmpty());
+    Inside(doc).SetOption(Inside(doc).optKeg);
+    SetField(Inside(doc).txtTemp, Inside(doc).TempText, Inside(doc).TempValue, QStringLiteral("38 F"), 38.0);
+    Inside(doc).UpdateMenus(false);
+    ASSERT_TRUE(Inside(doc).txtCO2->text().isEmpty());
     ASSERT_TRUE(doc.CanEnableCO2());
     QString current;
     Answer(QStringLiteral("2.5"), true, &current);
     main->mnuToolsChangeCO2->trigger();
     EXPECT_EQ(current, QStringLiteral("0 volumes"));
-    EXPECT_EQ(doc.gridPressure->TextMatrix(1, 0), QStringLiteral("11.25 psi")); // at 38 F
-    EXPECT_EQ(doc.txtCO2->text(), QStringLiteral("2.50 volumes"));
+    EXPECT_EQ(Inside(doc).gridPressure->TextMatrix(1, 0), QStringLiteral("11.25 psi")); // at 38 F
+    EXPECT_EQ(Inside(doc).txtCO2->text(), QStringLiteral("2.50 volumes"));
 }
 
 TEST_F(ToolsCommandsTest, CancelInAnyAdjustmentChangesNothing)
@@ -154,11 +154,12 @@ TEST_F(ToolsCommandsTest, CancelInAnyAdjustmentChangesNothing)
     frmDocument &doc = SampleDocument();
     const auto state = [&doc] {
         QStringList s;
-        for (const FlexGrid *grid : doc.Grids())
+        for (const FlexGrid *grid : Inside(doc).Grids())
             for (int r = 0; r < grid->Rows(); ++r)
                 for (int c = 0; c < grid->Cols(); ++c)
                     s << grid->TextMatrix(r, c);
-        return s << doc.txtTotalVol->text() << doc.txtOG->text() << doc.txtIBU->text() << doc.txtCO2->text();
+        return s << Inside(doc).txtTotalVol->text() << Inside(doc).txtOG->text() << Inside(doc).txtIBU->text()
+                 << Inside(doc).txtCO2->text();
     };
     const QStringList before = state();
     Answer(QStringLiteral("10 gal"), false);
@@ -212,7 +213,7 @@ TEST_F(ToolsCommandsTest, HopUtilizationStartsAtTheActiveRecipesBoilGravity)
     EXPECT_EQ(position, 150); // no document: 1.100
 
     frmDocument &doc = NewDoc();
-    doc.txtBG->setText(QStringLiteral("1.052"));
+    Inside(doc).txtBG->setText(QStringLiteral("1.052"));
     main->mnuToolsHopUtil->trigger();
     EXPECT_EQ(position, 198);
 }

@@ -125,10 +125,10 @@ TEST_F(WindowHelpTest, F1InEveryWindowShowsItsPage)
         return [this, tab] {
             frmDocument &doc = NewDoc();
             main->SetActiveChild(&doc);
-            doc.SSTab1->setCurrentIndex(tab);
+            Inside(doc).SSTab1->setCurrentIndex(tab);
             main->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-            return static_cast<QWidget *>(doc.SSTab1);
+            return static_cast<QWidget *>(Inside(doc).SSTab1);
         };
     };
     const auto options = [this](int tab) -> Opener {

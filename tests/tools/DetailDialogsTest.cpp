@@ -19,11 +19,11 @@ protected:
 TEST_F(DetailDialogsTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeIsGiven)
 {
     frmDocument &doc = NewDoc();
-    doc.TotalVolValue = 5.5;
-    doc.DilutionsValue = 2.0; // stale: its field is empty
-    doc.FinalVolValue = 9.0;
-    doc.OGValue = 1.05;
-    doc.FGValue = 1.012;
+    Inside(doc).TotalVolValue = 5.5;
+    Inside(doc).DilutionsValue = 2.0; // stale: its field is empty
+    Inside(doc).FinalVolValue = 9.0;
+    Inside(doc).OGValue = 1.05;
+    Inside(doc).FGValue = 1.012;
     int shown = 0;
     onModal = [&](QDialog &d) {
         auto *details = qobject_cast<frmFinalVolDetails *>(&d);
@@ -38,10 +38,10 @@ TEST_F(DetailDialogsTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeI
         }
         return int(QDialog::Accepted);
     };
-    doc.cmdFinalVolDetails_Click();
+    Inside(doc).cmdFinalVolDetails_Click();
     EXPECT_EQ(shown, 1);
 
-    doc.IBUValue = 33.0;
+    Inside(doc).IBUValue = 33.0;
     onModal = [&](QDialog &d) {
         auto *details = qobject_cast<frmHopDetails *>(&d);
         EXPECT_NE(details, nullptr);
@@ -52,7 +52,7 @@ TEST_F(DetailDialogsTest, FinalVolumeDetailsShowTheTotalVolumeWhenNoFinalVolumeI
         }
         return int(QDialog::Accepted);
     };
-    doc.cmdIBUDetails_Click();
+    Inside(doc).cmdIBUDetails_Click();
     EXPECT_EQ(shown, 2);
 }
 

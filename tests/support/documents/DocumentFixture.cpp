@@ -55,10 +55,10 @@ frmDocument &DocumentFixture::NewWindow()
 
 int DocumentFixture::AddRow(frmDocument &doc, FlexGrid *grid)
 {
-    doc.InsertRowForGrid(grid, true);
-    const int row = grid->Rows() - 1 - doc.ClosingRows(grid);
+    Inside(doc).InsertRowForGrid(grid, true);
+    const int row = grid->Rows() - 1 - Inside(doc).ClosingRows(grid);
     grid->Select(row, 0, row, 0);
-    doc.Changed = false;
+    Inside(doc).Changed = false;
     return row;
 }
 

@@ -5,8 +5,8 @@
 #include "RecordingHost.h"
 #include "ScriptedMessages.h"
 
+#include "DocumentAccess.h"
 #include "core/AppSettings.h"
-#include "editor/frmDocument.h"
 #include "platform/Database.h"
 
 #include <QStringList>

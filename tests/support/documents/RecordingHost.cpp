@@ -1,6 +1,6 @@
 #include "RecordingHost.h"
 
-#include "editor/frmDocument.h"
+#include "DocumentAccess.h"
 
 #include <stdexcept>
 
@@ -42,7 +42,7 @@ void RecordingHost::CheckEnableSaveAll()
 {
     SaveAll = false;
     for (const frmDocument *doc : std::as_const(Opened))
-        SaveAll = SaveAll || doc->Changed;
+        SaveAll = SaveAll || Inside(doc)->Changed;
 }
 
 void RecordingHost::DeleteWindow(frmDocument *doc)
