@@ -13,7 +13,10 @@ std::vector<std::function<void()>> &endHooks()
 }
 } // namespace
 
-void AtBenchmarkEnd(std::function<void()> cleanup) { endHooks().push_back(std::move(cleanup)); }
+void AtBenchmarkEnd(std::function<void()> cleanup)
+{
+    endHooks().push_back(std::move(cleanup));
+}
 
 int main(int argc, char **argv)
 {

@@ -64,7 +64,10 @@ struct Databases {
     ~Databases() { SetMainDatabase(nullptr); }
 };
 
-Databases &Shared() { return SharedFixture<Databases>(); }
+Databases &Shared()
+{
+    return SharedFixture<Databases>();
+}
 
 void FillBenchmark(benchmark::State &state, Database &db, void (*fill)(IngredientList &))
 {
@@ -77,16 +80,31 @@ void FillBenchmark(benchmark::State &state, Database &db, void (*fill)(Ingredien
     SetMainDatabase(nullptr);
 }
 
-void Grains(IngredientList &list) { FillGrainList(list, true); }
-void Styles(IngredientList &list) { FillStyleList(list, -1); }
+void Grains(IngredientList &list)
+{
+    FillGrainList(list, true);
+}
+void Styles(IngredientList &list)
+{
+    FillStyleList(list, -1);
+}
 
-void BM_FillGrainListShipped(benchmark::State &state) { FillBenchmark(state, Shared().shipped, Grains); }
+void BM_FillGrainListShipped(benchmark::State &state)
+{
+    FillBenchmark(state, Shared().shipped, Grains);
+}
 BENCHMARK(BM_FillGrainListShipped)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_FillStyleListShipped(benchmark::State &state) { FillBenchmark(state, Shared().shipped, Styles); }
+void BM_FillStyleListShipped(benchmark::State &state)
+{
+    FillBenchmark(state, Shared().shipped, Styles);
+}
 BENCHMARK(BM_FillStyleListShipped)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_FillGrainList5000(benchmark::State &state) { FillBenchmark(state, Shared().grains, Grains); }
+void BM_FillGrainList5000(benchmark::State &state)
+{
+    FillBenchmark(state, Shared().grains, Grains);
+}
 BENCHMARK(BM_FillGrainList5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One round: the record opens in its editor, its first Low value changes, OK saves and
@@ -113,16 +131,44 @@ void EditorRounds(benchmark::State &state, Database &db, int kind, const QString
 const QString Hop = QStringLiteral("Cascade");
 const QString Style = QStringLiteral("Best Bitter");
 
-void BM_HopEditorRoundOnDisk(benchmark::State &state) { EditorRounds(state, Shared().shipped, rkHop, Hop); }
-BENCHMARK(BM_HopEditorRoundOnDisk)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_HopEditorRoundOnDisk(benchmark::State &state)
+{
+    EditorRounds(state, Shared().shipped, rkHop, Hop);
+}
+BENCHMARK(BM_HopEditorRoundOnDisk)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-void BM_HopEditorRoundInMemory(benchmark::State &state) { EditorRounds(state, Shared().inMemory, rkHop, Hop); }
-BENCHMARK(BM_HopEditorRoundInMemory)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_HopEditorRoundInMemory(benchmark::State &state)
+{
+    EditorRounds(state, Shared().inMemory, rkHop, Hop);
+}
+BENCHMARK(BM_HopEditorRoundInMemory)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-void BM_StyleEditorRoundOnDisk(benchmark::State &state) { EditorRounds(state, Shared().shipped, rkStyle, Style); }
-BENCHMARK(BM_StyleEditorRoundOnDisk)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_StyleEditorRoundOnDisk(benchmark::State &state)
+{
+    EditorRounds(state, Shared().shipped, rkStyle, Style);
+}
+BENCHMARK(BM_StyleEditorRoundOnDisk)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-void BM_StyleEditorRoundInMemory(benchmark::State &state) { EditorRounds(state, Shared().inMemory, rkStyle, Style); }
-BENCHMARK(BM_StyleEditorRoundInMemory)->Iterations(100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_StyleEditorRoundInMemory(benchmark::State &state)
+{
+    EditorRounds(state, Shared().inMemory, rkStyle, Style);
+}
+BENCHMARK(BM_StyleEditorRoundInMemory)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

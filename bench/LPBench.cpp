@@ -13,14 +13,14 @@ constexpr int kIons = 6;
 using Yields = std::array<double, kIons>; // ppm per gram per US gallon
 
 const std::vector<Yields> kSalts = {
-    {61.5, 0, 0, 0, 0, 147.4},     // gypsum
-    {72.0, 0, 127.4, 0, 0, 0},     // calcium chloride
-    {0, 0, 0, 26.1, 0, 103.0},     // Epsom salt
-    {0, 0, 160.3, 0, 103.9, 0},    // table salt
-    {0, 142.6, 0, 0, 72.3, 0},     // baking soda
-    {105.8, 158.4, 0, 0, 0, 0},    // chalk
-    {0, 0, 92.2, 31.6, 0, 0},      // magnesium chloride
-    {0, 0, 0, 0, 85.6, 178.8},     // sodium sulfate
+    {61.5, 0, 0, 0, 0, 147.4},  // gypsum
+    {72.0, 0, 127.4, 0, 0, 0},  // calcium chloride
+    {0, 0, 0, 26.1, 0, 103.0},  // Epsom salt
+    {0, 0, 160.3, 0, 103.9, 0}, // table salt
+    {0, 142.6, 0, 0, 72.3, 0},  // baking soda
+    {105.8, 158.4, 0, 0, 0, 0}, // chalk
+    {0, 0, 92.2, 31.6, 0, 0},   // magnesium chloride
+    {0, 0, 0, 0, 85.6, 178.8},  // sodium sulfate
 };
 const Yields kNeed = {80, 30, 60, 10, 20, 150};
 
@@ -67,8 +67,7 @@ int solveFill(std::vector<double> &g)
     return lp.Solve(g, 1000);
 }
 
-template <int (*Program)(std::vector<double> &)>
-void BM_TreatmentLP(benchmark::State &state)
+template <int (*Program)(std::vector<double> &)> void BM_TreatmentLP(benchmark::State &state)
 {
     std::vector<double> g;
     for (auto _ : state) {

@@ -66,7 +66,10 @@ struct Fixture {
     }
 };
 
-Fixture &Shared() { return SharedFixture<Fixture>(); }
+Fixture &Shared()
+{
+    return SharedFixture<Fixture>();
+}
 
 void BM_LoadRecipeTree(benchmark::State &state)
 {

@@ -9,10 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
-QString RecipeName(int rows) { return QStringLiteral("Large recipe %1").arg(rows); }
+QString RecipeName(int rows)
+{
+    return QStringLiteral("Large recipe %1").arg(rows);
+}
 
 RecipeRecord LargeRecipe(int rows)
 {
@@ -95,8 +97,7 @@ struct Fixture : RecipeDatabaseFixture {
               for (int rows : {1000, 10000})
                   InsertRecipe(db, LargeRecipe(rows));
           })
-    {
-    }
+    {}
 };
 
 void BM_DocumentOpenLargeRecipe(benchmark::State &state)

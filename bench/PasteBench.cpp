@@ -23,9 +23,9 @@ constexpr int kRows = 200;
 struct PasteFixture : RecipeDatabaseFixture {
     PasteFixture()
         : RecipeDatabaseFixture([](Database &db) {
-            db.exec(QStringLiteral("INSERT INTO GRAINS (GRAIN, NAME, PPG_LO, PPG_HI, COLOR_LO, COLOR_HI) VALUES "
-                                   "(1, '2-Row Pale Malt', 36, 37, 1.5, 2.2), (1, 'Munich Malt', 35, 36, 8, 10)"));
-        })
+              db.exec(QStringLiteral("INSERT INTO GRAINS (GRAIN, NAME, PPG_LO, PPG_HI, COLOR_LO, COLOR_HI) VALUES "
+                                     "(1, '2-Row Pale Malt', 36, 37, 1.5, 2.2), (1, 'Munich Malt', 35, 36, 8, 10)"));
+          })
     {
         // A window of its own, shown, with the main window as its host and clipboard.
         doc = std::make_unique<frmDocument>();

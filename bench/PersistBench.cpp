@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 constexpr int StoredRecipes = 5000;
@@ -55,11 +54,13 @@ struct Fixture : RecipeDatabaseFixture {
               for (int n = 0; n < StoredRecipes; ++n)
                   InsertRecipe(db, FillerRecipe(n));
           })
-    {
-    }
+    {}
 };
 
-Fixture &Shared() { return SharedFixture<Fixture>(); }
+Fixture &Shared()
+{
+    return SharedFixture<Fixture>();
+}
 
 void Row(frmDocument &doc, FlexGrid *grid, int row, std::initializer_list<std::pair<int, QVariant>> cells)
 {

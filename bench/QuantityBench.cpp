@@ -1,7 +1,7 @@
 // Parsing a mixed list of typed quantities (volumes, weights, times, temperatures,
 // gravities, a few refused texts) with the validating parsers.
-#include "platform/NumberText.h"
 #include "core/QuantityParsers.h"
+#include "platform/NumberText.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -19,19 +19,44 @@ struct Typed {
 std::vector<Typed> mixedList()
 {
     const std::vector<std::pair<Parser, const char *>> raw = {
-        {ParseVolume, "5"},           {ParseVolume, "5.5 gal"},        {ParseVolume, "19 L"},
-        {ParseVolume, "~6 1/2 Gallons (approx.)"},                     {ParseVolume, "2 qt"},
-        {ParseVolume, "750 ml"},      {ParseVolume, "4 fl. oz"},       {ParseVolume, "3 tsp"},
-        {ParseWeightPounds, "8.5"},   {ParseWeightPounds, "5 lb 4 oz"}, {ParseWeightPounds, "1 kg"},
-        {ParseWeightPounds, "12 oz"}, {ParseWeightPounds, "454 g"},    {ParseWeightGrams, "1 lb 8 oz"},
-        {ParseWeightGrams, "25"},     {ValidateWeightOunces, "1.5 oz"}, {ValidateWeightOunces, "28 g"},
-        {ParseTime, "60"},            {ParseTime, "1:30"},             {ParseTime, "1:30 h"},
-        {ParseTime, "90 s"},          {ParseTime, "15 min"},           {ParseTemperature, "152"},
-        {ParseTemperature, "67 C"},   {ParseTemperature, "70 deg F"},  {ParseTemperature, "300 K"},
-        {ParseGravity, "1.048"},      {ParseGravity, "12 P"},          {ParseGravity, "12 deg plato"},
-        {ParseGravity, "1.010 SG"},   {ParsePercent, "75%"},           {ParsePressure, "12 psi"},
-        {ParsePressure, "100 kPa"},   {ParseVolume, "1/0"},            {ParseVolume, "5 lb"},
-        {ParseTemperature, "101 C"},  {ParseGravity, "1.05e0"},        {ParseVolume, ""},
+        {ParseVolume, "5"},
+        {ParseVolume, "5.5 gal"},
+        {ParseVolume, "19 L"},
+        {ParseVolume, "~6 1/2 Gallons (approx.)"},
+        {ParseVolume, "2 qt"},
+        {ParseVolume, "750 ml"},
+        {ParseVolume, "4 fl. oz"},
+        {ParseVolume, "3 tsp"},
+        {ParseWeightPounds, "8.5"},
+        {ParseWeightPounds, "5 lb 4 oz"},
+        {ParseWeightPounds, "1 kg"},
+        {ParseWeightPounds, "12 oz"},
+        {ParseWeightPounds, "454 g"},
+        {ParseWeightGrams, "1 lb 8 oz"},
+        {ParseWeightGrams, "25"},
+        {ValidateWeightOunces, "1.5 oz"},
+        {ValidateWeightOunces, "28 g"},
+        {ParseTime, "60"},
+        {ParseTime, "1:30"},
+        {ParseTime, "1:30 h"},
+        {ParseTime, "90 s"},
+        {ParseTime, "15 min"},
+        {ParseTemperature, "152"},
+        {ParseTemperature, "67 C"},
+        {ParseTemperature, "70 deg F"},
+        {ParseTemperature, "300 K"},
+        {ParseGravity, "1.048"},
+        {ParseGravity, "12 P"},
+        {ParseGravity, "12 deg plato"},
+        {ParseGravity, "1.010 SG"},
+        {ParsePercent, "75%"},
+        {ParsePressure, "12 psi"},
+        {ParsePressure, "100 kPa"},
+        {ParseVolume, "1/0"},
+        {ParseVolume, "5 lb"},
+        {ParseTemperature, "101 C"},
+        {ParseGravity, "1.05e0"},
+        {ParseVolume, ""},
     };
     std::vector<Typed> list;
     for (const auto &[p, t] : raw)

@@ -68,8 +68,7 @@ void StartToIdle(benchmark::State &state, int splashMs)
     // The user's database (copied from the template at the first start) stays in the folder too.
     env.insert(QStringLiteral("XDG_DATA_HOME"), f.dir.filePath(QStringLiteral("data")));
     // Offscreen unless MW_STARTUP_QPA names another platform (xcb under xvfb-run).
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               qEnvironmentVariable("MW_STARTUP_QPA", QStringLiteral("offscreen")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("MW_STARTUP_QPA", QStringLiteral("offscreen")));
     env.insert(QStringLiteral("MALTWRIGHT_REPORT_READY"), QStringLiteral("1"));
     env.insert(QStringLiteral("MALTWRIGHT_SPLASH_MS"), QString::number(splashMs));
     for (auto _ : state) {

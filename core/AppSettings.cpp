@@ -43,8 +43,7 @@ std::optional<qint64> FlagOf(const QString &stored)
 }
 
 // The reading and writing of one member, by its type: QString as text, the rest as numbers.
-template <auto Member>
-SettingField Field()
+template <auto Member> SettingField Field()
 {
     using T = std::remove_cvref_t<decltype(std::declval<AppSettings &>().*Member)>;
     if constexpr (std::is_same_v<T, QString>) {
@@ -126,12 +125,14 @@ void SettingRow::Apply(AppSettings &settings, const QString &stored) const
     auto read = [this](const QString &text) -> std::optional<qint64> {
         switch (kind) {
         case SettingKind::Flag:
-        case SettingKind::DigitFlag: return FlagOf(text);
+        case SettingKind::DigitFlag:
+            return FlagOf(text);
         case SettingKind::ClampedNumber:
             if (const std::optional<qint64> v = WholeIn(text, INT_MIN, INT_MAX))
                 return qBound(low, *v, high);
             return std::nullopt;
-        default: return WholeIn(text, low, high);
+        default:
+            return WholeIn(text, low, high);
         }
     };
     const std::optional<qint64> v = read(stored);

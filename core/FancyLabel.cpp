@@ -6,8 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 
-FancyLabel::FancyLabel(QWidget *parent)
-    : QWidget(parent)
+FancyLabel::FancyLabel(QWidget *parent) : QWidget(parent)
 {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

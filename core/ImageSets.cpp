@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-static void initImageResource() { Q_INIT_RESOURCE(images); }
+static void initImageResource()
+{
+    Q_INIT_RESOURCE(images);
+}
 
 namespace {
 
@@ -181,12 +184,8 @@ void Grey(QImage &image)
 QPixmap Rendered(const QString &drawing, QSize size, int set, bool grey)
 {
     static QHash<QString, QPixmap> cache;
-    const QString id = QStringLiteral("%1|%2x%3|%4|%5")
-                           .arg(drawing)
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(set)
-                           .arg(grey);
+    const QString id =
+        QStringLiteral("%1|%2x%3|%4|%5").arg(drawing).arg(size.width()).arg(size.height()).arg(set).arg(grey);
     auto it = cache.constFind(id);
     if (it != cache.cend())
         return *it;
@@ -213,11 +212,17 @@ QPixmap Rendered(const QString &drawing, QSize size, int set, bool grey)
     return pixmap;
 }
 
-int SizeIndex(ImageList list) { return list == ImageList::Toolbar ? 0 : list == ImageList::Small ? 1 : 2; }
+int SizeIndex(ImageList list)
+{
+    return list == ImageList::Toolbar ? 0 : list == ImageList::Small ? 1 : 2;
+}
 
 } // namespace
 
-int IconSetForStyle(int iconStyle) { return iconStyle == 0 ? 1 : iconStyle == 1 ? 2 : 3; }
+int IconSetForStyle(int iconStyle)
+{
+    return iconStyle == 0 ? 1 : iconStyle == 1 ? 2 : 3;
+}
 
 const QStringList &ImageKeys(ImageList list)
 {
@@ -225,9 +230,15 @@ const QStringList &ImageKeys(ImageList list)
     return list == ImageList::Toolbar ? toolbar : list == ImageList::Small ? small : large;
 }
 
-int ImageSize(int set, ImageList list) { return kSizes[qBound(1, set, 3) - 1][SizeIndex(list)]; }
+int ImageSize(int set, ImageList list)
+{
+    return kSizes[qBound(1, set, 3) - 1][SizeIndex(list)];
+}
 
-int PictureSize(int set) { return kSizes[qBound(1, set, 3) - 1][3]; }
+int PictureSize(int set)
+{
+    return kSizes[qBound(1, set, 3) - 1][3];
+}
 
 QPixmap ListImage(int iconStyle, ImageList list, const QString &key)
 {
@@ -238,8 +249,7 @@ QPixmap ListImage(int iconStyle, ImageList list, const QString &key)
         return QPixmap();
     const int set = IconSetForStyle(iconStyle);
     const int side = ImageSize(set, list);
-    return Rendered(QString::fromLatin1(drawing), QSize(side, side), set,
-                    key.endsWith(QLatin1String("Transparent")));
+    return Rendered(QString::fromLatin1(drawing), QSize(side, side), set, key.endsWith(QLatin1String("Transparent")));
 }
 
 QIcon ListIcon(int iconStyle, ImageList list, const QString &key)

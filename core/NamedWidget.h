@@ -3,8 +3,7 @@
 // the expression that creates it.
 #include <QString>
 
-template <typename W>
-W *Named(W *widget, const char *name)
+template <typename W> W *Named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;

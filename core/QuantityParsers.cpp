@@ -29,10 +29,14 @@ bool isBlank(const QString &text)
 bool inRange(double v, Range range)
 {
     switch (range) {
-    case Range::Positive: return v > 0;
-    case Range::NonNegative: return v >= 0;
-    case Range::Percent: return v >= 0 && v <= 100;
-    case Range::Temperature: return v >= 0 && v <= 212;
+    case Range::Positive:
+        return v > 0;
+    case Range::NonNegative:
+        return v >= 0;
+    case Range::Percent:
+        return v >= 0 && v <= 100;
+    case Range::Temperature:
+        return v >= 0 && v <= 212;
     }
     return false;
 }
@@ -72,7 +76,10 @@ ParsedQuantity validate(const QString &text, std::initializer_list<Way> ways, co
     return {value, nullptr};
 }
 
-double asRead(double v) { return v; }
+double asRead(double v)
+{
+    return v;
+}
 
 const Way kOunceWays[] = {
     {IsOunces, asRead},
@@ -105,14 +112,14 @@ ParsedQuantity ParseVolume(const QString &text)
 
 ParsedQuantity ParseGravity(const QString &text)
 {
-    return validate(text, {{IsSpecificGravity, asRead}, {IsPlato, PlatoToSG}},
-                    "Please enter a valid gravity", Range::Positive, "Please enter a positive gravity");
+    return validate(text, {{IsSpecificGravity, asRead}, {IsPlato, PlatoToSG}}, "Please enter a valid gravity",
+                    Range::Positive, "Please enter a positive gravity");
 }
 
 ParsedQuantity ParsePercent(const QString &text)
 {
-    return validate(text, {{IsPercent, asRead}}, "Please enter a valid percentage",
-                    Range::Percent, "Please enter a percentage (0 to 100)");
+    return validate(text, {{IsPercent, asRead}}, "Please enter a valid percentage", Range::Percent,
+                    "Please enter a percentage (0 to 100)");
 }
 
 ParsedQuantity ParseWeightPounds(const QString &text)
@@ -158,12 +165,10 @@ ParsedQuantity ValidateWeightOunces(const QString &text)
 
 ParsedQuantity ParseTime(const QString &text)
 {
-    return validate(text,
-                    {{IsMinutes, asRead},
-                     {IsHours, [](double v) { return v * 60; }},
-                     {IsSeconds, [](double v) { return v / 60; }}},
-                    "Please enter a valid length of time", Range::NonNegative,
-                    "Please enter a positive time");
+    return validate(
+        text,
+        {{IsMinutes, asRead}, {IsHours, [](double v) { return v * 60; }}, {IsSeconds, [](double v) { return v / 60; }}},
+        "Please enter a valid length of time", Range::NonNegative, "Please enter a positive time");
 }
 
 ParsedQuantity ParseTemperature(const QString &text)
@@ -172,8 +177,7 @@ ParsedQuantity ParseTemperature(const QString &text)
                     {{IsFahrenheit, asRead},
                      {IsCelsius, [](double v) { return v * 9 / 5 + 32; }},
                      {IsKelvin, [](double v) { return (v - 273.15) * 9 / 5 + 32; }}},
-                    "Please enter a valid temperature", Range::Temperature,
-                    "Please enter a reasonable temperature");
+                    "Please enter a valid temperature", Range::Temperature, "Please enter a reasonable temperature");
 }
 
 ParsedQuantity ParsePressure(const QString &text)

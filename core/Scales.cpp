@@ -13,10 +13,9 @@ struct ColorEntry {
 
 // Keyed by whole colour units; between keys the pair is interpolated.
 constexpr ColorEntry kColorTable[] = {
-    {1, 40, 230},  {2, 36, 207},  {3, 32, 190},  {5, 28, 167},  {10, 24, 130}, {13, 20, 117},
-    {16, 16, 98},  {21, 12, 79},  {25, 10, 63},  {36, 6, 45},   {50, 3, 36},   {75, 1, 32},
-    {100, 0, 29},  {125, 0, 25},  {150, 0, 22},  {175, 0, 18},  {200, 0, 14},  {225, 0, 11},
-    {250, 0, 7},   {275, 0, 3},   {288, 0, 1},   {294, 0, 0},
+    {1, 40, 230}, {2, 36, 207}, {3, 32, 190}, {5, 28, 167}, {10, 24, 130}, {13, 20, 117}, {16, 16, 98}, {21, 12, 79},
+    {25, 10, 63}, {36, 6, 45},  {50, 3, 36},  {75, 1, 32},  {100, 0, 29},  {125, 0, 25},  {150, 0, 22}, {175, 0, 18},
+    {200, 0, 14}, {225, 0, 11}, {250, 0, 7},  {275, 0, 3},  {288, 0, 1},   {294, 0, 0},
 };
 constexpr int kFirstKey = 1;
 constexpr int kLastKey = 294;
@@ -58,8 +57,8 @@ void LookupColorHL(std::int16_t colorUnits, double &hue, double &lightness)
         return;
     }
     const auto *end = std::end(kColorTable);
-    const auto *high = std::lower_bound(std::begin(kColorTable), end, c,
-                                        [](const ColorEntry &e, int key) { return e.units < key; });
+    const auto *high =
+        std::lower_bound(std::begin(kColorTable), end, c, [](const ColorEntry &e, int key) { return e.units < key; });
     if (high->units == c) {
         hue = high->hue;
         lightness = high->lightness;

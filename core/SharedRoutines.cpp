@@ -1,7 +1,7 @@
 #include "core/SharedRoutines.h"
 
-#include "platform/NumberText.h"
 #include "platform/FlexGrid.h"
+#include "platform/NumberText.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

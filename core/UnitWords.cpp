@@ -10,7 +10,10 @@ namespace {
 
 using Words = std::initializer_list<const char16_t *>;
 
-QString trimUpper(const QString &text) { return TrimBlanks(text).toUpper(); }
+QString trimUpper(const QString &text)
+{
+    return TrimBlanks(text).toUpper();
+}
 
 bool oneOf(const QString &s, Words words)
 {
@@ -52,8 +55,7 @@ bool unitMatches(QString s, Words optional, bool acceptNone, Words accepted)
     return oneOf(s, accepted);
 }
 
-bool recognise(const QString &text, double &value, Num kind, Words optional, bool acceptNone,
-               Words accepted)
+bool recognise(const QString &text, double &value, Num kind, Words optional, bool acceptNone, Words accepted)
 {
     QString s;
     if (!readNumber(text, kind, s, value))
@@ -124,8 +126,7 @@ bool IsCups(QString text, double &value)
 
 bool IsFluidOunces(QString text, double &value)
 {
-    return recognise(text, value, Num::Full, kFluid, false,
-                     {u"O", u"O.", u"OZ", u"OZ.", u"OUNCE", u"OUNCES"});
+    return recognise(text, value, Num::Full, kFluid, false, {u"O", u"O.", u"OZ", u"OZ.", u"OUNCE", u"OUNCES"});
 }
 
 bool IsTablespoons(QString text, double &value)
@@ -147,8 +148,7 @@ bool IsLiters(QString text, double &value)
 
 bool IsMilliliters(QString text, double &value)
 {
-    return recognise(text, value, Num::Full, kNone, false,
-                     {u"ML", u"ML.", u"MILLILITER", u"MILLILITERS"});
+    return recognise(text, value, Num::Full, kNone, false, {u"ML", u"ML.", u"MILLILITER", u"MILLILITERS"});
 }
 
 bool IsPounds(QString text, double &value)
@@ -172,8 +172,7 @@ bool IsPounds(QString text, double &value)
 
 bool IsOunces(QString text, double &value)
 {
-    return recognise(text, value, Num::Full, kNone, true,
-                     {u"O", u"O.", u"OZ", u"OZ.", u"OUNCE", u"OUNCES"});
+    return recognise(text, value, Num::Full, kNone, true, {u"O", u"O.", u"OZ", u"OZ.", u"OUNCE", u"OUNCES"});
 }
 
 bool IsGrams(QString text, double &value)
@@ -184,8 +183,7 @@ bool IsGrams(QString text, double &value)
 bool IsKilograms(QString text, double &value)
 {
     return recognise(text, value, Num::Full, kNone, false,
-                     {u"KG", u"KG.", u"KILOGRAM", u"KILOGRAMS", u"K", u"K.", u"KILO", u"KILO.",
-                      u"KILOS", u"KILOS."});
+                     {u"KG", u"KG.", u"KILOGRAM", u"KILOGRAMS", u"K", u"K.", u"KILO", u"KILO.", u"KILOS", u"KILOS."});
 }
 
 bool IsPercent(QString text, double &value)
@@ -195,9 +193,9 @@ bool IsPercent(QString text, double &value)
 
 bool IsAAU(QString text, double &value)
 {
-    return recognise(text, value, Num::Full, kNone, false,
-                     {u"AU", u"AU.", u"AUS", u"AUS.", u"AA", u"AA.", u"AAS", u"AAS.", u"AAU",
-                      u"AAU.", u"AAUS", u"AAUS."});
+    return recognise(
+        text, value, Num::Full, kNone, false,
+        {u"AU", u"AU.", u"AUS", u"AUS.", u"AA", u"AA.", u"AAS", u"AAS.", u"AAU", u"AAU.", u"AAUS", u"AAUS."});
 }
 
 bool IsIBU(QString text, double &value)
@@ -209,24 +207,24 @@ bool IsIBU(QString text, double &value)
 bool IsCO2Volumes(QString text, double &value)
 {
     return recognise(text, value, Num::Full, kNone, true,
-                     {u"CO2", u"VOL", u"VOL.", u"VOLS", u"VOLS.", u"VOL CO2", u"VOL.CO2",
-                      u"VOL. CO2", u"VOLS CO2", u"VOLS.CO2", u"VOLS. CO2"});
+                     {u"CO2", u"VOL", u"VOL.", u"VOLS", u"VOLS.", u"VOL CO2", u"VOL.CO2", u"VOL. CO2", u"VOLS CO2",
+                      u"VOLS.CO2", u"VOLS. CO2"});
 }
 
 bool IsMinutes(QString text, double &value)
 {
     QString s;
-    return readClock(text, 1, s, value) && unitMatches(s, kNone, true,
-                       {u"M", u"M.", u"MIN", u"MIN.", u"MS", u"MS.", u"MINS", u"MINS.", u"MINUTE",
-                        u"MINUTES"});
+    return readClock(text, 1, s, value)
+           && unitMatches(s, kNone, true,
+                          {u"M", u"M.", u"MIN", u"MIN.", u"MS", u"MS.", u"MINS", u"MINS.", u"MINUTE", u"MINUTES"});
 }
 
 bool IsHours(QString text, double &value)
 {
     QString s;
-    return readClock(text, 2, s, value) && unitMatches(s, kNone, false,
-                       {u"H", u"H.", u"HR", u"HR.", u"HRS", u"HRS.", u"HS", u"HS.", u"HOUR",
-                        u"HOURS"});
+    return readClock(text, 2, s, value)
+           && unitMatches(s, kNone, false,
+                          {u"H", u"H.", u"HR", u"HR.", u"HRS", u"HRS.", u"HS", u"HS.", u"HOUR", u"HOURS"});
 }
 
 bool IsSeconds(QString text, double &value)
@@ -242,8 +240,7 @@ bool IsFahrenheit(QString text, double &value)
 
 bool IsCelsius(QString text, double &value)
 {
-    return recognise(text, value, Num::Full, kDegree, false,
-                     {u"C", u"C.", u"CELSIUS", u"CENTIGRADE"});
+    return recognise(text, value, Num::Full, kDegree, false, {u"C", u"C.", u"CELSIUS", u"CENTIGRADE"});
 }
 
 bool IsKelvin(QString text, double &value)
@@ -264,8 +261,7 @@ bool IsKilopascals(QString text, double &value)
 
 bool IsPascals(QString text, double &value)
 {
-    return recognise(text, value, Num::Decimal, kNone, false,
-                     {u"PA", u"PA.", u"PAS", u"PAS.", u"PASCAL", u"PASCALS"});
+    return recognise(text, value, Num::Decimal, kNone, false, {u"PA", u"PA.", u"PAS", u"PAS.", u"PASCAL", u"PASCALS"});
 }
 
 bool IsAtmospheres(QString text, double &value)

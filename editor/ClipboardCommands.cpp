@@ -200,7 +200,9 @@ void frmDocument::SelectAll()
                 else if (auto *edit = qobject_cast<QTextEdit *>(box))
                     edit->selectAll();
             },
-            [](FlexGrid *grid) { grid->Select(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1); });
+            [](FlexGrid *grid) {
+                grid->Select(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1);
+            });
     });
 }
 

@@ -4,7 +4,8 @@
 // possible now (only on a change, as each member's own rule has it).
 #include <QString>
 
-class CommandState {
+class CommandState
+{
 public:
     virtual ~CommandState() = default;
     virtual void EnableSave(bool enable) = 0;

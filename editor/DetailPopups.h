@@ -6,7 +6,8 @@
 
 class QWidget;
 
-class DetailPopups {
+class DetailPopups
+{
 public:
     virtual ~DetailPopups() = default;
     // Volumes in US gallons, gravities as specific gravity, bitterness in IBU.

@@ -39,8 +39,7 @@ namespace {
 const QString InvalidEntry = QStringLiteral("Invalid Entry");
 
 // A rejected text: back to the accepted text, or left in the field selected whole.
-void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted, bool &Cancel,
-                     bool RestoreOnFailure)
+void RejectFieldText(frmDocument &doc, QLineEdit *field, const QString &accepted, bool &Cancel, bool RestoreOnFailure)
 {
     if (RestoreOnFailure)
         Inside(doc).RestoreFieldText(field, accepted);
@@ -66,8 +65,8 @@ bool ReturnsToField(const QEvent *event)
 
 // The volume fields share one pattern: parse, store, recalculate, take the text over.
 template <typename Store>
-bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, bool &Cancel,
-                         bool RestoreOnFailure, bool Quiet, Store store)
+bool ValidateVolumeField(frmDocument &doc, QLineEdit *field, QString &accepted, bool &Cancel, bool RestoreOnFailure,
+                         bool Quiet, Store store)
 {
     const QString text = field->text();
     if (text == accepted)

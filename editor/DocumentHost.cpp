@@ -52,27 +52,63 @@ void NoHost::EnableRedo(bool, const QString &) {}
 void NoHost::EnableCopyPaste(bool, bool) {}
 void NoHost::CheckEnableSaveAll() {}
 void NoHost::CheckEnableDelete() {}
-bool NoHost::InsertEnabled() const { return false; }
-bool NoHost::DeleteEnabled() const { return false; }
-bool NoHost::CutEnabled() const { return false; }
-bool NoHost::CopyEnabled() const { return false; }
-bool NoHost::PasteEnabled() const { return false; }
-bool NoHost::ClearEnabled() const { return false; }
+bool NoHost::InsertEnabled() const
+{
+    return false;
+}
+bool NoHost::DeleteEnabled() const
+{
+    return false;
+}
+bool NoHost::CutEnabled() const
+{
+    return false;
+}
+bool NoHost::CopyEnabled() const
+{
+    return false;
+}
+bool NoHost::PasteEnabled() const
+{
+    return false;
+}
+bool NoHost::ClearEnabled() const
+{
+    return false;
+}
 void NoHost::AnnounceRecipeDeleted(const QString &) {}
 void NoHost::AddRecipeNodesByName(const QString &, int, int) {}
-frmDocument *NoHost::ActiveChild() const { return nullptr; }
+frmDocument *NoHost::ActiveChild() const
+{
+    return nullptr;
+}
 void NoHost::SetActiveChild(frmDocument *) {}
-QList<frmDocument *> NoHost::Documents() const { return {}; }
+QList<frmDocument *> NoHost::Documents() const
+{
+    return {};
+}
 void NoHost::DeleteWindow(frmDocument *) {}
-bool NoHost::SaveRecipe(frmDocument *, bool) { return false; }
+bool NoHost::SaveRecipe(frmDocument *, bool)
+{
+    return false;
+}
 void NoHost::AddToMRU(const QString &) {}
 void NoHost::PopUpEditMenu(const QPoint &) {}
 // No main window, no clipboard: nothing is copied and nothing can be pasted.
 void NoHost::SetClipboard(const QString &, int, int) {}
 void NoHost::SetClipboardA(const ClipBlock &, int, int) {}
-int NoHost::GetClipboardSize() const { return 0; }
-ClipBlock NoHost::GetClipboardA() const { return {QStringList{QString()}}; }
-QString NoHost::GetClipboard() const { return QString(); }
+int NoHost::GetClipboardSize() const
+{
+    return 0;
+}
+ClipBlock NoHost::GetClipboardA() const
+{
+    return {QStringList{QString()}};
+}
+QString NoHost::GetClipboard() const
+{
+    return QString();
+}
 
 } // namespace
 

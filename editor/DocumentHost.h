@@ -17,7 +17,8 @@
 
 class frmDocument;
 
-class DocumentHost : public CommandState, public RecipeLibraryLink {
+class DocumentHost : public CommandState, public RecipeLibraryLink
+{
 public:
     // The document window active in the frame (nullptr when none).
     virtual frmDocument *ActiveChild() const = 0;

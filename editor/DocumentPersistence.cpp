@@ -103,9 +103,12 @@ struct RowGridPairing {
 std::vector<CellPair> FermentableCells()
 {
     using C = CellPairing;
-    return {{FermentableCol::Name, gcNAME, C::Text},         {FermentableCol::Amount, gcAMOUNT, C::Text},
-            {FermentableCol::Amount, gcAMOUNT_DATA, C::Number}, {FermentableCol::PPG, gcPPG, C::Text},
-            {FermentableCol::PPG, gcPPG_DATA, C::Number},       {FermentableCol::Lovibond, gcCOLOR, C::Text},
+    return {{FermentableCol::Name, gcNAME, C::Text},
+            {FermentableCol::Amount, gcAMOUNT, C::Text},
+            {FermentableCol::Amount, gcAMOUNT_DATA, C::Number},
+            {FermentableCol::PPG, gcPPG, C::Text},
+            {FermentableCol::PPG, gcPPG_DATA, C::Number},
+            {FermentableCol::Lovibond, gcCOLOR, C::Text},
             {FermentableCol::Lovibond, gcCOLOR_DATA, C::Number}};
 }
 
@@ -137,7 +140,11 @@ const std::vector<RowGridPairing> &RowGrids()
              UpdateAmountTotal(doc, Inside(doc).gridExtract);
              CalcColor(doc);
          }},
-        {&DocumentControls::gridHops, ctHops, hcROW_ID, -1, false,
+        {&DocumentControls::gridHops,
+         ctHops,
+         hcROW_ID,
+         -1,
+         false,
          {{HopCol::Variety, hcNAME, C::Text},
           {HopCol::Form, hcHOP_FORM, C::HopForm},
           {HopCol::Socks, hcHOP_SOCK, C::Checked},
@@ -154,20 +161,32 @@ const std::vector<RowGridPairing> &RowGrids()
          }},
         {&DocumentControls::gridTreatment, ctSalts, scROW_ID, -1, false, SaltCells(),
          [](frmDocument &doc) { RecalcAllTreatment(doc); }},
-        {&DocumentControls::gridPriming, ctSugars, ucROW_ID, -1, false,
+        {&DocumentControls::gridPriming,
+         ctSugars,
+         ucROW_ID,
+         -1,
+         false,
          {{PrimingCol::Sugar, ucNAME, C::Text},
           {PrimingCol::Fermentable, ucFERMENT, C::Text},
           {PrimingCol::Fermentable, ucFERMENT_DATA, C::Number},
           {PrimingCol::Amount, ucAMOUNT, C::Text},
           {PrimingCol::Amount, ucAMOUNT_DATA, C::Number}},
          [](frmDocument &doc) { RecalcAllPriming(doc); }},
-        {&DocumentControls::gridAdjuncts, ctAdjuncts, acROW_ID, -1, false,
+        {&DocumentControls::gridAdjuncts,
+         ctAdjuncts,
+         acROW_ID,
+         -1,
+         false,
          {{AdjunctCol::Name, acNAME, C::Text},
           {AdjunctCol::Amount, acAMOUNT, C::Text},
           {AdjunctCol::Time, acDURATION, C::Text},
           {AdjunctCol::WhenAdded, acWHEN, C::Text}},
          nullptr},
-        {&DocumentControls::gridLog, ctLog, lcROW_ID, -1, false,
+        {&DocumentControls::gridLog,
+         ctLog,
+         lcROW_ID,
+         -1,
+         false,
          {{LogCol::Date, lcLOGDATE, C::Text}, {LogCol::Action, lcACTION, C::Text}, {LogCol::Notes, lcNOTES, C::Text}},
          nullptr},
     };
@@ -286,12 +305,17 @@ int HopFormCode(const FlexGrid *grid, int row, int col)
 QVariant GatherCell(const FlexGrid *grid, int r, const CellPair &cell, TextForm form)
 {
     switch (cell.How) {
-    case CellPairing::Text: return Text(grid->TextMatrix(r, cell.GridCol), form);
+    case CellPairing::Text:
+        return Text(grid->TextMatrix(r, cell.GridCol), form);
     case CellPairing::Number:
-    case CellPairing::Yield: return GridNumber(grid, r, cell.GridCol);
-    case CellPairing::Checked: return grid->CellChecked(r, cell.GridCol) == flexChecked;
-    case CellPairing::HopForm: return qint64(HopFormCode(grid, r, cell.GridCol));
-    case CellPairing::HopAmount: return HopAmountText(grid, r, cell.GridCol);
+    case CellPairing::Yield:
+        return GridNumber(grid, r, cell.GridCol);
+    case CellPairing::Checked:
+        return grid->CellChecked(r, cell.GridCol) == flexChecked;
+    case CellPairing::HopForm:
+        return qint64(HopFormCode(grid, r, cell.GridCol));
+    case CellPairing::HopAmount:
+        return HopAmountText(grid, r, cell.GridCol);
     }
     return QVariant();
 }
@@ -299,9 +323,12 @@ QVariant GatherCell(const FlexGrid *grid, int r, const CellPair &cell, TextForm 
 QVariant GatherFixedCell(const FlexGrid *grid, const FixedCellPair &cell, TextForm form)
 {
     switch (cell.How) {
-    case FixedPairing::Text: return Text(grid->TextMatrix(cell.Row, cell.Col), form);
-    case FixedPairing::NumberOrNull: return CellNumberOrNull(grid, cell.Row, cell.Col, form);
-    case FixedPairing::Number: return GridNumber(grid, cell.Row, cell.Col);
+    case FixedPairing::Text:
+        return Text(grid->TextMatrix(cell.Row, cell.Col), form);
+    case FixedPairing::NumberOrNull:
+        return CellNumberOrNull(grid, cell.Row, cell.Col, form);
+    case FixedPairing::Number:
+        return GridNumber(grid, cell.Row, cell.Col);
     }
     return QVariant();
 }
@@ -555,7 +582,8 @@ void ApplyRecipe(frmDocument &doc, const RecipeRecord &rec)
 
 int AskOverwrite(const QString &name)
 {
-    return MsgBox(QStringLiteral("Another recipe named '") + name + QStringLiteral("' already exists.\r\nOverwrite it?"),
+    return MsgBox(QStringLiteral("Another recipe named '") + name
+                      + QStringLiteral("' already exists.\r\nOverwrite it?"),
                   vbYesNo + vbQuestion, QStringLiteral("Overwrite existing recipe?"));
 }
 

@@ -15,8 +15,8 @@ struct DocumentRecord {
     // them without blanks at their ends). Child rows of a table come in grid order,
     // grain rows before extract rows.
     RecipeRecord Recipe;
-    QString BeerName;  // the name as typed
-    QString BeerStyle; // the style box's text: the style's name, or "(None)"
+    QString BeerName;                              // the name as typed
+    QString BeerStyle;                             // the style box's text: the style's name, or "(None)"
     ColorNumber Swatch = RGBNumber(255, 255, 255); // the colour swatch
     // The form of each hop row as its cell shows it, in the order of the hop rows.
     std::vector<QString> HopForms;

@@ -17,8 +17,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-frmDocument::frmDocument(QWidget *parent)
-    : QWidget(parent)
+frmDocument::frmDocument(QWidget *parent) : QWidget(parent)
 {
     Form_Initialize();
 }

@@ -7,8 +7,8 @@
 #include "core/FitGridColumns.h"
 #include "editor/DetailPopups.h"
 #include "editor/DocumentHost.h"
-#include "editor/GridDescription.h"
 #include "editor/DocumentWindowEvents.h"
+#include "editor/GridDescription.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
@@ -22,10 +22,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -89,7 +89,7 @@ void frmDocument::SSTab1_GotFocus()
         return;
     // The page's own control (on the Carbon Dioxide page the temperature, whichever
     // packaging grid shows).
-    QWidget *const controls[DocumentPageCount] = {txtName,  gridGrain,    gridExtract, gridHops, gridWater,
+    QWidget *const controls[DocumentPageCount] = {txtName, gridGrain,    gridExtract, gridHops, gridWater,
                                                   txtTemp, gridAdjuncts, gridLog,     txtNotes};
     controls[tab]->setFocus(Qt::OtherFocusReason);
 }
@@ -207,9 +207,9 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
         if (page < 0)
             break;
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const int button = mouse->button() == Qt::RightButton ? flexRightButton
-            : mouse->button() == Qt::MiddleButton             ? flexMiddleButton
-                                                              : flexLeftButton;
+        const int button = mouse->button() == Qt::RightButton    ? flexRightButton
+                           : mouse->button() == Qt::MiddleButton ? flexMiddleButton
+                                                                 : flexLeftButton;
         Inside(m_doc)->ContainerBox_MouseDown(page, button);
         break;
     }

@@ -19,8 +19,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -155,9 +155,9 @@ void frmDocument::BuildPages()
     SSTab1 = Named(new QTabWidget(this), "SSTab1");
     outer->addWidget(SSTab1, 1);
 
-    static const char *const captions[DocumentPageCount] = {
-        "General", "Malts && Grains", "Extracts && Sugars", "Hops", "Water Profile",
-        "Carbon Dioxide", "Other Adjuncts", "Brew Log", "Misc. Notes"};
+    static const char *const captions[DocumentPageCount] = {"General",        "Malts && Grains", "Extracts && Sugars",
+                                                            "Hops",           "Water Profile",   "Carbon Dioxide",
+                                                            "Other Adjuncts", "Brew Log",        "Misc. Notes"};
     for (int i = 0; i < DocumentPageCount; ++i) {
         ContainerBox[size_t(i)] = Named(new QWidget(), "ContainerBox");
         ContainerBox[size_t(i)]->setProperty("Index", i);
@@ -192,7 +192,8 @@ void frmDocument::BuildPages()
     cmbStyle->addItem(QStringLiteral("(None)"), 0);
     cmbStyle->setFixedWidth(Px(2988));
     cmdBrowseStyles = MakeButton(p, "cmdBrowseStyles", QStringLiteral("..."));
-    cmdBrowseStyles->setFixedWidth(qMax(Px(276), cmdBrowseStyles->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
+    cmdBrowseStyles->setFixedWidth(
+        qMax(Px(276), cmdBrowseStyles->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 12));
     connect(cmdBrowseStyles, &QPushButton::clicked, this,
             Guarded(EditErrorBox(*this), [this] { cmdBrowseStyles_Click(); }));
     Label3 = MakeLabel(p, "Label3", QStringLiteral("Number of Batches:"));
@@ -458,9 +459,15 @@ void frmDocument::ArrangeControls()
     if (page->layout())
         page->layout()->activate();
     switch (p) {
-    case 1: FitGridColumns(*gridGrain); break;
-    case 2: FitGridColumns(*gridExtract); break;
-    case 3: FitGridColumns(*gridHops); break;
+    case 1:
+        FitGridColumns(*gridGrain);
+        break;
+    case 2:
+        FitGridColumns(*gridExtract);
+        break;
+    case 3:
+        FitGridColumns(*gridHops);
+        break;
     case 4:
         // All six rows show without scrolling.
         FitGridColumns(*gridWater);
@@ -472,9 +479,14 @@ void frmDocument::ArrangeControls()
         FitGridColumns(*gridPressure);
         gridPressure->setFixedHeight(GridHeightFor(gridPressure, PressureRow::Keg));
         break;
-    case 6: FitGridColumns(*gridAdjuncts); break;
-    case 7: FitGridColumns(*gridLog); break;
-    default: break;
+    case 6:
+        FitGridColumns(*gridAdjuncts);
+        break;
+    case 7:
+        FitGridColumns(*gridLog);
+        break;
+    default:
+        break;
     }
     PageNeedsLayout[size_t(p)] = false;
 }

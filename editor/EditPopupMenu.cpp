@@ -29,8 +29,8 @@ bool IsEditingKey(const QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
         return true;
-    for (QKeySequence::StandardKey k : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
-                                        QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll}) {
+    for (QKeySequence::StandardKey k : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+                                        QKeySequence::Paste, QKeySequence::SelectAll}) {
         if (key->matches(k))
             return true;
     }
@@ -41,12 +41,7 @@ bool IsEditingKey(const QKeyEvent *key)
 class TextBoxKeys : public QObject
 {
 public:
-    TextBoxKeys(frmDocument &doc, QWidget *box)
-        : QObject(box)
-        , m_doc(doc)
-        , m_box(box)
-    {
-    }
+    TextBoxKeys(frmDocument &doc, QWidget *box) : QObject(box), m_doc(doc), m_box(box) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -117,9 +112,9 @@ void frmDocument::ConnectEditPopupMenu()
     // The window itself answers no context menu: nothing pops up over its labels, and
     // nothing of the main window's own reaches through it.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    for (QWidget *box : std::initializer_list<QWidget *>{
-             txtName, txtNumBatches, txtNotes, txtBoilVol, txtTotalVol, txtFinalVol, txtDilutions, txtExtract,
-             txtHopExtraction, txtFG, txtTemp, txtOG, txtBG, txtABV, txtColor, txtIBU, txtCO2})
+    for (QWidget *box : std::initializer_list<QWidget *>{txtName, txtNumBatches, txtNotes, txtBoilVol, txtTotalVol,
+                                                         txtFinalVol, txtDilutions, txtExtract, txtHopExtraction, txtFG,
+                                                         txtTemp, txtOG, txtBG, txtABV, txtColor, txtIBU, txtCO2})
         WatchTextBox(*this, box);
     for (FlexGrid *grid : Grids()) {
         grid->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -144,9 +139,11 @@ void frmDocument::ShowGridPopupMenu(FlexGrid *grid, int Button)
         return;
     // Inside the selection it stays, so the commands act on it; the current cell never
     // moves into the fixed rows or columns.
-    if (row >= grid->FixedRows() && (row < std::min(grid->Row(), grid->RowSel()) || row > std::max(grid->Row(), grid->RowSel())))
+    if (row >= grid->FixedRows()
+        && (row < std::min(grid->Row(), grid->RowSel()) || row > std::max(grid->Row(), grid->RowSel())))
         grid->SetRow(row);
-    if (col >= grid->FixedCols() && (col < std::min(grid->Col(), grid->ColSel()) || col > std::max(grid->Col(), grid->ColSel())))
+    if (col >= grid->FixedCols()
+        && (col < std::min(grid->Col(), grid->ColSel()) || col > std::max(grid->Col(), grid->ColSel())))
         grid->SetCol(col);
     Host().PopUpEditMenu(QCursor::pos());
 }

@@ -27,8 +27,8 @@ bool IsRowOrder(const QVariant &v)
 }
 
 std::unique_ptr<EditTracker> MakeRecord(const QString &name, const QVariant &oldValue, const QVariant &newValue,
-                                        int controlType, int changeType, int controlIndex, int selRow,
-                                        int selHeight, int selCol, int selWidth, int row, int col)
+                                        int controlType, int changeType, int controlIndex, int selRow, int selHeight,
+                                        int selCol, int selWidth, int row, int col)
 {
     auto edit = std::make_unique<EditTracker>();
     edit->SetControlID(name, controlIndex);
@@ -105,13 +105,13 @@ bool frmDocument::IsUnchangedValue(const QVariant &oldValue, const QVariant &new
 }
 
 EditTracker *frmDocument::RecordEdit(const QString &name, const QVariant &oldValue, const QVariant &newValue,
-                                     int controlType, int changeType, int controlIndex, int selRow,
-                                     int selHeight, int selCol, int selWidth, int row, int col)
+                                     int controlType, int changeType, int controlIndex, int selRow, int selHeight,
+                                     int selCol, int selWidth, int row, int col)
 {
     if (!RecordingEdits || !EditStack || IsUnchangedValue(oldValue, newValue))
         return nullptr;
-    auto edit = MakeRecord(name, oldValue, newValue, controlType, changeType, controlIndex, selRow, selHeight,
-                           selCol, selWidth, row, col);
+    auto edit = MakeRecord(name, oldValue, newValue, controlType, changeType, controlIndex, selRow, selHeight, selCol,
+                           selWidth, row, col);
     if (!CompoundEdit) {
         edit->TabNumber = SSTab1 ? SSTab1->currentIndex() : -1;
         EditTracker *kept = EditStack->AddToStack(std::move(edit));
@@ -168,8 +168,7 @@ JoinCompound::~JoinCompound()
 
 CompoundEditScope::CompoundEditScope(frmDocument &doc, int changeType)
     : m_doc(doc), m_opened(Inside(doc).BeginEdit(changeType))
-{
-}
+{}
 
 CompoundEditScope::~CompoundEditScope()
 {
@@ -306,8 +305,8 @@ void frmDocument::FlushEdits(bool Quiet)
     QuietFlush = wasQuiet;
 }
 
-void frmDocument::AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal,
-                                int Row, int Col)
+void frmDocument::AfterUndoRedo(QObject *o, int ControlType, const QVariant &NewVal, const QVariant &OldVal, int Row,
+                                int Col)
 {
     switch (ControlType) {
     case ectTextBox:

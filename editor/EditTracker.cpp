@@ -61,8 +61,8 @@ QString EditTracker::ChangeTypeName() const
 
 QString EditTracker::ChangeTypeName(int changeType)
 {
-    static const char *const names[] = {"Typing", "Selection", "Cut", "Delete", "Paste",
-                                        "Abort", "Insert Row", "Delete Row", "Calculation", "Sort"};
+    static const char *const names[] = {"Typing", "Selection",  "Cut",        "Delete",      "Paste",
+                                        "Abort",  "Insert Row", "Delete Row", "Calculation", "Sort"};
     if (changeType < 0 || changeType > 9)
         return QString();
     return QString::fromLatin1(names[changeType]);
@@ -103,8 +103,7 @@ bool MovesRows(const EditTracker &e)
 
 } // namespace
 
-void EditTracker::ApplyAll(const std::vector<EditTracker *> &order, bool undo, frmDocument &aDoc,
-                           UndoStack *theStack)
+void EditTracker::ApplyAll(const std::vector<EditTracker *> &order, bool undo, frmDocument &aDoc, UndoStack *theStack)
 {
     const auto apply = [&](EditTracker *e) {
         if (undo)

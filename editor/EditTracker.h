@@ -25,9 +25,9 @@ public:
     QString ControlName() const { return m_controlName; }
     int ControlIndex() const { return m_controlIndex; }
 
-    int ControlType = 0;   // EditControlType
-    int ChangeType = 0;    // EditChangeType
-    int TabNumber = -1;    // page shown when a top-level record was made; -1 in chains
+    int ControlType = 0; // EditControlType
+    int ChangeType = 0;  // EditChangeType
+    int TabNumber = -1;  // page shown when a top-level record was made; -1 in chains
     QVariant OldValue;
     QVariant NewValue;
 
@@ -59,12 +59,11 @@ public:
 
 private:
     // Applies the records in `order`, then once more those a later record overwrote.
-    static void ApplyAll(const std::vector<EditTracker *> &order, bool undo, frmDocument &aDoc,
-                         UndoStack *theStack);
+    static void ApplyAll(const std::vector<EditTracker *> &order, bool undo, frmDocument &aDoc, UndoStack *theStack);
     // Whether the control still shows value (always True for records that move rows).
     bool Holds(frmDocument &aDoc, const QVariant &value) const;
-    void ApplyChange(frmDocument &aDoc, const QVariant &value, const QVariant &otherValue, int selStart,
-                     int selLength, UndoStack *theStack);
+    void ApplyChange(frmDocument &aDoc, const QVariant &value, const QVariant &otherValue, int selStart, int selLength,
+                     UndoStack *theStack);
 
     QString m_controlName;
     int m_controlIndex = -1;

@@ -15,7 +15,8 @@ EditorHelpHook SetEditorHelpHook(EditorHelpHook hook)
 
 bool HandleEditorHelpKey(const QKeyEvent *event, const QString &windowName)
 {
-    if (event->key() != Qt::Key_F1 || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+    if (event->key() != Qt::Key_F1
+        || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
         return false;
     if (g_help)
         g_help(windowName, QStringLiteral("?"));

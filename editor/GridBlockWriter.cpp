@@ -31,12 +31,7 @@ const QString &BlockText(const std::vector<QStringList> &values, int i, int j)
 class RedrawOff
 {
 public:
-    explicit RedrawOff(FlexGrid *grid)
-        : m_grid(grid)
-        , m_was(grid->Redraw())
-    {
-        m_grid->SetRedraw(false);
-    }
+    explicit RedrawOff(FlexGrid *grid) : m_grid(grid), m_was(grid->Redraw()) { m_grid->SetRedraw(false); }
     ~RedrawOff() { m_grid->SetRedraw(m_was); }
     RedrawOff(const RedrawOff &) = delete;
     RedrawOff &operator=(const RedrawOff &) = delete;

@@ -144,7 +144,8 @@ void frmDocument::CellChanged(FlexGrid *grid, int Row, int Col, bool Replayed, b
     }
     // Recorded for undo, then the grid's own look-ups and recalculation.
     EditTracker *edit = RecordGridCellEdit(grid, Row, Col, EditStartText);
-    if (g->FollowUp && g->FollowUp(*this, Row, Col, CellChange{grid, edit, Replayed, Restored, choice}) == FollowUpResult::Done)
+    if (g->FollowUp
+        && g->FollowUp(*this, Row, Col, CellChange{grid, edit, Replayed, Restored, choice}) == FollowUpResult::Done)
         return;
     MarkChanged();
     if (g->DrivesCarbonation)

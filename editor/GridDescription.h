@@ -55,9 +55,9 @@ enum class FollowUpResult { MarkChanged, Done };
 
 // Which rows Delete Row allows while the current row moves.
 enum class DeleteRowFollows {
-    Nothing,        // the grid does not drive Delete Row
-    AnyButLastRow,  // every row but the Total row
-    DeletableRow,   // a data row, while the grid's rows can be edited at all
+    Nothing,       // the grid does not drive Delete Row
+    AnyButLastRow, // every row but the Total row
+    DeletableRow,  // a data row, while the grid's rows can be edited at all
 };
 
 // The colours of computed cells and of total rows.
@@ -73,9 +73,9 @@ struct GridDescription {
     int Cols = 1;
     int FixedCols = 0;
     QStringList Headers{};
-    QList<int> Computed{};      // columns marked READONLY, never typed into
-    QString ComputedFormat{};   // their number format ("" none)
-    bool NumbersRight = true;  // column 0 left, the others right; otherwise all left
+    QList<int> Computed{};    // columns marked READONLY, never typed into
+    QString ComputedFormat{}; // their number format ("" none)
+    bool NumbersRight = true; // column 0 left, the others right; otherwise all left
     std::vector<ClosingRow> Closing{};
     QList<int> ClosingItalic{}; // italic columns of the closing rows
     // Rows and settings beyond the closing rows (the water grid's fixed rows, ...).
@@ -111,9 +111,9 @@ struct GridDescription {
     bool Sorts = false;
     QList<int> SortByData{};  // columns sorted by their data values
     QList<int> SortByValue{}; // columns sorted by the numbers they show; the others by text
-    int ChooserCol = -1;    // column whose double-click opens the chooser, -1 none
-    int ChooserKind = 0;    // its record kind
-    int DatePickerCol = -1; // column whose double-click opens the calendar, -1 none
+    int ChooserCol = -1;      // column whose double-click opens the chooser, -1 none
+    int ChooserKind = 0;      // its record kind
+    int DatePickerCol = -1;   // column whose double-click opens the calendar, -1 none
     // Whether a data row's chooser cell opens the chooser; nullptr: every data row.
     bool (*ChooserRow)(const FlexGrid *grid, int row) = nullptr;
 };

@@ -2,10 +2,10 @@
 #include "editor/GridDescription.h"
 
 #include "core/AppSettings.h"
+#include "editor/DocumentInside.h"
 #include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
-#include "editor/DocumentInside.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-const QStringList IonHeaders = {QStringLiteral("Calcium (Ca)"),   QStringLiteral("Carbonate (CO3)"),
-                                QStringLiteral("Chloride (Cl)"),  QStringLiteral("Magnesium (Mg)"),
-                                QStringLiteral("Sodium (Na)"),    QStringLiteral("Sulfate (SO4)")};
+const QStringList IonHeaders = {QStringLiteral("Calcium (Ca)"),  QStringLiteral("Carbonate (CO3)"),
+                                QStringLiteral("Chloride (Cl)"), QStringLiteral("Magnesium (Mg)"),
+                                QStringLiteral("Sodium (Na)"),   QStringLiteral("Sulfate (SO4)")};
 
 // ---- Rows beyond the closing rows, at creation
 
@@ -110,8 +110,9 @@ bool Bottling(const frmDocument &doc)
     return Inside(doc).optBottle->isChecked();
 }
 
-const QString AddedWhen = QStringLiteral("|During Boil|After Boil while Wort cools|After cooled Wort placed in Fermentor"
-                                         "|After pitching Yeast to Primary|After racking to Secondary|Before Bottling");
+const QString AddedWhen =
+    QStringLiteral("|During Boil|After Boil while Wort cools|After cooled Wort placed in Fermentor"
+                   "|After pitching Yeast to Primary|After racking to Secondary|Before Bottling");
 
 const QString LogActions = QStringLiteral("|Steeped Specialty Grains|Added Extracts or Sugars|Added Hops"
                                           "|Removed Wort from Heat|Pitched Yeast|Racked|Dry-Hopped|Bottled|Tasted");
@@ -158,7 +159,8 @@ GridDescription Fermentables(FlexGrid *DocumentControls::*grid, const QString &f
 std::vector<GridDescription> MakeDescriptions()
 {
     return {
-        Fermentables(&DocumentControls::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, DocumentInside::GrainCellCheck, 1),
+        Fermentables(&DocumentControls::gridGrain, QStringLiteral("Grain"), "GRAIN", 1, DocumentInside::GrainCellCheck,
+                     1),
         Fermentables(&DocumentControls::gridExtract, QStringLiteral("Extract"), "NOT GRAIN", 2,
                      DocumentInside::ExtractCellCheck, 2),
         {
@@ -209,7 +211,8 @@ std::vector<GridDescription> MakeDescriptions()
             .Cols = TreatmentCol::Count,
             .Headers = QStringList{QStringLiteral("Treatment"), QStringLiteral("Amount (grams)")} + IonHeaders,
             .Computed = IonColumns(TreatmentCol::FirstIon),
-            .Choices = {{TreatmentCol::Salt, ChoiceSource::QueryAfterBlank, QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
+            .Choices = {{TreatmentCol::Salt, ChoiceSource::QueryAfterBlank,
+                         QStringLiteral("SELECT NAME FROM SALTS ORDER BY 1")}},
             .Validate = DocumentInside::TreatmentCellCheck,
             .FollowUp = &TreatmentFollowUp,
             .RowTab = 4,

@@ -169,8 +169,8 @@ void frmDocument::OrderGrid(FlexGrid *grid, const QList<int> &rowOrder, int Col,
     // An order that moves no row changes nothing: no step, and the recipe stays unchanged.
     if (IsUnchangedValue(QVariant::fromValue(inverse), QVariant::fromValue(rowOrder)))
         return;
-    RecordEdit(grid->objectName(), QVariant::fromValue(inverse), QVariant::fromValue(rowOrder), ectGrid, ectSort,
-               -1, 0, 0, 0, 0, Skip, Col);
+    RecordEdit(grid->objectName(), QVariant::fromValue(inverse), QVariant::fromValue(rowOrder), ectGrid, ectSort, -1, 0,
+               0, 0, 0, Skip, Col);
     // Text, data value and check state move; row data and looks stay with the positions.
     grid->Data().OrderRows(fixed, std::vector<int>(rowOrder.cbegin(), rowOrder.cend()));
     MarkChanged();

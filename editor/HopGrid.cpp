@@ -3,8 +3,8 @@
 // the same hop or from HOPS, hop form, socks, dry hopping, bitterness).
 #include "editor/DocumentInside.h"
 
-#include "core/UnitWords.h"
 #include "core/SharedRoutines.h"
+#include "core/UnitWords.h"
 #include "editor/EditTracker.h"
 #include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
@@ -95,15 +95,16 @@ bool frmDocument::ValidateHopCell(int Row, int Col, const QString &Text, bool Qu
                 return false;
             }
             if (Store)
-                grid->SetCellData(Row, Col, (aau ? QStringLiteral("A") : QStringLiteral("I")) + NumberText::Shortest(value));
+                grid->SetCellData(Row, Col,
+                                  (aau ? QStringLiteral("A") : QStringLiteral("I")) + NumberText::Shortest(value));
             return true;
         }
         Refuse(Quiet, "Please enter a valid hopping unit (weight, AAUs, or IBUs)");
         return false;
     case HopCol::Time: {
         // A block that also writes "Dry Hopped?" decides with its text, else the row's box.
-        const bool dry = !LeftText.isEmpty() ? BooleanFromText(LeftText)
-                                             : grid->CellChecked(Row, HopCol::DryHopped) == flexChecked;
+        const bool dry =
+            !LeftText.isEmpty() ? BooleanFromText(LeftText) : grid->CellChecked(Row, HopCol::DryHopped) == flexChecked;
         if (!dry)
             result = TakeQuantity(ParseTime(Text), value, Quiet);
         break;
@@ -149,8 +150,9 @@ FollowUpResult HopFollowUp(frmDocument &doc, int Row, int Col, const CellChange 
             bool found = false;
             QVariant aa;
             const bool ok = RunLookup(doc, [&](Database &db) {
-                Statement s = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME_KEY = NAMEKEY(?1)"),
-                                       grid->TextMatrix(Row, HopCol::Variety));
+                Statement s =
+                    db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE NAME_KEY = NAMEKEY(?1)"),
+                             grid->TextMatrix(Row, HopCol::Variety));
                 if (s.next()) {
                     found = true;
                     aa = s.isNull(1) ? QVariant() : QVariant(s.real(1));

@@ -89,10 +89,10 @@ QString PitchedYeastList(frmDocument &doc, int Row)
         // The yeasts of the style's type; all of them for no style or a style without one.
         const QVariant type = db.scalar(QStringLiteral("SELECT TYPE FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"),
                                         Inside(doc).cmbStyle->currentText());
-        Statement yeasts = type.isValid() && !type.isNull()
-                               ? db.query(QStringLiteral("SELECT NAME, DESCR FROM YEAST WHERE TYPE = ?1 ORDER BY 1"),
-                                          type)
-                               : db.query(QStringLiteral("SELECT NAME, DESCR FROM YEAST ORDER BY 1"));
+        Statement yeasts =
+            type.isValid() && !type.isNull()
+                ? db.query(QStringLiteral("SELECT NAME, DESCR FROM YEAST WHERE TYPE = ?1 ORDER BY 1"), type)
+                : db.query(QStringLiteral("SELECT NAME, DESCR FROM YEAST ORDER BY 1"));
         while (yeasts.next())
             list += QLatin1Char('|') + yeasts.text(0) + QStringLiteral(" - ") + yeasts.text(1);
     });

@@ -3,8 +3,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-OptionButtonGroup::OptionButtonGroup(const QString &name, QObject *parent)
-    : QObject(parent)
+OptionButtonGroup::OptionButtonGroup(const QString &name, QObject *parent) : QObject(parent)
 {
     setObjectName(name);
 }

@@ -139,8 +139,7 @@ static void SetSwatch(frmDocument &doc, ColorNumber color)
     QFrame *swatch = Inside(doc).Shape1;
     if (swatch == nullptr)
         return;
-    if (swatch->property(SwatchProperty).isValid()
-        && swatch->property(SwatchProperty).toUInt() == color)
+    if (swatch->property(SwatchProperty).isValid() && swatch->property(SwatchProperty).toUInt() == color)
         return;
     swatch->setProperty(SwatchProperty, color);
     QPalette palette = swatch->palette();
@@ -177,8 +176,7 @@ void RecalcGravityAndColor(frmDocument &doc)
 
 // Kind of a hop amount by its data: ounces, alpha-acid units or a given bitterness (which
 // adds to neither). A number that cannot be read adds 0 of its kind.
-static void AddHopAmount(const QString &data, double &ounces, bool &haveOunces, double &aau,
-                         bool &haveAAU)
+static void AddHopAmount(const QString &data, double &ounces, bool &haveOunces, double &aau, bool &haveAAU)
 {
     const HopAmountData amount = ParseHopAmountData(data);
     if (amount.unit == AmountUnit::AAUs) {
@@ -207,8 +205,7 @@ void UpdateAmountTotal(frmDocument &doc, FlexGrid *grid)
         bool haveOunces = false, haveAAU = false;
         for (int r = grid->FixedRows(); r <= totalRow - 1; ++r) {
             if (!grid->TextMatrix(r, HopCol::Amount).isEmpty())
-                AddHopAmount(grid->CellData(r, HopCol::Amount).toString(), ounces, haveOunces,
-                             aau, haveAAU);
+                AddHopAmount(grid->CellData(r, HopCol::Amount).toString(), ounces, haveOunces, aau, haveAAU);
         }
         if (haveAAU && !haveOunces)
             text = AmountText(aau, QStringLiteral(" AAUs"));

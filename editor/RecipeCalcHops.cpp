@@ -56,8 +56,8 @@ static bool HopRowIBU(const frmDocument &doc, const FlexGrid *grid, int row, dou
         return true;
     }
 
-    const double alpha = alphaUnits ? *amount.value / 100.0
-                                    : *amount.value * CalcCellNumber(grid, row, HopCol::AA) / 100.0;
+    const double alpha =
+        alphaUnits ? *amount.value / 100.0 : *amount.value * CalcCellNumber(grid, row, HopCol::AA) / 100.0;
     // The field may show a volume whose parsed value cannot divide (0 from stored data).
     if (!IsUsableVolume(Inside(doc).TotalVolValue) || !std::isfinite(Inside(doc).BGValue))
         return false;

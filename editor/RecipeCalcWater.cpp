@@ -8,7 +8,8 @@
 #include "editor/RecipeCalcCells.h"
 
 // A treatment row's ion yields sit in the columns of the water grid's same ions.
-static_assert(int(TreatmentCol::FirstIon) == int(WaterCol::FirstIon) && int(TreatmentCol::LastIon) == int(WaterCol::LastIon));
+static_assert(int(TreatmentCol::FirstIon) == int(WaterCol::FirstIon)
+              && int(TreatmentCol::LastIon) == int(WaterCol::LastIon));
 static constexpr int FirstIon = WaterCol::FirstIon;
 static constexpr int LastIon = WaterCol::LastIon;
 
@@ -26,8 +27,8 @@ static QString RoundedText(double value)
 // Bold when the total of column c, as now shown, meets the need as now shown.
 static void MarkTotal(FlexGrid *water, int c)
 {
-    const bool bold = TreatmentMeetsNeed(water->ValueMatrix(WaterRow::Totals, c),
-                                         water->ValueMatrix(WaterRow::Needed, c));
+    const bool bold =
+        TreatmentMeetsNeed(water->ValueMatrix(WaterRow::Totals, c), water->ValueMatrix(WaterRow::Needed, c));
     if (water->Data().CellFontBold(WaterRow::Totals, c) != bold)
         water->Data().SetCellFontBold(WaterRow::Totals, c, bold);
 }

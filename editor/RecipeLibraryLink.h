@@ -3,7 +3,8 @@
 // the stored copies it replaced and the recipe it stored. The main window passes both on.
 #include <QString>
 
-class RecipeLibraryLink {
+class RecipeLibraryLink
+{
 public:
     virtual ~RecipeLibraryLink() = default;
     // A stored recipe is gone from the database (a save replaced it): the recipe tree,

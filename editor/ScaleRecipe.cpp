@@ -55,8 +55,9 @@ public:
         // The ingredient's name, or the grid's first heading and the row number.
         const QString name = grid->TextMatrix(row, NameCol).trimmed();
         const QString where =
-            name.isEmpty() ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, NameCol)).arg(row - grid->FixedRows() + 1)
-                           : name;
+            name.isEmpty()
+                ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, NameCol)).arg(row - grid->FixedRows() + 1)
+                : name;
         if (s_active)
             s_active->m_rows << where + QStringLiteral(": ") + grid->TextMatrix(row, col).trimmed();
     }
@@ -93,8 +94,8 @@ std::optional<AmountRewrite> PlanAmounts(const FlexGrid *grid, const AmountGrid 
     for (int r = grid->FixedRows(); r <= grid->Rows() - 1 - where.closingRows; ++r) {
         if (CalcCellBlank(grid, r, where.col))
             continue;
-        const std::optional<Amount> amount = ReadAmount(where.column, grid->TextMatrix(r, where.col),
-                                                        grid->CellData(r, where.col));
+        const std::optional<Amount> amount =
+            ReadAmount(where.column, grid->TextMatrix(r, where.col), grid->CellData(r, where.col));
         if (!amount) {
             plan.notAmounts.push_back(r);
             continue;
@@ -155,8 +156,8 @@ void TellImpossible(frmDocument &doc, bool Quiet, const QString &text)
         MsgBox(text, vbOKOnly, QStringLiteral("Error"), &doc);
 }
 
-const QString ImpossibleAtTemperature = QStringLiteral(
-    "Desired carbonation impossible with the given temperature.\r\nTry again with a higher value.");
+const QString ImpossibleAtTemperature =
+    QStringLiteral("Desired carbonation impossible with the given temperature.\r\nTry again with a higher value.");
 
 // Writes an amount cell and runs its after-edit handling, which records it, recalculates
 // the carbonation and marks the document changed.
@@ -188,8 +189,8 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
             TellTooLarge(doc, Quiet);
             return false;
         }
-        WriteCarbonationCell(doc, Inside(doc).gridPressure, PressureRow::Keg, PressureCol::Pressure, pressure->text, pressure->value,
-                             QStringLiteral("0"));
+        WriteCarbonationCell(doc, Inside(doc).gridPressure, PressureRow::Keg, PressureCol::Pressure, pressure->text,
+                             pressure->value, QStringLiteral("0"));
         return true;
     }
 
@@ -238,8 +239,9 @@ bool ApplyCarbonation(frmDocument &doc, double NewCO2, bool Quiet)
                                : Inside(doc).TotalVolValue;
     if (!IsUsableVolume(gallons))
         return false;
-    const std::optional<RoundedQuantity> sugar = Rounded(
-        PrimingOunces(NewCO2 - residual, CalcCellNumber(grid, row, PrimingCol::Fermentable), gallons), QStringLiteral(" oz."));
+    const std::optional<RoundedQuantity> sugar =
+        Rounded(PrimingOunces(NewCO2 - residual, CalcCellNumber(grid, row, PrimingCol::Fermentable), gallons),
+                QStringLiteral(" oz."));
     if (!sugar) {
         TellTooLarge(doc, Quiet);
         return false;
@@ -380,7 +382,8 @@ void frmDocument::ScaleOG(double NewOG, bool PreserveIBU)
     const std::optional<double> factor = ScaleFactor(NewOG - 1.0, OGValue - 1.0);
     if (!factor)
         return;
-    if (!AmountsScale(gridGrain, FermentableAmounts, *factor) || !AmountsScale(gridExtract, FermentableAmounts, *factor)) {
+    if (!AmountsScale(gridGrain, FermentableAmounts, *factor)
+        || !AmountsScale(gridExtract, FermentableAmounts, *factor)) {
         TellTooLarge(*this);
         return;
     }

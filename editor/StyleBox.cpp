@@ -77,8 +77,7 @@ bool frmDocument::ShowStyleRanges(int id)
             for (int i = 0; i < 6; ++i) {
                 const Range &r = ranges[i];
                 labels[i]->setText(StyleRangeText(style.value(QString::fromLatin1(r.lo)),
-                                                  style.value(QString::fromLatin1(r.hi)), r.format,
-                                                  r.lowFormat));
+                                                  style.value(QString::fromLatin1(r.hi)), r.format, r.lowFormat));
             }
             return true;
         }

@@ -43,4 +43,3 @@ void PutBoxText(QObject *box, const QString &text, int selStart, int selLength)
         edit->setTextCursor(cursor);
     }
 }
-

@@ -6,11 +6,9 @@
 #include "editor/QuantityEntry.h"
 #include "platform/FlexGrid.h"
 
-namespace {
-}
+namespace {}
 
-bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store,
-                                        const QString &)
+bool frmDocument::ValidateTreatmentCell(int Row, int Col, const QString &Text, bool Quiet, bool Store, const QString &)
 {
     double grams = 0.0;
     const bool ok = Col == TreatmentCol::Grams ? TakeQuantity(ParseWeightGrams(Text), grams, Quiet) : true;

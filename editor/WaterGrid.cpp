@@ -49,9 +49,9 @@ FollowUpResult WaterFollowUp(frmDocument &doc, int Row, int Col, const CellChang
     bool found = false;
     std::array<QVariant, IonCount> ions; // null: none
     RunLookup(doc, [&](Database &db) {
-        Statement profile =
-            db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME_KEY = NAMEKEY(?1)"),
-                     water->TextMatrix(Row, WaterCol::Profile));
+        Statement profile = db.query(
+            QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM WATER_PROFILES WHERE NAME_KEY = NAMEKEY(?1)"),
+            water->TextMatrix(Row, WaterCol::Profile));
         if (profile.next()) {
             found = true;
             for (int i = 0; i < IonCount; ++i)

@@ -23,7 +23,6 @@
 
 namespace {
 
-
 const QString SetupTitle = QStringLiteral("Could not setup Linear Program");
 const QString SolveTitle = QStringLiteral("Could not solve Linear Program");
 const QString SolveFailedText = QStringLiteral("Water Treatment Calculation failed");
@@ -35,8 +34,7 @@ bool g_rewriting = false;
 class RewriteScope
 {
 public:
-    explicit RewriteScope(frmDocument &doc)
-        : m_doc(doc)
+    explicit RewriteScope(frmDocument &doc) : m_doc(doc)
     {
         g_rewriting = true;
         m_opened = Inside(doc).BeginEdit(ectCalculation);
@@ -72,8 +70,8 @@ FollowUpResult TreatmentFollowUp(frmDocument &doc, int Row, int Col, const CellC
         bool found = false;
         const QString name = grid->TextMatrix(Row, TreatmentCol::Salt).trimmed();
         auto lookUp = [&](Database &db) {
-            Statement salt =
-                db.query(QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME_KEY = NAMEKEY(?1)"), name);
+            Statement salt = db.query(
+                QStringLiteral("SELECT NAME, CA, CO3, CL, MG, NA, SO4 FROM SALTS WHERE NAME_KEY = NAMEKEY(?1)"), name);
             if (salt.next()) {
                 for (int k = 0; k < TreatmentIonCount; ++k)
                     yields[size_t(k)] = salt.isNull(k + 1) ? 0.0 : salt.real(k + 1);
@@ -151,8 +149,11 @@ void frmDocument::cmdCalcTreatment_Click()
         rows = PlanTreatmentRows(salts, solution.GramsPerGallon, TotalVolValue);
     } catch (...) {
         // Bad yields in SALTS (not finite) are refused by the solver.
-        ReportCurrentError(ErrorBox{
-            .title = SolveTitle, .lead = SolveFailedText, .style = vbOKOnly, .detail = ErrorBox::Description, .parent = this});
+        ReportCurrentError(ErrorBox{.title = SolveTitle,
+                                    .lead = SolveFailedText,
+                                    .style = vbOKOnly,
+                                    .detail = ErrorBox::Description,
+                                    .parent = this});
         return;
     }
 

@@ -14,8 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmCannotUndo::frmCannotUndo(QWidget *parent)
-    : QDialog(parent)
+frmCannotUndo::frmCannotUndo(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCannotUndo"));
     setWindowTitle(QStringLiteral("Cannot Undo Change - Continue?"));

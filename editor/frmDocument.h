@@ -256,9 +256,9 @@ private:
     int HopFormIndex(const QString &text) const;
 
     // ---- Edit recording ------------------------------------------------------------------
-    EditTracker *RecordEdit(const QString &name, const QVariant &oldValue, const QVariant &newValue,
-                            int controlType, int changeType, int controlIndex = -1, int selRow = 0,
-                            int selHeight = 0, int selCol = 0, int selWidth = 0, int row = 0, int col = 0);
+    EditTracker *RecordEdit(const QString &name, const QVariant &oldValue, const QVariant &newValue, int controlType,
+                            int changeType, int controlIndex = -1, int selRow = 0, int selHeight = 0, int selCol = 0,
+                            int selWidth = 0, int row = 0, int col = 0);
     // True when a change from oldValue to newValue changes nothing: equal values (never
     // with a null value), or a row order that leaves every row in place.
     static bool IsUnchangedValue(const QVariant &oldValue, const QVariant &newValue);
@@ -321,8 +321,7 @@ private:
 
     // ---- Grid operations that undo, redo and paste replay (GridBlockWriter.cpp) -------------
     // The cell's check as a block writes it (quiet); with store the parsed value is kept.
-    bool ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &leftText,
-                        bool store);
+    bool ApplyCellValue(FlexGrid *grid, int Row, int Col, const QString &text, const QString &leftText, bool store);
     // The AfterEdit processing of a cell set from outside; a non-null oldText becomes
     // EditStartText.
     void RerunAfterEdit(FlexGrid *grid, int Row, int Col, const QVariant &oldText = QVariant());
@@ -346,8 +345,8 @@ private:
     static QList<int> InvertOrder(const QList<int> &order, int offset);
     // Block writes (GridBlockWriter.cpp): values repeat over nRows x nCols cells from
     // (row, col); "READONLY" rows and columns are never written.
-    void SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
-                      const std::vector<QStringList> &values, bool toggleEmpty);
+    void SetCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols, const std::vector<QStringList> &values,
+                      bool toggleEmpty);
     bool ValidateCellRange(FlexGrid *grid, int row, int col, int nRows, int nCols,
                            const std::vector<QStringList> &values);
 

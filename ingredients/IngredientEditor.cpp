@@ -4,11 +4,11 @@
 #include "editor/QuantityEntry.h"
 #include "ingredients/IngredientServices.h"
 #include "ingredients/ObjectNavigator.h"
+#include "ingredients/WindowParts.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "ingredients/WindowParts.h"
 #include "platform/Twips.h"
 
 #include <QEvent>
@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 QLabel *HintLabel(const QString &hint, QWidget *parent)
 {
@@ -156,9 +155,8 @@ bool IngredientEditor::LoadRecord(const QString &name)
         ClearFields();
         if (trimmed.isEmpty())
             return true;
-        Statement s = IngredientDb().query(QStringLiteral("SELECT * FROM ") + words.table
-                                               + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"),
-                                           trimmed);
+        Statement s = IngredientDb().query(
+            QStringLiteral("SELECT * FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), trimmed);
         if (!s.next()) {
             MsgBox(QStringLiteral("No data available for ") + trimmed, vbOKOnly, windowTitle(), this);
             return true;
@@ -207,13 +205,16 @@ bool IngredientEditor::SaveRecord()
     const Words words = EditorWords();
     const QString name = Text1->text().trimmed();
     if (name.isEmpty()) {
-        MsgBox(words.nameWord + QStringLiteral(" name cannot be blank."), vbOKOnly, QStringLiteral("Invalid Name"), this);
+        MsgBox(words.nameWord + QStringLiteral(" name cannot be blank."), vbOKOnly, QStringLiteral("Invalid Name"),
+               this);
         return false;
     }
     try {
         Database &db = IngredientDb();
         if (name.toUpper() != m_loadedName.toUpper()
-            && db.scalar(QStringLiteral("SELECT 1 FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), name)
+            && db.scalar(QStringLiteral("SELECT 1 FROM ") + words.table
+                             + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"),
+                         name)
                    .isValid()) {
             MsgBox(QStringLiteral("A ") + words.noun + QStringLiteral(" named '") + name
                        + QStringLiteral("' already exists."),
@@ -239,7 +240,8 @@ void IngredientEditor::WriteRecord(Database &db, const QString &name)
     const Words words = EditorWords();
     Transaction tx(db);
     if (!m_loadedName.isEmpty())
-        db.run(QStringLiteral("DELETE FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), m_loadedName);
+        db.run(QStringLiteral("DELETE FROM ") + words.table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"),
+               m_loadedName);
     InsertValues values;
     values.Add(QStringLiteral("NAME"), name);
     values.Add(words.descColumn, txtDesc->toPlainText());

@@ -106,10 +106,10 @@ protected:
     };
     struct Words {
         QString table;
-        QString nameWord;      // "<nameWord> name cannot be blank."
-        QString noun;          // "A <noun> named '...' already exists."
-        QString descColumn;    // the column of the description box
-        QString helpContext;   // F1's context word
+        QString nameWord;    // "<nameWord> name cannot be blank."
+        QString noun;        // "A <noun> named '...' already exists."
+        QString descColumn;  // the column of the description box
+        QString helpContext; // F1's context word
     };
 
     // objectName is the window's name for help; nameHint, when given, stands above the name box.

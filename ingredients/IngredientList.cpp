@@ -26,8 +26,7 @@ public:
 
 } // namespace
 
-IngredientList::IngredientList(QWidget *parent)
-    : QTreeWidget(parent)
+IngredientList::IngredientList(QWidget *parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("lvItems"));
     setRootIsDecorated(false);
@@ -105,7 +104,8 @@ void IngredientList::FitColumns()
             continue;
         }
         for (int c = 0; c < columns; ++c)
-            m_textWidths[size_t(c)] = std::max(m_textWidths[size_t(c)], sizeHintForIndex(model()->index(row, c)).width());
+            m_textWidths[size_t(c)] =
+                std::max(m_textWidths[size_t(c)], sizeHintForIndex(model()->index(row, c)).width());
     }
     for (int c = 0; c < columns; ++c) {
         if (header()->sectionSize(c) < m_textWidths[size_t(c)])

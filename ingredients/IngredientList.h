@@ -72,7 +72,7 @@ private:
 
     QList<QTreeWidgetItem *> m_pending;
     std::vector<int> m_textWidths; // per column: the widest text or caption of the last fill
-    int m_spannedWidth = 0;         // the widest header row's text
+    int m_spannedWidth = 0;        // the widest header row's text
     bool m_sorted = false;
     bool m_headerSorting = false;
     int m_sortColumn = 0;

@@ -33,8 +33,7 @@ struct ColumnRule {
 class Filling
 {
 public:
-    Filling(IngredientList &list, const std::vector<IngredientList::Column> &columns, bool sorted)
-        : m_list(list)
+    Filling(IngredientList &list, const std::vector<IngredientList::Column> &columns, bool sorted) : m_list(list)
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_list.BeginFill(columns, sorted);
@@ -57,12 +56,18 @@ QString TypeWord(const Statement &s, int col)
     if (s.isNull(col))
         return MissingValue;
     switch (s.integer(col)) {
-    case 0: return QStringLiteral("Ale");
-    case 1: return QStringLiteral("Lager");
-    case 2: return QStringLiteral("Wheat");
-    case 3: return QStringLiteral("Lactic");
-    case 4: return QStringLiteral("Wine/Mead/Cider");
-    default: return MissingValue;
+    case 0:
+        return QStringLiteral("Ale");
+    case 1:
+        return QStringLiteral("Lager");
+    case 2:
+        return QStringLiteral("Wheat");
+    case 3:
+        return QStringLiteral("Lactic");
+    case 4:
+        return QStringLiteral("Wine/Mead/Cider");
+    default:
+        return MissingValue;
     }
 }
 
@@ -189,12 +194,12 @@ void FillGrainList(IngredientList &list, bool grains)
     };
     const Filling filling(list, Columns(rules), false);
     // Only records whose type exists are listed, in groups by type ID, by name within.
-    Statement s = IngredientDb().query(
-        QStringLiteral("SELECT GRAINS.NAME, GRAIN_TYPES.NAME, GRAINS.PPG_LO, GRAINS.PPG_HI, "
-                       "GRAINS.COLOR_LO, GRAINS.COLOR_HI FROM GRAINS JOIN GRAIN_TYPES "
-                       "ON GRAINS.GRAIN_TYPE = GRAIN_TYPES.ID WHERE (GRAINS.GRAIN <> 0) = ?1 "
-                       "ORDER BY GRAINS.GRAIN_TYPE, GRAINS.NAME"),
-        grains);
+    Statement s =
+        IngredientDb().query(QStringLiteral("SELECT GRAINS.NAME, GRAIN_TYPES.NAME, GRAINS.PPG_LO, GRAINS.PPG_HI, "
+                                            "GRAINS.COLOR_LO, GRAINS.COLOR_HI FROM GRAINS JOIN GRAIN_TYPES "
+                                            "ON GRAINS.GRAIN_TYPE = GRAIN_TYPES.ID WHERE (GRAINS.GRAIN <> 0) = ?1 "
+                                            "ORDER BY GRAINS.GRAIN_TYPE, GRAINS.NAME"),
+                             grains);
     QString group;
     while (s.next()) {
         const QString type = s.text(1);
@@ -252,15 +257,32 @@ void FillSugarList(IngredientList &list)
 bool FillListForKind(IngredientList &list, int kind, int styleFolderId)
 {
     switch (kind) {
-    case rkStyle: FillStyleList(list, styleFolderId); return true;
-    case rkGrain: FillGrainList(list, true); return true;
-    case rkExtract: FillGrainList(list, false); return true;
-    case rkHop: FillHopList(list); return true;
-    case rkYeast: FillYeastList(list); return true;
-    case rkWater: FillWaterProfileList(list); return true;
-    case rkSalt: FillSaltList(list); return true;
-    case rkSugar: FillSugarList(list); return true;
-    default: return false;
+    case rkStyle:
+        FillStyleList(list, styleFolderId);
+        return true;
+    case rkGrain:
+        FillGrainList(list, true);
+        return true;
+    case rkExtract:
+        FillGrainList(list, false);
+        return true;
+    case rkHop:
+        FillHopList(list);
+        return true;
+    case rkYeast:
+        FillYeastList(list);
+        return true;
+    case rkWater:
+        FillWaterProfileList(list);
+        return true;
+    case rkSalt:
+        FillSaltList(list);
+        return true;
+    case rkSugar:
+        FillSugarList(list);
+        return true;
+    default:
+        return false;
     }
 }
 

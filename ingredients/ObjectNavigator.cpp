@@ -69,8 +69,7 @@ QString ObjectNavigator::FindLast(bool move, bool onlyIfAfter)
     return MoveTo(i, move);
 }
 
-ObjectNavigatorView::ObjectNavigatorView(QWidget *parent)
-    : QWidget(parent)
+ObjectNavigatorView::ObjectNavigatorView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("objNavView"));
     struct ButtonPlan {
@@ -82,8 +81,7 @@ ObjectNavigatorView::ObjectNavigatorView(QWidget *parent)
     };
     static const ButtonPlan buttons[] = {
         {&ObjectNavigatorView::cmdFirst, "cmdFirst", "Back to First Item", PicFirst, &ObjectNavigator::GetFirst},
-        {&ObjectNavigatorView::cmdPrev, "cmdPrev", "Back to Previous Item", PicPrevious,
-         &ObjectNavigator::GetPrevious},
+        {&ObjectNavigatorView::cmdPrev, "cmdPrev", "Back to Previous Item", PicPrevious, &ObjectNavigator::GetPrevious},
         {&ObjectNavigatorView::cmdNext, "cmdNext", "Go to Next Item", PicNext, &ObjectNavigator::GetNext},
         {&ObjectNavigatorView::cmdLast, "cmdLast", "Go to Last Item", PicLast, &ObjectNavigator::GetLast},
     };

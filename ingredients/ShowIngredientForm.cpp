@@ -13,15 +13,24 @@
 std::unique_ptr<IngredientEditor> MakeIngredientEditor(int kind)
 {
     switch (kind) {
-    case rkStyle: return std::make_unique<frmStyle>();
-    case rkGrain: return std::make_unique<frmGrain>(true);
-    case rkExtract: return std::make_unique<frmGrain>(false);
-    case rkHop: return std::make_unique<frmHop>();
-    case rkYeast: return std::make_unique<frmYeast>();
-    case rkWater: return std::make_unique<frmWater>(true);
-    case rkSalt: return std::make_unique<frmWater>(false);
-    case rkSugar: return std::make_unique<frmPrimingSugar>();
-    default: return nullptr;
+    case rkStyle:
+        return std::make_unique<frmStyle>();
+    case rkGrain:
+        return std::make_unique<frmGrain>(true);
+    case rkExtract:
+        return std::make_unique<frmGrain>(false);
+    case rkHop:
+        return std::make_unique<frmHop>();
+    case rkYeast:
+        return std::make_unique<frmYeast>();
+    case rkWater:
+        return std::make_unique<frmWater>(true);
+    case rkSalt:
+        return std::make_unique<frmWater>(false);
+    case rkSugar:
+        return std::make_unique<frmPrimingSugar>();
+    default:
+        return nullptr;
     }
 }
 

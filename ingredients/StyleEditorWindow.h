@@ -3,7 +3,8 @@
 // shell registers it at start-up with SetStyleEditor(&TheStyleEditor()).
 #include "library/StyleEditorLink.h"
 
-class StyleEditorWindow : public StyleEditorLink {
+class StyleEditorWindow : public StyleEditorLink
+{
 public:
     // Opens frmStyle modally on the style named in values (a new one for ""), with the
     // given values put over what it loaded; Cancelled also when nothing could be loaded.

@@ -39,9 +39,10 @@ StyleChange Insert(Database &db, const StyleRecord &style)
 {
     const QStringList columns = RecordColumns();
     const int stamp = int(columns.size()) + 1;
-    Statement insert = db.prepare(QStringLiteral("INSERT INTO STYLES (%1, CREATED_WHEN, MODIFIED_WHEN) VALUES (%2, ?%3, ?%3)")
-                                      .arg(columns.join(QStringLiteral(", ")), Placeholders(int(columns.size())))
-                                      .arg(stamp));
+    Statement insert =
+        db.prepare(QStringLiteral("INSERT INTO STYLES (%1, CREATED_WHEN, MODIFIED_WHEN) VALUES (%2, ?%3, ?%3)")
+                       .arg(columns.join(QStringLiteral(", ")), Placeholders(int(columns.size())))
+                       .arg(stamp));
     BindRecord(insert, style);
     insert.bind(stamp, LibraryOps::Stamp());
     insert.run();

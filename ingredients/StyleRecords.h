@@ -15,9 +15,9 @@ class Database;
 
 // The twelve range columns, Low then High of each range.
 inline const std::array<QString, 12> StyleRangeColumns = {
-    QStringLiteral("OG_LO"),    QStringLiteral("OG_HI"),    QStringLiteral("FG_LO"),  QStringLiteral("FG_HI"),
-    QStringLiteral("ABV_LO"),   QStringLiteral("ABV_HI"),   QStringLiteral("COLOR_LO"), QStringLiteral("COLOR_HI"),
-    QStringLiteral("IBU_LO"),   QStringLiteral("IBU_HI"),   QStringLiteral("CO2_LO"), QStringLiteral("CO2_HI"),
+    QStringLiteral("OG_LO"),  QStringLiteral("OG_HI"),  QStringLiteral("FG_LO"),    QStringLiteral("FG_HI"),
+    QStringLiteral("ABV_LO"), QStringLiteral("ABV_HI"), QStringLiteral("COLOR_LO"), QStringLiteral("COLOR_HI"),
+    QStringLiteral("IBU_LO"), QStringLiteral("IBU_HI"), QStringLiteral("CO2_LO"),   QStringLiteral("CO2_HI"),
 };
 
 struct StyleRecord {
@@ -25,7 +25,7 @@ struct StyleRecord {
     int FolderID = 0;
     QString Descr; // as typed; stored '' when empty
     std::optional<int> Type;
-    std::optional<QString> WaterProfile; // trimmed; none when blank
+    std::optional<QString> WaterProfile;            // trimmed; none when blank
     std::array<std::optional<double>, 12> Ranges{}; // by StyleRangeColumns; each end on its own
 };
 

@@ -4,8 +4,7 @@
 
 #include <QPushButton>
 
-QPushButton *MakeButton(const QString &caption, const QString &name, int widthTwips, int heightTwips,
-                        QWidget *parent)
+QPushButton *MakeButton(const QString &caption, const QString &name, int widthTwips, int heightTwips, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);

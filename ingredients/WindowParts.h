@@ -7,5 +7,4 @@ class QWidget;
 
 // A button of the design size in twips; never an automatic default, so Enter presses a
 // button only when it is the window's default.
-QPushButton *MakeButton(const QString &caption, const QString &name, int widthTwips, int heightTwips,
-                        QWidget *parent);
+QPushButton *MakeButton(const QString &caption, const QString &name, int widthTwips, int heightTwips, QWidget *parent);

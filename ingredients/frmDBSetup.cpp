@@ -5,11 +5,11 @@
 #include "ingredients/ListFillers.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
+#include "ingredients/WindowParts.h"
+#include "library/RecipeLibraryOps.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
-#include "ingredients/WindowParts.h"
-#include "library/RecipeLibraryOps.h"
 #include "platform/Twips.h"
 #include "platform/ViewSizes.h"
 
@@ -31,15 +31,13 @@ struct Category {
 };
 
 constexpr Category Categories[] = {
-    {"Styles", rkStyle},          {"Grains", rkGrain},          {"Extracts", rkExtract},
-    {"Hops", rkHop},              {"Yeasts", rkYeast},          {"Priming Sugars", rkSugar},
-    {"Water Profiles", rkWater},  {"Treatment Salts", rkSalt},
+    {"Styles", rkStyle}, {"Grains", rkGrain},         {"Extracts", rkExtract},     {"Hops", rkHop},
+    {"Yeasts", rkYeast}, {"Priming Sugars", rkSugar}, {"Water Profiles", rkWater}, {"Treatment Salts", rkSalt},
 };
 
 } // namespace
 
-frmDBSetup::frmDBSetup(QWidget *parent)
-    : QDialog(parent)
+frmDBSetup::frmDBSetup(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDBSetup"));
     setWindowTitle(QStringLiteral("Database Setup"));
@@ -227,10 +225,12 @@ void frmDBSetup::cmdDelete_Click()
 void frmDBSetup::DeleteRecord(Database &db, int kind, const QString &name)
 {
     // A grain or extract takes its type along when it was the type's last record.
-    const int type = IsGrainKind(kind)
-                         ? db.scalar(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME_KEY = NAMEKEY(?1)"), name).toInt()
-                         : 0;
-    db.run(QStringLiteral("DELETE FROM ") + KindInfo(kind).table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"), name);
+    const int type =
+        IsGrainKind(kind)
+            ? db.scalar(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME_KEY = NAMEKEY(?1)"), name).toInt()
+            : 0;
+    db.run(QStringLiteral("DELETE FROM ") + KindInfo(kind).table + QStringLiteral(" WHERE NAME_KEY = NAMEKEY(?1)"),
+           name);
     if (type > 0 && db.scalar(QStringLiteral("SELECT COUNT(*) FROM GRAINS WHERE GRAIN_TYPE = ?1"), type).toInt() < 1)
         db.run(QStringLiteral("DELETE FROM GRAIN_TYPES WHERE ID = ?1"), type);
 }

@@ -85,8 +85,7 @@ void frmGrain::ReadExtraFields(const Statement &row)
 
 bool frmGrain::UnknownTypeShown() const
 {
-    return Combo1->currentText() == UnknownType && !Combo1->currentData().isValid()
-           && Combo1->currentIndex() >= 0;
+    return Combo1->currentText() == UnknownType && !Combo1->currentData().isValid() && Combo1->currentIndex() >= 0;
 }
 
 bool frmGrain::CanSave()
@@ -103,7 +102,8 @@ void frmGrain::AddExtraColumns(Database &db, InsertValues &values)
 {
     // The type by name and kind, whether chosen from the list or typed.
     const QString type = Combo1->currentText().trimmed();
-    const QString find = QStringLiteral("SELECT ID FROM GRAIN_TYPES WHERE NAME_KEY = NAMEKEY(?1) AND (GRAIN <> 0) = ?2");
+    const QString find =
+        QStringLiteral("SELECT ID FROM GRAIN_TYPES WHERE NAME_KEY = NAMEKEY(?1) AND (GRAIN <> 0) = ?2");
     QVariant id = db.scalar(find, type, m_grain);
     if (!id.isValid()) {
         db.run(QStringLiteral("INSERT INTO GRAIN_TYPES (NAME, GRAIN) VALUES (?1, ?2)"), type, m_grain);

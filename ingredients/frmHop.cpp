@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 frmHop::frmHop(QWidget *parent)
-    : IngredientEditor(QStringLiteral("frmHop"), QStringLiteral("Hop Details"), QStringLiteral("Hop Name"),
-                       QString(), parent)
+    : IngredientEditor(QStringLiteral("frmHop"), QStringLiteral("Hop Details"), QStringLiteral("Hop Name"), QString(),
+                       parent)
 {
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));

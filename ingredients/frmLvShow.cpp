@@ -1,16 +1,16 @@
 #include "ingredients/frmLvShow.h"
 
+#include "editor/frmDocument.h"
 #include "ingredients/IngredientList.h"
 #include "ingredients/IngredientServices.h"
 #include "ingredients/ListFillers.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
-#include "platform/SystemServices.h"
 #include "ingredients/WindowParts.h"
+#include "library/MWTree.h"
+#include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "platform/ViewSizes.h"
-#include "editor/frmDocument.h"
-#include "library/MWTree.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -39,8 +39,7 @@ constexpr ChangeMember ChangeMembers[] = {
 
 } // namespace
 
-frmLvShow::frmLvShow(QWidget *parent)
-    : QDialog(parent)
+frmLvShow::frmLvShow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLvShow"));
     setWindowTitle(QStringLiteral("Select"));
@@ -82,9 +81,9 @@ frmLvShow::frmLvShow(QWidget *parent)
     connect(cmdView, &QPushButton::clicked, this, &frmLvShow::cmdView_Click);
     connect(lvItems, &IngredientList::RowSelected, this, &frmLvShow::RowClick);
     connect(lvItems, &QTreeWidget::itemDoubleClicked, this, Guarded(IngredientErrorBox(), [this] {
-        if (cmdOK->isEnabled())
-            cmdOK_Click();
-    }));
+                if (cmdOK->isEnabled())
+                    cmdOK_Click();
+            }));
     // A folder chosen with the keys lists its styles as a click does. (A mouse press moves
     // the current node too; the click that ends it lists them.)
     connect(treeFolders, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
@@ -92,7 +91,8 @@ frmLvShow::frmLvShow(QWidget *parent)
             treeFolders_NodeClick(node);
     });
     connect(treeFolders, &QTreeWidget::itemClicked, this, &frmLvShow::treeFolders_NodeClick);
-    connect(treeFolders, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
+    connect(treeFolders, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(treeFolders, &QTreeWidget::itemCollapsed, this,
             [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, false); });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,

@@ -22,9 +22,9 @@ class frmLvShow : public QDialog
 public:
     explicit frmLvShow(QWidget *parent = nullptr);
 
-    int ViewType = 0;                // a RecordKind
+    int ViewType = 0;                  // a RecordKind
     frmDocument *ParentForm = nullptr; // receives the choice; null: OK passes nothing
-    QString DefaultValue;            // the name to preselect
+    QString DefaultValue;              // the name to preselect
     // The style of the main window's active recipe window; the style list opens on its folder.
     QString ActiveStyle;
 

@@ -12,6 +12,6 @@ frmPrimingSugar::frmPrimingSugar(QWidget *parent)
 
 IngredientEditor::Words frmPrimingSugar::EditorWords() const
 {
-    return {QStringLiteral("SUGARS"), QStringLiteral("Sugar"), QStringLiteral("priming sugar"),
-            QStringLiteral("DESCR"), QStringLiteral("?")};
+    return {QStringLiteral("SUGARS"), QStringLiteral("Sugar"), QStringLiteral("priming sugar"), QStringLiteral("DESCR"),
+            QStringLiteral("?")};
 }

@@ -16,8 +16,8 @@ frmWater::frmWater(bool profile, QWidget *parent)
 {
     const DisplayPattern pattern = profile ? DisplayPattern::Whole : DisplayPattern::OneDecimal;
     std::vector<RangeRow> rows;
-    const char *const ions[][2] = {{"Calcium", "CA"}, {"Carbonate", "CO3"}, {"Chloride", "CL"},
-                                   {"Magnesium", "MG"}, {"Sodium", "NA"},   {"Sulfate", "SO4"}};
+    const char *const ions[][2] = {{"Calcium", "CA"},   {"Carbonate", "CO3"}, {"Chloride", "CL"},
+                                   {"Magnesium", "MG"}, {"Sodium", "NA"},     {"Sulfate", "SO4"}};
     for (const auto &ion : ions)
         rows.push_back({QString::fromLatin1(ion[0]), QString::fromLatin1(ion[1]), QString(), pattern,
                         Reader::NonNegative, QStringLiteral("numeric")});
@@ -28,6 +28,7 @@ frmWater::frmWater(bool profile, QWidget *parent)
 
 IngredientEditor::Words frmWater::EditorWords() const
 {
-    return {m_profile ? QStringLiteral("WATER_PROFILES") : QStringLiteral("SALTS"), WaterKindWord(m_profile), WaterKindWord(m_profile),
-            QStringLiteral("DESCR"), m_profile ? QStringLiteral("Profile") : QStringLiteral("Treatment")};
+    return {m_profile ? QStringLiteral("WATER_PROFILES") : QStringLiteral("SALTS"), WaterKindWord(m_profile),
+            WaterKindWord(m_profile), QStringLiteral("DESCR"),
+            m_profile ? QStringLiteral("Profile") : QStringLiteral("Treatment")};
 }

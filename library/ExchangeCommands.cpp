@@ -6,8 +6,8 @@
 #include "library/LibraryOpsSupport.h"
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
-#include "library/RecipeLibraryOps.h"
 #include "library/RecipeChooser.h"
+#include "library/RecipeLibraryOps.h"
 #include "library/frmChooseFolder.h"
 #include "library/frmImportExport.h"
 #include "library/frmStylesNotImported.h"
@@ -57,9 +57,9 @@ std::optional<ExchangeChoice> ChooseRecipes(const ExchangeSteps &steps, Database
 bool SameFile(const QString &a, const QString &b)
 {
     std::error_code ec;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
-                                       std::filesystem::path(b.toStdString()), ec) &&
-           !ec;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()), std::filesystem::path(b.toStdString()),
+                                       ec)
+           && !ec;
 }
 
 // The recipes of an older exchange file, carried into the new one in one transaction.
@@ -182,8 +182,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         older = OpenExchangeFile(target.filePath());
     const bool replacing = target.exists();
 
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         CannotWrite(target.filePath(), temp.errorString());
     // Held until the file is renamed or removed, so that no other export takes it for a
@@ -206,10 +205,10 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     if (result.Failed)
         return result;
 
-    const QFileDevice::Permissions permissions =
-        replacing ? QFile::permissions(target.filePath())
-              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions permissions = replacing ? QFile::permissions(target.filePath())
+                                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                 | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     older.reset();
     QFile::setPermissions(temp.fileName(), permissions);
     std::error_code ec;
@@ -244,9 +243,10 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
-    if (!choice->Append && QFileInfo::exists(path) &&
-        MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-               vbYesNo + vbExclamation + vbDefaultButton2, request.caption) != vbYes)
+    if (!choice->Append && QFileInfo::exists(path)
+        && MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                  vbYesNo + vbExclamation + vbDefaultButton2, request.caption)
+               != vbYes)
         return {};
 
     try {

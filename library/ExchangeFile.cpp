@@ -37,9 +37,9 @@ struct DeclaredColumn {
 QString ColumnCollation(Database &db, const QString &table, const QString &column)
 {
     const char *collation = nullptr;
-    const int rc = sqlite3_table_column_metadata(db.handle(), "main", table.toUtf8().constData(),
-                                                 column.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
-                                                 nullptr);
+    const int rc =
+        sqlite3_table_column_metadata(db.handle(), "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                      nullptr, &collation, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK || collation == nullptr)
         throw DbError(rc, QStringLiteral("ExchangeFile.open"), QStringLiteral("cannot read the table's columns"));
     const QString name = QString::fromUtf8(collation).toUpper();
@@ -150,8 +150,9 @@ void CheckSchema(Database &db, const QString &path)
             }
         } else if (type == QLatin1String("index")) {
             if (!expected.contains(s.text(2)))
-                RefuseFile(path, QStringLiteral("It holds an index %1 of a table that recipe files do not have.")
-                                     .arg(Quoted(name)));
+                RefuseFile(
+                    path,
+                    QStringLiteral("It holds an index %1 of a table that recipe files do not have.").arg(Quoted(name)));
             indexes << name;
         } else if (type == QLatin1String("trigger")) {
             RefuseFile(path, QStringLiteral("It holds a trigger %1.").arg(Quoted(name)));
@@ -199,9 +200,15 @@ void CheckSchema(Database &db, const QString &path)
 
 // File names match the filter letter case and all on this platform: files saved as
 // ".mwr" are listed too.
-QString ExchangeFileFilter() { return QStringLiteral("Maltwright Recipes (*.MWR *.mwr)"); }
+QString ExchangeFileFilter()
+{
+    return QStringLiteral("Maltwright Recipes (*.MWR *.mwr)");
+}
 
-QString ExchangeFileExtension() { return QStringLiteral("MWR"); }
+QString ExchangeFileExtension()
+{
+    return QStringLiteral("MWR");
+}
 
 QString NotRecognizedText(const QString &path, const QString &reason)
 {
@@ -251,8 +258,8 @@ Database OpenExchangeData(const QByteArray &contents, const QString &path)
         const int rc = sqlite3_deserialize(handle, "main", copy, size, size,
                                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
         if (rc != SQLITE_OK)
-            RefuseFile(path, QStringLiteral("It cannot be read as a database: %1")
-                                 .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+            RefuseFile(
+                path, QStringLiteral("It cannot be read as a database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
         db.exec(QStringLiteral("PRAGMA query_only = ON"));
         CheckSchema(db, path);
         return db;

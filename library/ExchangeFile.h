@@ -29,12 +29,12 @@ QString NotRecognizedText(const QString &path, const QString &reason = QString()
 // A file that is not a recipe exchange file, or cannot be read as one. description()
 // says why in a sentence (quoting at most a short piece of any name or value of the
 // file); the user is shown NotRecognizedText with it.
-class ExchangeFileError : public AppError {
+class ExchangeFileError : public AppError
+{
 public:
     ExchangeFileError(const QString &path, const QString &reason)
         : AppError(ErrorCode::NotAnExchangeFile, QStringLiteral("ExchangeFile"), reason), m_path(path)
-    {
-    }
+    {}
     const QString &path() const { return m_path; }
 
 private:

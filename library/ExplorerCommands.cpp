@@ -163,9 +163,9 @@ void frmExplorer::mnuDelete_Click()
     if (keys.isEmpty())
         return;
     const QString question =
-        keys.size() == 1
-            ? QStringLiteral("Are you sure you want to delete '") + list->Text(list->RowOfKey(keys.first())) + QStringLiteral("'?")
-            : QStringLiteral("Are you sure you want to delete the selected %1 items?").arg(keys.size());
+        keys.size() == 1 ? QStringLiteral("Are you sure you want to delete '")
+                               + list->Text(list->RowOfKey(keys.first())) + QStringLiteral("'?")
+                         : QStringLiteral("Are you sure you want to delete the selected %1 items?").arg(keys.size());
     if (!AskDelete(question))
         return;
     std::optional<WaitCursor> wait(std::in_place);

@@ -86,8 +86,8 @@ void frmExplorer::TreeDrop(int v, const QString &payload)
     for (const QString &key : keys) {
         // The drag offered the move for one key; every other one is checked on its own.
         if (!CanDrop(key, target)) {
-            TellOutcome(
-                LibraryOutcome::Refused(QStringLiteral("Invalid Destination"), QStringLiteral("Could not move object")));
+            TellOutcome(LibraryOutcome::Refused(QStringLiteral("Invalid Destination"),
+                                                QStringLiteral("Could not move object")));
             break;
         }
         if (!TellOutcome(MoveObject(key, target)))

@@ -12,8 +12,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-FolderChooser::FolderChooser(QWidget *parent)
-    : QWidget(parent)
+FolderChooser::FolderChooser(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FolderChooser"));
     lblTitle = new QLabel(QStringLiteral("Recipe Folder"), this);
@@ -51,12 +50,13 @@ FolderChooser::FolderChooser(QWidget *parent)
     // A click picks the folder it lands on; so does a move with the keys. (A mouse press
     // moves the current item too, and the click that ends it picks.)
     connect(treeFolders, &QTreeWidget::currentItemChanged, this, Guarded(failed, [this](QTreeWidgetItem *item) {
-        if (!m_selecting && item && QApplication::mouseButtons() == Qt::NoButton)
-            PickFolder(item);
-    }));
+                if (!m_selecting && item && QApplication::mouseButtons() == Qt::NoButton)
+                    PickFolder(item);
+            }));
     connect(treeFolders, &QTreeWidget::itemClicked, this,
             Guarded(failed, [this](QTreeWidgetItem *item) { PickFolder(item); }));
-    connect(treeFolders, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
+    connect(treeFolders, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, true); });
     connect(treeFolders, &QTreeWidget::itemCollapsed, this,
             [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, false); });
     treeFolders->contextMenu = [this](QContextMenuEvent *e) {
@@ -76,7 +76,9 @@ FolderChooser::FolderChooser(QWidget *parent)
     treeFolders->dragOver = [this](const QMimeData *data, const QPoint &pos) {
         return DragOver(data->text(), treeFolders->itemAt(pos));
     };
-    treeFolders->dropped = [this](const QMimeData *data, const QPoint &pos) { Drop(data->text(), treeFolders->itemAt(pos)); };
+    treeFolders->dropped = [this](const QMimeData *data, const QPoint &pos) {
+        Drop(data->text(), treeFolders->itemAt(pos));
+    };
     treeFolders->dragLeft = [this] { SetDropItem(nullptr); };
 
     resize(TwipsToPixelsX(3096), TwipsToPixelsY(3900));

@@ -11,7 +11,8 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class FolderChooser : public QWidget {
+class FolderChooser : public QWidget
+{
     Q_OBJECT
 public:
     explicit FolderChooser(QWidget *parent = nullptr);

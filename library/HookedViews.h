@@ -18,7 +18,8 @@
 
 #include <functional>
 
-template <class View> class HookedView : public View {
+template <class View> class HookedView : public View
+{
 public:
     using View::View;
 
@@ -137,13 +138,15 @@ private:
     {
         if (!dragOver)
             return Qt::IgnoreAction;
-        return GuardedCall(failureBox, Qt::IgnoreAction, [&] { return dragOver(e->mimeData(), e->position().toPoint()); });
+        return GuardedCall(failureBox, Qt::IgnoreAction,
+                           [&] { return dragOver(e->mimeData(), e->position().toPoint()); });
     }
 };
 
 // Ends an in-place edit of a name: a changed text goes to `accept`, which says whether it
 // stays; an unchanged text or Esc ends the edit quietly.
-class RenameDelegate : public QStyledItemDelegate {
+class RenameDelegate : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<bool(const QModelIndex &, const QString &)> accept;

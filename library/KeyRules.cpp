@@ -62,9 +62,9 @@ bool CanDrop(const QString &draggedKey, const QString &targetKey)
 
 bool CanDropAll(const QStringList &draggedKeys, const QString &targetKey)
 {
-    return !draggedKeys.isEmpty()
-           && std::all_of(draggedKeys.begin(), draggedKeys.end(),
-                          [&](const QString &key) { return CanDrop(key, targetKey); });
+    return !draggedKeys.isEmpty() && std::all_of(draggedKeys.begin(), draggedKeys.end(), [&](const QString &key) {
+        return CanDrop(key, targetKey);
+    });
 }
 
 QStringList DraggedKeys(const QString &dragText)

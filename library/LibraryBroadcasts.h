@@ -6,7 +6,8 @@
 
 #include <QString>
 
-class LibraryBroadcasts {
+class LibraryBroadcasts
+{
 public:
     virtual ~LibraryBroadcasts() = default;
     virtual void NotifyRecipeMoved(const QString &Name, int NewFolderID) = 0;

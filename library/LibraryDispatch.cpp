@@ -19,7 +19,8 @@ LibraryOutcome NewFolder(bool style, int parentID, const QString &name)
                            QStringLiteral("No folder can be made in '%1'.").arg(parentKey));
         MWNode &parent = Tree().Node(parentKey);
         const QString folderName = name.trimmed().isEmpty() ? UniqueNewFolderName(parentKey) : name;
-        const bool taken = style ? StyleFolderNameExists(parentID, folderName) : RecipeFolderNameExists(parentID, folderName);
+        const bool taken =
+            style ? StyleFolderNameExists(parentID, folderName) : RecipeFolderNameExists(parentID, folderName);
         if (taken)
             return LibraryOutcome::Refused(QStringLiteral("A folder with that name already exists"),
                                            QStringLiteral("Could not create new ") + kind);
@@ -56,7 +57,8 @@ LibraryOutcome MoveObject(const QString &sourceKey, const QString &destinationKe
 {
     const std::optional<NodeKey> source = ParseNodeKey(sourceKey);
     const std::optional<NodeKey> destination = ParseNodeKey(destinationKey);
-    const bool known = source && destination && gTree && gTree->NodeExists(sourceKey) && gTree->NodeExists(destinationKey);
+    const bool known =
+        source && destination && gTree && gTree->NodeExists(sourceKey) && gTree->NodeExists(destinationKey);
     if (known && IsSubFolder(destinationKey, sourceKey))
         return LibraryOutcome::Refused(QStringLiteral("The destination folder is a sub-folder of the source folder"),
                                        QStringLiteral("Could not move folder"));

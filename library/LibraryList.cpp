@@ -32,7 +32,8 @@ int CompareCells(const LibraryRow &a, const LibraryRow &b, int column)
 
 } // namespace
 
-class LibraryListModel : public QAbstractTableModel {
+class LibraryListModel : public QAbstractTableModel
+{
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -176,8 +177,7 @@ private:
     mutable QHash<QString, QIcon> m_icons;
 };
 
-LibraryListView::LibraryListView(QWidget *parent)
-    : QWidget(parent)
+LibraryListView::LibraryListView(QWidget *parent) : QWidget(parent)
 {
     m_model = new LibraryListModel(this);
     m_iconView = new HookedView<QListView>(this);
@@ -438,9 +438,9 @@ void LibraryListView::SetRowSelected(int row, bool selected)
     if (row < 0 || row >= RowCount())
         return;
     m_selecting = true;
-    m_iconView->selectionModel()->select(m_model->index(row, 0), (selected ? QItemSelectionModel::Select
-                                                                            : QItemSelectionModel::Deselect)
-                                                                       | QItemSelectionModel::Rows);
+    m_iconView->selectionModel()->select(m_model->index(row, 0),
+                                         (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                             | QItemSelectionModel::Rows);
     m_selecting = false;
 }
 

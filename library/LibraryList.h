@@ -25,9 +25,9 @@ class QTreeView;
 class LibraryListModel;
 
 struct LibraryRow {
-    QString key;      // the node key
-    QString iconKey;  // the node's closed image
-    QStringList cells; // column 0 is the name; a row may stop early
+    QString key;                // the node key
+    QString iconKey;            // the node's closed image
+    QStringList cells;          // column 0 is the name; a row may stop early
     QList<QVariant> sortValues; // per cell: the value it sorts by, or none (by its text)
 
     void AddCell(const QString &text, const QVariant &sortValue = QVariant())
@@ -38,7 +38,8 @@ struct LibraryRow {
     QString Cell(int column) const { return column < cells.size() ? cells.at(column) : QString(); }
 };
 
-class LibraryListView : public QWidget {
+class LibraryListView : public QWidget
+{
     Q_OBJECT
 public:
     enum ViewMode { LargeIcons = 0, SmallIcons = 1, ListView = 2, Details = 3 };

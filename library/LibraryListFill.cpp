@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");      // a missing date, size or style figure
+const QString kBlank = QStringLiteral(" ");     // a missing date, size or style figure
 const QString kNoFigure = QStringLiteral("  "); // a missing figure
 
 // The rows of one query over the given IDs, by ID: one query for all rows of a kind.
@@ -79,7 +79,8 @@ bool ReadStamp(const QString &text, QDate &date, QTime &time)
         time = QTime(0, 0);
     } else if (t.size() > 11 && (t.at(10) == u' ' || t.at(10) == u'T')) {
         const QStringView clock = QStringView(t).mid(11);
-        time = QTime::fromString(clock.toString(), clock.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        time = QTime::fromString(clock.toString(),
+                                 clock.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     } else {
         time = QTime();
     }
@@ -89,7 +90,8 @@ bool ReadStamp(const QString &text, QDate &date, QTime &time)
 QString DateText(QDate date, QTime time)
 {
     const QLocale c = QLocale::c();
-    return c.toString(date, QStringLiteral("MM/dd/yyyy")) + QStringLiteral("  ") + c.toString(time, QStringLiteral("hh:mm AP"));
+    return c.toString(date, QStringLiteral("MM/dd/yyyy")) + QStringLiteral("  ")
+           + c.toString(time, QStringLiteral("hh:mm AP"));
 }
 
 void AddDate(LibraryRow &row, const QVariant &stored)
@@ -186,10 +188,10 @@ void AddStyleRows(std::vector<LibraryRow> &rows, MWNode &parent)
         if (child->isStyle() && k && k->id > 0)
             ids.push_back(k->id);
     }
-    const QHash<int, QVariantList> styles =
-        RowsById(QStringLiteral("SELECT ID, MODIFIED_WHEN, CREATED_WHEN, OG_LO, OG_HI, FG_LO, FG_HI, ABV_LO, ABV_HI, "
-                                "COLOR_LO, COLOR_HI, IBU_LO, IBU_HI, CO2_LO, CO2_HI, WATER_PROFILE FROM STYLES WHERE ID IN"),
-                 ids);
+    const QHash<int, QVariantList> styles = RowsById(
+        QStringLiteral("SELECT ID, MODIFIED_WHEN, CREATED_WHEN, OG_LO, OG_HI, FG_LO, FG_HI, ABV_LO, ABV_HI, "
+                       "COLOR_LO, COLOR_HI, IBU_LO, IBU_HI, CO2_LO, CO2_HI, WATER_PROFILE FROM STYLES WHERE ID IN"),
+        ids);
     for (const MWNodePtr &child : parent.Children()) {
         if (!child->isStyle())
             continue;
@@ -292,8 +294,9 @@ void SetupRecipeColumns(LibraryListView &list)
 {
     list.SetRows({});
     list.SetColumns({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
-                     QStringLiteral("Modified When"), QStringLiteral("Created When"), QStringLiteral("Number of Batches"),
-                     QStringLiteral("Batch Size"), QStringLiteral("Original Gravity"), QStringLiteral("Finished Gravity"),
+                     QStringLiteral("Modified When"), QStringLiteral("Created When"),
+                     QStringLiteral("Number of Batches"), QStringLiteral("Batch Size"),
+                     QStringLiteral("Original Gravity"), QStringLiteral("Finished Gravity"),
                      QStringLiteral("Alcohol Content"), QStringLiteral("Color"), QStringLiteral("Bitterness"),
                      QStringLiteral("Carbonation"), QStringLiteral("Water Profile")});
     list.Sort(0, 0);

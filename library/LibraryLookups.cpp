@@ -90,14 +90,14 @@ void TouchStyleFolder(int folderID)
 
 bool RecipeFolderNameExists(int parentID, const QString &name)
 {
-    return Exists(QStringLiteral("SELECT 1 FROM FOLDERS WHERE STYLE = 0 AND PARENT_ID = ?1 AND NAME_KEY = NAMEKEY(?2)"), parentID,
-                  name.trimmed());
+    return Exists(QStringLiteral("SELECT 1 FROM FOLDERS WHERE STYLE = 0 AND PARENT_ID = ?1 AND NAME_KEY = NAMEKEY(?2)"),
+                  parentID, name.trimmed());
 }
 
 bool StyleFolderNameExists(int parentID, const QString &name)
 {
-    return Exists(QStringLiteral("SELECT 1 FROM FOLDERS WHERE STYLE = 1 AND PARENT_ID = ?1 AND NAME_KEY = NAMEKEY(?2)"), parentID,
-                  name.trimmed());
+    return Exists(QStringLiteral("SELECT 1 FROM FOLDERS WHERE STYLE = 1 AND PARENT_ID = ?1 AND NAME_KEY = NAMEKEY(?2)"),
+                  parentID, name.trimmed());
 }
 
 bool RecipeNameExists(const QString &name)
@@ -135,17 +135,19 @@ bool ChildNameExists(MWNode &node, const QString &name)
 
 int GetIdByName(const QString &name, NamedTable table)
 {
-    const QVariant id = Db().scalar(table == NamedTable::Recipes ? QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)")
-                                                                 : QStringLiteral("SELECT ID FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"),
-                                    name.trimmed());
+    const QVariant id =
+        Db().scalar(table == NamedTable::Recipes ? QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)")
+                                                 : QStringLiteral("SELECT ID FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"),
+                    name.trimmed());
     return id.isValid() ? id.toInt() : -1;
 }
 
 QString GetNameById(int id, NamedTable table)
 {
-    const QVariant name = Db().scalar(table == NamedTable::Recipes ? QStringLiteral("SELECT NAME FROM RECIPES WHERE ID = ?1")
-                                                                   : QStringLiteral("SELECT NAME FROM STYLES WHERE ID = ?1"),
-                                      id);
+    const QVariant name =
+        Db().scalar(table == NamedTable::Recipes ? QStringLiteral("SELECT NAME FROM RECIPES WHERE ID = ?1")
+                                                 : QStringLiteral("SELECT NAME FROM STYLES WHERE ID = ?1"),
+                    id);
     return name.isValid() ? name.toString() : QString();
 }
 

@@ -113,8 +113,8 @@ LibraryOutcome MoveStyleToFolder(int styleID, int folderID)
 {
     return Trapped(QStringLiteral("Error moving style"), [&] {
         MWTree &tree = Tree();
-        MoveIntoFolder(tree.Node(StyleKey(styleID, StyleView::StyleFolders)), tree.Node(FolderKey(true, folderID)), true,
-                       QStringLiteral("UPDATE STYLES SET FOLDER_ID = ?1 WHERE ID = ?2"), styleID);
+        MoveIntoFolder(tree.Node(StyleKey(styleID, StyleView::StyleFolders)), tree.Node(FolderKey(true, folderID)),
+                       true, QStringLiteral("UPDATE STYLES SET FOLDER_ID = ?1 WHERE ID = ?2"), styleID);
         return LibraryOutcome::Done();
     });
 }

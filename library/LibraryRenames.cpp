@@ -14,11 +14,11 @@ namespace {
 
 // What a rename writes and checks; the caller renames the nodes after it.
 struct RenameJob {
-    QString what;                  // "recipe folder", "style folder", "recipe", "style"
+    QString what; // "recipe folder", "style folder", "recipe", "style"
     QString conflictText;
-    QString oldName;               // as stored
-    bool nameTaken = false;        // another row has the new name
-    QString statement;             // ?1 the trimmed name, ?2 the ID, ?3 (folders) the kind
+    QString oldName;        // as stored
+    bool nameTaken = false; // another row has the new name
+    QString statement;      // ?1 the trimmed name, ?2 the ID, ?3 (folders) the kind
     int id = 0;
     bool touchStyleFolder = false;
     int touchFolderID = 0;
@@ -55,10 +55,14 @@ LibraryOutcome RenameFolder(bool style, int folderID, const QString &newName)
                            QStringLiteral("The fixed folders keep their names."));
         MWNode &node = Tree().Node(FolderKey(style, folderID));
         const int parentID = FolderIdOf(*node.Parent());
-        RenameJob job{what, QStringLiteral("A folder with that name already exists"), node.Name(),
+        RenameJob job{what,
+                      QStringLiteral("A folder with that name already exists"),
+                      node.Name(),
                       style ? StyleFolderNameExists(parentID, newName) : RecipeFolderNameExists(parentID, newName),
                       QStringLiteral("UPDATE FOLDERS SET NAME = ?1 WHERE ID = ?2 AND STYLE = ?3"),
-                      folderID, style, parentID};
+                      folderID,
+                      style,
+                      parentID};
         if (LibraryOutcome written = Run(job, newName); !written.done())
             return written;
         node.SetName(newName);
@@ -85,9 +89,13 @@ LibraryOutcome RenameRecipe(int recipeID, const QString &newName)
         std::vector<MWNode *> nodes;
         for (RecipeView view : kRecipeViews)
             nodes.push_back(&tree.Node(RecipeKey(recipeID, view)));
-        RenameJob job{QStringLiteral("recipe"), QStringLiteral("A recipe with that name already exists"),
-                      GetRecipeName(recipeID), RecipeNameExists(newName),
-                      QStringLiteral("UPDATE RECIPES SET NAME = ?1 WHERE ID = ?2"), recipeID, false,
+        RenameJob job{QStringLiteral("recipe"),
+                      QStringLiteral("A recipe with that name already exists"),
+                      GetRecipeName(recipeID),
+                      RecipeNameExists(newName),
+                      QStringLiteral("UPDATE RECIPES SET NAME = ?1 WHERE ID = ?2"),
+                      recipeID,
+                      false,
                       FolderIdOf(*nodes[3]->Parent())};
         if (LibraryOutcome written = Run(job, newName); !written.done())
             return written;
@@ -106,9 +114,13 @@ LibraryOutcome RenameStyle(int styleID, const QString &newName)
         MWTree &tree = Tree();
         MWNode &inAll = tree.Node(StyleKey(styleID, StyleView::AllStyles));
         MWNode &inFolder = tree.Node(StyleKey(styleID, StyleView::StyleFolders));
-        RenameJob job{QStringLiteral("style"), QStringLiteral("A style with that name already exists"),
-                      GetStyleName(styleID), StyleNameExists(newName),
-                      QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"), styleID, true,
+        RenameJob job{QStringLiteral("style"),
+                      QStringLiteral("A style with that name already exists"),
+                      GetStyleName(styleID),
+                      StyleNameExists(newName),
+                      QStringLiteral("UPDATE STYLES SET NAME = ?1 WHERE ID = ?2"),
+                      styleID,
+                      true,
                       FolderIdOf(*inFolder.Parent())};
         if (LibraryOutcome written = Run(job, newName); !written.done())
             return written;

@@ -30,11 +30,20 @@ ListViewMenus AddListViewMenus(QMenu *popup, const std::function<void(int)> &vie
     }
     QMenu *arrangeMenu = popup->addMenu(QStringLiteral("&Arrange Icons"));
     arrangeMenu->setObjectName(QStringLiteral("mnuArrange"));
-    static const char *const by[] = {"by &Name",           "by &Size",           "by &Type",
-                                     "by &Modified When",  "by &Created When",   "by N&umber of Batches",
-                                     "by Batch S&ize",     "by &Original Gravity", "by &Finished Gravity",
-                                     "by &Alcohol Content", "by Co&lor",         "by &Bitterness",
-                                     "by Ca&rbonation",    "by &Water Profile"};
+    static const char *const by[] = {"by &Name",
+                                     "by &Size",
+                                     "by &Type",
+                                     "by &Modified When",
+                                     "by &Created When",
+                                     "by N&umber of Batches",
+                                     "by Batch S&ize",
+                                     "by &Original Gravity",
+                                     "by &Finished Gravity",
+                                     "by &Alcohol Content",
+                                     "by Co&lor",
+                                     "by &Bitterness",
+                                     "by Ca&rbonation",
+                                     "by &Water Profile"};
     for (int i = 0; i < int(std::size(by)); ++i) {
         QAction *a = arrangeMenu->addAction(QString::fromLatin1(by[i]));
         a->setObjectName(QStringLiteral("mnuArrangeBy%1").arg(i));

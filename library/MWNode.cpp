@@ -84,10 +84,7 @@ int CompareUpper(const QString &a, const QString &b)
 
 // ---- MWNodes ---------------------------------------------------------------------------------
 
-MWNodes::MWNodes(MWNode *owner)
-    : m_owner(owner)
-{
-}
+MWNodes::MWNodes(MWNode *owner) : m_owner(owner) {}
 
 MWNodes::~MWNodes()
 {
@@ -126,11 +123,11 @@ void MWNodes::Insert(MWNodePtr aNode)
                                  [](const MWNodePtr &a, const MWNodePtr &b) { return a->Compare(*b) < 0; })
                       ? Order::Sorted
                       : Order::Unsorted;
-    const auto place = m_order == Order::Sorted
-                           ? std::upper_bound(m_nodes.begin(), m_nodes.end(), aNode,
-                                              [&](const MWNodePtr &node, const MWNodePtr &e) { return after(e, node); })
-                           : std::find_if(m_nodes.begin(), m_nodes.end(),
-                                          [&](const MWNodePtr &e) { return after(e, aNode); });
+    const auto place =
+        m_order == Order::Sorted
+            ? std::upper_bound(m_nodes.begin(), m_nodes.end(), aNode,
+                               [&](const MWNodePtr &node, const MWNodePtr &e) { return after(e, node); })
+            : std::find_if(m_nodes.begin(), m_nodes.end(), [&](const MWNodePtr &e) { return after(e, aNode); });
     m_nodes.insert(place, std::move(aNode));
 }
 
@@ -142,8 +139,8 @@ MWNodePtr MWNodes::RemoveNode(MWNode &aNode, bool DontClearNode)
     return Remove(idx, DontClearNode);
 }
 
-MWNode &MWNodes::AddItem(const QString &Name, const QString &Key, const QString &IconOpen,
-                         const QString &IconClosed, bool IsDocument, bool isStyle)
+MWNode &MWNodes::AddItem(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
+                         bool IsDocument, bool isStyle)
 {
     const MWNodePtr node = MWNode::Create(Name, Key, IconOpen, IconClosed, IsDocument, isStyle);
     AddNode(node);
@@ -254,8 +251,8 @@ quint64 MWNode::PackedKey(QStringView key)
 
 quint64 MWNode::PackKey(char kind, qint64 id, int view)
 {
-    if (kind < 'A' || kind > 'Z' || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max() ||
-        view > 9)
+    if (kind < 'A' || kind > 'Z' || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max()
+        || view > 9)
         return 0;
     const quint64 viewPart = view < 0 ? 0 : quint64(view) + 1;
     return kPackedMark | (quint64(quint8(kind)) << 40) | (viewPart << 32) | quint32(qint32(id));

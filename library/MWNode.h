@@ -21,7 +21,8 @@ class MWNodes;
 class MWTree;
 using MWNodePtr = std::shared_ptr<MWNode>;
 
-class MWNodes {
+class MWNodes
+{
 public:
     explicit MWNodes(MWNode *owner = nullptr);
     ~MWNodes();
@@ -70,13 +71,14 @@ private:
     Order m_order = Order::Sorted;
 };
 
-class MWNode {
+class MWNode
+{
 public:
     MWNode() = default;
     ~MWNode();
     // A new node with its six values (not yet in any collection or tree).
-    static MWNodePtr Create(const QString &Name, const QString &Key, const QString &IconOpen,
-                            const QString &IconClosed, bool IsDocument, bool isStyle);
+    static MWNodePtr Create(const QString &Name, const QString &Key, const QString &IconOpen, const QString &IconClosed,
+                            bool IsDocument, bool isStyle);
     MWNode(const MWNode &) = delete;
     MWNode &operator=(const MWNode &) = delete;
 
@@ -129,9 +131,9 @@ private:
     void SortKeyChanged();
 
     QString m_name;
-    quint64 m_packedKey = 0;              // the key, when it has the usual form
-    std::unique_ptr<QString> m_textKey;   // any other key ("" when neither is set)
-    quint16 m_iconOpen = 0;               // places in the shared list of image keys
+    quint64 m_packedKey = 0;            // the key, when it has the usual form
+    std::unique_ptr<QString> m_textKey; // any other key ("" when neither is set)
+    quint16 m_iconOpen = 0;             // places in the shared list of image keys
     quint16 m_iconClosed = 0;
     bool m_isDocument = false;
     bool m_isStyle = false;

@@ -27,7 +27,8 @@ class Database;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class MWTree {
+class MWTree
+{
 public:
     MWTree() = default;
     ~MWTree();

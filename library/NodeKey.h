@@ -22,9 +22,9 @@ inline const QString NoStyleInFolders = QStringLiteral("S:0:1");
 } // namespace Keys
 
 struct NodeKey {
-    QChar kind;     // 'X', 'F', 'G', 'S' or 'R'
-    int id = 0;     // F, G: folder ID (-1 and 0 for the fixed folders); S, R: row ID (S 0 is "(None)")
-    int view = -1;  // S: 0 or 1; R: 0 to 3; otherwise -1
+    QChar kind;    // 'X', 'F', 'G', 'S' or 'R'
+    int id = 0;    // F, G: folder ID (-1 and 0 for the fixed folders); S, R: row ID (S 0 is "(None)")
+    int view = -1; // S: 0 or 1; R: 0 to 3; otherwise -1
 };
 
 // The key read strictly, or none when the text is not a key of the main recipe tree.

@@ -60,9 +60,9 @@ const Measures &DesignMeasures()
         r.reorderGap = d.top.left() - (d.list.left() + d.list.width());
         r.reorderSpacing = d.up.top() - (d.top.top() + d.top.height());
         r.rightMargin = d.area.width() - (d.top.left() + d.top.width());
-        r.columnWidth = int(std::lround(
-            (d.area.width() - d.tree.left() - r.treeGap - d.add.width() - r.listGap - r.reorderGap - d.top.width() - r.rightMargin)
-            / 2.0));
+        r.columnWidth = int(std::lround((d.area.width() - d.tree.left() - r.treeGap - d.add.width() - r.listGap
+                                         - r.reorderGap - d.top.width() - r.rightMargin)
+                                        / 2.0));
         return r;
     }();
     return m;
@@ -70,8 +70,7 @@ const Measures &DesignMeasures()
 
 } // namespace
 
-RecipeChooser::RecipeChooser(QWidget *parent)
-    : QWidget(parent)
+RecipeChooser::RecipeChooser(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RecipeChooser"));
     Label1 = new QLabel(QStringLiteral("Recipes to Choose From:"), this);
@@ -97,9 +96,16 @@ RecipeChooser::RecipeChooser(QWidget *parent)
     mnuPopupSortDesc = mnuPopup->addAction(QStringLiteral("Sort &Descending"));
 
     const Design &d = DesignLayout();
-    for (auto [control, place] : {std::pair<QWidget *, QRect>(Label1, d.label1), {Label2, d.label2}, {treeRecipes, d.tree},
-                                   {lstRecipes, d.list}, {cmdAdd, d.add}, {cmdDel, d.del}, {cmdTop, d.top},
-                                   {cmdUp, d.up}, {cmdDown, d.down}, {cmdBottom, d.bottom}})
+    for (auto [control, place] : {std::pair<QWidget *, QRect>(Label1, d.label1),
+                                  {Label2, d.label2},
+                                  {treeRecipes, d.tree},
+                                  {lstRecipes, d.list},
+                                  {cmdAdd, d.add},
+                                  {cmdDel, d.del},
+                                  {cmdTop, d.top},
+                                  {cmdUp, d.up},
+                                  {cmdDown, d.down},
+                                  {cmdBottom, d.bottom}})
         control->setGeometry(place);
     resize(d.area);
 
@@ -125,7 +131,8 @@ RecipeChooser::RecipeChooser(QWidget *parent)
             AddRecipe(item->text(0), false);
         return true; // swallowed on every node
     };
-    connect(treeRecipes, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, true); });
+    connect(treeRecipes, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, true); });
     connect(treeRecipes, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, false); });
     lstRecipes->contextMenu = [this](QContextMenuEvent *e) {
@@ -222,7 +229,8 @@ void RecipeChooser::OpenTreeTo(const QString &RecipeName, bool SelectIt)
 {
     if (!m_db || !m_tree)
         return;
-    Statement s = m_db->query(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE UCASE(NAME) = ?1"), RecipeName.toUpper());
+    Statement s =
+        m_db->query(QStringLiteral("SELECT NAME, ID FROM RECIPES WHERE UCASE(NAME) = ?1"), RecipeName.toUpper());
     if (!s.next())
         return;
     const QString key = RecipeKey(s.int32(1), RecipeView::RecipeFolders);
@@ -484,8 +492,8 @@ void RecipeChooser::LayOut()
     const int listHeight = std::max(1, H - list.top() - m.bottomMargin);
     const int addHeight = cmdAdd->height();
     const int addTop = tree.top() + treeHeight / 2 - (addHeight + cmdDel->height() + m.buttonGap) / 2;
-    const int free = W - tree.left() - m.treeGap - cmdAdd->width() - m.listGap - m.reorderGap - cmdTop->width()
-                     - m.rightMargin;
+    const int free =
+        W - tree.left() - m.treeGap - cmdAdd->width() - m.listGap - m.reorderGap - cmdTop->width() - m.rightMargin;
     const int treeWidth = free <= 2 * m.columnWidth ? free / 2 : m.columnWidth + 3 * (free - 2 * m.columnWidth) / 4;
     const int addLeft = tree.left() + treeWidth + m.treeGap;
     const int listLeft = addLeft + cmdAdd->width() + m.listGap;
@@ -498,8 +506,9 @@ void RecipeChooser::LayOut()
     const int listRight = m_sorted ? W - m.rightMargin : topLeft - m.reorderGap;
     lstRecipes->setGeometry(listLeft, list.top(), std::max(1, listRight - listLeft), listHeight);
     Label2->setGeometry(listLeft, Label2->y(), std::max(1, topLeft - listLeft), Label2->height());
-    int buttonTop = list.top() + listHeight / 2
-                    - (cmdTop->height() + cmdUp->height() + cmdDown->height() + cmdBottom->height() + 3 * m.reorderSpacing) / 2;
+    int buttonTop =
+        list.top() + listHeight / 2
+        - (cmdTop->height() + cmdUp->height() + cmdDown->height() + cmdBottom->height() + 3 * m.reorderSpacing) / 2;
     for (QToolButton *b : {cmdTop, cmdUp, cmdDown, cmdBottom}) {
         b->move(topLeft, buttonTop);
         buttonTop += b->height() + m.reorderSpacing;

@@ -19,7 +19,8 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class RecipeChooser : public QWidget {
+class RecipeChooser : public QWidget
+{
     Q_OBJECT
 public:
     explicit RecipeChooser(QWidget *parent = nullptr);

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHash>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -23,7 +23,8 @@
 namespace {
 
 // The hourglass for the transfer's length, put aside while a dialog asks something.
-class BusyPointer : public WaitCursor {
+class BusyPointer : public WaitCursor
+{
 public:
     template <typename F> std::invoke_result_t<F> Asking(F ask)
     {
@@ -69,7 +70,8 @@ struct Sides {
 // the IDs. An exchange file keeps no key column, so without this every look-up would
 // compute the key of every recipe of the file: an import of a big file would take the
 // square of its size.
-class ExchangeNames {
+class ExchangeNames
+{
 public:
     explicit ExchangeNames(Database &db)
     {
@@ -120,8 +122,8 @@ private:
 // that name when there is one, else the first of the same name by the clash test.
 std::optional<qint64> FindSource(Database &source, RecipeStore store, const QString &name)
 {
-    const QVariant id = source.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE ID IN (") + SameNameIds(store) +
-                                          QStringLiteral(") ORDER BY (NAME = ?1 COLLATE BINARY) DESC, ID LIMIT 1"),
+    const QVariant id = source.scalar(QStringLiteral("SELECT ID FROM RECIPES WHERE ID IN (") + SameNameIds(store)
+                                          + QStringLiteral(") ORDER BY (NAME = ?1 COLLATE BINARY) DESC, ID LIMIT 1"),
                                       name);
     if (id.isNull())
         return std::nullopt;
@@ -157,7 +159,8 @@ int g_progressDelayMs = 100; // ms a transfer runs before its progress shows
 
 // The progress window stays until the transfer ends: Escape and the window's close button
 // would only hide it and let the windows behind take input half-way through.
-class TransferProgressWindow : public QDialog {
+class TransferProgressWindow : public QDialog
+{
 public:
     TransferProgressWindow(bool import, int count) : QDialog(QApplication::activeWindow())
     {
@@ -165,7 +168,8 @@ public:
         setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
         setWindowModality(Qt::ApplicationModal);
         auto *layout = new QVBoxLayout(this);
-        auto *label = new QLabel(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."));
+        auto *label =
+            new QLabel(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."));
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
         Bar = new QProgressBar;
@@ -184,7 +188,8 @@ protected:
 // the progress window is modal, so nothing else starts meanwhile. A transfer over in a
 // moment shows nothing, and neither does one waiting for an answer: the window goes while
 // a question is asked and comes back once the transfer has gone on for a while again.
-class TransferProgress {
+class TransferProgress
+{
 public:
     TransferProgress(bool import, int count) : m_import(import), m_count(count) { m_clock.start(); }
     ~TransferProgress() { delete m_window.data(); }
@@ -219,7 +224,8 @@ private:
 // long import syncs the disk once instead of once per recipe; each recipe is still a
 // transaction of its own (a savepoint of the batch), and the batch is committed before
 // any question is asked, at the end, and after a failure (without the failed recipe).
-class Transfer {
+class Transfer
+{
 public:
     Transfer(Sides sides, int folderId) : m_sides(sides), m_folderId(folderId), m_exchangeNames(sides.Exchange) {}
 
@@ -285,14 +291,15 @@ private:
 
     bool Settle(const QString &listed)
     {
-        const std::optional<qint64> sourceId = m_sides.Import() ? m_exchangeNames.Source(listed)
-                                                                : FindSource(m_sides.Main, RecipeStore::Main, listed);
+        const std::optional<qint64> sourceId =
+            m_sides.Import() ? m_exchangeNames.Source(listed) : FindSource(m_sides.Main, RecipeStore::Main, listed);
         if (!sourceId)
             return Ask([&] {
                        return MsgBox(QStringLiteral("Recipe '%1' does not exist in %2 !")
                                          .arg(ShortPiece(listed), m_sides.SourceDescription()),
                                      vbOKCancel, QStringLiteral("Error"));
-                   }) != vbCancel;
+                   })
+                   != vbCancel;
         // Settle the name: a clash asks until the answer is overwrite, skip, abort, or
         // a new name that is free.
         QString name = listed.trimmed();
@@ -426,7 +433,10 @@ private:
 
 } // namespace
 
-void SetTransferProgressDelay(int milliseconds) { g_progressDelayMs = milliseconds; }
+void SetTransferProgressDelay(int milliseconds)
+{
+    g_progressDelayMs = milliseconds;
+}
 
 TransferResult ExportRecipes(const QStringList &names, Database &main, Database &exchange)
 {

@@ -30,7 +30,8 @@ struct StyleEditorResult {
     int ID = -1;
 };
 
-class StyleEditorLink {
+class StyleEditorLink
+{
 public:
     virtual ~StyleEditorLink() = default;
     virtual StyleEditorResult EditStyle(QWidget *parent, const StyleEditorValues &values) = 0;

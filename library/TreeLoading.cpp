@@ -96,7 +96,8 @@ void AddRecipes(MWNode &parent, const Rows *rows, RecipeView view)
         AddKeyed(children, row.name, 'R', row.id, int(view), document, document, true, false);
 }
 
-class MainLoader {
+class MainLoader
+{
 public:
     explicit MainLoader(Database &db)
     {
@@ -175,8 +176,8 @@ private:
             return;
         const StyleView own = view == RecipeView::AllStyles ? StyleView::AllStyles : StyleView::StyleFolders;
         for (const Row &style : *styles) {
-            MWNode &node = AddKeyed(parent.Children(), style.name, 'S', style.id, int(own), MWNode::IconPlace(kStyleOpen),
-                                    MWNode::IconPlace(kStyleClosed), false, true);
+            MWNode &node = AddKeyed(parent.Children(), style.name, 'S', style.id, int(own),
+                                    MWNode::IconPlace(kStyleOpen), MWNode::IconPlace(kStyleClosed), false, true);
             AddRecipes(node, Find(m_recipesByStyle, style.id), view);
         }
     }
@@ -233,8 +234,9 @@ void BuildExchangeTree(MWTree &tree, Database &db)
     }
     Rows styles;
     {
-        Statement s = db.prepare(QStringLiteral("SELECT DISTINCT STYLE_NAME AS NAME FROM RECIPES "
-                                                "WHERE STYLE_NAME <> '' AND NOT STYLE_NAME IS NULL ORDER BY STYLE_NAME"));
+        Statement s =
+            db.prepare(QStringLiteral("SELECT DISTINCT STYLE_NAME AS NAME FROM RECIPES "
+                                      "WHERE STYLE_NAME <> '' AND NOT STYLE_NAME IS NULL ORDER BY STYLE_NAME"));
         while (s.next())
             styles.push_back(Row{NameOf(s, 0), -1});
     }
@@ -247,8 +249,9 @@ void BuildExchangeTree(MWTree &tree, Database &db)
     AddRecipes(MainLoader::AddFixed(byStyleNode, kNone, Keys::NoStyleInAll, true), &noStyle, RecipeView::AllStyles);
     for (const Row &style : styles) {
         // The style's own name is its identifier here: "S:<name>:1".
-        MWNode &node = byStyleNode.Children().AddItem(style.name, QStringLiteral("S:") + style.name + QStringLiteral(":1"),
-                                                      kStyleOpen, kStyleClosed, false, true);
+        MWNode &node =
+            byStyleNode.Children().AddItem(style.name, QStringLiteral("S:") + style.name + QStringLiteral(":1"),
+                                           kStyleOpen, kStyleClosed, false, true);
         const auto it = byStyle.constFind(NoCaseKey(style.name));
         AddRecipes(node, it == byStyle.cend() ? nullptr : &*it, RecipeView::StyleFolders);
     }

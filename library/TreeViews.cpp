@@ -45,8 +45,7 @@ QList<QTreeWidgetItem *> ChildItems(MWNode &node, const Filter &filter)
 
 } // namespace
 
-void MWTree::PopulateTreeView(QTreeWidget *tv, int tType, bool showRoot, bool includeStyles,
-                              bool includeRecipes) const
+void MWTree::PopulateTreeView(QTreeWidget *tv, int tType, bool showRoot, bool includeStyles, bool includeRecipes) const
 {
     QString start;
     Filter filter{includeStyles, includeRecipes, {}};

@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-frmChooseFolder::frmChooseFolder(QWidget *parent)
-    : QDialog(parent)
+frmChooseFolder::frmChooseFolder(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmChooseFolder"));
     setWindowTitle(QStringLiteral("Select a Folder"));
@@ -30,7 +29,8 @@ frmChooseFolder::frmChooseFolder(QWidget *parent)
     // A folder picked or made in the chooser is the folder chosen.
     connect(FolderChooser1, &FolderChooser::FolderChanged, this, [this](int id) { m_folderID = id; });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowLibraryHelp(QStringLiteral("frmChooseFolder"), QStringLiteral("?")); });
+    connect(help, &QShortcut::activated, this,
+            [] { ShowLibraryHelp(QStringLiteral("frmChooseFolder"), QStringLiteral("?")); });
 }
 
 void frmChooseFolder::showEvent(QShowEvent *event)

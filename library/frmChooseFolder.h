@@ -7,7 +7,8 @@
 class FolderChooser;
 class QPushButton;
 
-class frmChooseFolder : public QDialog {
+class frmChooseFolder : public QDialog
+{
     Q_OBJECT
 public:
     explicit frmChooseFolder(QWidget *parent = nullptr);

@@ -59,8 +59,7 @@ void ExpandAncestors(QTreeWidgetItem *item)
 
 } // namespace
 
-frmExplorer::frmExplorer(QWidget *parent)
-    : QDialog(parent)
+frmExplorer::frmExplorer(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExplorer"));
     setWindowTitle(QStringLiteral("Recipe Explorer"));
@@ -139,9 +138,8 @@ void frmExplorer::BuildControls()
     connect(optRecipes, &QRadioButton::clicked, this, Guarded(LibraryErrorBox(), [this] { ShowView(0); }));
     connect(optStyles, &QRadioButton::clicked, this, Guarded(LibraryErrorBox(), [this] { ShowView(1); }));
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] {
-        ShowLibraryHelp(objectName(), ShownView() == 0 ? optRecipes->text() : optStyles->text());
-    });
+    connect(help, &QShortcut::activated, this,
+            [this] { ShowLibraryHelp(objectName(), ShownView() == 0 ? optRecipes->text() : optStyles->text()); });
 }
 
 void frmExplorer::HookView(int v)
@@ -152,9 +150,9 @@ void frmExplorer::HookView(int v)
     connect(tree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *item) { ShowNodeImage(item, gTree, false); });
     // A node chosen with the mouse or the keys shows its contents.
     connect(tree, &QTreeWidget::currentItemChanged, this, Guarded(LibraryErrorBox(), [this, v](QTreeWidgetItem *item) {
-        if (!m_refreshing)
-            ListNodeContents(v, item, false);
-    }));
+                if (!m_refreshing)
+                    ListNodeContents(v, item, false);
+            }));
     tree->contextMenu = [this, v, tree](QContextMenuEvent *e) {
         if (e->reason() == QContextMenuEvent::Keyboard) {
             ShowTreePopup(v, tree->mapToGlobal(QPoint(2, 2)));
@@ -182,11 +180,11 @@ void frmExplorer::HookView(int v)
     tree->setItemDelegate(treeNames);
 
     connect(list, &LibraryListView::DblClick, this, Guarded(LibraryErrorBox(), [this, v, list] {
-        if (list->SelectedRow() < 0)
-            return;
-        m_cmdView = v;
-        mnuOpen_Click();
-    }));
+                if (list->SelectedRow() < 0)
+                    return;
+                m_cmdView = v;
+                mnuOpen_Click();
+            }));
     connect(list, &LibraryListView::ColumnClick, this, &frmExplorer::lvNames_ColumnClick);
     list->contextMenu = [this, v, list](QContextMenuEvent *e) {
         ShowListPopup(v, e->reason() == QContextMenuEvent::Keyboard ? list->mapToGlobal(QPoint(2, 2)) : e->globalPos());
@@ -258,7 +256,8 @@ void frmExplorer::BuildMenus()
     };
     for (const auto &entry : commands) {
         const Command command = entry.second; // clang 14 cannot capture a structured binding
-        connect(entry.first, &QAction::triggered, this, Guarded(LibraryErrorBox(), [this, command] { (this->*command)(); }));
+        connect(entry.first, &QAction::triggered, this,
+                Guarded(LibraryErrorBox(), [this, command] { (this->*command)(); }));
     }
 }
 
@@ -289,8 +288,8 @@ void frmExplorer::FitToNames()
     for (QTreeWidget *t : treeFolders)
         tree = std::max(tree, TreeWidthForAllItems(*t));
     const int left = treeFolders[0]->x();
-    const QSize size = WithinScreen(*this, QSize(left + tree + Splitter->width() + lvNames[0]->width() + m_rightMargin,
-                                                 height()));
+    const QSize size =
+        WithinScreen(*this, QSize(left + tree + Splitter->width() + lvNames[0]->width() + m_rightMargin, height()));
     resize(size);
     for (LibraryListView *list : lvNames)
         list->resize(std::max(0, size.width() - list->x() - m_rightMargin), list->height());
@@ -302,7 +301,8 @@ void frmExplorer::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     for (int v = 0; v < 2; ++v) {
         LibraryListView *list = lvNames[v];
-        list->resize(std::max(0, width() - list->x() - m_rightMargin), std::max(0, height() - list->y() - m_bottomMargin));
+        list->resize(std::max(0, width() - list->x() - m_rightMargin),
+                     std::max(0, height() - list->y() - m_bottomMargin));
         QTreeWidget *tree = treeFolders[v];
         tree->resize(tree->width(), std::max(0, height() - tree->y() - m_bottomMargin));
     }

@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-frmImportExport::frmImportExport(QWidget *parent)
-    : QDialog(parent)
+frmImportExport::frmImportExport(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportExport"));
     setWindowTitle(QStringLiteral("Export Recipes"));

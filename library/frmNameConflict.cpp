@@ -30,8 +30,7 @@ QPushButton *NewButton(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-frmNameConflict::frmNameConflict(QWidget *parent)
-    : QDialog(parent)
+frmNameConflict::frmNameConflict(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNameConflict"));
     setWindowTitle(QStringLiteral("Recipe Name Conflict"));
@@ -104,9 +103,18 @@ void frmNameConflict::SetDirIn(bool import)
     lblAbort->setText(QStringLiteral("Abort the ") + lower + QStringLiteral(" process"));
 }
 
-void frmNameConflict::cmdOverwrite_Click() { Answer(ncOverwrite); }
-void frmNameConflict::cmdSkip_Click() { Answer(ncSkip); }
-void frmNameConflict::cmdAbort_Click() { Answer(ncAbort); }
+void frmNameConflict::cmdOverwrite_Click()
+{
+    Answer(ncOverwrite);
+}
+void frmNameConflict::cmdSkip_Click()
+{
+    Answer(ncSkip);
+}
+void frmNameConflict::cmdAbort_Click()
+{
+    Answer(ncAbort);
+}
 
 void frmNameConflict::cmdRename_Click()
 {

@@ -31,7 +31,8 @@ constexpr int FolderKeyRole = Qt::UserRole;
 constexpr int IndentRole = Qt::UserRole + 1;
 
 // The combo's list shows each node one step further in than its parent.
-class IndentDelegate : public QStyledItemDelegate {
+class IndentDelegate : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -44,8 +45,7 @@ public:
 
 } // namespace
 
-frmOpenSave::frmOpenSave(QWidget *parent)
-    : QDialog(parent)
+frmOpenSave::frmOpenSave(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenSave"));
     BuildControls();
@@ -100,10 +100,10 @@ void frmOpenSave::BuildControls()
         QWidget *control;
         int left, top, width, height;
     } design[] = {
-        {Label1, 60, 180, 585, 195},       {icmbFolder, 750, 120, 3675, 330}, {cmdBack, 4507, 93, 385, 370},
-        {cmdUp, 4974, 93, 385, 370},       {cmdNewFolder, 5441, 93, 385, 370}, {cmdList, 5910, 93, 385, 370},
-        {cmdDetails, 6328, 93, 385, 370},  {lvNames, 68, 570, 6645, 2730},    {Label2, 60, 3509, 1020, 195},
-        {txtName, 1192, 3456, 4095, 300},  {cmdOK, 5489, 3384, 1224, 372},    {cmdCancel, 5489, 3816, 1224, 372},
+        {Label1, 60, 180, 585, 195},      {icmbFolder, 750, 120, 3675, 330},  {cmdBack, 4507, 93, 385, 370},
+        {cmdUp, 4974, 93, 385, 370},      {cmdNewFolder, 5441, 93, 385, 370}, {cmdList, 5910, 93, 385, 370},
+        {cmdDetails, 6328, 93, 385, 370}, {lvNames, 68, 570, 6645, 2730},     {Label2, 60, 3509, 1020, 195},
+        {txtName, 1192, 3456, 4095, 300}, {cmdOK, 5489, 3384, 1224, 372},     {cmdCancel, 5489, 3816, 1224, 372},
     };
     for (const auto &d : design)
         d.control->setGeometry(TwipsRect(d.left, d.top, d.width, d.height));
@@ -345,7 +345,8 @@ void frmOpenSave::cmdOK_Click()
         if (!db)
             throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("frmOpenSave"),
                            QStringLiteral("The recipe database is not open."));
-        const bool exists = db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name).isValid();
+        const bool exists =
+            db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name).isValid();
         if (m_style != 1) {
             if (!exists && name.isEmpty())
                 return;
@@ -370,7 +371,8 @@ void frmOpenSave::cmdOK_Click()
                 return;
             }
             if (exists
-                && MsgBox(QStringLiteral("A recipe named '") + name + QStringLiteral("' already exists.\r\nOverwrite it?"),
+                && MsgBox(QStringLiteral("A recipe named '") + name
+                              + QStringLiteral("' already exists.\r\nOverwrite it?"),
                           vbYesNo, QStringLiteral("Overwrite existing recipe?"))
                        != vbYes) {
                 txtName->setFocus();

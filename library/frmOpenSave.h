@@ -38,7 +38,7 @@ public:
     QToolButton *cmdList = nullptr;
     QToolButton *cmdDetails = nullptr;
     LibraryListView *lvNames = nullptr;
-    QLabel *Label2 = nullptr;        // "Recipe &Name:"
+    QLabel *Label2 = nullptr; // "Recipe &Name:"
     QLineEdit *txtName = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;

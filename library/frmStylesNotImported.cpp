@@ -10,8 +10,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-frmStylesNotImported::frmStylesNotImported(QWidget *parent)
-    : QDialog(parent)
+frmStylesNotImported::frmStylesNotImported(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStylesNotImported"));
     setWindowTitle(QStringLiteral("Some Styles Not Imported"));

@@ -48,18 +48,16 @@ enum class ErrorCode : int {
     NodeNotInCollection = -6,
 };
 
-class AppError : public std::runtime_error {
+class AppError : public std::runtime_error
+{
 public:
     // number: an SQLite result code, or the number of an error passed on.
     AppError(int number, const QString &source, const QString &description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_source(source),
-          m_description(description)
-    {
-    }
+        : std::runtime_error(description.toStdString()), m_number(number), m_source(source), m_description(description)
+    {}
     AppError(ErrorCode code, const QString &source, const QString &description)
         : AppError(int(code), source, description)
-    {
-    }
+    {}
 
     int number() const { return m_number; }
     const QString &source() const { return m_source; }

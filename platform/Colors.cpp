@@ -14,37 +14,68 @@ struct PaletteSlot {
 PaletteSlot SlotForSystemIndex(int index)
 {
     switch (index) {
-    case SysColorScrollBar: return {QPalette::Active, QPalette::Button};
-    case SysColorDesktop: return {QPalette::Active, QPalette::Dark};
-    case SysColorActiveCaption: return {QPalette::Active, QPalette::Highlight};
-    case SysColorInactiveCaption: return {QPalette::Inactive, QPalette::Highlight};
-    case SysColorMenu: return {QPalette::Active, QPalette::Window};
-    case SysColorWindow: return {QPalette::Active, QPalette::Base};
-    case SysColorWindowFrame: return {QPalette::Active, QPalette::Shadow};
-    case SysColorMenuText: return {QPalette::Active, QPalette::WindowText};
-    case SysColorWindowText: return {QPalette::Active, QPalette::Text};
-    case SysColorCaptionText: return {QPalette::Active, QPalette::HighlightedText};
-    case SysColorActiveBorder: return {QPalette::Active, QPalette::Button};
-    case SysColorInactiveBorder: return {QPalette::Inactive, QPalette::Button};
-    case SysColorAppWorkspace: return {QPalette::Active, QPalette::Dark};
-    case SysColorHighlight: return {QPalette::Active, QPalette::Highlight};
-    case SysColorHighlightText: return {QPalette::Active, QPalette::HighlightedText};
-    case SysColorButtonFace: return {QPalette::Active, QPalette::Button};
-    case SysColorButtonShadow: return {QPalette::Active, QPalette::Dark};
-    case SysColorGrayText: return {QPalette::Disabled, QPalette::Text};
-    case SysColorButtonText: return {QPalette::Active, QPalette::ButtonText};
-    case SysColorInactiveCaptionText: return {QPalette::Inactive, QPalette::HighlightedText};
-    case SysColorButtonHighlight: return {QPalette::Active, QPalette::Light};
-    case SysColor3DDarkShadow: return {QPalette::Active, QPalette::Shadow};
-    case SysColor3DLight: return {QPalette::Active, QPalette::Midlight};
-    case SysColorInfoText: return {QPalette::Active, QPalette::ToolTipText};
-    case SysColorInfoBackground: return {QPalette::Active, QPalette::ToolTipBase};
-    case SysColorHotLight: return {QPalette::Active, QPalette::Link};
-    case SysColorGradientActiveCaption: return {QPalette::Active, QPalette::Highlight};
-    case SysColorGradientInactiveCaption: return {QPalette::Inactive, QPalette::Highlight};
-    case SysColorMenuHighlight: return {QPalette::Active, QPalette::Highlight};
-    case SysColorMenuBar: return {QPalette::Active, QPalette::Window};
-    default: return {QPalette::Active, QPalette::Window};
+    case SysColorScrollBar:
+        return {QPalette::Active, QPalette::Button};
+    case SysColorDesktop:
+        return {QPalette::Active, QPalette::Dark};
+    case SysColorActiveCaption:
+        return {QPalette::Active, QPalette::Highlight};
+    case SysColorInactiveCaption:
+        return {QPalette::Inactive, QPalette::Highlight};
+    case SysColorMenu:
+        return {QPalette::Active, QPalette::Window};
+    case SysColorWindow:
+        return {QPalette::Active, QPalette::Base};
+    case SysColorWindowFrame:
+        return {QPalette::Active, QPalette::Shadow};
+    case SysColorMenuText:
+        return {QPalette::Active, QPalette::WindowText};
+    case SysColorWindowText:
+        return {QPalette::Active, QPalette::Text};
+    case SysColorCaptionText:
+        return {QPalette::Active, QPalette::HighlightedText};
+    case SysColorActiveBorder:
+        return {QPalette::Active, QPalette::Button};
+    case SysColorInactiveBorder:
+        return {QPalette::Inactive, QPalette::Button};
+    case SysColorAppWorkspace:
+        return {QPalette::Active, QPalette::Dark};
+    case SysColorHighlight:
+        return {QPalette::Active, QPalette::Highlight};
+    case SysColorHighlightText:
+        return {QPalette::Active, QPalette::HighlightedText};
+    case SysColorButtonFace:
+        return {QPalette::Active, QPalette::Button};
+    case SysColorButtonShadow:
+        return {QPalette::Active, QPalette::Dark};
+    case SysColorGrayText:
+        return {QPalette::Disabled, QPalette::Text};
+    case SysColorButtonText:
+        return {QPalette::Active, QPalette::ButtonText};
+    case SysColorInactiveCaptionText:
+        return {QPalette::Inactive, QPalette::HighlightedText};
+    case SysColorButtonHighlight:
+        return {QPalette::Active, QPalette::Light};
+    case SysColor3DDarkShadow:
+        return {QPalette::Active, QPalette::Shadow};
+    case SysColor3DLight:
+        return {QPalette::Active, QPalette::Midlight};
+    case SysColorInfoText:
+        return {QPalette::Active, QPalette::ToolTipText};
+    case SysColorInfoBackground:
+        return {QPalette::Active, QPalette::ToolTipBase};
+    case SysColorHotLight:
+        return {QPalette::Active, QPalette::Link};
+    case SysColorGradientActiveCaption:
+        return {QPalette::Active, QPalette::Highlight};
+    case SysColorGradientInactiveCaption:
+        return {QPalette::Inactive, QPalette::Highlight};
+    case SysColorMenuHighlight:
+        return {QPalette::Active, QPalette::Highlight};
+    case SysColorMenuBar:
+        return {QPalette::Active, QPalette::Window};
+    default:
+        return {QPalette::Active, QPalette::Window};
     }
 }
 

@@ -49,12 +49,27 @@ constexpr ColorNumber RGBNumber(int red, int green, int blue)
 {
     return ColorNumber(red & 0xFF) | (ColorNumber(green & 0xFF) << 8) | (ColorNumber(blue & 0xFF) << 16);
 }
-constexpr int RedOf(ColorNumber n) { return int(n & 0xFF); }
-constexpr int GreenOf(ColorNumber n) { return int((n >> 8) & 0xFF); }
-constexpr int BlueOf(ColorNumber n) { return int((n >> 16) & 0xFF); }
+constexpr int RedOf(ColorNumber n)
+{
+    return int(n & 0xFF);
+}
+constexpr int GreenOf(ColorNumber n)
+{
+    return int((n >> 8) & 0xFF);
+}
+constexpr int BlueOf(ColorNumber n)
+{
+    return int((n >> 16) & 0xFF);
+}
 
-constexpr bool IsSystemColorNumber(ColorNumber n) { return (n & SystemColorFlag) != 0; }
-constexpr ColorNumber SystemColorNumber(int index) { return SystemColorFlag | ColorNumber(index & 0xFF); }
+constexpr bool IsSystemColorNumber(ColorNumber n)
+{
+    return (n & SystemColorFlag) != 0;
+}
+constexpr ColorNumber SystemColorNumber(int index)
+{
+    return SystemColorFlag | ColorNumber(index & 0xFF);
+}
 
 // Opaque QColor for a colour number; system colours come from the application palette
 // (an unknown index gives the palette's window colour).

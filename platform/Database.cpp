@@ -17,7 +17,10 @@ QString sqliteMessage(sqlite3 *db, int rc)
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
-QString source(const char *cls, const char *member) { return QString::fromLatin1(cls) + '.' + QString::fromLatin1(member); }
+QString source(const char *cls, const char *member)
+{
+    return QString::fromLatin1(cls) + '.' + QString::fromLatin1(member);
+}
 
 // A shortened statement text for error messages.
 QString excerpt(const QString &sql)
@@ -34,7 +37,10 @@ bool isAscii(const char *p, int n)
     return true;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // NOCASE_U: QString's case-insensitive comparison on the UTF-8 texts. Plain ASCII on
 // both sides (nearly every name) is compared in place, with the same result.
@@ -69,7 +75,10 @@ template <QString (*map)(const QString &)> void textFunction(sqlite3_context *ct
     sqlite3_result_text(ctx, result.constData(), int(result.size()), SQLITE_TRANSIENT);
 }
 
-QString upperCase(const QString &text) { return text.toUpper(); }
+QString upperCase(const QString &text)
+{
+    return text.toUpper();
+}
 
 } // namespace
 
@@ -87,7 +96,10 @@ QString Placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
-QString DbTimeStamp(const QDateTime &when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString DbTimeStamp(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 QDateTime ParseDbTimeStamp(const QString &text)
 {
@@ -142,8 +154,7 @@ struct StatementCache {
 
 Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, std::weak_ptr<StatementCache> cache)
     : m_db(db), m_stmt(stmt), m_cache(std::move(cache))
-{
-}
+{}
 
 void Statement::release()
 {
@@ -156,7 +167,10 @@ void Statement::release()
     m_stmt = nullptr;
 }
 
-Statement::Statement(Statement &&other) noexcept { *this = std::move(other); }
+Statement::Statement(Statement &&other) noexcept
+{
+    *this = std::move(other);
+}
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
@@ -173,9 +187,15 @@ Statement &Statement::operator=(Statement &&other) noexcept
     return *this;
 }
 
-Statement::~Statement() { release(); }
+Statement::~Statement()
+{
+    release();
+}
 
-QString Statement::sql() const { return m_stmt ? QString::fromUtf8(sqlite3_sql(m_stmt)) : QString(); }
+QString Statement::sql() const
+{
+    return m_stmt ? QString::fromUtf8(sqlite3_sql(m_stmt)) : QString();
+}
 
 void Statement::fail(int rc, const char *member, const QString &detail) const
 {
@@ -205,7 +225,8 @@ Statement &Statement::bind(int index, const QString &value)
         return bindNull(index);
     resetIfStepped();
     const QByteArray utf8 = value.toUtf8();
-    check(m_stmt ? sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) : SQLITE_MISUSE,
+    check(m_stmt ? sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
+                 : SQLITE_MISUSE,
           "bind");
     return *this;
 }
@@ -275,7 +296,10 @@ Statement &Statement::bindDouble(int index, double value)
     return *this;
 }
 
-int Statement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0; }
+int Statement::parameterCount() const
+{
+    return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0;
+}
 
 int Statement::parameterIndex(const QString &name) const
 {
@@ -335,7 +359,10 @@ int Statement::run()
     return sqlite3_changes(m_db);
 }
 
-int Statement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
 
 QString Statement::columnName(int column) const
 {
@@ -457,14 +484,28 @@ QVariant Statement::value(int column) const
 
 // ---------------------------------------------------------------- Database
 
-Database Database::openExisting(const QString &path) { return open(path, Mode::Existing); }
-Database Database::openOrCreate(const QString &path) { return open(path, Mode::Create); }
-Database Database::openExclusive(const QString &path) { return open(path, Mode::Exclusive); }
-Database Database::openMemory() { return open(QStringLiteral(":memory:"), Mode::Memory); }
+Database Database::openExisting(const QString &path)
+{
+    return open(path, Mode::Existing);
+}
+Database Database::openOrCreate(const QString &path)
+{
+    return open(path, Mode::Create);
+}
+Database Database::openExclusive(const QString &path)
+{
+    return open(path, Mode::Exclusive);
+}
+Database Database::openMemory()
+{
+    return open(QStringLiteral(":memory:"), Mode::Memory);
+}
 
 Database Database::open(const QString &path, Mode mode)
 {
-    const char *member = mode == Mode::Exclusive ? "openExclusive" : mode == Mode::Create ? "openOrCreate" : "openExisting";
+    const char *member = mode == Mode::Exclusive ? "openExclusive"
+                         : mode == Mode::Create  ? "openOrCreate"
+                                                 : "openExisting";
     if (path.isEmpty())
         throw DbError(SQLITE_CANTOPEN, source("Database", member), QStringLiteral("no database file named"));
 
@@ -527,8 +568,8 @@ void Database::configure()
     if (rc != SQLITE_OK)
         fail(rc, "open");
     // Innocuous: the schema's triggers call it, also where the schema is not trusted.
-    rc = sqlite3_create_function_v2(m_db, "NAMEKEY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                    nullptr, textFunction<NameKey>, nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(m_db, "NAMEKEY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                    textFunction<NameKey>, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, "open");
     for (const int option : {SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL}) {
@@ -541,7 +582,10 @@ void Database::configure()
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
-Database::Database(Database &&other) noexcept { *this = std::move(other); }
+Database::Database(Database &&other) noexcept
+{
+    *this = std::move(other);
+}
 
 Database &Database::operator=(Database &&other) noexcept
 {
@@ -555,7 +599,10 @@ Database &Database::operator=(Database &&other) noexcept
     return *this;
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 void Database::close()
 {
@@ -576,9 +623,15 @@ void Database::fail(int rc, const char *member, const QString &detail) const
     throw DbError(rc, source("Database", member), message);
 }
 
-bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
 
-int Database::SetDefaultBusyTimeout(int milliseconds) { return std::exchange(g_busyTimeoutMs, milliseconds); }
+int Database::SetDefaultBusyTimeout(int milliseconds)
+{
+    return std::exchange(g_busyTimeoutMs, milliseconds);
+}
 
 void Database::setBusyTimeout(int milliseconds)
 {
@@ -640,17 +693,28 @@ Statement Database::prepare(const QString &sql)
     return s;
 }
 
-qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
-bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+bool Database::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
 bool Database::tableExists(const QString &table)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
-                  table)
-               .toLongLong() > 0;
+    return scalar(
+               QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+               table)
+               .toLongLong()
+           > 0;
 }
 
 QStringList Database::columnNames(const QString &table)
@@ -694,8 +758,14 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit() { end(true); }
-void Transaction::rollback() { end(false); }
+void Transaction::commit()
+{
+    end(true);
+}
+void Transaction::rollback()
+{
+    end(false);
+}
 
 void Transaction::end(bool commit)
 {

@@ -28,8 +28,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <concepts>
-#include <memory>
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 
 struct sqlite3;
@@ -40,12 +40,12 @@ struct StatementCache;
 // in words what failed (SQLite's message; "The disk is full." for a full disk) and is
 // what a user may be shown; statement() holds the start of the statement that failed,
 // for a developer, and never reaches a message box.
-class DbError : public AppError {
+class DbError : public AppError
+{
 public:
     DbError(int sqliteCode, const QString &source, const QString &message, const QString &statement = QString())
         : AppError(sqliteCode, source, message), m_statement(statement)
-    {
-    }
+    {}
     int sqliteCode() const { return number(); }
     int primaryCode() const { return number() & 0xFF; }
     const QString &statement() const { return m_statement; }
@@ -72,7 +72,8 @@ class Database;
 // A prepared statement. Parameters are numbered from 1 (positional "?" or "?NNN") or
 // named (":name", "@name", "$name"; the name may be given without its prefix).
 // Columns are numbered from 0 or found by name (without regard to case).
-class Statement {
+class Statement
+{
 public:
     Statement() = default;
     Statement(Statement &&other) noexcept;
@@ -93,14 +94,12 @@ public:
     Statement &bind(int index, std::nullptr_t) { return bindNull(index); }
     Statement &bind(int index, bool value) { return bindInt64(index, value ? 1 : 0); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Statement &bind(int index, T value)
+    requires(!std::same_as<T, bool>) Statement &bind(int index, T value)
     {
         return bindInt64(index, static_cast<qint64>(value));
     }
     template <typename T>
-        requires std::is_enum_v<T>
-    Statement &bind(int index, T value)
+    requires std::is_enum_v<T> Statement &bind(int index, T value)
     {
         return bindInt64(index, static_cast<qint64>(value));
     }
@@ -145,14 +144,14 @@ public:
     bool hasColumn(const QString &name) const;
 
     bool isNull(int column) const;
-    bool isInteger(int column) const;      // the value is stored as a whole number
-    QString text(int column) const;        // NULL: a null QString
-    qint64 integer(int column) const;      // NULL: 0
-    int int32(int column) const;           // NULL: 0
-    double real(int column) const;         // NULL: 0.0
-    bool boolean(int column) const;        // NULL: false; text "TRUE"/"FALSE" understood too
-    QDateTime dateTime(int column) const;  // NULL or unreadable: invalid
-    QVariant value(int column) const;      // NULL: a null QVariant; else qint64, double, QString or QByteArray
+    bool isInteger(int column) const;     // the value is stored as a whole number
+    QString text(int column) const;       // NULL: a null QString
+    qint64 integer(int column) const;     // NULL: 0
+    int int32(int column) const;          // NULL: 0
+    double real(int column) const;        // NULL: 0.0
+    bool boolean(int column) const;       // NULL: false; text "TRUE"/"FALSE" understood too
+    QDateTime dateTime(int column) const; // NULL or unreadable: invalid
+    QVariant value(int column) const;     // NULL: a null QVariant; else qint64, double, QString or QByteArray
 
     bool isNull(const QString &name) const { return isNull(columnIndex(name)); }
     QString text(const QString &name) const { return text(columnIndex(name)); }
@@ -183,7 +182,8 @@ private:
 };
 
 // A connection. Move-only; closes in the destructor.
-class Database {
+class Database
+{
 public:
     // Opens an existing database file; never creates one. A missing, unreadable or
     // non-database file raises DbError. A write-protected file opens read-only
@@ -230,10 +230,7 @@ public:
         return s;
     }
     // Runs a statement with positional arguments; returns the number of rows changed.
-    template <typename... A> int run(const QString &sql, const A &...args)
-    {
-        return query(sql, args...).run();
-    }
+    template <typename... A> int run(const QString &sql, const A &...args) { return query(sql, args...).run(); }
     // The first column of the first row, or a null QVariant when there is no row.
     template <typename... A> QVariant scalar(const QString &sql, const A &...args)
     {
@@ -267,7 +264,8 @@ private:
 // without commit (an exception, an early return) rolls them back. Transactions nest:
 // an inner one is a savepoint of the outer, and rolling it back undoes only its part.
 // Inner transactions must end before outer ones.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Database &db);
     Transaction(const Transaction &) = delete;

@@ -22,16 +22,26 @@ namespace {
 Qt::Alignment QtAlignment(int code, bool numeric)
 {
     switch (code) {
-    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-    case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
-    default: return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    case flexAlignLeftTop:
+        return Qt::AlignLeft | Qt::AlignTop;
+    case flexAlignLeftCenter:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case flexAlignLeftBottom:
+        return Qt::AlignLeft | Qt::AlignBottom;
+    case flexAlignCenterTop:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case flexAlignCenterCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case flexAlignCenterBottom:
+        return Qt::AlignHCenter | Qt::AlignBottom;
+    case flexAlignRightTop:
+        return Qt::AlignRight | Qt::AlignTop;
+    case flexAlignRightCenter:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignRightBottom:
+        return Qt::AlignRight | Qt::AlignBottom;
+    default:
+        return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
 
@@ -50,10 +60,14 @@ int ShiftBits(Qt::KeyboardModifiers m)
 int ButtonCode(Qt::MouseButton b)
 {
     switch (b) {
-    case Qt::LeftButton: return flexLeftButton;
-    case Qt::RightButton: return flexRightButton;
-    case Qt::MiddleButton: return flexMiddleButton;
-    default: return 0;
+    case Qt::LeftButton:
+        return flexLeftButton;
+    case Qt::RightButton:
+        return flexRightButton;
+    case Qt::MiddleButton:
+        return flexMiddleButton;
+    default:
+        return 0;
     }
 }
 
@@ -542,11 +556,26 @@ void FlexGrid::ShowCell(int row, int col)
 
 // ---- Current cell and selection ---------------------------------------------------------
 
-void FlexGrid::SetRow(int row) { SetCurrent(row, m_col, row, m_col); }
-void FlexGrid::SetCol(int col) { SetCurrent(m_row, col, m_row, col); }
-void FlexGrid::SetRowSel(int row) { SetCurrent(m_row, m_col, row, m_colSel); }
-void FlexGrid::SetColSel(int col) { SetCurrent(m_row, m_col, m_rowSel, col); }
-void FlexGrid::Select(int row1, int col1, int row2, int col2) { SetCurrent(row1, col1, row2, col2); }
+void FlexGrid::SetRow(int row)
+{
+    SetCurrent(row, m_col, row, m_col);
+}
+void FlexGrid::SetCol(int col)
+{
+    SetCurrent(m_row, col, m_row, col);
+}
+void FlexGrid::SetRowSel(int row)
+{
+    SetCurrent(m_row, m_col, row, m_colSel);
+}
+void FlexGrid::SetColSel(int col)
+{
+    SetCurrent(m_row, m_col, m_rowSel, col);
+}
+void FlexGrid::Select(int row1, int col1, int row2, int col2)
+{
+    SetCurrent(row1, col1, row2, col2);
+}
 
 void FlexGrid::SetCurrent(int row, int col, int rowSel, int colSel)
 {
@@ -769,7 +798,7 @@ void FlexGrid::PlaceEditor()
         return;
     const QRect rect = visualRect(m_model->index(m_editRow - FixedRows(), m_editCol));
     QWidget *editor = m_lineEditor->isVisibleTo(viewport()) ? static_cast<QWidget *>(m_lineEditor)
-                                                             : static_cast<QWidget *>(m_comboEditor);
+                                                            : static_cast<QWidget *>(m_comboEditor);
     QRect r = rect;
     if (editor == m_comboEditor)
         r.setHeight(std::max(rect.height(), m_comboEditor->sizeHint().height()));
@@ -818,7 +847,7 @@ bool FlexGrid::FinishEditing()
         // Keep the editor open on what the user typed (or what the handler put there).
         SetEditText(m_editText);
         QWidget *editor = m_lineEditor->isVisibleTo(viewport()) ? static_cast<QWidget *>(m_lineEditor)
-                                                                 : static_cast<QWidget *>(m_comboEditor);
+                                                                : static_cast<QWidget *>(m_comboEditor);
         if (isVisible())
             editor->setFocus(Qt::OtherFocusReason);
         return false;
@@ -948,12 +977,24 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     }
     const bool extend = (shift & flexShiftMask) != 0;
     switch (key) {
-    case Qt::Key_Up: MoveBy(-1, 0, extend); break;
-    case Qt::Key_Down: MoveBy(1, 0, extend); break;
-    case Qt::Key_Left: MoveBy(0, -1, extend); break;
-    case Qt::Key_Right: MoveBy(0, 1, extend); break;
-    case Qt::Key_PageUp: MoveBy(-std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())), 0, extend); break;
-    case Qt::Key_PageDown: MoveBy(std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())), 0, extend); break;
+    case Qt::Key_Up:
+        MoveBy(-1, 0, extend);
+        break;
+    case Qt::Key_Down:
+        MoveBy(1, 0, extend);
+        break;
+    case Qt::Key_Left:
+        MoveBy(0, -1, extend);
+        break;
+    case Qt::Key_Right:
+        MoveBy(0, 1, extend);
+        break;
+    case Qt::Key_PageUp:
+        MoveBy(-std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())), 0, extend);
+        break;
+    case Qt::Key_PageDown:
+        MoveBy(std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize())), 0, extend);
+        break;
     case Qt::Key_Home:
         // Extending moves the selection's far corner, so the step counts from there.
         MoveBy((shift & flexCtrlMask) ? -Rows() : 0, FixedCols() - (extend ? m_colSel : m_col), extend);
@@ -961,8 +1002,12 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         MoveBy((shift & flexCtrlMask) ? Rows() : 0, Cols() - 1 - (extend ? m_colSel : m_col), extend);
         break;
-    case Qt::Key_Tab: TabStep(true); break;
-    case Qt::Key_Backtab: TabStep(false); break;
+    case Qt::Key_Tab:
+        TabStep(true);
+        break;
+    case Qt::Key_Backtab:
+        TabStep(false);
+        break;
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -90,8 +90,14 @@ public:
     bool RowHidden(int row) const { return m_data.RowHidden(row); }
     void SetRowHidden(int row, bool hidden) { m_data.SetRowHidden(row, hidden); }
     void SetTextRange(int r1, int c1, int r2, int c2, const QString &t) { m_data.SetTextRange(r1, c1, r2, c2, t); }
-    void SetCellBackColor(int r1, int c1, int r2, int c2, const QColor &c) { m_data.SetCellBackColor(r1, c1, r2, c2, c); }
-    void SetCellForeColor(int r1, int c1, int r2, int c2, const QColor &c) { m_data.SetCellForeColor(r1, c1, r2, c2, c); }
+    void SetCellBackColor(int r1, int c1, int r2, int c2, const QColor &c)
+    {
+        m_data.SetCellBackColor(r1, c1, r2, c2, c);
+    }
+    void SetCellForeColor(int r1, int c1, int r2, int c2, const QColor &c)
+    {
+        m_data.SetCellForeColor(r1, c1, r2, c2, c);
+    }
     void SetCellFontBold(int r1, int c1, int r2, int c2, bool b) { m_data.SetCellFontBold(r1, c1, r2, c2, b); }
     void SetCellFontItalic(int r1, int c1, int r2, int c2, bool i) { m_data.SetCellFontItalic(r1, c1, r2, c2, i); }
     void SetCellAlignment(int r1, int c1, int r2, int c2, int a) { m_data.SetCellAlignment(r1, c1, r2, c2, a); }
@@ -273,8 +279,8 @@ private:
     QString m_editText;
     QString m_editStartText; // cell text when the editor opened
     int m_comboIndex = -1;
-    QStringList m_choiceNames;  // shown names of the open list
-    QList<int> m_choiceData;    // their numbers
+    QStringList m_choiceNames; // shown names of the open list
+    QList<int> m_choiceData;   // their numbers
     bool m_choiceEditable = false;
     QLineEdit *m_lineEditor = nullptr;
     QComboBox *m_comboEditor = nullptr;

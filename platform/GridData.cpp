@@ -282,9 +282,7 @@ void GridData::SetColData(int col, const QVariant &value)
 
 bool GridData::IsReadOnlyMarked(int row, int col) const
 {
-    auto marked = [](const QVariant &v) {
-        return v.typeId() == QMetaType::QString && v.toString() == kReadOnly;
-    };
+    auto marked = [](const QVariant &v) { return v.typeId() == QMetaType::QString && v.toString() == kReadOnly; };
     return marked(RowData(row)) || marked(ColData(col));
 }
 

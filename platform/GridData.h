@@ -236,11 +236,11 @@ private:
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
-    std::vector<Content> m_content;   // row-major, Rows x Cols
-    std::vector<Format> m_format;     // row-major, Rows x Cols
-    std::vector<QVariant> m_rowData;  // per row (moves with contents)
-    std::vector<RowInfo> m_rowInfo;   // per row position
-    std::vector<ColInfo> m_colInfo;   // per column
+    std::vector<Content> m_content;  // row-major, Rows x Cols
+    std::vector<Format> m_format;    // row-major, Rows x Cols
+    std::vector<QVariant> m_rowData; // per row (moves with contents)
+    std::vector<RowInfo> m_rowInfo;  // per row position
+    std::vector<ColInfo> m_colInfo;  // per column
     GridListener *m_listener = nullptr;
     int m_updateDepth = 0;
 };

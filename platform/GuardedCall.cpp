@@ -52,8 +52,7 @@ void ReportError(const ErrorBox &box, const QString &detail)
         Reporting() { g_reporting = true; }
         ~Reporting() { g_reporting = false; }
     } reporting;
-    MsgBox(box.lead.isEmpty() ? detail : box.lead + QStringLiteral("\r\n") + detail, box.style, box.title,
-           box.parent);
+    MsgBox(box.lead.isEmpty() ? detail : box.lead + QStringLiteral("\r\n") + detail, box.style, box.title, box.parent);
 }
 
 bool GuardedCall(const ErrorBox &box, const std::function<void()> &work)

@@ -66,12 +66,14 @@ template <std::size_t N, typename F, typename Tuple> void CallLeading(const F &f
     if constexpr (N == 0) {
         f();
     } else {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             if constexpr (std::is_invocable_v<const F &, std::tuple_element_t<I, Tuple>...>)
                 f(std::get<I>(args)...);
             else
                 CallLeading<N - 1>(f, args);
-        }(std::make_index_sequence<N>{});
+        }
+        (std::make_index_sequence<N>{});
     }
 }
 } // namespace GuardedSlot

@@ -19,25 +19,34 @@ struct ButtonDef {
 QList<ButtonDef> buttonsFor(int set)
 {
     switch (set) {
-    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbOKCancel:
+        return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
     case vbAbortRetryIgnore:
         return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
     case vbYesNoCancel:
         return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default: return {{QMessageBox::Ok, vbOK}};
+    case vbYesNo:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel:
+        return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default:
+        return {{QMessageBox::Ok, vbOK}};
     }
 }
 
 QMessageBox::Icon iconFor(int icon)
 {
     switch (icon) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 } // namespace
@@ -62,7 +71,8 @@ int MsgBox(const QString &text, int style, const QString &title, QWidget *parent
         box.addButton(d.button);
     const int def = std::min<int>(req.defaultButton(), int(defs.size()) - 1);
     box.setDefaultButton(defs[def].button);
-    const bool hasCancel = std::any_of(defs.begin(), defs.end(), [](const ButtonDef &d) { return d.answer == vbCancel; });
+    const bool hasCancel =
+        std::any_of(defs.begin(), defs.end(), [](const ButtonDef &d) { return d.answer == vbCancel; });
     box.setEscapeButton(hasCancel ? QMessageBox::Cancel : defs.last().button);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonDef &d : defs)

@@ -49,8 +49,7 @@ using MessageResponder = std::function<int(const MessageRequest &)>;
 // Shows a modal message box and returns the answer code (vbOK, vbYes, ...).
 // An empty title shows the program's name. Closing the box with the window's
 // close button answers Cancel where there is one, otherwise the only/last choice.
-int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString(),
-           QWidget *parent = nullptr);
+int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString(), QWidget *parent = nullptr);
 // The same for a box a routine below the windows put into words and left to its caller.
 inline int MsgBox(const MessageRequest &request, QWidget *parent = nullptr)
 {

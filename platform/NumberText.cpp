@@ -90,9 +90,9 @@ std::string roundedDigits(const Digits15 &v, int decimals, bool halfEven)
 
 struct Pattern {
     QString prefix, suffix;
-    int minInt = 1;  // mandatory integer digits
-    int minDec = 0;  // mandatory decimals
-    int maxDec = 0;  // decimals rounded to
+    int minInt = 1; // mandatory integer digits
+    int minDec = 0; // mandatory decimals
+    int maxDec = 0; // decimals rounded to
     bool valid = false;
 };
 
@@ -165,8 +165,7 @@ QString formatFixed(double value, int minInt, int minDec, int maxDec, bool halfE
         m.insert(0, size_t(maxDec) + 1 - m.size(), '0');
     std::string ip = m.substr(0, m.size() - size_t(maxDec));
     std::string fp = m.substr(m.size() - size_t(maxDec));
-    const bool zero = ip.find_first_not_of('0') == std::string::npos
-                      && fp.find_first_not_of('0') == std::string::npos;
+    const bool zero = ip.find_first_not_of('0') == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
     size_t lead = ip.find_first_not_of('0');
     ip = lead == std::string::npos ? std::string() : ip.substr(lead);
     if (int(ip.size()) < minInt)
@@ -199,13 +198,25 @@ QString formatPattern(double value, QStringView pattern, bool halfEven)
 
 } // namespace
 
-QString Format(double value, QStringView pattern) { return formatPattern(value, pattern, false); }
+QString Format(double value, QStringView pattern)
+{
+    return formatPattern(value, pattern, false);
+}
 
-QString FormatHalfEven(double value, QStringView pattern) { return formatPattern(value, pattern, true); }
+QString FormatHalfEven(double value, QStringView pattern)
+{
+    return formatPattern(value, pattern, true);
+}
 
-QString Fixed(double value, int decimals) { return formatFixed(value, 1, decimals, decimals, false); }
+QString Fixed(double value, int decimals)
+{
+    return formatFixed(value, 1, decimals, decimals, false);
+}
 
-QString FixedHalfEven(double value, int decimals) { return formatFixed(value, 1, decimals, decimals, true); }
+QString FixedHalfEven(double value, int decimals)
+{
+    return formatFixed(value, 1, decimals, decimals, true);
+}
 
 QString Shortest(double value)
 {

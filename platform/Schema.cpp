@@ -7,7 +7,10 @@
 #include <sqlite3.h>
 
 // Resources of a static library must be registered by name before use.
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace {
 
@@ -16,15 +19,16 @@ QString readResource(const QString &name)
     initSchemaResource();
     QFile file(QStringLiteral(":/schema/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(SQLITE_INTERNAL, QStringLiteral("Schema.read"), QStringLiteral("schema resource missing: ") + name);
+        throw DbError(SQLITE_INTERNAL, QStringLiteral("Schema.read"),
+                      QStringLiteral("schema resource missing: ") + name);
     return QString::fromUtf8(file.readAll());
 }
 
 QStringList tablesOf(const QString &sql)
 {
     static const QRegularExpression create(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+"?(\w+))"),
-                                           QRegularExpression::MultilineOption |
-                                               QRegularExpression::CaseInsensitiveOption);
+                                           QRegularExpression::MultilineOption
+                                               | QRegularExpression::CaseInsensitiveOption);
     QStringList tables;
     for (auto it = create.globalMatch(sql); it.hasNext();)
         tables << it.next().captured(1);
@@ -73,7 +77,10 @@ Database createFile(const QString &path, const QString &sql, const char *member,
 
 } // namespace
 
-QString MainSchemaSql() { return readResource(QStringLiteral("schema.sql")); }
+QString MainSchemaSql()
+{
+    return readResource(QStringLiteral("schema.sql"));
+}
 
 // An exchange file copies the main schema's recipe tables (every table whose name begins
 // with RECIPE) and their indexes, so the two cannot drift apart. The one change: RECIPES
@@ -116,19 +123,37 @@ QString ExchangeSchemaSql()
     return sql;
 }
 
-QStringList MainSchemaTables() { return tablesOf(MainSchemaSql()); }
-QStringList ExchangeSchemaTables() { return tablesOf(ExchangeSchemaSql()); }
+QStringList MainSchemaTables()
+{
+    return tablesOf(MainSchemaSql());
+}
+QStringList ExchangeSchemaTables()
+{
+    return tablesOf(ExchangeSchemaSql());
+}
 
 Database CreateDatabaseFromSchema(const QString &path)
 {
     return createFile(path, MainSchemaSql(), "CreateDatabaseFromSchema", MainSchemaVersion);
 }
 
-Database CreateExchangeFile(const QString &path) { return createFile(path, ExchangeSchemaSql(), "CreateExchangeFile"); }
+Database CreateExchangeFile(const QString &path)
+{
+    return createFile(path, ExchangeSchemaSql(), "CreateExchangeFile");
+}
 
-void ApplyMainSchema(Database &db) { apply(db, MainSchemaSql(), MainSchemaVersion); }
-void ApplyMainSchema(Database &db, const QString &sql) { apply(db, sql, MainSchemaVersion); }
-void ApplyExchangeSchema(Database &db) { apply(db, ExchangeSchemaSql()); }
+void ApplyMainSchema(Database &db)
+{
+    apply(db, MainSchemaSql(), MainSchemaVersion);
+}
+void ApplyMainSchema(Database &db, const QString &sql)
+{
+    apply(db, sql, MainSchemaVersion);
+}
+void ApplyExchangeSchema(Database &db)
+{
+    apply(db, ExchangeSchemaSql());
+}
 
 void AddNameKeyTriggers(Database &db)
 {

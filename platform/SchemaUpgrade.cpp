@@ -28,9 +28,15 @@ const std::vector<UpgradeStep> &Steps()
     return steps;
 }
 
-QString Quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString Quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
-QString OldName(const QString &table) { return table + QStringLiteral("_BEFORE_UPGRADE"); }
+QString OldName(const QString &table)
+{
+    return table + QStringLiteral("_BEFORE_UPGRADE");
+}
 
 // Every table of the schema gets its shipped definition: the old table steps aside, the
 // new one is made from the schema, the columns both have are copied (the triggers fill
@@ -72,7 +78,8 @@ void RebuildTables(Database &db)
         }
         const QString list = shared.join(QStringLiteral(", "));
         try {
-            db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Quoted(table), list, Quoted(OldName(table))));
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                        .arg(Quoted(table), list, Quoted(OldName(table))));
         } catch (const DbError &e) {
             if (e.primaryCode() != SQLITE_CONSTRAINT)
                 throw;
@@ -88,7 +95,8 @@ void RebuildTables(Database &db)
         if (!tables.contains(it.key()))
             continue;
         if (db.run(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"), it.key(),
-                   it.value()) == 0)
+                   it.value())
+            == 0)
             db.run(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), it.key(), it.value());
     }
 }

@@ -7,8 +7,7 @@
 #include <cstdlib>
 
 namespace {
-template <typename F>
-F swapHandler(F &slot, F next)
+template <typename F> F swapHandler(F &slot, F next)
 {
     F old = std::move(slot);
     slot = std::move(next);
@@ -30,9 +29,15 @@ void Beep()
     else
         QApplication::beep();
 }
-std::function<void()> SetBeepHandler(std::function<void()> h) { return swapHandler(g_beep, std::move(h)); }
+std::function<void()> SetBeepHandler(std::function<void()> h)
+{
+    return swapHandler(g_beep, std::move(h));
+}
 
-bool OpenUrl(const QUrl &url) { return g_openUrl ? g_openUrl(url) : QDesktopServices::openUrl(url); }
+bool OpenUrl(const QUrl &url)
+{
+    return g_openUrl ? g_openUrl(url) : QDesktopServices::openUrl(url);
+}
 std::function<bool(const QUrl &)> SetOpenUrlHandler(std::function<bool(const QUrl &)> h)
 {
     return swapHandler(g_openUrl, std::move(h));
@@ -51,8 +56,14 @@ std::function<void(int)> SetEndProcessHandler(std::function<void(int)> h)
     return swapHandler(g_endProcess, std::move(h));
 }
 
-QDateTime Now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
-std::function<QDateTime()> SetClock(std::function<QDateTime()> c) { return swapHandler(g_clock, std::move(c)); }
+QDateTime Now()
+{
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+std::function<QDateTime()> SetClock(std::function<QDateTime()> c)
+{
+    return swapHandler(g_clock, std::move(c));
+}
 
 QString GetFileName(const FileDialogRequest &r, QWidget *parent)
 {
@@ -69,7 +80,10 @@ SetFileDialogHandler(std::function<QString(const FileDialogRequest &)> h)
     return swapHandler(g_fileDialog, std::move(h));
 }
 
-int RunModal(QDialog &dialog) { return g_modal ? g_modal(dialog) : dialog.exec(); }
+int RunModal(QDialog &dialog)
+{
+    return g_modal ? g_modal(dialog) : dialog.exec();
+}
 std::function<int(QDialog &)> SetModalHandler(std::function<int(QDialog &)> h)
 {
     return swapHandler(g_modal, std::move(h));

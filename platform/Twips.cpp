@@ -55,10 +55,22 @@ int PixelsToTwips(double pixels, double dpi)
     return RoundToInt(pixels * TwipsPerInch / SaneDpi(dpi));
 }
 
-int TwipsToPixelsX(double twips, const QScreen *screen) { return TwipsToPixels(twips, LogicalDpiX(screen)); }
-int TwipsToPixelsY(double twips, const QScreen *screen) { return TwipsToPixels(twips, LogicalDpiY(screen)); }
-int PixelsToTwipsX(double pixels, const QScreen *screen) { return PixelsToTwips(pixels, LogicalDpiX(screen)); }
-int PixelsToTwipsY(double pixels, const QScreen *screen) { return PixelsToTwips(pixels, LogicalDpiY(screen)); }
+int TwipsToPixelsX(double twips, const QScreen *screen)
+{
+    return TwipsToPixels(twips, LogicalDpiX(screen));
+}
+int TwipsToPixelsY(double twips, const QScreen *screen)
+{
+    return TwipsToPixels(twips, LogicalDpiY(screen));
+}
+int PixelsToTwipsX(double pixels, const QScreen *screen)
+{
+    return PixelsToTwips(pixels, LogicalDpiX(screen));
+}
+int PixelsToTwipsY(double pixels, const QScreen *screen)
+{
+    return PixelsToTwips(pixels, LogicalDpiY(screen));
+}
 
 QRect TwipsRect(double left, double top, double width, double height)
 {

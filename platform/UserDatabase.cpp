@@ -17,7 +17,10 @@ namespace {
     throw AppError(ErrorCode::DamagedDatabase, QStringLiteral("OpenUserDatabase"), text);
 }
 
-QString Shown(const QString &path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 // Copies the template beside userPath under a temporary name, brings the copy up to date
 // and checks it, and only then gives it the user's name. Anything that fails on the way

@@ -2,7 +2,8 @@
 // The hourglass for the life of a scope: it goes again also when the work fails.
 #include <QGuiApplication>
 
-class WaitCursor {
+class WaitCursor
+{
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }

@@ -7,10 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
-PrinterSetup::PrinterSetup()
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{
-}
+PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 PrinterSetup::~PrinterSetup() = default;
 
@@ -81,7 +78,8 @@ PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidg
     }
     if (errorCode == 0)
         return PrintResult::Cancelled;
-    MsgBox(QStringLiteral("An error occurred while gathering printer configuration!\r\nUnknown Error(%1)").arg(errorCode),
-           vbOKOnly, QStringLiteral("Print Error"), owner);
+    MsgBox(
+        QStringLiteral("An error occurred while gathering printer configuration!\r\nUnknown Error(%1)").arg(errorCode),
+        vbOKOnly, QStringLiteral("Print Error"), owner);
     return PrintResult::Failed;
 }

@@ -1,13 +1,13 @@
 #include "printing/RecipeSheet.h"
 
+#include "editor/DocumentRecord.h"
+#include "editor/frmDocument.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/GuardedCall.h"
 #include "platform/WaitCursor.h"
 #include "printing/MWPrinter.h"
 #include "printing/SheetLayout.h"
-#include "editor/DocumentRecord.h"
-#include "editor/frmDocument.h"
 
 #include <optional>
 #include <vector>
@@ -50,10 +50,7 @@ SheetRows FermentableRows(const RecipeRecord &rec, bool grain)
 class RecipeSheet
 {
 public:
-    RecipeSheet(const DocumentRecord &record, SheetLayout &out)
-        : doc(record), rec(record.Recipe), out(out)
-    {
-    }
+    RecipeSheet(const DocumentRecord &record, SheetLayout &out) : doc(record), rec(record.Recipe), out(out) {}
 
     void Print()
     {
@@ -296,9 +293,8 @@ bool PrintSheet(const DocumentRecord *record, QPrinter &device)
         return true;
     } catch (...) {
         wait.reset();
-        ReportCurrentError(ErrorBox{.title = QStringLiteral("Error During Print Job"),
-                                    .lead = QStringLiteral("Error:"),
-                                    .style = vbOKOnly});
+        ReportCurrentError(ErrorBox{
+            .title = QStringLiteral("Error During Print Job"), .lead = QStringLiteral("Error:"), .style = vbOKOnly});
     }
     // The job is given up either way; a second report would say nothing new.
     GuardedCall(ErrorBox{.quiet = true}, [&] { layout.AbortPrintJob(); });

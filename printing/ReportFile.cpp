@@ -22,8 +22,8 @@ void Complain(const QString &what, const QString &path, const QString &reason, Q
 
 } // namespace
 
-bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names,
-                     const ReportUnits &units, QWidget *parent)
+bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
+                     QWidget *parent)
 {
     const ReportFormat format = LoadReportFormat(type);
     const bool append = type == rtText && format.Append;

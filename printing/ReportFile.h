@@ -14,5 +14,5 @@ class QWidget;
 // "Could not create report file "<name>"" is shown; when writing fails, "Could not write
 // report file "<name>"" with the reason. After a failure a replaced file keeps its earlier
 // contents and an appended one loses only what this report added.
-bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names,
-                     const ReportUnits &units, QWidget *parent = nullptr);
+bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
+                     QWidget *parent = nullptr);

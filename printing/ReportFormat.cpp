@@ -59,9 +59,10 @@ void LoadStyle(const QString &section, int index, bool withBColor, ReportTextSty
     QString face = ReadSetting(section, prefix + QStringLiteral("Font"), defaults.Font.family());
     style.Font = QFont(face.isEmpty() ? defaults.Font.family() : face);
     double size = 0;
-    const QString sizeText = ReadSetting(section, prefix + QStringLiteral("Size"), NumberText::Shortest(defaults.Font.pointSizeF()));
-    style.Font.setPointSizeF(NumberText::TryParse(sizeText, size) && size > 0 && size < 10000 ? size
-                                                                                               : defaults.Font.pointSizeF());
+    const QString sizeText =
+        ReadSetting(section, prefix + QStringLiteral("Size"), NumberText::Shortest(defaults.Font.pointSizeF()));
+    style.Font.setPointSizeF(
+        NumberText::TryParse(sizeText, size) && size > 0 && size < 10000 ? size : defaults.Font.pointSizeF());
     style.Font.setBold(ReadFlag(section, prefix + QStringLiteral("Bold"), defaults.Font.bold()));
     style.Font.setItalic(ReadFlag(section, prefix + QStringLiteral("Italic"), false));
     style.Font.setUnderline(ReadFlag(section, prefix + QStringLiteral("Underline"), false));
@@ -113,10 +114,14 @@ ReportTextStyle DefaultReportStyle(int style)
 QString ReportOptionsSection(int type)
 {
     switch (type) {
-    case rtText: return QStringLiteral("TextOptions");
-    case rtHTML: return QStringLiteral("HTMLOptions");
-    case rtRTF: return QStringLiteral("RTFOptions");
-    default: return QString();
+    case rtText:
+        return QStringLiteral("TextOptions");
+    case rtHTML:
+        return QStringLiteral("HTMLOptions");
+    case rtRTF:
+        return QStringLiteral("RTFOptions");
+    default:
+        return QString();
     }
 }
 

@@ -59,10 +59,12 @@ std::optional<QString> FormatVolume(const QVariant &text, const QVariant &gallon
     if (gallons.isNull())
         return QString();
     switch (unit) {
-    case VolumeUnit::Gallons: return NumberWithUnit(gallons.toDouble(), u"0.00", QStringLiteral(" Gallons"));
+    case VolumeUnit::Gallons:
+        return NumberWithUnit(gallons.toDouble(), u"0.00", QStringLiteral(" Gallons"));
     case VolumeUnit::Liters:
         return NumberWithUnit(gallons.toDouble() * LitersPerGallon, u"0.00", QStringLiteral(" Liters"));
-    case VolumeUnit::AsIs: break;
+    case VolumeUnit::AsIs:
+        break;
     }
     return text.isNull() ? QString() : text.toString();
 }

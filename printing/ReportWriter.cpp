@@ -47,33 +47,32 @@ struct ValueLine {
     ValueOf Value;
 };
 const ValueLine ValueLines[] = {
-    {"Original Gravity: ", [](const Statement &r, const ReportUnits &u) {
-         return FormatGravity(Field(r, "OG_DATA"), u.Gravity);
-     }},
-    {"Final Gravity: ", [](const Statement &r, const ReportUnits &u) {
-         return FormatGravity(Field(r, "FG_DATA"), u.Gravity);
-     }},
-    {"Alcohol Content: ", [](const Statement &r, const ReportUnits &u) {
+    {"Original Gravity: ",
+     [](const Statement &r, const ReportUnits &u) { return FormatGravity(Field(r, "OG_DATA"), u.Gravity); }},
+    {"Final Gravity: ",
+     [](const Statement &r, const ReportUnits &u) { return FormatGravity(Field(r, "FG_DATA"), u.Gravity); }},
+    {"Alcohol Content: ",
+     [](const Statement &r, const ReportUnits &u) {
          return FormatAlcohol(Field(r, "ABV"), Field(r, "FG_DATA"), u.Alcohol);
      }},
-    {"Color: ", [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
-         return TrimmedField(r, "COLOR");
-     }},
-    {"Bitterness: ", [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
+    {"Color: ",
+     [](const Statement &r, const ReportUnits &) -> std::optional<QString> { return TrimmedField(r, "COLOR"); }},
+    {"Bitterness: ",
+     [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
          return TrimmedField(r, "IBU") + QStringLiteral(" IBUs");
      }},
-    {"Carbonation: ", [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
+    {"Carbonation: ",
+     [](const Statement &r, const ReportUnits &) -> std::optional<QString> {
          return TrimmedField(r, "CO2_VOLS") + QStringLiteral(" of CO2");
      }},
-    {"Boil Volume: ", [](const Statement &r, const ReportUnits &u) {
-         return FormatVolume(Field(r, "BV"), Field(r, "BV_DATA"), u.Volume);
-     }},
-    {"Total Volume: ", [](const Statement &r, const ReportUnits &u) {
+    {"Boil Volume: ", [](const Statement &r,
+                         const ReportUnits &u) { return FormatVolume(Field(r, "BV"), Field(r, "BV_DATA"), u.Volume); }},
+    {"Total Volume: ",
+     [](const Statement &r, const ReportUnits &u) {
          return FormatVolume(Field(r, "TV"), Field(r, "TV_DATA"), u.Volume);
      }},
-    {"Boil Gravity: ", [](const Statement &r, const ReportUnits &u) {
-         return FormatGravity(Field(r, "BG_DATA"), u.Gravity);
-     }},
+    {"Boil Gravity: ",
+     [](const Statement &r, const ReportUnits &u) { return FormatGravity(Field(r, "BG_DATA"), u.Gravity); }},
 };
 
 const char *const SectionHeadings[] = {"Water Treatment", "Malts and Grains", "Extracts and Sugars", "Hops",
@@ -94,8 +93,7 @@ QString TrimmedLeft(const QString &text)
 ReportWriter::ReportWriter(QIODevice &out, int type, const ReportFormat &format, const ReportUnits &units)
     : m_out(out), m_type(type), m_format(format), m_units(units),
       m_lines([this](const QString &text, bool lineEnd) { Write(text, lineEnd); })
-{
-}
+{}
 
 void ReportWriter::Write(const QString &text, bool lineEnd)
 {
@@ -212,10 +210,17 @@ void ReportWriter::WriteRecipeSeparator()
 void ReportWriter::EndReportLine()
 {
     switch (m_type) {
-    case rtText: m_lines.EndLine(); break;
-    case rtHTML: Write(QStringLiteral("<BR>")); break;
-    case rtRTF: Write(QStringLiteral("\\par")); break;
-    default: break;
+    case rtText:
+        m_lines.EndLine();
+        break;
+    case rtHTML:
+        Write(QStringLiteral("<BR>"));
+        break;
+    case rtRTF:
+        Write(QStringLiteral("\\par"));
+        break;
+    default:
+        break;
     }
 }
 

@@ -20,10 +20,7 @@ bool IsBlankText(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
 }
 
-SheetLayout::SheetLayout(MWPrinter &printer)
-    : Printer(printer)
-{
-}
+SheetLayout::SheetLayout(MWPrinter &printer) : Printer(printer) {}
 
 QSizeF SheetLayout::Size(const QString &text)
 {

@@ -17,9 +17,8 @@ SimpleComboBox::SimpleComboBox(QWidget *parent)
     ListBox->setFocusPolicy(Qt::NoFocus);
     Edit->installEventFilter(this);
     connect(Edit, &QLineEdit::textEdited, this, &SimpleComboBox::Change);
-    connect(ListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        SetListIndex(ListBox->row(item));
-    });
+    connect(ListBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { SetListIndex(ListBox->row(item)); });
 }
 
 QString SimpleComboBox::Text() const

@@ -57,8 +57,7 @@ const QList<int> &frmChooseFont::FontSizes()
     return sizes;
 }
 
-frmChooseFont::frmChooseFont(QWidget *parent)
-    : QDialog(parent)
+frmChooseFont::frmChooseFont(QWidget *parent) : QDialog(parent)
 {
     InstallFaceStandIns();
     setObjectName(QStringLiteral("frmChooseFont"));
@@ -73,8 +72,8 @@ frmChooseFont::frmChooseFont(QWidget *parent)
     Frame2 = Frame("Frame2", QStringLiteral("Size"), this);
     cmbFontSize = new SimpleComboBox(Frame2);
     cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")),
-                                                                    cmbFontSize->Edit));
+    cmbFontSize->Edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cmbFontSize->Edit));
     for (int size : FontSizes())
         cmbFontSize->AddItem(QString::number(size));
     cmbFontSize->setFixedWidth(TwipsToPixelsX(900));

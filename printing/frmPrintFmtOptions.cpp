@@ -51,8 +51,7 @@ QLabel *RowLabel(const QString &caption, QWidget *parent)
 
 } // namespace
 
-frmPrintFmtOptions::frmPrintFmtOptions(QWidget *parent)
-    : QDialog(parent)
+frmPrintFmtOptions::frmPrintFmtOptions(QWidget *parent) : QDialog(parent)
 {
     InstallFaceStandIns();
     setObjectName(QStringLiteral("frmPrintFmtOptions"));
@@ -136,9 +135,12 @@ frmPrintFmtOptions::frmPrintFmtOptions(QWidget *parent)
 frmPrintFmtOptions::StyleControls frmPrintFmtOptions::Controls(int style) const
 {
     switch (style) {
-    case rsTitle: return {pbTitles, lblTitles, cmdTitles};
-    case rsLabel: return {pbLabels, lblLabels, cmdLabels};
-    default: return {pbText, lblText, cmdText};
+    case rsTitle:
+        return {pbTitles, lblTitles, cmdTitles};
+    case rsLabel:
+        return {pbLabels, lblLabels, cmdLabels};
+    default:
+        return {pbText, lblText, cmdText};
     }
 }
 
@@ -178,20 +180,25 @@ void frmPrintFmtOptions::SetMode(int m)
         break;
     case rtHTML:
         setWindowTitle(QStringLiteral("HTML File Options"));
-        rows = {{std::begin(swatch), std::end(swatch)}, {std::begin(titles), std::end(titles)},
-                {std::begin(labels), std::end(labels)}, {std::begin(text), std::end(text)}, {first}};
+        rows = {{std::begin(swatch), std::end(swatch)},
+                {std::begin(titles), std::end(titles)},
+                {std::begin(labels), std::end(labels)},
+                {std::begin(text), std::end(text)},
+                {first}};
         break;
     case rtRTF:
         setWindowTitle(QStringLiteral("Rich-Text File Options"));
-        rows = {{std::begin(titles), std::end(titles)}, {std::begin(labels), std::end(labels)},
-                {std::begin(text), std::end(text)}, {first}};
+        rows = {{std::begin(titles), std::end(titles)},
+                {std::begin(labels), std::end(labels)},
+                {std::begin(text), std::end(text)},
+                {first}};
         break;
     default:
         return;
     }
     LoadOptions(m);
-    const QList<QWidget *> controls{txtCols, chkOne, chkTwo, pbBGColor, cmdBGColor, pbTitles,
-                                    cmdTitles, pbLabels, cmdLabels, pbText, cmdText};
+    const QList<QWidget *> controls{txtCols,   chkOne,   chkTwo,    pbBGColor, cmdBGColor, pbTitles,
+                                    cmdTitles, pbLabels, cmdLabels, pbText,    cmdText};
     for (QWidget *w : controls)
         w->hide();
     for (size_t row = 0; row < rows.size(); ++row) {
@@ -254,7 +261,8 @@ void frmPrintFmtOptions::ShowStyle(int style)
     palette.setColor(QPalette::WindowText, ColorFromNumber(s.Color));
     c.Sample->setPalette(palette);
     c.Sample->adjustSize();
-    c.Sample->move((c.Box->width() - c.Sample->width()) / 2 - X(15), (c.Box->height() - c.Sample->height()) / 2 - Y(25));
+    c.Sample->move((c.Box->width() - c.Sample->width()) / 2 - X(15),
+                   (c.Box->height() - c.Sample->height()) / 2 - Y(25));
 }
 
 bool frmPrintFmtOptions::PageBreak() const

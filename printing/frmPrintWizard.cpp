@@ -59,16 +59,18 @@ QGroupBox *OptionFrame(const QString &caption, std::initializer_list<OptionButto
 QString TypeFilter(int type)
 {
     switch (type) {
-    case rtText: return QStringLiteral("Text Files (*.TXT *.txt);;All Files (*)");
-    case rtHTML: return QStringLiteral("HTML Files (*.HTM *.HTML *.htm *.html);;All Files (*)");
-    default: return QStringLiteral("RichText Files (*.RTF *.rtf);;All Files (*)");
+    case rtText:
+        return QStringLiteral("Text Files (*.TXT *.txt);;All Files (*)");
+    case rtHTML:
+        return QStringLiteral("HTML Files (*.HTM *.HTML *.htm *.html);;All Files (*)");
+    default:
+        return QStringLiteral("RichText Files (*.RTF *.rtf);;All Files (*)");
     }
 }
 
 } // namespace
 
-frmPrintWizard::frmPrintWizard(QWidget *parent)
-    : QDialog(parent)
+frmPrintWizard::frmPrintWizard(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintWizard"));
     setWindowTitle(QStringLiteral("Print Report"));
@@ -102,8 +104,8 @@ frmPrintWizard::frmPrintWizard(QWidget *parent)
     units->addWidget(OptionFrame(QStringLiteral("Gravity"), {{&optSGSG, "Specific Gravity", "optSGSG"},
                                                              {&optSGPlato, "Degrees Plato", "optSGPlato"}}),
                      1, 0);
-    units->addWidget(OptionFrame(QStringLiteral("Alcohol"), {{&optAlcBV, "By Volume", "optAlcBV"},
-                                                             {&optAlcBW, "By Weight", "optAlcBW"}}),
+    units->addWidget(OptionFrame(QStringLiteral("Alcohol"),
+                                 {{&optAlcBV, "By Volume", "optAlcBV"}, {&optAlcBW, "By Weight", "optAlcBW"}}),
                      1, 1);
 
     // Recipes.
@@ -209,17 +211,27 @@ void frmPrintWizard::ShowPage(int page)
                 volume->setFocus();
         }
         break;
-    case pgRecipes: Chooser->treeRecipes->setFocus(); break;
-    default: txtFileName->setFocus(); break;
+    case pgRecipes:
+        Chooser->treeRecipes->setFocus();
+        break;
+    default:
+        txtFileName->setFocus();
+        break;
     }
 }
 
 void frmPrintWizard::EnableNextForPage()
 {
     switch (CurrentPage()) {
-    case pgRecipes: cmdNext->setEnabled(Chooser->SelectionCount() >= 1); break;
-    case pgOutput: cmdNext->setEnabled(!txtFileName->text().trimmed().isEmpty()); break;
-    default: cmdNext->setEnabled(true); break;
+    case pgRecipes:
+        cmdNext->setEnabled(Chooser->SelectionCount() >= 1);
+        break;
+    case pgOutput:
+        cmdNext->setEnabled(!txtFileName->text().trimmed().isEmpty());
+        break;
+    default:
+        cmdNext->setEnabled(true);
+        break;
     }
 }
 
@@ -240,9 +252,12 @@ void frmPrintWizard::cmdBack_Click()
 QString frmPrintWizard::TypeExtension(int type)
 {
     switch (type) {
-    case rtText: return QStringLiteral("TXT");
-    case rtHTML: return QStringLiteral("HTM");
-    default: return QStringLiteral("RTF");
+    case rtText:
+        return QStringLiteral("TXT");
+    case rtHTML:
+        return QStringLiteral("HTM");
+    default:
+        return QStringLiteral("RTF");
     }
 }
 

@@ -10,13 +10,12 @@ namespace {
 void requireFinite(const std::vector<double> &values, int count, const char *what)
 {
     if (int(values.size()) < count)
-        throw std::invalid_argument(std::string("LPsimplex: ") + what + " has "
-                                    + std::to_string(values.size()) + " entries, "
-                                    + std::to_string(count) + " needed");
+        throw std::invalid_argument(std::string("LPsimplex: ") + what + " has " + std::to_string(values.size())
+                                    + " entries, " + std::to_string(count) + " needed");
     for (int j = 0; j < count; ++j)
         if (!std::isfinite(values[j]))
-            throw std::invalid_argument(std::string("LPsimplex: ") + what + " entry "
-                                        + std::to_string(j) + " is not a finite number");
+            throw std::invalid_argument(std::string("LPsimplex: ") + what + " entry " + std::to_string(j)
+                                        + " is not a finite number");
 }
 
 double maxAbs(const std::vector<double> &values, int count)
@@ -99,17 +98,14 @@ std::int16_t LPsimplex::Solve(std::vector<double> &solution, std::int32_t MaxIte
     }
 }
 
-void LPsimplex::addConstraint(const std::vector<double> &coefficients, double rhs,
-                              std::int32_t ctype)
+void LPsimplex::addConstraint(const std::vector<double> &coefficients, double rhs, std::int32_t ctype)
 {
     if (m_solved)
         throw std::logic_error("LPsimplex: constraint added after Solve");
     if (m_constraints >= m_m)
-        throw std::out_of_range("LPsimplex: more constraints than the " + std::to_string(m_m)
-                                + " declared");
+        throw std::out_of_range("LPsimplex: more constraints than the " + std::to_string(m_m) + " declared");
     if (ctype < LessEqual || ctype > Equal)
-        throw std::invalid_argument("LPsimplex: unknown constraint type "
-                                    + std::to_string(ctype));
+        throw std::invalid_argument("LPsimplex: unknown constraint type " + std::to_string(ctype));
     requireFinite(coefficients, m_n, "constraint coefficients");
     if (!std::isfinite(rhs))
         throw std::invalid_argument("LPsimplex: right-hand side is not a finite number");
@@ -618,15 +614,13 @@ void LPsimplex::ChooseEntering()
         if (m_reducedCost[k] >= -m_costTolerance[k])
             continue;
         // Equal within rounding counts as a tie, and the earlier position keeps it.
-        if (best < 0
-            || m_reducedCost[k] < m_reducedCost[best] - kTieTol * std::abs(m_reducedCost[k]))
+        if (best < 0 || m_reducedCost[k] < m_reducedCost[best] - kTieTol * std::abs(m_reducedCost[k]))
             best = k;
     }
     m_entering = best;
 }
 
-bool LPsimplex::SolveLinearSystem(std::vector<double> &M, std::vector<double> &x,
-                                  std::vector<double> &r, int m)
+bool LPsimplex::SolveLinearSystem(std::vector<double> &M, std::vector<double> &x, std::vector<double> &r, int m)
 {
     if (m <= 0)
         return true;

@@ -30,12 +30,12 @@ public:
     enum RowType : std::int32_t { LessEqual = 0, GreaterEqual = 1, Equal = 2 };
 
     // Tolerances, each relative to the size of the numbers the judged value comes from.
-    static constexpr double kPivotTol = 1e-11;     // elimination pivot, rows and columns scaled to ~1
-    static constexpr double kCostTol = 1e-10;      // reduced cost vs. |c_j| + max|y| * sum|a_ij|
-    static constexpr double kDirectionTol = 1e-9;  // d(i) * |column| vs. the largest such share
-    static constexpr double kFeasibleTol = 1e-9;   // artificial after phase 1 vs. |terms| of its row
-    static constexpr double kRankTol = 1e-10;      // remaining column norm vs. its original norm
-    static constexpr double kTieTol = 1e-12;       // ratios, reduced costs, cancellations: equal
+    static constexpr double kPivotTol = 1e-11;    // elimination pivot, rows and columns scaled to ~1
+    static constexpr double kCostTol = 1e-10;     // reduced cost vs. |c_j| + max|y| * sum|a_ij|
+    static constexpr double kDirectionTol = 1e-9; // d(i) * |column| vs. the largest such share
+    static constexpr double kFeasibleTol = 1e-9;  // artificial after phase 1 vs. |terms| of its row
+    static constexpr double kRankTol = 1e-10;     // remaining column norm vs. its original norm
+    static constexpr double kTieTol = 1e-12;      // ratios, reduced costs, cancellations: equal
 
     // Sizes everything for numVar variables and numCon rows and discards what came before.
     // Throws std::invalid_argument for a negative count.
@@ -59,8 +59,7 @@ public:
 
     // Solves M x = r (M is m x m, row-major) by Gaussian elimination with partial pivoting;
     // M and r are overwritten. False, with x untouched, when a pivot is within noise of 0.
-    static bool SolveLinearSystem(std::vector<double> &M, std::vector<double> &x,
-                                  std::vector<double> &r, int m);
+    static bool SolveLinearSystem(std::vector<double> &M, std::vector<double> &x, std::vector<double> &r, int m);
 
 private:
     enum IterateCode { Pivoted = 0, IsOptimalCode = 1, Unbounded = 3, Singular = 4 };

@@ -69,15 +69,14 @@ struct UtilisationPoint {
     double u;
 };
 
-static const UtilisationPoint RagerTable[] = {
-    {0, 0}, {9, 0.05}, {19, 0.12}, {29, 0.15}, {44, 0.19}, {59, 0.22}, {74, 0.24}, {89, 0.27}};
+static const UtilisationPoint RagerTable[] = {{0, 0},     {9, 0.05},  {19, 0.12}, {29, 0.15},
+                                              {44, 0.19}, {59, 0.22}, {74, 0.24}, {89, 0.27}};
 
-static const UtilisationPoint GaretzTable[] = {
-    {5, 0},     {10, 0.01}, {15, 0.02}, {20, 0.05}, {25, 0.08}, {30, 0.11}, {35, 0.14},
-    {40, 0.16}, {45, 0.18}, {50, 0.19}, {60, 0.20}, {70, 0.21}, {80, 0.22}, {90, 0.23}};
+static const UtilisationPoint GaretzTable[] = {{5, 0},     {10, 0.01}, {15, 0.02}, {20, 0.05}, {25, 0.08},
+                                               {30, 0.11}, {35, 0.14}, {40, 0.16}, {45, 0.18}, {50, 0.19},
+                                               {60, 0.20}, {70, 0.21}, {80, 0.22}, {90, 0.23}};
 
-template <std::size_t N>
-static double Interpolate(const UtilisationPoint (&table)[N], double t)
+template <std::size_t N> static double Interpolate(const UtilisationPoint (&table)[N], double t)
 {
     if (t <= table[0].t)
         return table[0].u;
@@ -106,37 +105,33 @@ double HopGravityAdjustment(double boilGravity)
     return boilGravity > 1.05 ? (boilGravity - 1.05) / 0.2 + 1.0 : 1.0;
 }
 
-double TinsethIBU(double alphaOz, double minutes, double totalVol, double boilGravity,
-                  double factor, double extractConst)
+double TinsethIBU(double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+                  double extractConst)
 {
     const double bigness = 1.65 * std::pow(0.000125, boilGravity - 1.0);
     const double boilTime = (1.0 - std::exp(-0.04 * minutes)) / 4.15;
     return factor * extractConst * (alphaOz * 7490.0 / totalVol) * bigness * boilTime;
 }
 
-static double TableIBU(double utilization, double alphaOz, double totalVol, double boilGravity,
-                double factor, double extractConst)
+static double TableIBU(double utilization, double alphaOz, double totalVol, double boilGravity, double factor,
+                       double extractConst)
 {
-    return utilization * alphaOz * 7489.0 * (factor * extractConst)
-           / (HopGravityAdjustment(boilGravity) * totalVol);
+    return utilization * alphaOz * 7489.0 * (factor * extractConst) / (HopGravityAdjustment(boilGravity) * totalVol);
 }
 
-double RagerIBU(double alphaOz, double minutes, double totalVol, double boilGravity,
-                double factor, double extractConst)
+double RagerIBU(double alphaOz, double minutes, double totalVol, double boilGravity, double factor, double extractConst)
 {
-    return TableIBU(RagerUtilization(minutes), alphaOz, totalVol, boilGravity, factor,
-                    extractConst);
+    return TableIBU(RagerUtilization(minutes), alphaOz, totalVol, boilGravity, factor, extractConst);
 }
 
-double GaretzIBU(double alphaOz, double minutes, double totalVol, double boilGravity,
-                 double factor, double extractConst)
+double GaretzIBU(double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+                 double extractConst)
 {
-    return TableIBU(GaretzUtilization(minutes), alphaOz, totalVol, boilGravity, factor,
-                    extractConst);
+    return TableIBU(GaretzUtilization(minutes), alphaOz, totalVol, boilGravity, factor, extractConst);
 }
 
-double HopIBU(int method, double alphaOz, double minutes, double totalVol, double boilGravity,
-              double factor, double extractConst)
+double HopIBU(int method, double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+              double extractConst)
 {
     switch (method) {
     case IBURager:
@@ -160,8 +155,8 @@ double ResidualCO2(double tempF)
 
 double KegPressure(double tempF, double volumes)
 {
-    return -16.6999 - 0.0101059 * tempF + 0.00116512 * tempF * tempF
-           + 0.173354 * tempF * volumes + 4.24267 * volumes - 0.0684226 * volumes * volumes;
+    return -16.6999 - 0.0101059 * tempF + 0.00116512 * tempF * tempF + 0.173354 * tempF * volumes + 4.24267 * volumes
+           - 0.0684226 * volumes * volumes;
 }
 
 bool KegCO2Volumes(double psi, double tempF, double &volumes)

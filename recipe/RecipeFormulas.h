@@ -47,14 +47,14 @@ double HopGravityAdjustment(double boilGravity);
 
 // IBU of alphaOz ounces of alpha acid boiled `minutes` in totalVol gallons; `factor` is the
 // hop form factor (with the hop sock's 0.9 already applied), extractConst the multiplier.
-double TinsethIBU(double alphaOz, double minutes, double totalVol, double boilGravity,
-                  double factor, double extractConst);
-double RagerIBU(double alphaOz, double minutes, double totalVol, double boilGravity,
-                double factor, double extractConst);
-double GaretzIBU(double alphaOz, double minutes, double totalVol, double boilGravity,
-                 double factor, double extractConst);
-double HopIBU(int method, double alphaOz, double minutes, double totalVol, double boilGravity,
-              double factor, double extractConst);
+double TinsethIBU(double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+                  double extractConst);
+double RagerIBU(double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+                double extractConst);
+double GaretzIBU(double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+                 double extractConst);
+double HopIBU(int method, double alphaOz, double minutes, double totalVol, double boilGravity, double factor,
+              double extractConst);
 
 // --- Carbonation ---
 

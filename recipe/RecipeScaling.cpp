@@ -91,11 +91,16 @@ std::optional<AmountCell> ScaledAmount(const Amount &amount, double factor)
         return std::nullopt;
     const QString number = RoundValue(value, amount.unit == AmountUnit::Grams ? 3 : 0);
     switch (amount.unit) {
-    case AmountUnit::Grams: return AmountCell{number + QStringLiteral(" grams"), value};
-    case AmountUnit::Pounds: return AmountCell{number + QStringLiteral(" lbs."), value};
-    case AmountUnit::Ounces: return AmountCell{number + QStringLiteral(" oz."), number};
-    case AmountUnit::AAUs: return AmountCell{number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
-    case AmountUnit::IBUs: return AmountCell{number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
+    case AmountUnit::Grams:
+        return AmountCell{number + QStringLiteral(" grams"), value};
+    case AmountUnit::Pounds:
+        return AmountCell{number + QStringLiteral(" lbs."), value};
+    case AmountUnit::Ounces:
+        return AmountCell{number + QStringLiteral(" oz."), number};
+    case AmountUnit::AAUs:
+        return AmountCell{number + QStringLiteral(" AAUs"), QStringLiteral("A") + number};
+    case AmountUnit::IBUs:
+        return AmountCell{number + QStringLiteral(" IBUs"), QStringLiteral("I") + number};
     }
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "recipe/RecipeTables.h"
 
-#include "platform/NumberText.h"
 #include "platform/Database.h"
+#include "platform/NumberText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -233,8 +233,8 @@ QString KindWord(RecipeColumnKind kind)
     return QStringLiteral("text");
 }
 
-void CheckRange(const RecipeRecord &record, const QString &where, const char *column, const QVariant &value,
-                qint64 lo, qint64 hi)
+void CheckRange(const RecipeRecord &record, const QString &where, const char *column, const QVariant &value, qint64 lo,
+                qint64 hi)
 {
     if (value.isNull())
         return;
@@ -324,7 +324,7 @@ const std::vector<RecipeColumn> &ChildColumns(RecipeChildTable table)
 
 QString ChildTableName(RecipeChildTable table)
 {
-    static const char *const names[ctChildTableCount] = {"RECIPE_GRAINS",  "RECIPE_HOPS",     "RECIPE_SALTS",
+    static const char *const names[ctChildTableCount] = {"RECIPE_GRAINS", "RECIPE_HOPS",     "RECIPE_SALTS",
                                                          "RECIPE_SUGARS", "RECIPE_ADJUNCTS", "RECIPE_LOG"};
     return QLatin1String(names[table]);
 }
@@ -332,10 +332,11 @@ QString ChildTableName(RecipeChildTable table)
 std::optional<qint64> FindRecipeId(Database &db, const QString &name, RecipeStore store)
 {
     // An exchange file has no name-key column: its few names are keyed as they are read.
-    const QVariant id = db.scalar(store == RecipeStore::Main
-                                      ? QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = ?1")
-                                      : QStringLiteral("SELECT ID FROM RECIPES WHERE NAMEKEY(NAME) = ?1 ORDER BY ID LIMIT 1"),
-                                  NameKey(name));
+    const QVariant id =
+        db.scalar(store == RecipeStore::Main
+                      ? QStringLiteral("SELECT ID FROM RECIPES WHERE NAME_KEY = ?1")
+                      : QStringLiteral("SELECT ID FROM RECIPES WHERE NAMEKEY(NAME) = ?1 ORDER BY ID LIMIT 1"),
+                  NameKey(name));
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
@@ -377,10 +378,10 @@ void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store)
                 Refuse(record, where, QStringLiteral("has the wrong number of columns."));
             for (size_t c = 0; c < childColumns.size(); ++c) {
                 if (!Normalise(row[c], childColumns[c].Kind))
-                    Refuse(record, where,
-                           QStringLiteral("has %1 in %2, which is not %3.")
-                               .arg(Shown(row[c]), QLatin1String(childColumns[c].Name),
-                                    KindWord(childColumns[c].Kind)));
+                    Refuse(
+                        record, where,
+                        QStringLiteral("has %1 in %2, which is not %3.")
+                            .arg(Shown(row[c]), QLatin1String(childColumns[c].Name), KindWord(childColumns[c].Kind)));
             }
             if (row[size_t(rowIdColumn)].isNull())
                 Refuse(record, where, QStringLiteral("has no ROW_ID."));

@@ -30,16 +30,16 @@ constexpr int RecipeMaxRowId = 10000;
 
 // A stored recipe that cannot be read or written as it is.
 // detail() tells what is wrong without naming the recipe; description() names it too.
-class RecipeDataError : public AppError {
+class RecipeDataError : public AppError
+{
 public:
     RecipeDataError(const QString &source, const QString &description)
         : AppError(ErrorCode::BadRecipeData, source, description), m_detail(description)
-    {
-    }
+    {}
     RecipeDataError(const QString &source, const QString &recipe, const QString &detail)
-        : AppError(ErrorCode::BadRecipeData, source, QStringLiteral("Recipe %1: %2").arg(recipe, detail)), m_detail(detail)
-    {
-    }
+        : AppError(ErrorCode::BadRecipeData, source, QStringLiteral("Recipe %1: %2").arg(recipe, detail)),
+          m_detail(detail)
+    {}
     const QString &detail() const { return m_detail; }
 
 private:
@@ -117,18 +117,45 @@ enum RecipeChildTable : int { ctGrains, ctHops, ctSalts, ctSugars, ctAdjuncts, c
 
 // Columns of each child table in the order written; RECIPE_ID is not part of a row.
 enum RecipeGrainsColumn : int {
-    gcGRAIN, gcROW_ID, gcNAME, gcAMOUNT, gcAMOUNT_DATA, gcPPG, gcPPG_DATA, gcCOLOR, gcCOLOR_DATA, gcCount
+    gcGRAIN,
+    gcROW_ID,
+    gcNAME,
+    gcAMOUNT,
+    gcAMOUNT_DATA,
+    gcPPG,
+    gcPPG_DATA,
+    gcCOLOR,
+    gcCOLOR_DATA,
+    gcCount
 };
 enum RecipeHopsColumn : int {
-    hcROW_ID, hcNAME, hcHOP_FORM, hcHOP_SOCK, hcAMOUNT, hcAMOUNT_DATA, hcAA, hcAA_DATA, hcDURATION,
-    hcDURATION_DATA, hcDRY, hcCount
+    hcROW_ID,
+    hcNAME,
+    hcHOP_FORM,
+    hcHOP_SOCK,
+    hcAMOUNT,
+    hcAMOUNT_DATA,
+    hcAA,
+    hcAA_DATA,
+    hcDURATION,
+    hcDURATION_DATA,
+    hcDRY,
+    hcCount
 };
 enum RecipeSaltsColumn : int {
-    scROW_ID, scNAME, scAMOUNT, scAMOUNT_DATA, scCA, scCO3, scCL, scMG, scNA, scSO4, scCount
+    scROW_ID,
+    scNAME,
+    scAMOUNT,
+    scAMOUNT_DATA,
+    scCA,
+    scCO3,
+    scCL,
+    scMG,
+    scNA,
+    scSO4,
+    scCount
 };
-enum RecipeSugarsColumn : int {
-    ucROW_ID, ucNAME, ucFERMENT, ucFERMENT_DATA, ucAMOUNT, ucAMOUNT_DATA, ucCount
-};
+enum RecipeSugarsColumn : int { ucROW_ID, ucNAME, ucFERMENT, ucFERMENT_DATA, ucAMOUNT, ucAMOUNT_DATA, ucCount };
 enum RecipeAdjunctsColumn : int { acROW_ID, acNAME, acAMOUNT, acDURATION, acWHEN, acCount };
 enum RecipeLogColumn : int { lcROW_ID, lcLOGDATE, lcACTION, lcNOTES, lcCount };
 
@@ -137,8 +164,8 @@ using RecipeRow = std::vector<QVariant>;
 struct RecipeRecord {
     RecipeRecord();
 
-    qint64 Id = 0;           // RECIPES.ID when read; ignored when written
-    RecipeRow Header;        // rcRecipesColumnCount values
+    qint64 Id = 0;    // RECIPES.ID when read; ignored when written
+    RecipeRow Header; // rcRecipesColumnCount values
     // Child rows per table; rows of one table in the order read or to be written.
     std::array<std::vector<RecipeRow>, ctChildTableCount> Rows;
 

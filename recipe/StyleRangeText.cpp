@@ -2,8 +2,7 @@
 
 #include "platform/NumberText.h"
 
-QString StyleRangeText(const QVariant &lo, const QVariant &hi, const QString &format,
-                       const QString &lowFormat)
+QString StyleRangeText(const QVariant &lo, const QVariant &hi, const QString &format, const QString &lowFormat)
 {
     const bool hasLo = !lo.isNull() && lo.isValid();
     const bool hasHi = !hi.isNull() && hi.isValid();

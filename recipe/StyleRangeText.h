@@ -5,5 +5,4 @@
 #include <QString>
 #include <QVariant>
 
-QString StyleRangeText(const QVariant &lo, const QVariant &hi, const QString &format,
-                       const QString &lowFormat);
+QString StyleRangeText(const QVariant &lo, const QVariant &hi, const QString &format, const QString &lowFormat);

@@ -23,8 +23,8 @@ SaltTable ReadSaltTable(Database &db)
     return salts;
 }
 
-std::int16_t SolveShortfallLP(int S, const IonValues &need, const std::vector<IonValues> &a,
-                              std::vector<double> &g, std::int32_t maxIter)
+std::int16_t SolveShortfallLP(int S, const IonValues &need, const std::vector<IonValues> &a, std::vector<double> &g,
+                              std::int32_t maxIter)
 {
     // Variables 0..5 the shortfalls e(k), 6.. the salts.
     const int n = S + TreatmentIonCount;
@@ -58,8 +58,8 @@ std::int16_t SolveShortfallLP(int S, const IonValues &need, const std::vector<Io
     return status;
 }
 
-std::int16_t SolveMaxSaltLP(int S, const IonValues &need, const std::vector<IonValues> &a,
-                            std::vector<double> &g, std::int32_t maxIter)
+std::int16_t SolveMaxSaltLP(int S, const IonValues &need, const std::vector<IonValues> &a, std::vector<double> &g,
+                            std::int32_t maxIter)
 {
     LPsimplex lp;
     lp.Initialize(S, TreatmentIonCount);
@@ -100,7 +100,7 @@ TreatmentAnswer ChooseTreatmentAnswer(std::int16_t status1, const std::vector<do
     if (!have2)
         return TreatmentAnswer::Shortfall;
     return TreatmentDeviation(need, a, g2) < TreatmentDeviation(need, a, g1) ? TreatmentAnswer::Fill
-                                                                            : TreatmentAnswer::Shortfall;
+                                                                             : TreatmentAnswer::Shortfall;
 }
 
 TreatmentSolution SolveTreatment(const SaltTable &salts, IonValues need, std::int32_t maxIter)

@@ -30,12 +30,12 @@ SaltTable ReadSaltTable(Database &db);
 
 // Shortfall program: minimise the shortfalls of calcium to sodium, never giving more of any
 // ion than needed. g gets S entries (grams per gallon). Result: LPsimplex status.
-std::int16_t SolveShortfallLP(int S, const IonValues &need, const std::vector<IonValues> &a,
-                              std::vector<double> &g, std::int32_t maxIter);
+std::int16_t SolveShortfallLP(int S, const IonValues &need, const std::vector<IonValues> &a, std::vector<double> &g,
+                              std::int32_t maxIter);
 // Fill program: the greatest total weight of salt that overshoots no ion. A salt with no
 // yield at all makes it unbounded (status 1).
-std::int16_t SolveMaxSaltLP(int S, const IonValues &need, const std::vector<IonValues> &a,
-                            std::vector<double> &g, std::int32_t maxIter);
+std::int16_t SolveMaxSaltLP(int S, const IonValues &need, const std::vector<IonValues> &a, std::vector<double> &g,
+                            std::int32_t maxIter);
 
 // Sum over the ions of |need - what the salts g give|.
 double TreatmentDeviation(const IonValues &need, const std::vector<IonValues> &a, const std::vector<double> &g);

@@ -63,7 +63,10 @@ QString HelpProgramFolder()
     return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
 }
 
-void SetHelpProgramFolder(const QString &folder) { g_programFolder = folder; }
+void SetHelpProgramFolder(const QString &folder)
+{
+    g_programFolder = folder;
+}
 
 QString HelpUserFolder()
 {
@@ -73,7 +76,10 @@ QString HelpUserFolder()
         .filePath(QStringLiteral("Quellmoor/Maltwright/help"));
 }
 
-void SetHelpUserFolder(const QString &folder) { g_userFolder = folder; }
+void SetHelpUserFolder(const QString &folder)
+{
+    g_userFolder = folder;
+}
 
 Database OpenHelpDatabase()
 {
@@ -93,9 +99,9 @@ void ShowContextHelp(const QString &formName, const QString &context)
     QString page;
     try {
         Database db = OpenHelpDatabase();
-        Statement row = db.query(
-            QStringLiteral("SELECT HELP_URL FROM CONTEXT_HELP WHERE FORM_NAME = ?1 AND FORM_CONTEXT = ?2"), formName,
-            context);
+        Statement row =
+            db.query(QStringLiteral("SELECT HELP_URL FROM CONTEXT_HELP WHERE FORM_NAME = ?1 AND FORM_CONTEXT = ?2"),
+                     formName, context);
         if (!row.next()) {
             MsgBox(QStringLiteral("Error: Topic Not Found"), vbOKOnly, title);
             return;

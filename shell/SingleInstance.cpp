@@ -33,8 +33,8 @@ bool PeerIsThisUser(const QLocalSocket &socket)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == geteuid();
+    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == geteuid();
 }
 
 std::unique_ptr<QLocalSocket> ConnectTo(const QString &socketPath)
@@ -61,8 +61,7 @@ bool Deliver(QLocalSocket &socket, const QString &text)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
-    : QObject(parent), m_socketPath(socketPath)
+SingleInstance::SingleInstance(const QString &socketPath, QObject *parent) : QObject(parent), m_socketPath(socketPath)
 {
     Ready = [] { return QApplication::activeModalWidget() == nullptr; };
     m_queueTimer = new QTimer(this);
@@ -95,7 +94,8 @@ QString SingleInstance::DefaultSocketPath()
     // One running program per database: every copy of the program a user starts opens
     // that user's database, so a second start of any copy hands its command over.
     const QByteArray database = QFileInfo(UserDatabasePath()).absoluteFilePath().toUtf8();
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(database, QCryptographicHash::Sha1).toHex().left(16));
+    const QString key =
+        QString::fromLatin1(QCryptographicHash::hash(database, QCryptographicHash::Sha1).toHex().left(16));
     return folder + QStringLiteral("/Maltwright-") + key + QStringLiteral(".socket");
 }
 
@@ -128,7 +128,10 @@ SingleInstance::Role SingleInstance::Start(const QStringList &paths)
     return Role::First;
 }
 
-bool SingleInstance::Listening() const { return m_server && m_server->isListening(); }
+bool SingleInstance::Listening() const
+{
+    return m_server && m_server->isListening();
+}
 
 bool SingleInstance::Listen()
 {

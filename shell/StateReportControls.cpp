@@ -8,8 +8,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -17,6 +15,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -93,8 +93,8 @@ QString GridLines(const FlexGrid *grid, const QString &prefix, const QString &na
         QStyleOptionComboBox option;
         option.initFrom(list);
         option.editable = list->isEditable();
-        arrow = ReportPosition(list, list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxArrow, list));
+        arrow = ReportPosition(
+            list, list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, list));
     }
     text += ReportLine(prefix + QStringLiteral("at.") + name + QStringLiteral(".listArrow"), arrow);
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
@@ -158,7 +158,8 @@ QString ViewLines(const QAbstractItemView *view, const QString &prefix, const QS
         const QHeaderView *header = tree->header();
         for (int section = 0; section < header->count(); ++section) {
             const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
-            const QRect rect(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->height());
+            const QRect rect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+                             header->height());
             if (header->viewport()->rect().contains(rect.center()))
                 text += ReportLine(at + QStringLiteral("header.") + caption, ReportPosition(header->viewport(), rect));
         }

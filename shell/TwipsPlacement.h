@@ -19,8 +19,8 @@ void PlaceControl(QWidget *control, const TwipsPlace &place, int dx = 0, int dy 
 // (twips): the box takes the picture's size, the window keeps its margins right of and
 // below the box, and dx, dy say by how much the box grew.
 struct PictureGrowth {
-    QRect box;         // pixels
-    QSize client;      // pixels
+    QRect box;          // pixels
+    QSize client;       // pixels
     int dx = 0, dy = 0; // twips
 };
 PictureGrowth GrowAroundPicture(const TwipsPlace &box, int clientWidth, int clientHeight, const QPixmap &picture);

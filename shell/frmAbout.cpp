@@ -34,10 +34,12 @@ QLabel *NewLabel(const char *name, const QString &text, QWidget *parent, Qt::Ali
 
 } // namespace
 
-QString VersionText() { return QStringLiteral("Version ") + QStringLiteral(MALTWRIGHT_VERSION); }
+QString VersionText()
+{
+    return QStringLiteral("Version ") + QStringLiteral(MALTWRIGHT_VERSION);
+}
 
-frmAbout::frmAbout(QWidget *parent)
-    : QDialog(parent)
+frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Maltwright"));

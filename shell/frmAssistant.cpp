@@ -28,15 +28,23 @@ struct ChoiceDesign {
 const ChoiceDesign kChoices[frmAssistant::ChoiceCount] = {
     {"imgNew", "lblNew", "Create a New Recipe", "page+star", {588, 1705, 480, 480}, {1353, 1848, 1530, 195}},
     {"imgOpen", "lblOpen", "Open an Existing Recipe", "folder-open", {648, 2340, 480, 480}, {1353, 2483, 1755, 195}},
-    {"imgExplore", "lblExplore", "Explore Recipes and Styles", "folder-closed+magnifier", {648, 2975, 480, 480},
+    {"imgExplore",
+     "lblExplore",
+     "Explore Recipes and Styles",
+     "folder-closed+magnifier",
+     {648, 2975, 480, 480},
      {1353, 3118, 1935, 195}},
-    {"imgDatabase", "lblDatabase", "Manage Database of Ingredients and Styles", "database+gear",
-     {633, 3610, 480, 480}, {1353, 3753, 3105, 195}},
+    {"imgDatabase",
+     "lblDatabase",
+     "Manage Database of Ingredients and Styles",
+     "database+gear",
+     {633, 3610, 480, 480},
+     {1353, 3753, 3105, 195}},
     {"imgHelp", "lblHelp", "View Online Documentation", "help", {648, 4245, 480, 480}, {1353, 4388, 1965, 195}},
 };
-const AssistantChoice kCommands[frmAssistant::ChoiceCount] = {
-    AssistantChoice::New, AssistantChoice::Open, AssistantChoice::Explore, AssistantChoice::Database,
-    AssistantChoice::Help};
+const AssistantChoice kCommands[frmAssistant::ChoiceCount] = {AssistantChoice::New, AssistantChoice::Open,
+                                                              AssistantChoice::Explore, AssistantChoice::Database,
+                                                              AssistantChoice::Help};
 
 constexpr TwipsPlace kBanner{0, 30, 5000, 1000};
 constexpr TwipsPlace kLabel1{105, 1120, 3000, 300};
@@ -58,9 +66,7 @@ QLabel *NewLabel(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-frmAssistant::frmAssistant(bool showAtStartup, QWidget *parent)
-    : QDialog(parent)
-    , m_showAtStartup(showAtStartup)
+frmAssistant::frmAssistant(bool showAtStartup, QWidget *parent) : QDialog(parent), m_showAtStartup(showAtStartup)
 {
     setObjectName(QStringLiteral("frmAssistant"));
     setWindowTitle(QStringLiteral("Maltwright Assistant"));
@@ -136,7 +142,10 @@ void frmAssistant::SetBanner(const QPixmap &picture)
     setFixedSize(g.client);
 }
 
-int frmAssistant::HoverMask() const { return m_hover < 0 ? 0 : 16 >> m_hover; }
+int frmAssistant::HoverMask() const
+{
+    return m_hover < 0 ? 0 : 16 >> m_hover;
+}
 
 bool frmAssistant::IsOverChoice(const QPoint &point, int choice) const
 {
@@ -174,7 +183,10 @@ void frmAssistant::Form_MouseMove(const QPoint &point)
     }
 }
 
-void frmAssistant::Form_MouseDown() { m_pressMask = HoverMask(); }
+void frmAssistant::Form_MouseDown()
+{
+    m_pressMask = HoverMask();
+}
 
 void frmAssistant::Form_MouseUp()
 {
@@ -185,11 +197,20 @@ void frmAssistant::Form_MouseUp()
     accept();
 }
 
-void frmAssistant::mouseMoveEvent(QMouseEvent *event) { Form_MouseMove(event->position().toPoint()); }
+void frmAssistant::mouseMoveEvent(QMouseEvent *event)
+{
+    Form_MouseMove(event->position().toPoint());
+}
 
-void frmAssistant::mousePressEvent(QMouseEvent *) { Form_MouseDown(); }
+void frmAssistant::mousePressEvent(QMouseEvent *)
+{
+    Form_MouseDown();
+}
 
-void frmAssistant::mouseReleaseEvent(QMouseEvent *) { Form_MouseUp(); }
+void frmAssistant::mouseReleaseEvent(QMouseEvent *)
+{
+    Form_MouseUp();
+}
 
 void frmAssistant::leaveEvent(QEvent *event)
 {

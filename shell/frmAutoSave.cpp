@@ -11,8 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmAutoSave::frmAutoSave(QWidget *parent)
-    : QDialog(parent)
+frmAutoSave::frmAutoSave(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAutoSave"));
     setWindowTitle(QStringLiteral("Auto-Saving..."));

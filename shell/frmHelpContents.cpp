@@ -33,8 +33,7 @@ QIcon TopicIcon(int level)
 
 } // namespace
 
-frmHelpContents::frmHelpContents(QWidget *parent)
-    : QDialog(parent)
+frmHelpContents::frmHelpContents(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelpContents"));
     setWindowTitle(QStringLiteral("Maltwright"));

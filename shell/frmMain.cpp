@@ -25,8 +25,7 @@ void SetMainForm(frmMain *form)
     ConnectIngredientWindows(form);
 }
 
-frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Maltwright"));
@@ -57,4 +56,3 @@ QList<frmDocument *> frmMain::Documents() const
         docs.append(m_documents.value(key));
     return docs;
 }
-

@@ -322,8 +322,8 @@ private:
     QHash<QString, QString> m_writtenSettings;
     QStringList m_writtenMRU;
 
-    int m_docCounter = 0;       // keys of the collection
-    int m_untitledCounter = 0;  // untitled numbers
+    int m_docCounter = 0;      // keys of the collection
+    int m_untitledCounter = 0; // untitled numbers
     QHash<QString, frmDocument *> m_documents;
     QStringList m_documentOrder;
     frmDocument *m_activeChild = nullptr;

@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-DocumentSubWindow::DocumentSubWindow(QWidget *parent)
-    : QMdiSubWindow(parent)
+DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }

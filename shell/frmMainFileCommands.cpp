@@ -17,7 +17,8 @@
 void frmMain::mnuFileNew_Click()
 {
     // A new window reads its style list from the database.
-    GuardedCall(ErrorBox{.lead = QStringLiteral("Error creating a new recipe:")}, [&] { NewDocumentWindow(QString()); });
+    GuardedCall(ErrorBox{.lead = QStringLiteral("Error creating a new recipe:")},
+                [&] { NewDocumentWindow(QString()); });
 }
 
 void frmMain::mnuFileOpen_Click()
@@ -108,7 +109,8 @@ void frmMain::mnuFileMRU_Click(int Index)
             throw AppError(ErrorCode::DatabaseNotOpen, QStringLiteral("mnuFileMRU"),
                            QStringLiteral("The recipe database is not open."));
         // The name is bound, never pasted into the statement.
-        if (!db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name.trimmed()).isValid()) {
+        if (!db->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"), name.trimmed())
+                 .isValid()) {
             MsgBox(QStringLiteral("Recipe '") + name.trimmed() + QStringLiteral("' no longer exists!"), vbOKOnly,
                    QStringLiteral("Could not find recipe"));
             return;

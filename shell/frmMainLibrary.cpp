@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // The local files a drag carries, in its order; none for other data.
 QStringList DraggedFiles(const QMimeData *data)
 {
@@ -35,12 +34,10 @@ QStringList DraggedFiles(const QMimeData *data)
     return files;
 }
 
-class FileDrops : public QObject {
+class FileDrops : public QObject
+{
 public:
-    explicit FileDrops(frmMain *main)
-        : QObject(main), m_main(main)
-    {
-    }
+    explicit FileDrops(frmMain *main) : QObject(main), m_main(main) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -61,10 +58,10 @@ protected:
                 return false;
             drop->acceptProposedAction();
             // The drag's source waits for the drop to end: import after it has.
-            QMetaObject::invokeMethod(
-                m_main,
-                Guarded(CommandErrorBox(QStringLiteral("import"), m_main), [main = m_main, files] { main->ImportFiles(files); }),
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_main,
+                                      Guarded(CommandErrorBox(QStringLiteral("import"), m_main),
+                                              [main = m_main, files] { main->ImportFiles(files); }),
+                                      Qt::QueuedConnection);
             return true;
         }
         default:
@@ -157,7 +154,8 @@ void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &
         activateWindow();
     });
     connect(&instance, &SingleInstance::ImportRequested, this,
-            Guarded(CommandErrorBox(QStringLiteral("import"), this), [this](const QString &path) { ImportExchangeFile(path); }));
+            Guarded(CommandErrorBox(QStringLiteral("import"), this),
+                    [this](const QString &path) { ImportExchangeFile(path); }));
     instance.Ready = [this] {
         return CommandChannelOn && !CommandChannelBusy() && QApplication::activeModalWidget() == nullptr
                && QApplication::activePopupWidget() == nullptr;

@@ -4,8 +4,8 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "library/RecipeLibraryOps.h"
-#include "platform/GuardedCall.h"
 #include "platform/Database.h"
+#include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
@@ -42,4 +42,3 @@ void frmMain::CheckEnableDelete()
             a->setEnabled(StoredRecipesExist);
     }
 }
-

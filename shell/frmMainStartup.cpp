@@ -6,12 +6,12 @@
 #include "core/Scales.h"
 #include "core/SettingsStore.h"
 #include "editor/frmDocument.h"
+#include "library/MWTree.h"
 #include "platform/Database.h"
 #include "platform/GuardedCall.h"
-#include "platform/UserDatabase.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
-#include "library/MWTree.h"
+#include "platform/UserDatabase.h"
 #include "shell/frmSplash.h"
 
 #include <QAbstractEventDispatcher>
@@ -83,9 +83,7 @@ void frmMain::MDIForm_Load()
         return;
     m_loaded = true;
 
-    auto place = [](const char *name, double def) {
-        return SettingNumber(QString::fromLatin1(name)).value_or(def);
-    };
+    auto place = [](const char *name, double def) { return SettingNumber(QString::fromLatin1(name)).value_or(def); };
     double left = place("MainLeft", 1000), top = place("MainTop", 1000);
     double width = place("MainWidth", 6500), height = place("MainHeight", 6500);
     // Every value within the screens before any arithmetic: a damaged file may hold

@@ -89,8 +89,9 @@ void frmMain::BuildToolbar()
         button->setProperty(kTag, QString::fromLatin1(plan.picture));
         button->setProperty(kCommand, QVariant::fromValue(static_cast<QObject *>(item)));
         // The buttons that run a menu item's command are guarded there; Print runs here.
-        connect(button, &QAction::triggered, this,
-                Guarded(CommandErrorBox(QStringLiteral("print"), this), [this, button] { tbToolBar_ButtonClick(button); }));
+        connect(
+            button, &QAction::triggered, this,
+            Guarded(CommandErrorBox(QStringLiteral("print"), this), [this, button] { tbToolBar_ButtonClick(button); }));
         if (item)
             connect(item, &QAction::enabledChanged, button, [this, button] { ShowToolbarButtonState(button); });
         ShowToolbarButtonState(button);

@@ -44,8 +44,7 @@ void RunAdjustment(frmMain &main, Current current, void (Dialog::*setCurrent)(co
         apply(*doc, dialog);
 }
 
-template <class Window>
-void ShowCalculator(frmMain &main)
+template <class Window> void ShowCalculator(frmMain &main)
 {
     Window window(&main);
     RunModal(window);

@@ -116,9 +116,7 @@ void Paint(QWidget *widget, ColorNumber background, ColorNumber text = kDefaultT
 } // namespace
 
 frmOptions::frmOptions(OptionsSettings &settings, Database *db, QWidget *parent)
-    : QDialog(parent)
-    , m_settings(settings)
-    , m_db(db)
+    : QDialog(parent), m_settings(settings), m_db(db)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -162,7 +160,8 @@ void frmOptions::BuildBrewhouseTab()
 {
     QWidget *page = ContainerBox[0];
     fraHopUse = new QGroupBox(QStringLiteral("Hop Use"), page);
-    cmbHopForm = NewList("cmbHopForm", {QStringLiteral("Pellet"), QStringLiteral("Plug"), QStringLiteral("Leaf")}, page);
+    cmbHopForm =
+        NewList("cmbHopForm", {QStringLiteral("Pellet"), QStringLiteral("Plug"), QStringLiteral("Leaf")}, page);
     chkHopSocks = NewCheck("chkHopSocks", QStringLiteral("Yes"), page);
     txtHopExtraction = NewBox("txtHopExtraction", page);
     auto *hops = new QFormLayout(fraHopUse);
@@ -205,8 +204,8 @@ void frmOptions::BuildSettingsTab()
     print->layout()->addWidget(chkQuickPrint);
 
     QGroupBox *undo = frame(QStringLiteral("Undo/Redo"));
-    chkAskNonUndoableChange = NewCheck("chkAskNonUndoableChange",
-                                       QStringLiteral("Ask Before Applying a Change That Cannot Be Undone"), undo);
+    chkAskNonUndoableChange =
+        NewCheck("chkAskNonUndoableChange", QStringLiteral("Ask Before Applying a Change That Cannot Be Undone"), undo);
     undo->layout()->addWidget(chkAskNonUndoableChange);
 
     QGroupBox *autoSave = frame(QStringLiteral("Auto-Save"));
@@ -243,16 +242,16 @@ void frmOptions::BuildSettingsTab()
     static_cast<QVBoxLayout *>(autoSave->layout())->addLayout(interval);
 
     QGroupBox *clipboard = frame(QStringLiteral("Copy/Paste"));
-    chkCopyHeaders = NewCheck("chkCopyHeaders",
-                              QStringLiteral("Include Grid Headers When Copying Entire Rows/Columns"), clipboard);
+    chkCopyHeaders =
+        NewCheck("chkCopyHeaders", QStringLiteral("Include Grid Headers When Copying Entire Rows/Columns"), clipboard);
     chkPasteBlockSize = NewCheck("chkPasteBlockSize",
                                  QStringLiteral("Allow Pasting Into Grid With Mismatched Selection Size"), clipboard);
     clipboard->layout()->addWidget(chkCopyHeaders);
     clipboard->layout()->addWidget(chkPasteBlockSize);
 
     QGroupBox *reports = frame(QStringLiteral("Print Reports"));
-    cmbReportType = NewList("cmbReportType", {QStringLiteral("Text"), QStringLiteral("HTML"), QStringLiteral("RichText")},
-                            reports);
+    cmbReportType =
+        NewList("cmbReportType", {QStringLiteral("Text"), QStringLiteral("HTML"), QStringLiteral("RichText")}, reports);
     auto *reportRow = new QHBoxLayout;
     reportRow->addWidget(new QLabel(QStringLiteral("Default Report Type:"), reports));
     reportRow->addWidget(cmbReportType);
@@ -505,7 +504,10 @@ void frmOptions::chkAutoSave_Click()
         w->setEnabled(on);
 }
 
-void frmOptions::txtSaveInc_Change() { UpDown1->setEnabled(NumberText::IsNumeric(txtSaveInc->text())); }
+void frmOptions::txtSaveInc_Change()
+{
+    UpDown1->setEnabled(NumberText::IsNumeric(txtSaveInc->text()));
+}
 
 void frmOptions::UpDown1_UpClick()
 {
@@ -547,7 +549,10 @@ void frmOptions::mnuResetColors_Click()
     }
 }
 
-void frmOptions::ShowColorMenu(const QPoint &globalPos) { mnuPopup->popup(globalPos); }
+void frmOptions::ShowColorMenu(const QPoint &globalPos)
+{
+    mnuPopup->popup(globalPos);
+}
 
 bool frmOptions::IsCheckedBox(const QObject *object) const
 {
@@ -558,7 +563,7 @@ bool frmOptions::IsCheckedBox(const QObject *object) const
 bool frmOptions::LeaveCheck(QLineEdit *box)
 {
     const QString text = box->text();
-    const bool accepted = box == txtSaveInc          ? AcceptInterval(text)
+    const bool accepted = box == txtSaveInc         ? AcceptInterval(text)
                           : box == txtHopExtraction ? AcceptHopExtraction(text)
                           : box == txtExtract       ? AcceptPercent(text)
                                                     : AcceptVolume(text);

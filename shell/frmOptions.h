@@ -3,8 +3,8 @@
 // auto-save interval, the grid colours and the toolbar look, on three tabs. Typed texts
 // are checked when their box is left; OK stores everything at once into the settings it
 // was given, Cancel stores nothing. The dialog reads and writes no settings file.
-#include "platform/Colors.h"
 #include "core/AppSettings.h"
+#include "platform/Colors.h"
 
 #include <QDialog>
 #include <QList>

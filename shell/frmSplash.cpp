@@ -4,16 +4,15 @@
 #include "core/Scales.h"
 #include "shell/frmMain.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
 frmSplash::frmSplash(frmMain *main, QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
-    , m_main(main)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_main(main)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Maltwright"));

@@ -118,7 +118,7 @@ ScaleLabels ColorScaleLabels(int scale)
         ScaleLabels both{QStringLiteral("HCU"), QStringLiteral("SRM"), {}, {}};
         for (const Stop &s : PictureOf(ScaleBoth).stops)
             both.top.append({s.value, s.fraction});
-        both.bottom = {{0, 0.0},  {3, 0.09},  {6, 0.18},  {9, 0.27},  {12, 0.37},
+        both.bottom = {{0, 0.0},   {3, 0.09},  {6, 0.18},  {9, 0.27},  {12, 0.37},
                        {15, 0.46}, {17, 0.55}, {21, 0.64}, {34, 0.73}, {50, 0.82}};
         return both;
     }
@@ -143,10 +143,12 @@ QImage ColorScalePicture(int scale)
     std::vector<ColumnStop> stops;
     stops.push_back({0, 0.0, {255, 255, 255}});
     for (const Stop &s : p.stops)
-        stops.push_back({ScalePictureColumn(s.fraction, p.width), double(s.value), {double(s.r), double(s.g), double(s.b)}});
+        stops.push_back(
+            {ScalePictureColumn(s.fraction, p.width), double(s.value), {double(s.r), double(s.g), double(s.b)}});
     const Stop &last = p.stops.back();
-    stops.push_back({p.width - 1, double(last.value), {double(qRed(p.rightEdge)), double(qGreen(p.rightEdge)),
-                                                       double(qBlue(p.rightEdge))}});
+    stops.push_back({p.width - 1,
+                     double(last.value),
+                     {double(qRed(p.rightEdge)), double(qGreen(p.rightEdge)), double(qBlue(p.rightEdge))}});
 
     QImage image(p.width, PictureHeight, QImage::Format_RGB32);
     size_t k = 1;

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <initializer_list>
 
-
 namespace {
 
 const QString Dash = QStringLiteral("\u2013");
@@ -51,8 +50,7 @@ QString Calories(double calories)
 
 } // namespace
 
-DetailWindow::DetailWindow(const char *windowName, const char *title, QWidget *parent)
-    : QDialog(parent)
+DetailWindow::DetailWindow(const char *windowName, const char *title, QWidget *parent) : QDialog(parent)
 {
     InitToolWindow(*this, windowName, title);
     m_rows = new QGridLayout;
@@ -92,8 +90,7 @@ void DetailWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-frmStrengthDetails::frmStrengthDetails(QWidget *parent)
-    : DetailWindow("frmStrengthDetails", "Strength Details", parent)
+frmStrengthDetails::frmStrengthDetails(QWidget *parent) : DetailWindow("frmStrengthDetails", "Strength Details", parent)
 {
     lblOE = AddRow("Original Extract:", "lblOE");
     lblAE = AddRow("Apparent Extract:", "lblAE");
@@ -123,8 +120,7 @@ void frmStrengthDetails::Calculate()
                        : Dash);
 }
 
-frmHopDetails::frmHopDetails(QWidget *parent)
-    : DetailWindow("frmHopDetails", "Bitterness Details", parent)
+frmHopDetails::frmHopDetails(QWidget *parent) : DetailWindow("frmHopDetails", "Bitterness Details", parent)
 {
     lblBU = AddRow("Bitterness Units:", "lblBU");
     lblGU = AddRow("Gravity Units:", "lblGU");

@@ -25,8 +25,7 @@ int Whole(double v)
 
 } // namespace
 
-HopUtilChart::HopUtilChart(QWidget *parent)
-    : QWidget(parent)
+HopUtilChart::HopUtilChart(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fraGraph"));
     setAutoFillBackground(true);
@@ -121,8 +120,8 @@ void HopUtilChart::paintEvent(QPaintEvent *)
         const int x = TimeX(minutes);
         p.drawText(QRect(x - 20, Line2.y1() + 4, 40, fm.height()), Qt::AlignCenter, QString::number(minutes));
     }
-    p.drawText(QRect(Line2.x1(), Line2.y1() + 6 + fm.height(), Line2.x2() - Line2.x1(), fm.height()),
-               Qt::AlignCenter, QStringLiteral("Boil Time (minutes)"));
+    p.drawText(QRect(Line2.x1(), Line2.y1() + 6 + fm.height(), Line2.x2() - Line2.x1(), fm.height()), Qt::AlignCenter,
+               QStringLiteral("Boil Time (minutes)"));
     p.save();
     const int plotMiddleY = (Line1.y1() + Line1.y2()) / 2;
     p.translate(fm.height() / 2 + 4, plotMiddleY);

@@ -61,8 +61,7 @@ bool IsCarbonationText(const QString &text, double &value)
     return IsCO2Volumes(text.toUpper().replace(volumes, QStringLiteral("VOLS")), value);
 }
 
-NewValueDialog::NewValueDialog(const Kind &kind, QWidget *parent)
-    : QDialog(parent), m_kind(kind)
+NewValueDialog::NewValueDialog(const Kind &kind, QWidget *parent) : QDialog(parent), m_kind(kind)
 {
     InitToolWindow(*this, kind.windowName, kind.title);
 
@@ -194,11 +193,9 @@ bool NewValueDialog::eventFilter(QObject *watched, QEvent *event)
 frmResizeRecipe::frmResizeRecipe(QWidget *parent)
     : NewValueDialog({"frmResizeRecipe", "Resize Recipe", "Current Size:", "lblCurSize", "New Size:", "txtNewSize",
                       [](const QString &text, double &value) { return TakeQuantity(ParseVolume(text), value); },
-                      NoMinimum,
-                      nullptr, true, true},
+                      NoMinimum, nullptr, true, true},
                      parent)
-{
-}
+{}
 
 frmChangeOG::frmChangeOG(QWidget *parent)
     : NewValueDialog({"frmChangeOG", "Change Strength", "Current Original Gravity:", "lblCurOG",
@@ -206,21 +203,18 @@ frmChangeOG::frmChangeOG(QWidget *parent)
                       [](const QString &text, double &value) { return TakeQuantity(ParseGravity(text), value); }, 1.0,
                       "Gravity cannot be less than 1.0 (0 deg. Plato)", false, true},
                      parent)
-{
-}
+{}
 
 frmChangeIBU::frmChangeIBU(QWidget *parent)
     : NewValueDialog({"frmChangeIBU", "Change Bitterness", "Current IBUs:", "lblCurIBU", "New IBUs:", "txtNewIBU",
-                      Silent(IsIBU, "Please enter a valid IBU value"), 0.0,
-                      "Please enter a positive IBU value", false, false},
+                      Silent(IsIBU, "Please enter a valid IBU value"), 0.0, "Please enter a positive IBU value", false,
+                      false},
                      parent)
-{
-}
+{}
 
 frmChangeCO2::frmChangeCO2(QWidget *parent)
-    : NewValueDialog({"frmChangeCO2", "Change Carbonation", "Current CO2 Amount:", "lblCurCO2", "New CO2 Amount:",
-                      "txtNewCO2", Silent(CarbonationText, "Please enter a valid carbonation value"), 0.0,
-                      "Please enter a positive carbonation value", false, false},
+    : NewValueDialog({"frmChangeCO2", "Change Carbonation", "Current CO2 Amount:", "lblCurCO2",
+                      "New CO2 Amount:", "txtNewCO2", Silent(CarbonationText, "Please enter a valid carbonation value"),
+                      0.0, "Please enter a positive carbonation value", false, false},
                      parent)
-{
-}
+{}

@@ -22,7 +22,7 @@ public:
     QLabel *lblCurCaption = nullptr;
     QLabel *lblCurValue = nullptr; // lblCurSize, lblCurOG, lblCurIBU or lblCurCO2
     QLabel *lblNewCaption = nullptr;
-    QLineEdit *txtNewValue = nullptr; // txtNewSize, txtNewOG, txtNewIBU or txtNewCO2
+    QLineEdit *txtNewValue = nullptr;  // txtNewSize, txtNewOG, txtNewIBU or txtNewCO2
     FancyLabel *FancyLabel1 = nullptr; // separator above the check boxes, when there are any
     QCheckBox *chkScaleBV = nullptr;
     QCheckBox *chkPreserveIBU = nullptr;
@@ -77,7 +77,7 @@ class frmResizeRecipe : public NewValueDialog
 public:
     explicit frmResizeRecipe(QWidget *parent = nullptr);
     void SetCurSize(const QString &text) { SetCurrentValue(text); }
-    double NewSize() const { return NewValue(); }   // US gallons
+    double NewSize() const { return NewValue(); }         // US gallons
     QString NewSizeStr() const { return AcceptedText(); } // as typed, not trimmed
     bool ScaleBoilVol() const { return ScaleBoilVolumeFlag(); }
     bool PreserveIBU() const { return PreserveIbuFlag(); }

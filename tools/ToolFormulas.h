@@ -10,12 +10,12 @@ double Quotient(double a, double b);
 
 // Extracts, alcohol and calories of a beer from its original and finished gravity.
 struct StrengthFigures {
-    double originalExtract = 0; // degrees Plato
-    double apparentExtract = 0; // degrees Plato
-    double realExtract = 0;     // degrees Plato
-    double abw = 0;             // percent by weight
-    double abv = 0;             // percent by volume
-    double calories = 0;        // per 12 fl. oz.
+    double originalExtract = 0;     // degrees Plato
+    double apparentExtract = 0;     // degrees Plato
+    double realExtract = 0;         // degrees Plato
+    double abw = 0;                 // percent by weight
+    double abv = 0;                 // percent by volume
+    double calories = 0;            // per 12 fl. oz.
     double apparentAttenuation = 0; // percent
     double realAttenuation = 0;     // percent
     double freezingPointF = 0;

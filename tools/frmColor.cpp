@@ -34,8 +34,7 @@ int Y(double twips)
 
 } // namespace
 
-frmColor::frmColor(QWidget *parent)
-    : QDialog(parent)
+frmColor::frmColor(QWidget *parent) : QDialog(parent)
 {
     InitToolWindow(*this, "frmColor", "Color Scale");
     setFixedSize(X(ClientWidth), Y(ClientHeight));

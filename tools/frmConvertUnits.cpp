@@ -35,8 +35,7 @@ QString Folded(const QString &text)
 
 } // namespace
 
-frmConvertUnits::frmConvertUnits(QWidget *parent)
-    : QDialog(parent)
+frmConvertUnits::frmConvertUnits(QWidget *parent) : QDialog(parent)
 {
     InitToolWindow(*this, "frmConvertUnits", "Convert Units", [this] { return cmbType->currentText(); });
 
@@ -179,8 +178,7 @@ bool frmConvertUnits::eventFilter(QObject *watched, QEvent *event)
     const int box = BoxOf(watched);
     if (box != 0) {
         auto *text = Text[size_t(box - 1)];
-        if (event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             m_lastText = text->text();
             SelectAllLater(text);
         } else if (event->type() == QEvent::FocusOut && LeavesBox(text, event)) {

@@ -37,8 +37,7 @@ QWidget *LegendEntry(const QColor &color, const char *caption, QWidget *parent)
 
 } // namespace
 
-frmHopUtil::frmHopUtil(QWidget *parent)
-    : QDialog(parent)
+frmHopUtil::frmHopUtil(QWidget *parent) : QDialog(parent)
 {
     InitToolWindow(*this, "frmHopUtil", "Hop Utilization Graphs");
 

@@ -16,8 +16,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-frmHydrometer::frmHydrometer(QWidget *parent)
-    : QDialog(parent)
+frmHydrometer::frmHydrometer(QWidget *parent) : QDialog(parent)
 {
     InitToolWindow(*this, "frmHydrometer", "Hydrometer Correction");
 
@@ -62,8 +61,8 @@ frmHydrometer::frmHydrometer(QWidget *parent)
     setTabOrder(txtActRead, txtActTemp);
     setTabOrder(txtActTemp, cmbCalTemp);
 
-    for (QWidget *box : {static_cast<QWidget *>(txtActRead), static_cast<QWidget *>(txtActTemp),
-                         static_cast<QWidget *>(cmbCalTemp)})
+    for (QWidget *box :
+         {static_cast<QWidget *>(txtActRead), static_cast<QWidget *>(txtActTemp), static_cast<QWidget *>(cmbCalTemp)})
         box->installEventFilter(this);
     connect(cmbCalTemp, &QComboBox::activated, this, [this] { RecalculateReading(); });
 }

@@ -15,8 +15,8 @@ public:
     explicit frmHydrometer(QWidget *parent = nullptr);
 
     QGroupBox *fraActual = nullptr;
-    QLineEdit *txtActRead = nullptr;  // gravity, SG or Plato
-    QLineEdit *txtActTemp = nullptr;  // no unit: degrees Fahrenheit
+    QLineEdit *txtActRead = nullptr; // gravity, SG or Plato
+    QLineEdit *txtActTemp = nullptr; // no unit: degrees Fahrenheit
     QGroupBox *fraCorrected = nullptr;
     QComboBox *cmbCalTemp = nullptr;  // list items, or a typed temperature
     QLineEdit *txtCalRead = nullptr;  // the result, read-only

@@ -62,7 +62,6 @@ inline RecipeRecord LibraryRecipe(int n, qint64 style, qint64 folder)
     return r;
 }
 
-
 // Adds the folders and recipes to db (one transaction), the styles being those db holds.
 inline void AddLibrary(Database &db, int recipes, int folders)
 {

@@ -20,7 +20,8 @@ int main(int argc, char **argv)
     const int recipes = args.size() >= 4 ? args.at(3).toInt(&okRecipes) : 0;
     const int folders = args.size() >= 5 ? args.at(4).toInt(&okFolders) : 0;
     if (args.size() < 4 || args.size() > 5 || !okRecipes || !okFolders || recipes < 0 || folders < 0) {
-        std::fputs("usage: mw_seed_library <template Maltwright.db> <user Maltwright.db> <recipes> [folders]\n", stderr);
+        std::fputs("usage: mw_seed_library <template Maltwright.db> <user Maltwright.db> <recipes> [folders]\n",
+                   stderr);
         return 2;
     }
     try {

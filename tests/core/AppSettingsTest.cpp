@@ -36,15 +36,19 @@ QString RowKey(const SettingRow &row)
 QString OtherStoredValue(const SettingRow &row)
 {
     switch (row.kind) {
-    case SettingKind::Text: return QStringLiteral("Märzen, 14 °P");
+    case SettingKind::Text:
+        return QStringLiteral("Märzen, 14 °P");
     case SettingKind::Flag:
         return qstrcmp(row.defaultText, "True") == 0 ? QStringLiteral("False") : QStringLiteral("True");
-    case SettingKind::DigitFlag: return qstrcmp(row.defaultText, "1") == 0 ? QStringLiteral("0") : QStringLiteral("1");
-    default: return QString::number(row.high);
+    case SettingKind::DigitFlag:
+        return qstrcmp(row.defaultText, "1") == 0 ? QStringLiteral("0") : QStringLiteral("1");
+    default:
+        return QString::number(row.high);
     }
 }
 
-class AppSettingsTable : public ::testing::Test {
+class AppSettingsTable : public ::testing::Test
+{
 protected:
     void SetUp() override { ClearSettingsSection(); }
     void TearDown() override { ClearSettingsSection(); }

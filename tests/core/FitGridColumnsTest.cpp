@@ -15,12 +15,12 @@ TEST(FitGridColumns, SpreadsTheSpareWidthWithHalvesToEven)
         std::vector<int> expected;
     } cases[] = {
         {{50, 50}, 200, 0.0, {100, 100}},
-        {{50, 50}, 200, 1.0, {99, 99}},       // 98 / 2 = 49
-        {{10, 10}, 25, 0.0, {12, 12}},        // 2.5 rounds to 2
-        {{10, 10}, 27, 0.0, {14, 14}},        // 3.5 rounds to 4
+        {{50, 50}, 200, 1.0, {99, 99}},        // 98 / 2 = 49
+        {{10, 10}, 25, 0.0, {12, 12}},         // 2.5 rounds to 2
+        {{10, 10}, 27, 0.0, {14, 14}},         // 3.5 rounds to 4
         {{10, 20, 30}, 61, 0.0, {10, 20, 30}}, // 1 / 3 rounds to 0
-        {{100, 120}, 200, 0.0, {100, 120}},   // already wider than the client area
-        {{100, 100}, 200, 0.0, {100, 100}},   // exactly full: no change
+        {{100, 120}, 200, 0.0, {100, 120}},    // already wider than the client area
+        {{100, 100}, 200, 0.0, {100, 100}},    // exactly full: no change
         {{}, 100, 0.0, {}},
     };
     for (const auto &c : cases) {

@@ -19,13 +19,29 @@ TEST(ImageSetsTest, IconStyleChoosesTheSet)
 
 TEST(ImageSetsTest, ListsHoldTheirKeysInOrder)
 {
-    EXPECT_EQ(ImageKeys(ImageList::Toolbar),
-              QStringList({"New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Undo", "Redo", "Insert", "Delete",
-                           "Gal", "OG", "IBU", "CO2", "Explorer", "Setup", "SaveTransparent", "PrintTransparent",
-                           "CopyTransparent", "PasteTransparent"}));
-    EXPECT_EQ(ImageKeys(ImageList::Small),
-              QStringList({"folder closed", "folder open", "style closed", "style open", "sysfolder closed",
-                           "sysfolder open", "document", "database"}));
+    EXPECT_EQ(ImageKeys(ImageList::Toolbar), QStringList({"New",
+                                                          "Open",
+                                                          "Save",
+                                                          "Print",
+                                                          "Cut",
+                                                          "Copy",
+                                                          "Paste",
+                                                          "Undo",
+                                                          "Redo",
+                                                          "Insert",
+                                                          "Delete",
+                                                          "Gal",
+                                                          "OG",
+                                                          "IBU",
+                                                          "CO2",
+                                                          "Explorer",
+                                                          "Setup",
+                                                          "SaveTransparent",
+                                                          "PrintTransparent",
+                                                          "CopyTransparent",
+                                                          "PasteTransparent"}));
+    EXPECT_EQ(ImageKeys(ImageList::Small), QStringList({"folder closed", "folder open", "style closed", "style open",
+                                                        "sysfolder closed", "sysfolder open", "document", "database"}));
     EXPECT_EQ(ImageKeys(ImageList::Large),
               QStringList({"folder closed", "style closed", "sysfolder closed", "document"}));
 }
@@ -35,7 +51,8 @@ TEST(ImageSetsTest, EveryPictureOfEverySetIsDrawnAtItsSize)
     const struct {
         ImageList list;
         int sizes[3];
-    } lists[] = {{ImageList::Toolbar, {16, 16, 24}}, {ImageList::Small, {16, 16, 18}}, {ImageList::Large, {32, 32, 36}}};
+    } lists[] = {
+        {ImageList::Toolbar, {16, 16, 24}}, {ImageList::Small, {16, 16, 18}}, {ImageList::Large, {32, 32, 36}}};
     for (int style = 0; style < 3; ++style) {
         for (const auto &l : lists) {
             for (const QString &key : ImageKeys(l.list)) {

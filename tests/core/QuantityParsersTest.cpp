@@ -29,12 +29,11 @@ struct ParserCase {
     const char *name;
     const char *text;
     bool ok;
-    double value;          // checked when ok
-    const char *message;   // shown when !ok ("" when none)
+    double value;        // checked when ok
+    const char *message; // shown when !ok ("" when none)
 };
 
 #define P(f) f, #f
-
 
 double platoToSG(double p)
 {

@@ -50,9 +50,9 @@ struct NumCase {
 TEST(TryParseDouble, Table)
 {
     const NumCase cases[] = {
-        {"5.", true, 5},     {".5", true, 0.5},  {"-0.25", true, -0.25}, {"+3", true, 3},
-        {"1/2", false, 0},   {"1.2.3", false, 0}, {"", false, 0},        {"1e3", false, 0},
-        {"0x10", false, 0},  {"1,5", false, 0},  {"1,000", false, 0},    {".", false, 0},
+        {"5.", true, 5},    {".5", true, 0.5},   {"-0.25", true, -0.25}, {"+3", true, 3},
+        {"1/2", false, 0},  {"1.2.3", false, 0}, {"", false, 0},         {"1e3", false, 0},
+        {"0x10", false, 0}, {"1,5", false, 0},   {"1,000", false, 0},    {".", false, 0},
     };
     for (const auto &c : cases) {
         double v = -7;
@@ -64,7 +64,7 @@ TEST(TryParseDouble, Table)
 TEST(TryParseWholeNumber, Table)
 {
     const NumCase cases[] = {
-        {"5", true, 5}, {"-3", true, -3}, {"+4", true, 4}, {"5.", false, 0}, {".5", false, 0},
+        {"5", true, 5},    {"-3", true, -3},  {"+4", true, 4},   {"5.", false, 0}, {".5", false, 0},
         {"5.0", false, 0}, {"1e2", false, 0}, {"0x5", false, 0}, {"", false, 0},
     };
     for (const auto &c : cases) {
@@ -77,10 +77,10 @@ TEST(TryParseWholeNumber, Table)
 TEST(TryParseFraction, Table)
 {
     const NumCase cases[] = {
-        {"1/2", true, 0.5},   {"3/4", true, 0.75}, {"-1/4", true, -0.25}, {"3/2", true, 1.5},
-        {"1/2.5", false, 0},  {"/2", false, 0},    {"1/", false, 0},      {"1/2/3", false, 0},
-        {"5", false, 0},      {"1/0", false, 0},   {"0/0", false, 0},     {"-1/0", false, 0},
-        {"1/-0", false, 0},   {"1/00", false, 0},  {"1e1/2", false, 0},   {"0x1/2", false, 0},
+        {"1/2", true, 0.5},  {"3/4", true, 0.75}, {"-1/4", true, -0.25}, {"3/2", true, 1.5},
+        {"1/2.5", false, 0}, {"/2", false, 0},    {"1/", false, 0},      {"1/2/3", false, 0},
+        {"5", false, 0},     {"1/0", false, 0},   {"0/0", false, 0},     {"-1/0", false, 0},
+        {"1/-0", false, 0},  {"1/00", false, 0},  {"1e1/2", false, 0},   {"0x1/2", false, 0},
     };
     for (const auto &c : cases) {
         double v = -7;
@@ -98,19 +98,11 @@ TEST(ParseNumber, Table)
         double value;
         const char *restAfter;
     } cases[] = {
-        {"1", "1/2 LB", true, 1.5, "LB"},
-        {"3/4", "OZ", true, 0.75, "OZ"},
-        {".5", "", true, 0.5, ""},
-        {"1", "3/2", true, 2.5, ""},
-        {"10", "20", true, 10, "20"},
-        {"1.5", "1/2", true, 1.5, "1/2"},
-        {"1/2", "1/2", true, 0.5, "1/2"},
-        {"1", "1/0 LB", true, 1, "1/0 LB"}, // the zero-denominator fraction is not consumed
-        {"1/0", "LB", false, 0, "LB"},
-        {"1.5.2", "GAL", false, 0, "GAL"},
-        {"", "", false, 0, ""},
-        {"-", "GAL", false, 0, "GAL"},
-        {"-1", "1/2", true, -0.5, ""}, // the fraction is added to the whole part
+        {"1", "1/2 LB", true, 1.5, "LB"}, {"3/4", "OZ", true, 0.75, "OZ"},    {".5", "", true, 0.5, ""},
+        {"1", "3/2", true, 2.5, ""},      {"10", "20", true, 10, "20"},       {"1.5", "1/2", true, 1.5, "1/2"},
+        {"1/2", "1/2", true, 0.5, "1/2"}, {"1", "1/0 LB", true, 1, "1/0 LB"}, // the zero-denominator fraction is not consumed
+        {"1/0", "LB", false, 0, "LB"},    {"1.5.2", "GAL", false, 0, "GAL"},  {"", "", false, 0, ""},
+        {"-", "GAL", false, 0, "GAL"},    {"-1", "1/2", true, -0.5, ""}, // the fraction is added to the whole part
         {"1", "-1/2", true, 0.5, ""},
     };
     for (const auto &c : cases) {

@@ -16,7 +16,8 @@ Rgb Split(ColorNumber n)
     return {RedOf(n), GreenOf(n), BlueOf(n)};
 }
 
-class ScaleColors : public ::testing::Test {
+class ScaleColors : public ::testing::Test
+{
 protected:
     void SetUp() override { InitColorTable(); }
 };
@@ -50,10 +51,9 @@ TEST_F(ScaleColors, LookupTableKeysAndInterpolation)
         int units;
         double hue, lightness;
     } rows[] = {
-        {1, 40, 230},  {5, 28, 167},   {4, 30, 178.5}, {294, 0, 0}, {100, 0, 29},
-        {0, 40, 240},  {-5, 40, 240},  {295, 0, 0},    {32767, 0, 0},
-        {7, 26.4, 152.2},  // between 5 and 10
-        {291, 0, 0.5},     // between 288 and 294
+        {1, 40, 230},  {5, 28, 167},  {4, 30, 178.5}, {294, 0, 0},   {100, 0, 29},
+        {0, 40, 240},  {-5, 40, 240}, {295, 0, 0},    {32767, 0, 0}, {7, 26.4, 152.2}, // between 5 and 10
+        {291, 0, 0.5},                                                                 // between 288 and 294
     };
     for (const Row &r : rows) {
         double h = -1, l = -1;
@@ -82,9 +82,10 @@ TEST_F(ScaleColors, SwatchColours)
         double units;
         Rgb rgb;
     } rows[] = {
-        {0, {255, 255, 255}},   {1, {255, 255, 234}}, {5, {255, 208, 100}},
-        {100, {62, 0, 0}},      {294, {0, 0, 0}},     {500, {0, 0, 0}},
-        {1e12, {0, 0, 0}},      {std::numeric_limits<double>::infinity(), {0, 0, 0}},
+        {0, {255, 255, 255}}, {1, {255, 255, 234}},
+        {5, {255, 208, 100}}, {100, {62, 0, 0}},
+        {294, {0, 0, 0}},     {500, {0, 0, 0}},
+        {1e12, {0, 0, 0}},    {std::numeric_limits<double>::infinity(), {0, 0, 0}},
     };
     for (const Row &r : rows) {
         const Rgb got = Split(ColorUnitsToRGB(r.units));
@@ -134,7 +135,7 @@ TEST(ScaleHls, ComponentsAndGreys)
     // The hue wraps once in either direction.
     EXPECT_DOUBLE_EQ(HueToRGB(0.2, 0.8, 30), 0.5);
     EXPECT_DOUBLE_EQ(HueToRGB(0.2, 0.8, 390), 0.5);
-    EXPECT_DOUBLE_EQ(HueToRGB(0.2, 0.8, -150), 0.5);  // 210: on the falling edge
+    EXPECT_DOUBLE_EQ(HueToRGB(0.2, 0.8, -150), 0.5); // 210: on the falling edge
     EXPECT_DOUBLE_EQ(HueToRGB(0.2, 0.8, 210), 0.5);
     EXPECT_DOUBLE_EQ(HueToRGB(0.2, 0.8, 300), 0.2);
 }

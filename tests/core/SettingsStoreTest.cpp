@@ -42,7 +42,8 @@ QString ScopePath(QSettings &&s)
     return QFileInfo(s.fileName()).dir().absolutePath().section('/', 0, -2);
 }
 
-class SettingsStore : public ::testing::Test {
+class SettingsStore : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -57,8 +58,16 @@ protected:
 TEST_F(SettingsStore, ValuesRoundTripAsText)
 {
     const QString values[] = {
-        "True", "0", "16777215", "/home/brewer/recipes/Pale Ale, No. 2.mwr", "  padded  ",
-        "@Variant(odd)", "a;b#c=d \"quoted\" \\back\\", "Märzen – 14 °P", "line1\nline2", "-2147483633",
+        "True",
+        "0",
+        "16777215",
+        "/home/brewer/recipes/Pale Ale, No. 2.mwr",
+        "  padded  ",
+        "@Variant(odd)",
+        "a;b#c=d \"quoted\" \\back\\",
+        "Märzen – 14 °P",
+        "line1\nline2",
+        "-2147483633",
     };
     int i = 0;
     for (const QString &v : values) {

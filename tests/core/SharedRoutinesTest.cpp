@@ -23,19 +23,19 @@ TEST(RoundValue, RoundsInPlaceAndGivesShortestText)
         const char *text;
     } rows[] = {
         {2.346, 0, 2.35, "2.35"},
-        {0.125, 0, 0.13, "0.13"},      // a half goes away from zero
+        {0.125, 0, 0.13, "0.13"}, // a half goes away from zero
         {-0.125, 0, -0.13, "-0.13"},
         {-0.125, 2, -0.13, "-0.13"},
         {1.2, 0, 1.2, "1.2"},
         {7.04, 1, 7, "7"},
         {0.12345, 3, 0.123, "0.123"},
         {1.0005, 3, 1.001, "1.001"},
-        {2.675, 2, 2.68, "2.68"},      // binary 2.67499999... still rounds on its 15-digit form
+        {2.675, 2, 2.68, "2.68"}, // binary 2.67499999... still rounds on its 15-digit form
         {5, 0, 5, "5"},
         {0.004, 0, 0, "0"},
-        {-0.004, 0, 0, "0"},           // never "-0"
+        {-0.004, 0, 0, "0"}, // never "-0"
         {1.23456789, 6, 1.234568, "1.234568"},
-        {3.14159, -2, 3.14, "3.14"},   // digits below 1 mean two decimals
+        {3.14159, -2, 3.14, "3.14"}, // digits below 1 mean two decimals
         {123456.789, 1, 123456.8, "123456.8"},
     };
     for (const Row &r : rows) {

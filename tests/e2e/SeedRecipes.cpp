@@ -56,8 +56,8 @@ RecipeRecord Recipe(const QString &name, qint64 style, bool full)
     r[rcCO2_VOLS] = QStringLiteral("2.5 volumes");
     r[rcNOTES] = full ? LongNote : QStringLiteral("A plain brew for the report.");
 
-    const auto grain = [&r](bool isGrain, qint64 row, const char *grainName, const char *amount, double lbs,
-                            double ppg, double color) {
+    const auto grain = [&r](bool isGrain, qint64 row, const char *grainName, const char *amount, double lbs, double ppg,
+                            double color) {
         RecipeRow &g = r.AddRow(ctGrains);
         g[gcGRAIN] = isGrain;
         g[gcROW_ID] = row;
@@ -115,7 +115,8 @@ RecipeRecord Recipe(const QString &name, qint64 style, bool full)
     sugar[ucAMOUNT_DATA] = 4.0;
     Set(r, rcKEG_PSI, rcKEG_PSI_DATA, QStringLiteral("12 psi"), 12.0);
 
-    const char *const adjuncts[][4] = {{"Irish Moss", "1 tsp", "15 min", "Boil"}, {"Yeast Nutrient", "0.5 tsp", "", "Boil"}};
+    const char *const adjuncts[][4] = {{"Irish Moss", "1 tsp", "15 min", "Boil"},
+                                       {"Yeast Nutrient", "0.5 tsp", "", "Boil"}};
     for (int i = 0; i < 2; ++i) {
         RecipeRow &a = r.AddRow(ctAdjuncts);
         a[acROW_ID] = qint64(i);
@@ -149,9 +150,9 @@ int main(int argc, char **argv)
     }
     try {
         Database db = OpenUserDatabase(args.at(1), args.at(2));
-        const qint64 style =
-            db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"), QStringLiteral("American Pale Ale"))
-                .toLongLong();
+        const qint64 style = db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME_KEY = NAMEKEY(?1)"),
+                                       QStringLiteral("American Pale Ale"))
+                                 .toLongLong();
         Transaction transaction(db);
         InsertRecipe(db, Recipe(QStringLiteral("E2E Cascade Pale Ale"), style, true));
         InsertRecipe(db, Recipe(QStringLiteral("E2E Amber"), style, false));

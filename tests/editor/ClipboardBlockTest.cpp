@@ -49,8 +49,7 @@ TEST(ClipboardBlockTest, TextsReadBackAsBlocks)
     };
     for (const Case &c : cases) {
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(Show(SplitClipboardText(text, c.rowHeaders, c.colHeaders)), QString::fromLatin1(c.block))
-            << c.text;
+        EXPECT_EQ(Show(SplitClipboardText(text, c.rowHeaders, c.colHeaders)), QString::fromLatin1(c.block)) << c.text;
     }
 }
 

@@ -45,10 +45,9 @@ TEST_F(DocumentWindowGridsTest, InvalidPPGAndColourKeepTheEditorOpenWithTheirMes
         const char *text;
         const char *message;
     };
-    for (const Case &c : {Case{2, "-1", "Please enter a positive PPG value"},
-                          Case{2, "abc", "Please enter a valid PPG value"},
-                          Case{4, "-0.5", "Please enter a positive Color value"},
-                          Case{4, "x1", "Please enter a valid Color value"}}) {
+    for (const Case &c :
+         {Case{2, "-1", "Please enter a positive PPG value"}, Case{2, "abc", "Please enter a valid PPG value"},
+          Case{4, "-0.5", "Please enter a positive Color value"}, Case{4, "x1", "Please enter a valid Color value"}}) {
         ScriptedMessages boxes;
         boxes.expect(QString::fromLatin1(c.message), vbOK, QStringLiteral("Invalid Entry"));
         EXPECT_FALSE(Inside(doc).gridGrain->SimulateEdit(row, c.col, QString::fromLatin1(c.text)));
@@ -152,8 +151,8 @@ TEST_F(DocumentWindowGridsTest, HopAmountsStoreTheirKindCode)
         const char *text;
         const char *code;
     };
-    for (const Case &c : {Case{"5 AAU", "A5"}, Case{"20 IBU", "I20"}, Case{"2", "2"}, Case{"2 oz", "2"},
-                          Case{"0 AAU", "A0"}}) {
+    for (const Case &c :
+         {Case{"5 AAU", "A5"}, Case{"20 IBU", "I20"}, Case{"2", "2"}, Case{"2 oz", "2"}, Case{"0 AAU", "A0"}}) {
         ASSERT_TRUE(Inside(doc).gridHops->SimulateEdit(row, 4, QString::fromLatin1(c.text))) << c.text;
         EXPECT_EQ(Inside(doc).gridHops->CellData(row, 4).toString(), QString::fromLatin1(c.code)) << c.text;
     }
@@ -161,10 +160,10 @@ TEST_F(DocumentWindowGridsTest, HopAmountsStoreTheirKindCode)
         const char *text;
         const char *message;
     };
-    for (const Refusal &r : {Refusal{"-1 AAU", "Please enter a positive AAU value"},
-                             Refusal{"-3 IBU", "Please enter a positive IBU value"},
-                             Refusal{"-2 oz", "Please enter a positive weight"},
-                             Refusal{"lots", "Please enter a valid hopping unit (weight, AAUs, or IBUs)"}}) {
+    for (const Refusal &r :
+         {Refusal{"-1 AAU", "Please enter a positive AAU value"},
+          Refusal{"-3 IBU", "Please enter a positive IBU value"}, Refusal{"-2 oz", "Please enter a positive weight"},
+          Refusal{"lots", "Please enter a valid hopping unit (weight, AAUs, or IBUs)"}}) {
         ScriptedMessages boxes;
         boxes.expect(QString::fromLatin1(r.message), vbOK, QStringLiteral("Invalid Entry"));
         EXPECT_FALSE(Inside(doc).gridHops->SimulateEdit(row, 4, QString::fromLatin1(r.text)));

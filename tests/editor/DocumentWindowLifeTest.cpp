@@ -8,17 +8,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -206,8 +206,8 @@ QList<QWidget *> PageControls(QWidget *page)
 {
     const auto isControl = [](QWidget *w) {
         return qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
-            || qobject_cast<QAbstractButton *>(w) || qobject_cast<FlexGrid *>(w) || qobject_cast<QGroupBox *>(w)
-            || qobject_cast<FancyLabel *>(w) || qobject_cast<QTextEdit *>(w) || w->objectName() == "Shape1";
+               || qobject_cast<QAbstractButton *>(w) || qobject_cast<FlexGrid *>(w) || qobject_cast<QGroupBox *>(w)
+               || qobject_cast<FancyLabel *>(w) || qobject_cast<QTextEdit *>(w) || w->objectName() == "Shape1";
     };
     QList<QWidget *> controls;
     for (QWidget *w : page->findChildren<QWidget *>()) {
@@ -240,9 +240,9 @@ TEST_F(DocumentWindowLifeTest, NoControlOverlapsAnotherOnAnyPageAtTheDefaultAndA
                 const QRect a(controls[i]->mapTo(page, QPoint()), controls[i]->size());
                 for (int j = i + 1; j < controls.size(); ++j) {
                     const QRect b(controls[j]->mapTo(page, QPoint()), controls[j]->size());
-                    EXPECT_FALSE(a.intersects(b)) << "page " << tab << " at " << size.width() << "x" << size.height()
-                                                  << ": " << controls[i]->objectName().toStdString() << " / "
-                                                  << controls[j]->objectName().toStdString();
+                    EXPECT_FALSE(a.intersects(b))
+                        << "page " << tab << " at " << size.width() << "x" << size.height() << ": "
+                        << controls[i]->objectName().toStdString() << " / " << controls[j]->objectName().toStdString();
                 }
             }
         }

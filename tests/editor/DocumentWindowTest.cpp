@@ -15,8 +15,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +55,6 @@ protected:
         ASSERT_GE(index, 0) << styleName.toStdString();
         Inside(doc).SelectStyleIndex(index);
     }
-
 };
 
 QColor Colour(quint32 n)
@@ -196,9 +195,9 @@ TEST_F(DocumentWindowTest, ControlsCarryTheirNamesAndTheTabsTheirCaptions)
 {
     frmDocument &doc = NewDoc();
     EXPECT_EQ(doc.objectName(), QStringLiteral("frmDocument"));
-    for (const char *name : {"SSTab1", "gridGrain", "gridWater", "gridLog", "txtOG", "txtNotes", "cmbStyle",
-                             "lblColorStyle", "FancyLabel8", "Shape1", "optKeg", "frmIBUMethod",
-                             "cmdCalcTreatment", "MonthView1", "Label19"}) {
+    for (const char *name :
+         {"SSTab1", "gridGrain", "gridWater", "gridLog", "txtOG", "txtNotes", "cmbStyle", "lblColorStyle",
+          "FancyLabel8", "Shape1", "optKeg", "frmIBUMethod", "cmdCalcTreatment", "MonthView1", "Label19"}) {
         EXPECT_NE(doc.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
     }
     ASSERT_EQ(Inside(doc).SSTab1->count(), 9);

@@ -87,17 +87,17 @@ TEST_P(RefusedText, ShowsTheMessageAndLeavesEverythingButTheSelectedText)
     EXPECT_EQ(field->text(), accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, RefusedText,
-    ::testing::Values(Refused{"txtBoilVol", "0", "Please enter a positive volume"},
-                      Refused{"txtTotalVol", "abc", "Please enter a valid volume"},
-                      Refused{"txtExtract", "101", "Please enter a percentage (0 to 100)"},
-                      Refused{"txtExtract", "lots", "Please enter a valid percentage"},
-                      Refused{"txtHopExtraction", "-0.5", "Please enter a positive decimal number"},
-                      Refused{"txtHopExtraction", "1 oz", "Please enter a valid decimal number"},
-                      Refused{"txtTemp", "213", "Please enter a reasonable temperature"},
-                      Refused{"txtFG", "x", "Please enter a valid gravity"}),
-    FieldCaseName<Refused>);
+INSTANTIATE_TEST_SUITE_P(Fields, RefusedText,
+                         ::testing::Values(Refused{"txtBoilVol", "0", "Please enter a positive volume"},
+                                           Refused{"txtTotalVol", "abc", "Please enter a valid volume"},
+                                           Refused{"txtExtract", "101", "Please enter a percentage (0 to 100)"},
+                                           Refused{"txtExtract", "lots", "Please enter a valid percentage"},
+                                           Refused{"txtHopExtraction", "-0.5",
+                                                   "Please enter a positive decimal number"},
+                                           Refused{"txtHopExtraction", "1 oz", "Please enter a valid decimal number"},
+                                           Refused{"txtTemp", "213", "Please enter a reasonable temperature"},
+                                           Refused{"txtFG", "x", "Please enter a valid gravity"}),
+                         FieldCaseName<Refused>);
 
 TEST_F(EditingTest, AnUnchangedTextRecalculatesNothingAndMarksNothing)
 {

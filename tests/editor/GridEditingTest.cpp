@@ -249,8 +249,8 @@ TEST_F(EditingTest, DeleteRowRefusesClosingRowsWhoeverAsks)
         FlexGrid *grid;
         int row;
     };
-    for (const Case &c : {Case{grain, grain->Rows() - 1}, Case{priming, priming->Rows() - 1},
-                          Case{priming, priming->Rows() - 2}}) {
+    for (const Case &c :
+         {Case{grain, grain->Rows() - 1}, Case{priming, priming->Rows() - 1}, Case{priming, priming->Rows() - 2}}) {
         const int rows = c.grid->Rows();
         const QString text = c.grid->TextMatrix(c.row, 0);
         c.grid->SetRow(c.row);
@@ -455,8 +455,7 @@ TEST_F(EditingTest, HeaderClicksSortAscendingThenDescendingAndColumnZeroStartsDe
 
     // A click on a data cell never sorts.
     const int steps = Inside(doc)->EditStack->Count();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(g->ColPos(1) + 5, g->RowPos(2) + 3));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(g->ColPos(1) + 5, g->RowPos(2) + 3));
     EXPECT_EQ(Inside(doc)->EditStack->Count(), steps);
     EXPECT_EQ(Column(g, 0), (QStringList{"c", "b", "a"}));
 }

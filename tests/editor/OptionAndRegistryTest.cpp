@@ -3,8 +3,8 @@
 #include "ScriptedDialogs.h"
 #include "UndoTestFixture.h"
 
-#include "editor/OptionButtonGroup.h"
 #include "editor/EditorHelp.h"
+#include "editor/OptionButtonGroup.h"
 #include "editor/frmCannotUndo.h"
 
 #include <QCheckBox>
@@ -135,7 +135,8 @@ protected:
             auto &w = dynamic_cast<frmCannotUndo &>(d);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Cannot Undo Change - Continue?"));
             EXPECT_EQ(w.Label1->text(), QStringLiteral("The change you are about to make cannot be undone."));
-            EXPECT_EQ(w.chkDontShow->text(), QStringLiteral("Check here if you do not wish to see this message again."));
+            EXPECT_EQ(w.chkDontShow->text(),
+                      QStringLiteral("Check here if you do not wish to see this message again."));
             if (tick)
                 w.chkDontShow->setChecked(true);
             if (button)
@@ -162,12 +163,8 @@ TEST_F(CannotUndoTest, AnswersAndTheDontAskBox)
         bool askAfter;
     };
     const Case cases[] = {
-        {"cmdYes", false, vbYes, true},
-        {"cmdNo", false, vbNo, true},
-        {nullptr, false, vbNo, true},
-        {"cmdNo", true, vbNo, false},
-        {"cmdYes", true, vbYes, false},
-        {nullptr, true, vbNo, false},
+        {"cmdYes", false, vbYes, true}, {"cmdNo", false, vbNo, true},   {nullptr, false, vbNo, true},
+        {"cmdNo", true, vbNo, false},   {"cmdYes", true, vbYes, false}, {nullptr, true, vbNo, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button ? c.button : "close box");

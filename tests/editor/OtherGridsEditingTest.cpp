@@ -147,10 +147,9 @@ TEST_F(OtherGridsTest, RefusedPrimingTextsKeepTheEditorOpenAndRecordNothing)
         const char *text;
         const char *message;
     };
-    for (const Case &c : {Case{1, "101", "Please enter a percentage (0 to 100)"},
-                          Case{1, "lots", "Please enter a valid percentage"},
-                          Case{2, "-1", "Please enter a positive weight"},
-                          Case{2, "heavy", "Please enter a valid weight"}}) {
+    for (const Case &c :
+         {Case{1, "101", "Please enter a percentage (0 to 100)"}, Case{1, "lots", "Please enter a valid percentage"},
+          Case{2, "-1", "Please enter a positive weight"}, Case{2, "heavy", "Please enter a valid weight"}}) {
         const int steps = Inside(doc)->EditStack->Position();
         ScriptedMessages boxes;
         boxes.expect(QString::fromUtf8(c.message), vbOK, QStringLiteral("Invalid Entry"));
@@ -468,9 +467,10 @@ TEST_F(OtherGridsTest, IonEntriesAreEmptyOrNumbersOfZeroOrMore)
         const char *text;
         const char *message; // nullptr: taken
     };
-    for (const Case &c : {Case{"-5", "Please enter a positive PPM/Gal value"}, Case{"abc", "Please enter a valid PPM/Gal value"},
-                          Case{"12 ppm", "Please enter a valid PPM/Gal value"}, Case{"0", nullptr}, Case{"", nullptr},
-                          Case{"42.5", nullptr}}) {
+    for (const Case &c :
+         {Case{"-5", "Please enter a positive PPM/Gal value"}, Case{"abc", "Please enter a valid PPM/Gal value"},
+          Case{"12 ppm", "Please enter a valid PPM/Gal value"}, Case{"0", nullptr}, Case{"", nullptr},
+          Case{"42.5", nullptr}}) {
         SCOPED_TRACE(c.text);
         ScriptedMessages boxes;
         if (c.message)

@@ -35,7 +35,10 @@ protected:
         Inside(doc)->Changed = false;
     }
     int Steps() const { return Inside(doc)->EditStack->Position(); }
-    int StyleId(const QString &name) { return db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = ?1"), name).toInt(); }
+    int StyleId(const QString &name)
+    {
+        return db.scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = ?1"), name).toInt();
+    }
     QString AnyStyle() { return db.scalar(QStringLiteral("SELECT NAME FROM STYLES ORDER BY NAME LIMIT 1")).toString(); }
 
     std::unique_ptr<frmDocument> doc;
@@ -173,8 +176,8 @@ TEST_F(OutsideChangesTest, TheChosenStylesRangesFollowItsStoredRow)
         Inside(doc)->Changed = false;
         const int steps = Steps();
         og += 0.002;
-        db.run(QStringLiteral("UPDATE STYLES SET OG_LO = ?1, OG_HI = 1.090, IBU_LO = NULL, IBU_HI = 33 WHERE ID = ?2"), og,
-               id);
+        db.run(QStringLiteral("UPDATE STYLES SET OG_LO = ?1, OG_HI = 1.090, IBU_LO = NULL, IBU_HI = 33 WHERE ID = ?2"),
+               og, id);
         // Another style's change leaves the labels alone.
         doc->NotifyStyleChanged(id + 100000);
         EXPECT_NE(Inside(doc)->lblOGStyle->text(), QStringLiteral("%1 - 1.090").arg(og, 0, 'f', 3));
@@ -277,7 +280,8 @@ TEST_F(OutsideChangesTest, ChangeGrainFillsTheCurrentRowAsOneStep)
     grain->AddItem(QString(), 1); // a data row above "Total"
     grain->SetRow(1);
     Inside(doc)->EditStartText = QString();
-    const QString name = db.scalar(QStringLiteral("SELECT NAME FROM GRAINS WHERE GRAIN = 1 ORDER BY NAME LIMIT 1")).toString();
+    const QString name =
+        db.scalar(QStringLiteral("SELECT NAME FROM GRAINS WHERE GRAIN = 1 ORDER BY NAME LIMIT 1")).toString();
     ASSERT_FALSE(name.isEmpty());
     Inside(doc)->Changed = false;
     const int steps = Steps();
@@ -323,7 +327,8 @@ TEST_F(OutsideChangesTest, ChangeHopFillsAlphaAcidAndUndoesAsOneStep)
     hops->AddItem(QString(), 1);
     hops->SetRow(1);
     Inside(doc)->EditStartText = QString();
-    Statement pick = db.query(QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE AA_LO > 0 AND AA_HI > 0 ORDER BY NAME LIMIT 1"));
+    Statement pick = db.query(
+        QStringLiteral("SELECT NAME, (AA_LO+AA_HI)/2 FROM HOPS WHERE AA_LO > 0 AND AA_HI > 0 ORDER BY NAME LIMIT 1"));
     ASSERT_TRUE(pick.next());
     const int steps = Steps();
     doc->ChangeHop(pick.text(0));

@@ -135,8 +135,8 @@ TEST_F(PopUpMenuAndTabsTest, ColourSettingsRepaintComputedCellsAndClosingRows)
         {Inside(doc)->gridPressure, 1, 0, QColor()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(c.grid->Data().CellBackColor(c.row, c.col), c.back) << c.grid->objectName().toStdString() << " "
-                                                                      << c.row << "," << c.col;
+        EXPECT_EQ(c.grid->Data().CellBackColor(c.row, c.col), c.back)
+            << c.grid->objectName().toStdString() << " " << c.row << "," << c.col;
 }
 
 TEST_F(PopUpMenuAndTabsTest, APageChangeFocusesThePagesControlAndTheGeneralPageComesBackUnscrolled)

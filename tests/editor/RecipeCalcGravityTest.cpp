@@ -150,11 +150,7 @@ TEST_F(RecipeCalcGravity, AmountTotals)
         const char *total;
     };
     const Case cases[] = {
-        {{"1.5", "A5"}, ""},
-        {{"1", "0.5", "I20"}, "1.5 oz."},
-        {{"A5", "A2.25"}, "7.25 AAUs"},
-        {{"I20"}, ""},
-        {{}, ""},
+        {{"1.5", "A5"}, ""}, {{"1", "0.5", "I20"}, "1.5 oz."}, {{"A5", "A2.25"}, "7.25 AAUs"}, {{"I20"}, ""}, {{}, ""},
     };
     for (const Case &c : cases) {
         doc = std::make_unique<frmDocument>();

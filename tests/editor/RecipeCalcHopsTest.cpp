@@ -55,8 +55,8 @@ TEST_F(RecipeCalcHops, AmountKindsAndDryHops)
 {
     SetCommonBoil();
     const int ounces = AddHop(5, 0, false, "1 oz", "1", 60);
-    const int aau = AddHop(-1, 0, false, "5 AAU", "A5", 60);                 // AA% may be empty
-    const int given = AddHop(-1, 2, true, "20 IBU", "I20", -1);              // needs only the amount
+    const int aau = AddHop(-1, 0, false, "5 AAU", "A5", 60);    // AA% may be empty
+    const int given = AddHop(-1, 2, true, "20 IBU", "I20", -1); // needs only the amount
     const int dry = AddHop(5, 0, false, "1 oz", "1", 60, true);
     const int noTime = AddHop(5, 0, false, "1 oz", "1", -1);
     const int noAA = AddHop(-1, 0, false, "1 oz", "1", 60);

@@ -67,8 +67,8 @@ protected:
     }
 
     // A hop row; amountData is the amount cell's data text ("1", "A5", "I20").
-    int AddHop(double aa, int form, bool sock, const QString &amountText, const QString &amountData,
-               double minutes, bool dry = false)
+    int AddHop(double aa, int form, bool sock, const QString &amountText, const QString &amountData, double minutes,
+               bool dry = false)
     {
         FlexGrid *g = Inside(doc)->gridHops;
         const int r = AddRow(g, 1);

@@ -1,8 +1,8 @@
 // Scaling a whole recipe: a new batch size, strength, bitterness or carbonation, the
 // question asked first, and what the document is left with afterwards.
+#include "QStringPrinter.h"
 #include "RecipeCalcTestDoc.h"
 #include "SampleRecipe.h"
-#include "QStringPrinter.h"
 #include "ScriptedDialogs.h"
 
 #include "editor/UndoStack.h"

@@ -246,11 +246,7 @@ std::string Differences(const Snapshot &expected, const Snapshot &actual)
 class RandomEdits
 {
 public:
-    RandomEdits(frmDocument &doc, unsigned seed)
-        : m_doc(doc)
-        , m_rng(seed)
-    {
-    }
+    RandomEdits(frmDocument &doc, unsigned seed) : m_doc(doc), m_rng(seed) {}
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
 
@@ -332,8 +328,8 @@ public:
     {
         FlexGrid *grid = Inside(m_doc).gridHops;
         const int row = grid->FixedRows() + Pick(grid->Rows() - grid->FixedRows() - 1);
-        static const char *const texts[] = {"", "5", "12.5", "leaf ", "Pellet", "Yes", "No", "2 oz", "7 AAU",
-                                            "20 IBU", "60", "x"};
+        static const char *const texts[] = {"",   "5",    "12.5",  "leaf ",  "Pellet", "Yes",
+                                            "No", "2 oz", "7 AAU", "20 IBU", "60",     "x"};
         const int cols[] = {1, 2, 3, 4, 5, 6};
         Inside(m_doc).SetCellRange(grid, row, cols[Pick(6)], 1, 1, {QStringList{QString::fromLatin1(texts[Pick(12)])}},
                                    Pick(2) == 0);
@@ -352,9 +348,15 @@ public:
         const int cells = 2 + Pick(3);
         for (int i = 0; i < cells; ++i) {
             switch (Pick(3)) {
-            case 0: WaterCell(); break;
-            case 1: AdjunctCell(); break;
-            default: GrainCell(); break;
+            case 0:
+                WaterCell();
+                break;
+            case 1:
+                AdjunctCell();
+                break;
+            default:
+                GrainCell();
+                break;
             }
         }
         Inside(m_doc).EndEdit(opened);
@@ -392,17 +394,39 @@ public:
     {
         Inside(m_doc).SSTab1->setCurrentIndex(Pick(9));
         switch (Pick(11)) {
-        case 0: TypeFree(); break;
-        case 1: TypeQuantity(); break;
-        case 2: WaterCell(); break;
-        case 3: AdjunctCell(); break;
-        case 4: Option(); break;
-        case 5: Compound(); break;
-        case 6: Sort(); break;
-        case 7: GrainCell(); break;
-        case 8: Rows(); break;
-        case 9: HopCell(); break;
-        default: TypeQuantity(); break;
+        case 0:
+            TypeFree();
+            break;
+        case 1:
+            TypeQuantity();
+            break;
+        case 2:
+            WaterCell();
+            break;
+        case 3:
+            AdjunctCell();
+            break;
+        case 4:
+            Option();
+            break;
+        case 5:
+            Compound();
+            break;
+        case 6:
+            Sort();
+            break;
+        case 7:
+            GrainCell();
+            break;
+        case 8:
+            Rows();
+            break;
+        case 9:
+            HopCell();
+            break;
+        default:
+            TypeQuantity();
+            break;
         }
     }
 
@@ -461,8 +485,10 @@ TEST_F(EditUndoTest, UndoOfAProfileChoiceKeepsTheIonsTypedBeforeIt)
     Database db = Database::openMemory();
     ApplyMainSchema(db);
     SetMainDatabase(&db);
-    db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Soft', 10, 20, 30, 40, 50, 60)"));
-    db.run(QStringLiteral("INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Hard', 100, 200, 300, 400, 500, 600)"));
+    db.run(QStringLiteral(
+        "INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Soft', 10, 20, 30, 40, 50, 60)"));
+    db.run(QStringLiteral(
+        "INSERT INTO WATER_PROFILES (NAME, CA, CO3, CL, MG, NA, SO4) VALUES ('Hard', 100, 200, 300, 400, 500, 600)"));
     frmDocument &doc = NewDoc();
     FlexGrid *w = Inside(doc).gridWater;
     EditWaterCell(doc, 1, 1, QStringLiteral("Soft"));

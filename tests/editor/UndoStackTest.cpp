@@ -27,8 +27,8 @@ std::unique_ptr<EditTracker> Typing(const QString &box, const QString &oldText, 
 
 TEST(EditTrackerTest, NamesKeysAndChains)
 {
-    const char *names[] = {"Typing", "Selection", "Cut", "Delete", "Paste",
-                           "Abort", "Insert Row", "Delete Row", "Calculation", "Sort"};
+    const char *names[] = {"Typing", "Selection",  "Cut",        "Delete",      "Paste",
+                           "Abort",  "Insert Row", "Delete Row", "Calculation", "Sort"};
     for (int kind = 0; kind < 10; ++kind)
         EXPECT_EQ(EditTracker::ChangeTypeName(kind), QString::fromLatin1(names[kind])) << kind;
     for (int kind : {-1, 10, 12})

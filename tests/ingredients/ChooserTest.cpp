@@ -83,7 +83,7 @@ TEST_F(ChooserTest, PreselectsTheEqualOrTheGreatestRowBelowTheValue)
     };
     const Case cases[] = {
         {"pale ale", "Pale Ale"}, {"Munich", "Crystal 40"}, {"", "Crystal 40"},
-        {"AAA", "Crystal 40"},    {"zzz", "Vienna"},       {"MUNICH MALT", "Munich Malt"},
+        {"AAA", "Crystal 40"},    {"zzz", "Vienna"},        {"MUNICH MALT", "Munich Malt"},
     };
     for (const Case &c : cases) {
         Open(rkHop, QString::fromLatin1(c.value));
@@ -112,7 +112,8 @@ TEST_F(ChooserTest, OkHandsTheChoiceToTheRecipeWindow)
         const char *yeast;
         const char *reaches;
     };
-    for (const Case &c : {Case{"Clean Ale", "Clean Ale - Neutral strain"}, Case{"Bare", "Bare"}, Case{"Empty", "Empty"}}) {
+    for (const Case &c :
+         {Case{"Clean Ale", "Clean Ale - Neutral strain"}, Case{"Bare", "Bare"}, Case{"Empty", "Empty"}}) {
         ModalDriver driver([](QDialog &d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Select Yeast"));
             QTest::keyClick(static_cast<frmLvShow &>(d).lvItems, Qt::Key_Return); // OK is the default button

@@ -142,12 +142,14 @@ TEST_F(DBSetupTest, DeletingAGrainTakesItsTypeAlongOnlyWhenItWasTheLast)
         setup->cmdDelete->click();
     }
     EXPECT_EQ(Rows(), QStringList({"Crystal", "Crystal 40"}));
-    EXPECT_EQ(Value(QStringLiteral("SELECT GROUP_CONCAT(NAME) FROM GRAIN_TYPES")).toString(), QStringLiteral("Crystal"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT GROUP_CONCAT(NAME) FROM GRAIN_TYPES")).toString(),
+              QStringLiteral("Crystal"));
 }
 
 TEST_F(DBSetupTest, AFailedDeletionChangesNothingAndSaysSo)
 {
-    db.exec(QStringLiteral("CREATE TRIGGER KeepTypes BEFORE DELETE ON GRAIN_TYPES BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    db.exec(QStringLiteral(
+        "CREATE TRIGGER KeepTypes BEFORE DELETE ON GRAIN_TYPES BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     Open();
     Category(1);
     setup->lvItems->SelectRow(1);

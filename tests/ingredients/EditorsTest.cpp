@@ -72,12 +72,18 @@ TEST_F(EditorsTest, ANewRecordStoresBothEndsOfALoneRangeValueAndNullForBlanks)
         std::vector<std::pair<const char *, std::optional<double>>> columns;
     };
     const Case cases[] = {
-        {rkGrain, {{1, 1, "36"}}, "GRAINS",
+        {rkGrain,
+         {{1, 1, "36"}},
+         "GRAINS",
          {{"PPG_LO", 36}, {"PPG_HI", 36}, {"COLOR_LO", std::nullopt}, {"COLOR_HI", std::nullopt}}},
-        {rkExtract, {{2, 2, "9"}, {1, 1, "   "}}, "GRAINS",
+        {rkExtract,
+         {{2, 2, "9"}, {1, 1, "   "}},
+         "GRAINS",
          {{"PPG_LO", std::nullopt}, {"PPG_HI", std::nullopt}, {"COLOR_LO", 9}, {"COLOR_HI", 9}}},
         {rkHop, {{1, 2, "6.5"}}, "HOPS", {{"AA_LO", 6.5}, {"AA_HI", 6.5}}},
-        {rkYeast, {{2, 1, "20 C"}, {1, 1, "70"}, {1, 2, "75%"}}, "YEAST",
+        {rkYeast,
+         {{2, 1, "20 C"}, {1, 1, "70"}, {1, 2, "75%"}},
+         "YEAST",
          {{"TEMP_LO", 68}, {"TEMP_HI", 68}, {"AA_LO", 70}, {"AA_HI", 75}}},
         {rkSugar, {{1, 1, "  "}, {1, 2, ""}}, "SUGARS", {{"FERMENT_LO", std::nullopt}, {"FERMENT_HI", std::nullopt}}},
         {rkWater, {{1, 1, "50"}, {3, 1, " "}}, "WATER_PROFILES", {{"CA", 50}, {"CL", 0}, {"SO4", 0}}},
@@ -187,7 +193,8 @@ TEST_F(EditorsTest, NamesAreTrimmedBlankNamesAndOtherRecordsNamesRefused)
          "A grain or extract named 'baker's malt' already exists."},
         {rkSalt, "Gypsum", "chalk", "Treatment Salt name cannot be blank.",
          "A Treatment Salt named 'chalk' already exists."},
-        {rkWater, "Soft", "HARD", "Water Profile name cannot be blank.", "A Water Profile named 'HARD' already exists."},
+        {rkWater, "Soft", "HARD", "Water Profile name cannot be blank.",
+         "A Water Profile named 'HARD' already exists."},
         {rkYeast, "No Type", "odd type", "Yeast name cannot be blank.", "A yeast named 'odd type' already exists."},
     };
     for (const Case &c : cases) {
@@ -217,8 +224,9 @@ TEST_F(EditorsTest, NamesAreTrimmedBlankNamesAndOtherRecordsNamesRefused)
 
 TEST_F(EditorsTest, AFailedInsertKeepsTheStoredRecordAndTheWindow)
 {
-    db.exec(QStringLiteral("CREATE TRIGGER NoNewHops BEFORE INSERT ON HOPS BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-                           "CREATE TRIGGER NoNewGrains BEFORE INSERT ON GRAINS BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    db.exec(QStringLiteral(
+        "CREATE TRIGGER NoNewHops BEFORE INSERT ON HOPS BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+        "CREATE TRIGGER NoNewGrains BEFORE INSERT ON GRAINS BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     for (int kind : {rkHop, rkGrain}) {
         const QString name = kind == rkHop ? QStringLiteral("Cascade") : QStringLiteral("Crystal 40");
         std::unique_ptr<IngredientEditor> editor = Open(kind, name);
@@ -232,11 +240,11 @@ TEST_F(EditorsTest, AFailedInsertKeepsTheStoredRecordAndTheWindow)
             editor->cmdOK->click();
         }
         EXPECT_NE(editor->result(), QDialog::Accepted) << "the window stays open";
-        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM ") + KindInfo(kind).table
-                            + QStringLiteral(" WHERE NAME = ?1"),
-                        name)
-                      .toInt(),
-                  1);
+        EXPECT_EQ(
+            Value(QStringLiteral("SELECT COUNT(*) FROM ") + KindInfo(kind).table + QStringLiteral(" WHERE NAME = ?1"),
+                  name)
+                .toInt(),
+            1);
         EXPECT_EQ(editor->LoadedName(), name);
     }
     EXPECT_EQ(Value(QStringLiteral("SELECT AA_LO FROM HOPS WHERE NAME = 'Cascade'")).toDouble(), 4.27);
@@ -306,9 +314,9 @@ TEST_F(EditorsTest, AnUnknownGrainTypeMustBeChosenBeforeSaving)
         EXPECT_NE(editor->result(), QDialog::Accepted);
         grain.Combo1->setCurrentIndex(grain.Combo1->findText(QStringLiteral("Crystal")));
         editor->cmdOK->click();
-        EXPECT_EQ(Value(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME = ?1"), QString::fromLatin1(name))
-                      .toInt(),
-                  2);
+        EXPECT_EQ(
+            Value(QStringLiteral("SELECT GRAIN_TYPE FROM GRAINS WHERE NAME = ?1"), QString::fromLatin1(name)).toInt(),
+            2);
     }
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM GRAINS WHERE GRAIN_TYPE NOT IN (SELECT ID FROM GRAIN_TYPES)"))
                   .toInt(),
@@ -375,8 +383,8 @@ TEST_F(EditorsTest, EnterNeverSavesAndF1AsksForTheWindowsHelp)
         EXPECT_TRUE(editor->isVisible()) << kind;
         editor->hide();
     }
-    EXPECT_EQ(help.asked, QStringList({"frmGrain/Grain", "frmGrain/Extract", "frmHop/?", "frmYeast/?", "frmWater/Profile",
-                                  "frmWater/Treatment", "frmPrimingSugar/?", "frmStyle/?"}));
+    EXPECT_EQ(help.asked, QStringList({"frmGrain/Grain", "frmGrain/Extract", "frmHop/?", "frmYeast/?",
+                                       "frmWater/Profile", "frmWater/Treatment", "frmPrimingSugar/?", "frmStyle/?"}));
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM HOPS WHERE NAME = 'Typed'")).toInt(), 0);
 }
 
@@ -404,7 +412,8 @@ TEST_F(EditorsTest, TabGoesFromTheNameThroughTheFieldsToTheGrid)
             QWidget *focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
             EXPECT_TRUE(focus == field || focus->parentWidget() == field)
-                << kind << ": " << focus->objectName().toStdString() << " instead of " << field->objectName().toStdString();
+                << kind << ": " << focus->objectName().toStdString() << " instead of "
+                << field->objectName().toStdString();
         }
         editor->hide();
     }
@@ -443,8 +452,9 @@ namespace {
 // back as it is shown is the value that was stored.
 TEST_F(EditorsTest, GrainRangesShowEveryStoredDecimalAndReadBackTheSame)
 {
-    db.exec(QStringLiteral("INSERT INTO GRAINS (GRAIN, NAME, GRAIN_TYPE, DESCR, PPG_LO, PPG_HI, COLOR_LO, COLOR_HI) "
-                           "VALUES (1, 'Pilsner', 1, '', 37.5, 38.25, 1.5, 2.2), (0, 'Dry Light', 3, '', 43, 44.125, 3, 0.4)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO GRAINS (GRAIN, NAME, GRAIN_TYPE, DESCR, PPG_LO, PPG_HI, COLOR_LO, COLOR_HI) "
+        "VALUES (1, 'Pilsner', 1, '', 37.5, 38.25, 1.5, 2.2), (0, 'Dry Light', 3, '', 43, 44.125, 3, 0.4)"));
     struct Case {
         int kind;
         const char *name;
@@ -454,10 +464,14 @@ TEST_F(EditorsTest, GrainRangesShowEveryStoredDecimalAndReadBackTheSame)
         double stored;
     };
     const Case cases[] = {
-        {rkGrain, "Pilsner", 1, 1, "37.5", "PPG_LO", 37.5},   {rkGrain, "Pilsner", 1, 2, "38.25", "PPG_HI", 38.25},
-        {rkGrain, "Pilsner", 2, 1, "1.5", "COLOR_LO", 1.5},   {rkGrain, "Pilsner", 2, 2, "2.2", "COLOR_HI", 2.2},
-        {rkGrain, "Pale", 1, 1, "36", "PPG_LO", 36},          {rkGrain, "Pale", 2, 1, "1.8", "COLOR_LO", 1.8},
-        {rkExtract, "Dry Light", 1, 2, "44.125", "PPG_HI", 44.125}, {rkExtract, "Dry Light", 2, 2, "0.4", "COLOR_HI", 0.4},
+        {rkGrain, "Pilsner", 1, 1, "37.5", "PPG_LO", 37.5},
+        {rkGrain, "Pilsner", 1, 2, "38.25", "PPG_HI", 38.25},
+        {rkGrain, "Pilsner", 2, 1, "1.5", "COLOR_LO", 1.5},
+        {rkGrain, "Pilsner", 2, 2, "2.2", "COLOR_HI", 2.2},
+        {rkGrain, "Pale", 1, 1, "36", "PPG_LO", 36},
+        {rkGrain, "Pale", 2, 1, "1.8", "COLOR_LO", 1.8},
+        {rkExtract, "Dry Light", 1, 2, "44.125", "PPG_HI", 44.125},
+        {rkExtract, "Dry Light", 2, 2, "0.4", "COLOR_HI", 0.4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.column);

@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,10 +52,7 @@ protected:
         SetMainDatabase(&db);
     }
 
-    template <typename... A> QVariant Value(const QString &sql, const A &...args)
-    {
-        return db.scalar(sql, args...);
-    }
+    template <typename... A> QVariant Value(const QString &sql, const A &...args) { return db.scalar(sql, args...); }
 
     QTemporaryDir dir;
     Database db;

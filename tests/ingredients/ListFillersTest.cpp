@@ -43,12 +43,12 @@ TEST(DisplayPatternsTest, PatternsRoundAndShowTheirDecimals)
         const char *text;
     };
     const Case cases[] = {
-        {1.048, DisplayPattern::Gravity, "1.048"}, {1.05, DisplayPattern::Gravity, "1.050"},
-        {1.1, DisplayPattern::Gravity, "1.10"},    {1, DisplayPattern::Gravity, "1.0"},
+        {1.048, DisplayPattern::Gravity, "1.048"},  {1.05, DisplayPattern::Gravity, "1.050"},
+        {1.1, DisplayPattern::Gravity, "1.10"},     {1, DisplayPattern::Gravity, "1.0"},
         {1.0455, DisplayPattern::Gravity, "1.046"}, {20.4, DisplayPattern::Whole, "20"},
-        {20.5, DisplayPattern::Whole, "21"},       {5, DisplayPattern::OneDecimal, "5.0"},
-        {4.25, DisplayPattern::OneDecimal, "4.3"}, {12, DisplayPattern::Rounded1, "12"},
-        {12.25, DisplayPattern::Rounded1, "12.3"}, {36, DisplayPattern::AsStored, "36"},
+        {20.5, DisplayPattern::Whole, "21"},        {5, DisplayPattern::OneDecimal, "5.0"},
+        {4.25, DisplayPattern::OneDecimal, "4.3"},  {12, DisplayPattern::Rounded1, "12"},
+        {12.25, DisplayPattern::Rounded1, "12.3"},  {36, DisplayPattern::AsStored, "36"},
         {38.25, DisplayPattern::AsStored, "38.25"}, {0.1 + 0.2, DisplayPattern::AsStored, "0.3"},
     };
     for (const Case &c : cases)
@@ -73,8 +73,8 @@ TEST_F(ListFillersTest, StyleListShowsRangesTypesAndMissingValues)
     EXPECT_EQ(list.header()->sectionSize(0), TwipsToPixelsX(2100));
 
     const int both = RowOf(list, QStringLiteral("Both Ends"));
-    const QStringList bothCells = {"Ale", "1.040-1.060", "1.050-1.050", "4.5-5.0", "12-12.3", "20-35", "2.4-2.6",
-                                   "Burton"};
+    const QStringList bothCells = {"Ale",     "1.040-1.060", "1.050-1.050", "4.5-5.0",
+                                   "12-12.3", "20-35",       "2.4-2.6",     "Burton"};
     for (int c = 0; c < bothCells.size(); ++c)
         EXPECT_EQ(list.CellText(both, c + 1), bothCells[c]) << "column " << c + 1;
     const int high = RowOf(list, QStringLiteral("High Only"));

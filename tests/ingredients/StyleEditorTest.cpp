@@ -67,7 +67,10 @@ protected:
         const MWNode *node = gTree->Nodes(key);
         return node ? node->Name() : QString();
     }
-    QString FolderTouched(int id) { return Value(QStringLiteral("SELECT MODIFIED_WHEN FROM FOLDERS WHERE ID = ?1"), id).toString(); }
+    QString FolderTouched(int id)
+    {
+        return Value(QStringLiteral("SELECT MODIFIED_WHEN FROM FOLDERS WHERE ID = ?1"), id).toString();
+    }
 };
 
 TEST_F(StyleEditorTest, ANewStyleWithOnlyANameStoresAnAleWithEmptyDescriptionAndNoRanges)
@@ -197,8 +200,9 @@ TEST_F(StyleEditorTest, BlankNamesAndOtherStylesNamesInAnyCaseAreRefused)
         }
     }
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(Value(QStringLiteral("SELECT GROUP_CONCAT(NAME, ',') FROM (SELECT NAME FROM STYLES ORDER BY ID)")).toString(),
-              QStringLiteral("Bitter,Helles,Odd"));
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT GROUP_CONCAT(NAME, ',') FROM (SELECT NAME FROM STYLES ORDER BY ID)")).toString(),
+        QStringLiteral("Bitter,Helles,Odd"));
     EXPECT_TRUE(notices.heard.isEmpty());
 }
 
@@ -283,8 +287,9 @@ TEST_F(StyleEditorTest, TypesAndWaterProfilesAreStoredAsShown)
         ASSERT_EQ(editor->result(), QDialog::Accepted);
         EXPECT_EQ(Value(QStringLiteral("SELECT TYPE FROM STYLES WHERE NAME = ?1"), QString::fromLatin1(c.name)),
                   c.typeStored.isValid() ? QVariant(qint64(c.typeStored.toInt())) : QVariant());
-        EXPECT_EQ(Value(QStringLiteral("SELECT WATER_PROFILE FROM STYLES WHERE NAME = ?1"), QString::fromLatin1(c.name)),
-                  c.profileStored);
+        EXPECT_EQ(
+            Value(QStringLiteral("SELECT WATER_PROFILE FROM STYLES WHERE NAME = ?1"), QString::fromLatin1(c.name)),
+            c.profileStored);
     }
     // A chosen type and a description with an apostrophe.
     std::unique_ptr<frmStyle> editor = Open(QStringLiteral("Helles"));
@@ -303,12 +308,9 @@ TEST_F(StyleEditorTest, RefusedRangeEntriesKeepTheCellEditing)
         const char *message;
     };
     const Case cases[] = {
-        {1, "0", "Please enter a positive gravity"},
-        {2, "heavy", "Please enter a valid gravity"},
-        {3, "101", "Please enter a percentage (0 to 100)"},
-        {4, "-1", "Please enter a positive Color value"},
-        {5, "lots", "Please enter a valid IBU value"},
-        {6, "-0.1", "Please enter a positive Carbonation value"},
+        {1, "0", "Please enter a positive gravity"},        {2, "heavy", "Please enter a valid gravity"},
+        {3, "101", "Please enter a percentage (0 to 100)"}, {4, "-1", "Please enter a positive Color value"},
+        {5, "lots", "Please enter a valid IBU value"},      {6, "-0.1", "Please enter a positive Carbonation value"},
     };
     std::unique_ptr<frmStyle> editor = Open(QString());
     for (const Case &c : cases) {

@@ -18,11 +18,11 @@ TEST_F(ExchangeFileTest, NewFileHoldsExactlyTheSevenRecipeTablesEmptyWithStyleNa
 
     ASSERT_TRUE(IsExchangeFile(path));
     Database file = OpenExchangeFile(path);
-    const QStringList tables = {"RECIPES",      "RECIPE_ADJUNCTS", "RECIPE_GRAINS", "RECIPE_HOPS",
-                                "RECIPE_LOG",   "RECIPE_SALTS",    "RECIPE_SUGARS"};
+    const QStringList tables = {"RECIPES",    "RECIPE_ADJUNCTS", "RECIPE_GRAINS", "RECIPE_HOPS",
+                                "RECIPE_LOG", "RECIPE_SALTS",    "RECIPE_SUGARS"};
     QStringList found;
-    Statement s = file.query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    Statement s = file.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
     while (s.next())
         found << s.text(0);
     EXPECT_EQ(found, tables);
@@ -102,12 +102,12 @@ const std::vector<Foreign> &ForeignFiles()
         {"an SQLite file with other tables",
          [](const QString &p) { Database::openOrCreate(p).exec(QStringLiteral("CREATE TABLE NOTES (TEXT)")); },
          "It holds a table \"NOTES\", which recipe files do not have."},
-        {"the main database's schema",
-         [](const QString &p) { CreateDatabaseFromSchema(p); },
+        {"the main database's schema", [](const QString &p) { CreateDatabaseFromSchema(p); },
          "It holds a table \"FOLDERS\", which recipe files do not have."},
         {"a recipe table with an extra column named with SQL text",
          [](const QString &p) {
-             ChangedExchangeFile(p, QStringLiteral("ALTER TABLE RECIPES ADD COLUMN \"x\"\"); DROP TABLE STYLES; --\" TEXT"));
+             ChangedExchangeFile(
+                 p, QStringLiteral("ALTER TABLE RECIPES ADD COLUMN \"x\"\"); DROP TABLE STYLES; --\" TEXT"));
          },
          "The table RECIPES has other columns than a recipe file has."},
         {"a recipe table without a column",
@@ -116,9 +116,9 @@ const std::vector<Foreign> &ForeignFiles()
         {"a child table missing",
          [](const QString &p) { ChangedExchangeFile(p, QStringLiteral("DROP TABLE RECIPE_SALTS")); },
          "The table RECIPE_SALTS is missing."},
-        {"a view", [](const QString &p) {
-             ChangedExchangeFile(p, QStringLiteral("CREATE VIEW V AS SELECT * FROM RECIPES"));
-         }, "It holds a view \"V\"."},
+        {"a view",
+         [](const QString &p) { ChangedExchangeFile(p, QStringLiteral("CREATE VIEW V AS SELECT * FROM RECIPES")); },
+         "It holds a view \"V\"."},
         {"a trigger",
          [](const QString &p) {
              ChangedExchangeFile(p, QStringLiteral("CREATE TRIGGER T AFTER INSERT ON RECIPE_LOG BEGIN "
@@ -137,9 +137,9 @@ const std::vector<Foreign> &ForeignFiles()
         {"a column with a collation no program here knows",
          [](const QString &p) {
              // No index covers the column, so nothing needs the collation until names are sorted.
-             ChangedExchangeFile(p, RewrittenSchema(QStringLiteral("RECIPES"),
-                                                    QStringLiteral("NOT NULL COLLATE NOCASE"),
-                                                    QStringLiteral("NOT NULL COLLATE DOCASE")));
+             ChangedExchangeFile(p,
+                                 RewrittenSchema(QStringLiteral("RECIPES"), QStringLiteral("NOT NULL COLLATE NOCASE"),
+                                                 QStringLiteral("NOT NULL COLLATE DOCASE")));
          },
          "The column NAME of the table RECIPES compares by the collation \"DOCASE\" instead of NOCASE."},
         {"a column with another known collation",
@@ -150,9 +150,9 @@ const std::vector<Foreign> &ForeignFiles()
          "The column NAME of the table RECIPE_HOPS compares by the collation \"RTRIM\" instead of NOCASE."},
         {"an index by a collation no program here knows",
          [](const QString &p) {
-             ChangedExchangeFile(p, QStringLiteral("CREATE INDEX BY_NOTES ON RECIPES (NOTES COLLATE NOCASE);") +
-                                        RewrittenSchema(QStringLiteral("BY_NOTES"), QStringLiteral("NOCASE"),
-                                                        QStringLiteral("DOCASE")));
+             ChangedExchangeFile(p, QStringLiteral("CREATE INDEX BY_NOTES ON RECIPES (NOTES COLLATE NOCASE);")
+                                        + RewrittenSchema(QStringLiteral("BY_NOTES"), QStringLiteral("NOCASE"),
+                                                          QStringLiteral("DOCASE")));
          },
          "The index \"BY_NOTES\" compares by the unknown collation \"DOCASE\"."},
         {"two recipes of one name",

@@ -55,7 +55,8 @@ protected:
             Database file = CreateExchangeFile(path);
             Store(file, SampleRecipe(QStringLiteral("O'Brien's Stout"), QStringLiteral("Dry Stout")),
                   RecipeStore::Exchange);
-            Store(file, SampleRecipe(QStringLiteral("Helles"), QStringLiteral("munich helles ")), RecipeStore::Exchange);
+            Store(file, SampleRecipe(QStringLiteral("Helles"), QStringLiteral("munich helles ")),
+                  RecipeStore::Exchange);
             Store(file, SampleRecipe(QStringLiteral("Gose"), QStringLiteral("Gose")), RecipeStore::Exchange);
             Store(file, SampleRecipe(QStringLiteral("House Ale"), QStringLiteral("")), RecipeStore::Exchange);
         }
@@ -160,9 +161,15 @@ TEST_F(ExchangeFuzzTest, DamagedFilesNeverCrashAndOnlyWholeRecipesArrive)
     const auto previousModal = SetModalHandler([&](QDialog &d) {
         if (auto *conflict = qobject_cast<frmNameConflict *>(&d)) {
             switch (rng.bounded(4)) {
-            case 0: conflict->cmdOverwrite->click(); break;
-            case 1: conflict->cmdSkip->click(); break;
-            case 2: conflict->cmdAbort->click(); break;
+            case 0:
+                conflict->cmdOverwrite->click();
+                break;
+            case 1:
+                conflict->cmdSkip->click();
+                break;
+            case 2:
+                conflict->cmdAbort->click();
+                break;
             default:
                 conflict->txtNewName->setText(QStringLiteral("Renamed %1").arg(++renames));
                 conflict->cmdRename->click();
@@ -204,8 +211,8 @@ TEST_F(ExchangeFuzzTest, DamagedFilesNeverCrashAndOnlyWholeRecipesArrive)
             written.insert(name.trimmed().toUpper());
         for (auto it = after.begin(); it != after.end(); ++it) {
             const auto old = before.find(it.key());
-            const bool unchanged = old != before.end() && old->Name == it->Name &&
-                                   old->Record.Header == it->Record.Header && old->Record.Rows == it->Record.Rows;
+            const bool unchanged = old != before.end() && old->Name == it->Name
+                                   && old->Record.Header == it->Record.Header && old->Record.Rows == it->Record.Rows;
             EXPECT_TRUE(unchanged || written.contains(it.key())) << "iteration " << i << ": " << it->Name.toStdString();
         }
         for (auto it = before.begin(); it != before.end(); ++it)

@@ -90,7 +90,8 @@ inline int CountOf(Database &db, const QString &sql)
 // Answers the dialogs of a transfer: each name conflict takes the next scripted answer
 // (a button and, for Rename, the text typed first), the styles-not-imported notice is
 // read and closed. Anything else, or a conflict nobody scripted, fails the test.
-class TransferDialogs {
+class TransferDialogs
+{
 public:
     struct Conflict {
         NameConflictResponse Button;
@@ -116,8 +117,8 @@ public:
         return *this;
     }
 
-    std::vector<Conflict> Conflicts;               // in the order shown
-    std::vector<QStringList> NoticeRows;           // per notice: "recipe|style" per grid row
+    std::vector<Conflict> Conflicts;                // in the order shown
+    std::vector<QStringList> NoticeRows;            // per notice: "recipe|style" per grid row
     std::function<void(frmNameConflict &)> Instead; // replaces the scripted press when set
 
 private:
@@ -139,7 +140,7 @@ private:
             c.Direction = conflict->DirectionWord();
             if (c.Button == ncRename)
                 conflict->txtNewName->setText(c.Typed);
-            QPushButton *buttons[] = {nullptr, conflict->cmdOverwrite, nullptr, conflict->cmdAbort,
+            QPushButton *buttons[] = {nullptr,           conflict->cmdOverwrite, nullptr, conflict->cmdAbort,
                                       conflict->cmdSkip, conflict->cmdRename};
             buttons[c.Button]->click();
             Conflicts.push_back(c);
@@ -148,8 +149,8 @@ private:
         if (auto *notice = qobject_cast<frmStylesNotImported *>(&d)) {
             QStringList rows;
             for (int r = 0; r < notice->grdEffected->Rows(); ++r)
-                rows << notice->grdEffected->TextMatrix(r, 0) + QLatin1Char('|') +
-                            notice->grdEffected->TextMatrix(r, 1);
+                rows << notice->grdEffected->TextMatrix(r, 0) + QLatin1Char('|')
+                            + notice->grdEffected->TextMatrix(r, 1);
             NoticeRows.push_back(rows);
             notice->cmdOK->click();
             return d.result();

@@ -27,7 +27,8 @@
 namespace {
 
 // Stands in for the ingredient database's style editor.
-class FakeStyleEditor : public StyleEditorLink {
+class FakeStyleEditor : public StyleEditorLink
+{
 public:
     std::function<StyleEditorResult(const StyleEditorValues &)> onEdit;
     QList<StyleEditorValues> given;
@@ -38,7 +39,8 @@ public:
     }
 };
 
-class ExplorerTest : public LibraryFixture {
+class ExplorerTest : public LibraryFixture
+{
 protected:
     ExplorerTest()
     {
@@ -299,7 +301,8 @@ TEST_F(ExplorerTest, DeleteAsksByNameOrCountAndTheOtherViewFollows)
     e->treeFolders[0]->setCurrentItem(Node(*e, 0, StyleKey(porter, StyleView::StyleFolders)));
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("Are you sure you want to delete 'Porter'?"), vbYes, QStringLiteral("Confirm Delete"));
+        boxes.expect(QStringLiteral("Are you sure you want to delete 'Porter'?"), vbYes,
+                     QStringLiteral("Confirm Delete"));
         QTest::keyClick(e->treeFolders[0], Qt::Key_Delete);
     }
     EXPECT_EQ(FindTreeItem(e->treeFolders[0], StyleKey(porter, StyleView::AllStyles)), nullptr);
@@ -316,7 +319,8 @@ TEST_F(ExplorerTest, DeletingAFolderTakesItsNodeAndAFailureShowsTheLibraryAsItIs
     EXPECT_EQ(Names(*e, 0), QStringList{QStringLiteral("Helles")});
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("Are you sure you want to delete 'Lagers'?"), vbYes, QStringLiteral("Confirm Delete"));
+        boxes.expect(QStringLiteral("Are you sure you want to delete 'Lagers'?"), vbYes,
+                     QStringLiteral("Confirm Delete"));
         e->ShowTreePopup(0, e->mapToGlobal(QPoint(5, 5)));
         e->mnuPopupTree->hide();
         e->mnuDeleteFolder->trigger();
@@ -404,7 +408,8 @@ TEST_F(ExplorerTest, OpenHandsRecipesBackInListOrderAndStylesToTheEditor)
     ClickNode(*e, 0, FolderKey(false, ales));
     Select(*e, 0, {QStringLiteral("Brown"), QStringLiteral("Amber"), QStringLiteral("Pale")});
     QTest::keyClick(e->lvNames[0]->ActiveView(), Qt::Key_Return);
-    EXPECT_EQ(e->RecipesToOpen(), (QStringList{QStringLiteral("Amber"), QStringLiteral("Brown"), QStringLiteral("Pale")}));
+    EXPECT_EQ(e->RecipesToOpen(),
+              (QStringList{QStringLiteral("Amber"), QStringLiteral("Brown"), QStringLiteral("Pale")}));
     EXPECT_EQ(e->result(), int(QDialog::Accepted));
     EXPECT_FALSE(e->isVisible());
 

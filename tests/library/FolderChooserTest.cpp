@@ -16,7 +16,8 @@
 
 namespace {
 
-class FolderChooserTest : public LibraryFixture {
+class FolderChooserTest : public LibraryFixture
+{
 protected:
     FolderChooserTest()
     {

@@ -14,10 +14,10 @@
 #include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QLineEdit>
-#include <QTest>
-#include <QWidget>
 #include <QMimeData>
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 // Drags text over a point of a widget (entering it first) and drops it there when `drop`;
@@ -66,10 +66,10 @@ inline void TypeLabelIn(QWidget *viewport, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class LibraryFixture : public ::testing::Test {
+class LibraryFixture : public ::testing::Test
+{
 protected:
-    LibraryFixture()
-        : db(Database::openMemory())
+    LibraryFixture() : db(Database::openMemory())
     {
         ApplyMainSchema(db);
         SetMainDatabase(&db);

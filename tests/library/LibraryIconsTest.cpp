@@ -1,7 +1,7 @@
 // The library's pictures come from the image set that IconStyle chooses.
+#include "library/LibraryIcons.h"
 #include "core/AppSettings.h"
 #include "core/ImageSets.h"
-#include "library/LibraryIcons.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-class LibraryListTest : public LibraryFixture {
+class LibraryListTest : public LibraryFixture
+{
 protected:
     LibraryListTest() { SetupRecipeColumns(list); }
 
@@ -69,9 +70,10 @@ TEST_F(LibraryListTest, StyleAndFolderRowsShowDatesAndRanges)
     const int ranged = Style("Amber", styles);
     const int high = Style("Bock", styles);
     const int bare = Style("Cream", styles);
-    db.run(QStringLiteral("UPDATE STYLES SET OG_LO = 1.04, OG_HI = 1.06, FG_LO = 1.01, FG_HI = 1.015, ABV_LO = 4, "
-                          "ABV_HI = 5.55, COLOR_LO = 3, COLOR_HI = 7.5, IBU_LO = 20.4, IBU_HI = 30, CO2_LO = 2, CO2_HI = 2.5, "
-                          "WATER_PROFILE = 'Burton', MODIFIED_WHEN = '2023-02-03 14:05:06' WHERE ID = ?1"),
+    db.run(QStringLiteral(
+               "UPDATE STYLES SET OG_LO = 1.04, OG_HI = 1.06, FG_LO = 1.01, FG_HI = 1.015, ABV_LO = 4, "
+               "ABV_HI = 5.55, COLOR_LO = 3, COLOR_HI = 7.5, IBU_LO = 20.4, IBU_HI = 30, CO2_LO = 2, CO2_HI = 2.5, "
+               "WATER_PROFILE = 'Burton', MODIFIED_WHEN = '2023-02-03 14:05:06' WHERE ID = ?1"),
            ranged);
     db.run(QStringLiteral("UPDATE STYLES SET OG_HI = 1.07 WHERE ID = ?1"), high);
     Recipe("Red", 0, ranged);
@@ -84,8 +86,9 @@ TEST_F(LibraryListTest, StyleAndFolderRowsShowDatesAndRanges)
 
     FillFolderView(list, FolderKey(true, styles), ListStyles);
     ASSERT_EQ(list.RowCount(), 3);
-    EXPECT_EQ(list.Row(0).cells, (QStringList{"Amber", "1", "Style", "02/03/2023  02:05 PM", " ", " ", " ", "1.040-1.060",
-                                              "1.010-1.015", "4.0-5.6", "3-7.5", "20-30", "2.0-2.5", "Burton"}));
+    EXPECT_EQ(list.Row(0).cells,
+              (QStringList{"Amber", "1", "Style", "02/03/2023  02:05 PM", " ", " ", " ", "1.040-1.060", "1.010-1.015",
+                           "4.0-5.6", "3-7.5", "20-30", "2.0-2.5", "Burton"}));
     EXPECT_EQ(list.Row(1).Cell(7), QStringLiteral("1.070"));
     EXPECT_EQ(list.Row(1).Cell(8), QStringLiteral("  "));
     EXPECT_EQ(list.Row(2).cells.mid(7), (QStringList{"  ", "  ", "  ", "  ", "  ", "  ", "  "}));
@@ -97,17 +100,19 @@ TEST_F(LibraryListTest, RecipeRowsShowTheirFiguresAndDeletedOnesNone)
     const int a = Recipe("Alpha");
     const int b = Recipe("Beta");
     const int gone = Recipe("Gone");
-    SetRecipe(a, "FV = '', FV_DATA = 0, TV = '5 gal', TV_DATA = 5, OG = '1.05', OG_DATA = 1.05, FG = '', FG_DATA = 1.01, "
-                 "ABV = '5.2% abv', COLOR = '12 SRM (30 HCU)', IBU = '35', CO2_VOLS = '2.4 volumes', "
-                 "TRG_PROFILE_NAME = 'Dublin', NUMBATCHES = '3', CREATED_WHEN = '2024-01-02 00:30:00'");
+    SetRecipe(a,
+              "FV = '', FV_DATA = 0, TV = '5 gal', TV_DATA = 5, OG = '1.05', OG_DATA = 1.05, FG = '', FG_DATA = 1.01, "
+              "ABV = '5.2% abv', COLOR = '12 SRM (30 HCU)', IBU = '35', CO2_VOLS = '2.4 volumes', "
+              "TRG_PROFILE_NAME = 'Dublin', NUMBATCHES = '3', CREATED_WHEN = '2024-01-02 00:30:00'");
     SetRecipe(b, "FV = '4.333 gal', FV_DATA = 4.3333, COLOR = '(5 HCU)', IBU = ''");
     LoadTree();
     db.run(QStringLiteral("DELETE FROM RECIPES WHERE ID = ?1"), gone);
 
     FillFolderView(list, "F:0", ListFolders | ListStyles | ListRecipes);
     ASSERT_EQ(list.RowCount(), 2);
-    EXPECT_EQ(list.Row(0).cells, (QStringList{"Alpha", " ", "Recipe", " ", "01/02/2024  12:30 AM", "3", "5 gals",
-                                              "1.050", "  ", "5.2% abv", "12 SRM ", "35 IBUs", "2.4 volumes", "Dublin"}));
+    EXPECT_EQ(list.Row(0).cells,
+              (QStringList{"Alpha", " ", "Recipe", " ", "01/02/2024  12:30 AM", "3", "5 gals", "1.050", "  ",
+                           "5.2% abv", "12 SRM ", "35 IBUs", "2.4 volumes", "Dublin"}));
     EXPECT_EQ(list.Row(1).cells.mid(5), (QStringList{"  ", "4.33 gals", "  ", "  ", "  ", "", "  ", "  ", "  "}));
 }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-class LibraryOpsTest : public LibraryFixture {
+class LibraryOpsTest : public LibraryFixture
+{
 protected:
     LibraryOpsTest()
     {
@@ -77,9 +78,10 @@ TEST_F(LibraryOpsTest, NewFoldersTakeTheFirstFreeDefaultNameAndRefuseTakenNames)
     const QString third = Heard(CreateFolder("F:0", QString()), false).key;
     EXPECT_EQ(Node(third).Name(), QStringLiteral("New Folder (3)"));
     EXPECT_EQ(Node(third).IconClosed(), QStringLiteral("folder closed"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT CREATED_WHEN || '/' || MODIFIED_WHEN FROM FOLDERS WHERE ID = %1")
-                       .arg(KeyId(third))),
-              now + u'/' + now);
+    EXPECT_EQ(
+        Text(
+            QStringLiteral("SELECT CREATED_WHEN || '/' || MODIFIED_WHEN FROM FOLDERS WHERE ID = %1").arg(KeyId(third))),
+        now + u'/' + now);
     // A recipe named "New Folder" counts among the children; the parent is not touched.
     EXPECT_EQ(Node(Heard(CreateFolder(QStringLiteral("F:%1").arg(holder), QString()), false).key).Name(),
               QStringLiteral("New Folder (2)"));
@@ -124,7 +126,8 @@ TEST_F(LibraryOpsTest, MovesUpdateRowTreeFoldersAndListenersOnce)
     EXPECT_EQ(broadcasts.heard.size(), 1);
 
     // A new style moves the two style copies; the other two stay.
-    EXPECT_TRUE(Heard(MoveObject(RecipeKey(ale, RecipeView::AllStyles), StyleKey(style, StyleView::AllStyles)), false).done());
+    EXPECT_TRUE(
+        Heard(MoveObject(RecipeKey(ale, RecipeView::AllStyles), StyleKey(style, StyleView::AllStyles)), false).done());
     EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::AllStyles)), StyleKey(style, StyleView::AllStyles));
     EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::StyleFolders)), StyleKey(style, StyleView::StyleFolders));
     EXPECT_EQ(ParentKey(RecipeKey(ale, RecipeView::AllRecipes)), QStringLiteral("F:-1"));
@@ -179,17 +182,21 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
     EXPECT_TRUE(Heard(RenameObject(FolderKey(false, lagers), QStringLiteral(" Lagers ")), false).done());
     EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM FOLDERS WHERE ID = %1").arg(lagers)), QStringLiteral("Lagers"));
     EXPECT_EQ(Node(FolderKey(false, lagers)).Name(), QStringLiteral(" Lagers "));
-    EXPECT_EQ(Modified(parent), now);                                // the folder that holds it
+    EXPECT_EQ(Modified(parent), now);                                   // the folder that holds it
     EXPECT_EQ(Modified(lagers), QStringLiteral("2020-01-01 00:00:00")); // not the folder itself
 
-    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, RecipeView::StyleFolders), QStringLiteral("Brewer's Best")), false).done());
-    EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM RECIPES WHERE ID = %1").arg(pale)), QStringLiteral("Brewer's Best"));
+    EXPECT_TRUE(
+        Heard(RenameObject(RecipeKey(pale, RecipeView::StyleFolders), QStringLiteral("Brewer's Best")), false).done());
+    EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM RECIPES WHERE ID = %1").arg(pale)),
+              QStringLiteral("Brewer's Best"));
     for (RecipeView view : kRecipeViews)
         EXPECT_EQ(Node(RecipeKey(pale, view)).Name(), QStringLiteral("Brewer's Best"));
     EXPECT_EQ(Modified(lagers), now);
     // Letter case alone.
-    EXPECT_TRUE(Heard(RenameObject(RecipeKey(pale, RecipeView::AllRecipes), QStringLiteral("brewer's best")), false).done());
-    EXPECT_TRUE(Heard(RenameObject(StyleKey(style, StyleView::AllStyles), QStringLiteral("Best Bitter")), false).done());
+    EXPECT_TRUE(
+        Heard(RenameObject(RecipeKey(pale, RecipeView::AllRecipes), QStringLiteral("brewer's best")), false).done());
+    EXPECT_TRUE(
+        Heard(RenameObject(StyleKey(style, StyleView::AllStyles), QStringLiteral("Best Bitter")), false).done());
     EXPECT_EQ(Node(StyleKey(style, StyleView::StyleFolders)).Name(), QStringLiteral("Best Bitter"));
     EXPECT_EQ(broadcasts.heard, (QStringList{QStringLiteral("renamed Pale Ale > Brewer's Best"),
                                              QStringLiteral("renamed Brewer's Best > brewer's best"),
@@ -199,10 +206,13 @@ TEST_F(LibraryOpsTest, RenamesCheckTheNameAndReachEveryCopy)
     {
         ScriptedMessages boxes;
         boxes.expect(QStringLiteral("You must type a name"), vbOK, QStringLiteral("Could not rename recipe"));
-        boxes.expect(QStringLiteral("A recipe with that name already exists"), vbOK, QStringLiteral("Could not rename recipe"));
+        boxes.expect(QStringLiteral("A recipe with that name already exists"), vbOK,
+                     QStringLiteral("Could not rename recipe"));
         boxes.expect(QStringLiteral("Invalid Object"), vbOK, QStringLiteral("Could not rename object"));
-        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral("   ")), false).done());
-        EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral(" STOUT")), false).done());
+        EXPECT_FALSE(
+            Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral("   ")), false).done());
+        EXPECT_FALSE(
+            Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QStringLiteral(" STOUT")), false).done());
         EXPECT_FALSE(Heard(RenameObject(QStringLiteral("X:DB"), QStringLiteral("Mine")), false).done());
         EXPECT_FALSE(Heard(RenameObject(RecipeKey(pale, RecipeView::RecipeFolders), QString()), true).done());
     }
@@ -265,13 +275,14 @@ TEST_F(LibraryOpsTest, AFailureHalfWayLeavesEveryRowNodeAndListener)
     Recipe("P", 0, style);
     LoadTree();
     // The second recipe's log rows refuse to go.
-    db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON RECIPE_LOG WHEN OLD.RECIPE_ID = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'log kept'); END;"
-                           "CREATE TRIGGER no_move BEFORE UPDATE OF FOLDER_ID ON RECIPES "
-                           "BEGIN SELECT RAISE(ABORT, 'no moves'); END;"
-                           "CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"
-                           "CREATE TRIGGER no_style_change BEFORE DELETE ON STYLES BEGIN SELECT RAISE(ABORT, 'kept'); END;")
-                .arg(b));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON RECIPE_LOG WHEN OLD.RECIPE_ID = %1 "
+                       "BEGIN SELECT RAISE(ABORT, 'log kept'); END;"
+                       "CREATE TRIGGER no_move BEFORE UPDATE OF FOLDER_ID ON RECIPES "
+                       "BEGIN SELECT RAISE(ABORT, 'no moves'); END;"
+                       "CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"
+                       "CREATE TRIGGER no_style_change BEFORE DELETE ON STYLES BEGIN SELECT RAISE(ABORT, 'kept'); END;")
+            .arg(b));
     const QString before = Snapshot();
     const QStringList tree = TreeKeys();
 
@@ -295,8 +306,8 @@ TEST_F(LibraryOpsTest, OutcomesSayWhatTheWindowShows)
     const int four = Folder("Four");
     const int nine = Folder("Nine", four);
     LoadTree();
-    db.exec(QStringLiteral(
-        "CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER no_folder BEFORE INSERT ON FOLDERS BEGIN SELECT RAISE(ABORT, 'full'); END;"));
     ScriptedMessages boxes; // any box fails the test
     const LibraryOutcome done = RenameObject(FolderKey(false, nine), QStringLiteral("Ten"));
     EXPECT_EQ(done.kind, LibraryOutcome::Kind::Done);

@@ -32,7 +32,8 @@ int ErrorOf(const std::function<void()> &call)
     return 0;
 }
 
-class MWTreeTest : public ::testing::Test {
+class MWTreeTest : public ::testing::Test
+{
 protected:
     MWTreeTest() { root = &tree.AddItem("Recipe Database", "X:DB", "database", "database", false, false); }
     MWTree tree;
@@ -152,8 +153,8 @@ TEST_F(MWTreeTest, SortedInsertionFindsItsPlaceInTheTreesOrderOrInAnother)
     MWNode &inOrder = Folder(*root, "In order", "F:1");
     add(inOrder, {"a", "b", "d", "e", "Zebra"}, next);
     add(inOrder, {"c", "B", "Ärger", "Straße", "STRASSE", "strasse", "0"}, next);
-    EXPECT_EQ(Names(inOrder), (QStringList{"0", "a", "b", "B", "c", "d", "e", "Straße", "STRASSE", "strasse", "Zebra",
-                                           "Ärger"}));
+    EXPECT_EQ(Names(inOrder),
+              (QStringList{"0", "a", "b", "B", "c", "d", "e", "Straße", "STRASSE", "strasse", "Zebra", "Ärger"}));
 
     tree.SetSorted(false);
     MWNode &loaded = Folder(*root, "Loaded", "F:2");

@@ -18,7 +18,8 @@
 
 namespace {
 
-class OpenSaveDialogTest : public LibraryFixture {
+class OpenSaveDialogTest : public LibraryFixture
+{
 protected:
     OpenSaveDialogTest()
     {
@@ -79,7 +80,10 @@ protected:
     }
     // Types into the in-place editor of the list and presses Enter.
     static QLineEdit *LabelEditor(frmOpenSave &d) { return LabelEditorIn(d.lvNames->ActiveView()->viewport()); }
-    static void TypeLabel(frmOpenSave &d, const QString &text) { TypeLabelIn(d.lvNames->ActiveView()->viewport(), text); }
+    static void TypeLabel(frmOpenSave &d, const QString &text)
+    {
+        TypeLabelIn(d.lvNames->ActiveView()->viewport(), text);
+    }
 
     // The effect a drag over a row of the list is offered, and the drop there. The drag
     // enters the list first, as a real one does (a move or drop goes where it entered).
@@ -122,8 +126,8 @@ TEST_F(OpenSaveDialogTest, ModesSetCaptionsAndSaveShowsOnlyRecipeFolders)
     EXPECT_EQ(save->windowTitle(), QStringLiteral("Save 'Untitled 3' As..."));
     EXPECT_EQ(save->txtName->text(), QStringLiteral("Untitled 3"));
     save->SetFolderID(dry);
-    EXPECT_EQ(Combo(*save), (QStringList{"My Recipe Folders", "  Ales", "  Stouts", "    Irish", "      Dry *",
-                                         "      Sweet"}));
+    EXPECT_EQ(Combo(*save),
+              (QStringList{"My Recipe Folders", "  Ales", "  Stouts", "    Irish", "      Dry *", "      Sweet"}));
     EXPECT_EQ(save->FolderID(), dry);
     EXPECT_TRUE(save->cmdUp->isEnabled());
 
@@ -331,7 +335,7 @@ TEST_F(OpenSaveDialogTest, ViewsAndArrangementsFollowTheirCommands)
     d->mnuArrangeBy.at(2)->trigger();
     EXPECT_EQ(d->ArrangeKey(), 2);
     EXPECT_EQ(names(), (QStringList{"IPA", "Ales", "Stouts"})); // by Type alone
-    d->SetArrangeKey(14); // no such column: kept
+    d->SetArrangeKey(14);                                       // no such column: kept
     EXPECT_EQ(d->ArrangeKey(), 2);
     // The arrangement survives navigation.
     d->SetNodeKey(FolderKey(false, stouts));
@@ -351,14 +355,16 @@ TEST_F(OpenSaveDialogTest, NewFoldersAreNamedInPlaceAndRenamesGoThroughTheLibrar
     EXPECT_EQ(d->lvNames->Text(row, 2), QStringLiteral("Recipe Folder"));
     EXPECT_EQ(d->lvNames->Text(row, 1), QStringLiteral("0"));
     EXPECT_EQ(Count("SELECT count(*) FROM FOLDERS WHERE NAME IN ('Export Stouts', 'New Folder')"), 2);
-    EXPECT_EQ(ChildNames(FolderKey(false, irish)), (QStringList{"Dry", "Export Stouts", "New Folder", "Sweet", "Bob's Stout"}));
+    EXPECT_EQ(ChildNames(FolderKey(false, irish)),
+              (QStringList{"Dry", "Export Stouts", "New Folder", "Sweet", "Bob's Stout"}));
 
     // A recipe given another recipe's name keeps its own.
     Click(*d, QStringLiteral("Bob's Stout"));
     d->mnuRename_Click();
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("A recipe with that name already exists"), vbOK, QStringLiteral("Could not rename recipe"));
+        boxes.expect(QStringLiteral("A recipe with that name already exists"), vbOK,
+                     QStringLiteral("Could not rename recipe"));
         TypeLabel(*d, QStringLiteral("IPA"));
     }
     EXPECT_EQ(d->lvNames->Text(Row(*d, QStringLiteral("Bob's Stout"))), QStringLiteral("Bob's Stout"));

@@ -14,7 +14,8 @@
 
 namespace {
 
-class RecipeChooserTest : public LibraryFixture {
+class RecipeChooserTest : public LibraryFixture
+{
 protected:
     RecipeChooserTest()
     {

@@ -63,9 +63,11 @@ protected:
 TEST_F(RecipeTransferTest, StyleTravelsByNameAndUnknownStylesAreListed)
 {
     Store(main, SampleRecipe(QStringLiteral("O'Brien's Stout"), dryStout));
-    Store(main, SampleRecipe(QStringLiteral("Helles"), main.scalar("SELECT ID FROM STYLES WHERE NAME = 'Munich Helles'")));
+    Store(main,
+          SampleRecipe(QStringLiteral("Helles"), main.scalar("SELECT ID FROM STYLES WHERE NAME = 'Munich Helles'")));
     Store(main, SampleRecipe(QStringLiteral("House Ale")));
-    const QString path = Export({QStringLiteral("O'Brien's Stout"), QStringLiteral("Helles"), QStringLiteral("House Ale")});
+    const QString path =
+        Export({QStringLiteral("O'Brien's Stout"), QStringLiteral("Helles"), QStringLiteral("House Ale")});
 
     {
         Database file = OpenExchangeFile(path);
@@ -73,8 +75,7 @@ TEST_F(RecipeTransferTest, StyleTravelsByNameAndUnknownStylesAreListed)
         QStringList rows;
         while (s.next())
             rows << QStringLiteral("%1|%2|%3|%4").arg(s.text(0), s.text(1)).arg(s.isNull(1)).arg(s.integer(2));
-        EXPECT_EQ(rows, (QStringList{"O'Brien's Stout|Dry Stout|0|3", "Helles|Munich Helles|0|3",
-                                     "House Ale||0|3"}));
+        EXPECT_EQ(rows, (QStringList{"O'Brien's Stout|Dry Stout|0|3", "Helles|Munich Helles|0|3", "House Ale||0|3"}));
     }
 
     TransferDialogs dialogs;
@@ -112,10 +113,11 @@ TEST_F(RecipeTransferTest, NameConflictsAreSettledByTheDialog)
     Store(other, SampleRecipe(QStringLiteral("Dunkel"), qint64(0), 1));
 
     TransferDialogs dialogs;
-    dialogs.Answer(ncOverwrite)                            // Alt replaces " alt "
-        .Answer(ncRename, QStringLiteral("  bock 2 "))     // taken too: asked again
-        .Answer(ncRename, QStringLiteral(" Bock Dark "))   // stored trimmed
-        .Answer(ncSkip);                                   // Dunkel stays as it was
+    dialogs
+        .Answer(ncOverwrite)                             // Alt replaces " alt "
+        .Answer(ncRename, QStringLiteral("  bock 2 "))   // taken too: asked again
+        .Answer(ncRename, QStringLiteral(" Bock Dark ")) // stored trimmed
+        .Answer(ncSkip);                                 // Dunkel stays as it was
     const ImportOutcome outcome = ImportInto(other, path, 0);
 
     ASSERT_EQ(dialogs.Conflicts.size(), 4u);
@@ -133,7 +135,8 @@ TEST_F(RecipeTransferTest, NameConflictsAreSettledByTheDialog)
     EXPECT_NE(newAlt, oldAlt);
     for (int t = 0; t < ctChildTableCount; ++t) {
         const QString table = ChildTableName(RecipeChildTable(t));
-        EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM %1 WHERE RECIPE_ID = %2").arg(table).arg(oldAlt)), 0);
+        EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM %1 WHERE RECIPE_ID = %2").arg(table).arg(oldAlt)),
+                  0);
         EXPECT_EQ(CountOf(other, QStringLiteral("SELECT count(*) FROM %1 WHERE RECIPE_ID = %2").arg(table).arg(newAlt)),
                   3);
     }
@@ -182,7 +185,8 @@ TEST_F(RecipeTransferTest, ListedNameWithoutSourceRecipeAsksToGoOn)
     const QString path = Path(QStringLiteral("mine.mwr"));
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("Recipe 'Gone' does not exist in Recipe Database !"), vbOK, QStringLiteral("Error"));
+        boxes.expect(QStringLiteral("Recipe 'Gone' does not exist in Recipe Database !"), vbOK,
+                     QStringLiteral("Error"));
         const TransferResult r = ExportRecipesToFile(main, {"Alt", "Gone", "Bock"}, path, false);
         EXPECT_EQ(r.Written, (QStringList{"Alt", "Bock"}));
     }
@@ -279,8 +283,10 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
                         "RECIPES has 'strong' in OG_DATA, which is not a number.")
              .arg(shortName)},
         {"a long value of the wrong kind",
-         [&] { return file(QStringLiteral("Alt"), QStringLiteral("UPDATE RECIPES SET OG_DATA = '%1'")
-                                                       .arg(QString(100000, QLatin1Char('s')))); },
+         [&] {
+             return file(QStringLiteral("Alt"),
+                         QStringLiteral("UPDATE RECIPES SET OG_DATA = '%1'").arg(QString(100000, QLatin1Char('s'))));
+         },
          QStringLiteral("The recipe 'Alt' could not be imported.\n"
                         "RECIPES has '%1...' in OG_DATA, which is not a number.")
              .arg(QString(37, QLatin1Char('s')))},
@@ -377,8 +383,8 @@ TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
     const QString path = Path(QStringLiteral("mine.mwr"));
     // Working files as an export makes them.
     const auto working = [&](const QString &target) {
-        QTemporaryFile f(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
-                         QStringLiteral(".XXXXXX"));
+        QTemporaryFile f(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
+                         + QStringLiteral(".XXXXXX"));
         EXPECT_TRUE(f.open());
         f.write("SQLite format 3");
         f.setAutoRemove(false);
@@ -406,7 +412,10 @@ TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
     QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     files.sort();
     QStringList expected = kept;
-    expected << running << otherTarget << ".mine.mwr.Link12" << "Maltwright.db" << "Other.db" << "mine.mwr"
+    expected << running << otherTarget << ".mine.mwr.Link12"
+             << "Maltwright.db"
+             << "Other.db"
+             << "mine.mwr"
              << "notes.txt";
     expected.sort();
     EXPECT_EQ(files, expected);
@@ -566,9 +575,10 @@ TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
         for (const char *file : {"Stout.MWR", "Stout.mwr"}) {
             bool listed = false;
             for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                listed = listed || QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
-                                       .match(QLatin1String(file))
-                                       .hasMatch();
+                listed = listed
+                         || QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
+                                .match(QLatin1String(file))
+                                .hasMatch();
             EXPECT_TRUE(listed) << file;
         }
     }
@@ -634,7 +644,8 @@ TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepP
             if (!progressShown())
                 return;
             auto *window = QApplication::activeModalWidget();
-            seen << QStringLiteral("%1 %2").arg(window->windowTitle()).arg(window->findChild<QProgressBar *>()->value());
+            seen
+                << QStringLiteral("%1 %2").arg(window->windowTitle()).arg(window->findChild<QProgressBar *>()->value());
             QTest::keyClick(window, Qt::Key_Escape);
             window->close();
         });

@@ -118,10 +118,10 @@ TEST_F(TreeLoadingTest, TreeViewsShowTheModesParts)
     EXPECT_EQ(Outline(tv), (QStringList{"G:-1", "G:0", QStringLiteral("  G:%1").arg(ales)}));
 
     gTree->PopulateTreeView(&tv, 1, true, true, false);
-    EXPECT_EQ(Outline(tv), (QStringList{"X:STYLE", "  G:-1", QStringLiteral("    S:%1:0").arg(loose),
-                                        QStringLiteral("    S:%1:0").arg(pale), "  G:0",
-                                        QStringLiteral("    G:%1").arg(ales), QStringLiteral("      S:%1:1").arg(pale),
-                                        QStringLiteral("    S:%1:1").arg(loose)}));
+    EXPECT_EQ(Outline(tv),
+              (QStringList{"X:STYLE", "  G:-1", QStringLiteral("    S:%1:0").arg(loose),
+                           QStringLiteral("    S:%1:0").arg(pale), "  G:0", QStringLiteral("    G:%1").arg(ales),
+                           QStringLiteral("      S:%1:1").arg(pale), QStringLiteral("    S:%1:1").arg(loose)}));
 
     gTree->PopulateTreeViewWithRecipeFolders(&tv);
     EXPECT_EQ(Outline(tv), (QStringList{"F:0", QStringLiteral("  F:%1").arg(ales + 1)}));
@@ -145,12 +145,12 @@ TEST_F(TreeLoadingTest, MoreRecipesThanASixteenBitCountLoadWhole)
     constexpr int many = 32800;
     const QString numbers =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(many);
-    db.exec(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) ") + numbers +
-            QStringLiteral("SELECT printf('Recipe %05d', i), 0, 0 FROM n"));
+    db.exec(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) ") + numbers
+            + QStringLiteral("SELECT printf('Recipe %05d', i), 0, 0 FROM n"));
     Database file = Database::openMemory();
     ApplyExchangeSchema(file);
-    file.exec(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_NAME) ") + numbers +
-              QStringLiteral("SELECT printf('Recipe %05d', i), CASE WHEN i % 2 THEN 'Stout' ELSE '' END FROM n"));
+    file.exec(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_NAME) ") + numbers
+              + QStringLiteral("SELECT printf('Recipe %05d', i), CASE WHEN i % 2 THEN 'Stout' ELSE '' END FROM n"));
 
     const struct {
         const char *what;
@@ -166,7 +166,8 @@ TEST_F(TreeLoadingTest, MoreRecipesThanASixteenBitCountLoadWhole)
         tree.InitFromDatabase(c.source);
         EXPECT_EQ(tree.Node(QStringLiteral("F:-1")).Children().Count(), many);
         EXPECT_EQ(tree.NodeCount(), c.nodes);
-        EXPECT_EQ(tree.Node(QStringLiteral("F:-1")).Children().Item(many - 1).Name(), QStringLiteral("Recipe %1").arg(many));
+        EXPECT_EQ(tree.Node(QStringLiteral("F:-1")).Children().Item(many - 1).Name(),
+                  QStringLiteral("Recipe %1").arg(many));
     }
 
     RecipeChooser chooser;

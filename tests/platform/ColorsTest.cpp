@@ -10,9 +10,8 @@ TEST(Colors, NumbersAndQColorsRoundTrip)
         ColorNumber number;
         int red, green, blue;
     } rows[] = {
-        {0x000000, 0, 0, 0},     {0xFFFFFF, 255, 255, 255}, {0x0000FF, 255, 0, 0},
-        {0x00FF00, 0, 255, 0},   {0xFF0000, 0, 0, 255},     {0x563412, 0x12, 0x34, 0x56},
-        {16777215, 255, 255, 255},
+        {0x000000, 0, 0, 0},   {0xFFFFFF, 255, 255, 255},    {0x0000FF, 255, 0, 0},     {0x00FF00, 0, 255, 0},
+        {0xFF0000, 0, 0, 255}, {0x563412, 0x12, 0x34, 0x56}, {16777215, 255, 255, 255},
     };
     for (const Row &r : rows) {
         const QColor c = ColorFromNumber(r.number);
@@ -46,11 +45,8 @@ TEST(Colors, SettingsText)
         ColorNumber number;
         const char *written;
     } rows[] = {
-        {"16777215", 0xFFFFFF, "16777215"},
-        {"0", 0, "0"},
-        {"-2147483633", 0x8000000Fu, "-2147483633"},
-        {"2147483663", 0x8000000Fu, "-2147483633"},
-        {" 255 ", 255, "255"},
+        {"16777215", 0xFFFFFF, "16777215"},         {"0", 0, "0"},         {"-2147483633", 0x8000000Fu, "-2147483633"},
+        {"2147483663", 0x8000000Fu, "-2147483633"}, {" 255 ", 255, "255"},
     };
     for (const Row &r : rows) {
         ColorNumber n = 1;

@@ -34,8 +34,9 @@ qint64 count(Database &db, const QString &table = "T")
 TEST(DatabaseBinding, HostileTextsRoundTripLiterally)
 {
     Database db = memoryDbWithNames();
-    const QStringList texts = {"O'Brien's Stout", "x'); DROP TABLE T; --", "'; DROP TABLE T; '",
-                               "line one\nline two\r\n", "Märzen \"Spezial\" ½", QString(""), "?1 :name @x $y"};
+    const QStringList texts = {"O'Brien's Stout",        "x'); DROP TABLE T; --", "'; DROP TABLE T; '",
+                               "line one\nline two\r\n", "Märzen \"Spezial\" ½",  QString(""),
+                               "?1 :name @x $y"};
     Statement ins = db.prepare("INSERT INTO T (NAME, N) VALUES (?1, ?2)");
     for (int i = 0; i < texts.size(); ++i)
         ins.bind(1, texts[i]).bind(2, i).run();
@@ -57,7 +58,10 @@ TEST(DatabaseBinding, NamedAndPositionalParametersOfEveryType)
     const QDateTime when(QDate(2024, 3, 1), QTime(13, 45, 7));
     Statement ins = db.prepare("INSERT INTO T (NAME, QTY, N, FLAG, WHEN_) VALUES (:name, @qty, $n, :flag, :when)");
     EXPECT_EQ(ins.parameterCount(), 5);
-    ins.bind(":name", QString("Pale Ale")).bind("qty", 1.048).bind("n", qint64(1) << 40).bind("flag", true)
+    ins.bind(":name", QString("Pale Ale"))
+        .bind("qty", 1.048)
+        .bind("n", qint64(1) << 40)
+        .bind("flag", true)
         .bind("when", when);
     EXPECT_EQ(ins.run(), 1);
     EXPECT_EQ(db.lastInsertId(), 1);
@@ -311,8 +315,12 @@ TEST(DatabaseFunctions, NameKeyFoldsCaseAndDropsWhiteSpaceAtTheEnds)
     const struct {
         const char *name;
         const char *key;
-    } cases[] = {{"Märzen", "märzen"}, {"  MÄRZEN\t", "märzen"}, {"ÉCLAIR Ale", "éclair ale"},
-                 {"Kölsch  Blend", "kölsch  blend"}, {"", ""}, {"   ", ""}};
+    } cases[] = {{"Märzen", "märzen"},
+                 {"  MÄRZEN\t", "märzen"},
+                 {"ÉCLAIR Ale", "éclair ale"},
+                 {"Kölsch  Blend", "kölsch  blend"},
+                 {"", ""},
+                 {"   ", ""}};
     for (const auto &c : cases) {
         EXPECT_EQ(NameKey(QString::fromUtf8(c.name)), QString::fromUtf8(c.key)) << c.name;
         EXPECT_EQ(db.scalar("SELECT NAMEKEY(?)", QString::fromUtf8(c.name)).toString(), QString::fromUtf8(c.key))
@@ -335,7 +343,8 @@ TEST(DatabaseFunctions, DoubleQuotedWordsAreNeverTexts)
 
 // ------------------------------------------------------------------ opening
 
-class DatabaseFiles : public ::testing::Test {
+class DatabaseFiles : public ::testing::Test
+{
 protected:
     // Lock conflicts are expected here; don't wait seconds for each.
     void SetUp() override { m_oldTimeout = Database::SetDefaultBusyTimeout(100); }

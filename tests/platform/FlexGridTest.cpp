@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -48,9 +48,8 @@ protected:
             log.push_back("After " + Cell(r, c) + " " + grid.TextMatrix(r, c).toStdString());
         });
         QObject::connect(&grid, &FlexGrid::DblClick, [this] { log.push_back("DblClick"); });
-        QObject::connect(&grid, &FlexGrid::Click, [this] {
-            log.push_back("Click " + Cell(grid.MouseRow(), grid.MouseCol()));
-        });
+        QObject::connect(&grid, &FlexGrid::Click,
+                         [this] { log.push_back("Click " + Cell(grid.MouseRow(), grid.MouseCol())); });
     }
 
     void Show()
@@ -542,9 +541,9 @@ TEST_F(FlexGridEvents, TabLeavesTheGridAtItsEndsAndWrapsRowsInBetween)
         QWidget *focus;
     } cases[] = {
         {1, 0, false, Qt::NoModifier, 1, 1, &grid},
-        {1, 2, false, Qt::NoModifier, 2, 0, &grid},      // row end: on to the next row
-        {2, 0, false, Qt::ShiftModifier, 1, 2, &grid},   // row start: back to the row above
-        {3, 2, false, Qt::NoModifier, -1, -1, after},    // last cell
+        {1, 2, false, Qt::NoModifier, 2, 0, &grid},       // row end: on to the next row
+        {2, 0, false, Qt::ShiftModifier, 1, 2, &grid},    // row start: back to the row above
+        {3, 2, false, Qt::NoModifier, -1, -1, after},     // last cell
         {1, 0, false, Qt::ShiftModifier, -1, -1, before}, // first cell
         {3, 1, true, Qt::NoModifier, 3, 2, &grid},
         {3, 2, true, Qt::NoModifier, -1, -1, after},
@@ -595,8 +594,8 @@ TEST(FlexGridLists, ArrowOfAListCellOpensTheListEveryTime)
             QStyleOptionComboBox option;
             option.initFrom(combo);
             option.editable = combo->isEditable();
-            const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                               QStyle::SC_ComboBoxArrow, combo);
+            const QRect arrow =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
             QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
             QApplication::processEvents();
             EXPECT_TRUE(grid.IsEditing());

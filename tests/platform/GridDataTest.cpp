@@ -120,8 +120,8 @@ TEST(GridData, ReadOnlyMarkersOnRowsAndColumns)
 {
     GridData g;
     FillGrainLike(g);
-    EXPECT_TRUE(g.IsReadOnlyMarked(1, 3));  // computed column
-    EXPECT_TRUE(g.IsReadOnlyMarked(4, 0));  // Total row
+    EXPECT_TRUE(g.IsReadOnlyMarked(1, 3)); // computed column
+    EXPECT_TRUE(g.IsReadOnlyMarked(4, 0)); // Total row
     EXPECT_FALSE(g.IsReadOnlyMarked(1, 1));
     g.SetRowData(2, "readonly"); // the marker is exact
     EXPECT_FALSE(g.IsReadOnlyMarked(2, 1));
@@ -171,7 +171,7 @@ TEST(GridData, RemoveMovesContentsUpAndKeepsFormattingPositional)
     EXPECT_EQ(g.TextMatrix(2, 0), "G3");
     EXPECT_EQ(g.TextMatrix(3, 0), "Total");
     EXPECT_EQ(g.RowData(3).toString(), "READONLY");
-    EXPECT_TRUE(g.RowHidden(2)); // the flag belongs to the position
+    EXPECT_TRUE(g.RowHidden(2));        // the flag belongs to the position
     EXPECT_FALSE(g.CellFontBold(3, 0)); // the bold look stayed at row 4, which is gone
     EXPECT_EQ(g.CellChecked(2, 2), flexUnchecked);
 }
@@ -187,7 +187,7 @@ TEST(GridData, SwapOrderAndCopyMoveContentsOnly)
     EXPECT_EQ(g.TextMatrix(1, 0), "G3");
     EXPECT_EQ(g.TextMatrix(3, 0), "G1");
     EXPECT_DOUBLE_EQ(g.CellData(3, 1).toDouble(), 1.0);
-    EXPECT_EQ(g.RowData(1).toString(), "one");      // row data stays on a reorder
+    EXPECT_EQ(g.RowData(1).toString(), "one"); // row data stays on a reorder
     EXPECT_EQ(g.CellBackColor(1, 0), QColor(Qt::green));
 
     // Rows 1..3 now G3, G2, G1; order them back by absolute source rows.
@@ -209,8 +209,8 @@ TEST(GridData, ColumnFormatChangesOnlyTheDisplay)
         const char *text;
         const char *shown;
     } cases[] = {
-        {"12.3456", "12.3"}, {"0.25", "0.3"}, {"0.04", "0.0"}, {"-0.04", "0.0"}, {"2.05", "2.1"},
-        {"-1.25", "-1.3"},   {"99.96", "100.0"}, {"abc", "abc"}, {"", ""},   {"7", "7.0"},
+        {"12.3456", "12.3"}, {"0.25", "0.3"},    {"0.04", "0.0"}, {"-0.04", "0.0"}, {"2.05", "2.1"},
+        {"-1.25", "-1.3"},   {"99.96", "100.0"}, {"abc", "abc"},  {"", ""},         {"7", "7.0"},
     };
     for (const auto &c : cases) {
         g.SetTextMatrix(1, 1, c.text);
@@ -228,9 +228,9 @@ TEST(GridData, FormatNumberPatterns)
         const char *pattern;
         const char *text;
     } cases[] = {
-        {1.005, "#.00", "1.01"},   {0.125, "0.00", "0.13"},  {2.5, "0", "3"},        {1.2, "0.##0", "1.200"},
-        {0.5, "#.0", "0.5"},        {3.14159, "0.0% abv", "3.1% abv"}, {12345.678, "#.00", "12345.68"},
-        {-0.001, "0.00", "0.00"},
+        {1.005, "#.00", "1.01"},         {0.125, "0.00", "0.13"},  {2.5, "0", "3"},
+        {1.2, "0.##0", "1.200"},         {0.5, "#.0", "0.5"},      {3.14159, "0.0% abv", "3.1% abv"},
+        {12345.678, "#.00", "12345.68"}, {-0.001, "0.00", "0.00"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GridData::FormatNumber(c.value, c.pattern), c.text) << c.value << " " << c.pattern;

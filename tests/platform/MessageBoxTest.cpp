@@ -1,5 +1,5 @@
-#include "ScriptedMessages.h"
 #include "platform/MessageBox.h"
+#include "ScriptedMessages.h"
 #include "platform/SystemServices.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,7 @@
 TEST(MessageBoxSeam, ScriptedAnswersComeBackInOrderWithTitleAndStyle)
 {
     ScriptedMessages boxes;
-    boxes.expect("Overwrite it?", vbNo, "Overwrite existing recipe?")
-        .expectContaining("during save", vbOK, "Error");
+    boxes.expect("Overwrite it?", vbNo, "Overwrite existing recipe?").expectContaining("during save", vbOK, "Error");
     EXPECT_EQ(MsgBox("Overwrite it?", vbYesNo + vbQuestion, "Overwrite existing recipe?"), vbNo);
     EXPECT_EQ(MsgBox("Error during save:\r\ndisk full", vbOKOnly, "Error"), vbOK);
     ASSERT_EQ(boxes.shown().size(), 2);

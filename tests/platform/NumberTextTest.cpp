@@ -29,9 +29,9 @@ const FormatCase kFormatCases[] = {
     {3.5, "0", "4", "4"},
     {-2.5, "0", "-3", "-2"},
     {0.4, "0", "0", "0"},
-    {-0.4, "0", "0", "0"},        // no "-0"
+    {-0.4, "0", "0", "0"}, // no "-0"
     {-0.004, "0.00", "0.00", "0.00"},
-    {1.05, "0.0", "1.1", "1.0"},  // 1.05 in 15 digits is 1.05000000000000: a true half
+    {1.05, "0.0", "1.1", "1.0"}, // 1.05 in 15 digits is 1.05000000000000: a true half
     {1.15, "0.0", "1.2", "1.2"},
     {9.995, "0.00", "10.00", "10.00"},
     {99.95, "0.0", "100.0", "100.0"},
@@ -86,7 +86,8 @@ TEST(NumberText, NonFiniteValuesGiveNoTextAtAll)
     const double inf = std::numeric_limits<double>::infinity();
     for (double v : {inf, -inf, std::nan("")}) {
         for (const char16_t *pattern : {u"0.0% abv", u"0.00 volumes", u"0 SRM", u"0.##0", u"#.0", u""}) {
-            EXPECT_EQ(NumberText::Format(v, pattern), QString()) << v << " " << QStringView(pattern).toString().toStdString();
+            EXPECT_EQ(NumberText::Format(v, pattern), QString())
+                << v << " " << QStringView(pattern).toString().toStdString();
             EXPECT_EQ(NumberText::FormatHalfEven(v, pattern), QString()) << v;
         }
         EXPECT_EQ(NumberText::Shortest(v), QString()) << v;
@@ -99,10 +100,20 @@ TEST(NumberText, Shortest)
         double value;
         const char *text;
     } cases[] = {
-        {1.2, "1.2"},       {5, "5"},           {0.25, "0.25"},      {0, "0"},
-        {-0.0, "0"},        {-1.5, "-1.5"},     {0.1 + 0.2, "0.3"},  {1.0 / 3, "0.333333333333333"},
-        {2.0 / 3, "0.666666666666667"},         {1e-5, "0.00001"},   {123456789012345678.0, "123456789012346000"},
-        {100, "100"},       {19 / 3.785, "5.01981505944518"},     {1.51, "1.51"},
+        {1.2, "1.2"},
+        {5, "5"},
+        {0.25, "0.25"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-1.5, "-1.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {1e-5, "0.00001"},
+        {123456789012345678.0, "123456789012346000"},
+        {100, "100"},
+        {19 / 3.785, "5.01981505944518"},
+        {1.51, "1.51"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberText::Shortest(c.value).toStdString(), c.text) << c.value;
@@ -115,15 +126,14 @@ TEST(NumberText, ParseNumericText)
         bool numeric;
         double value;
     } cases[] = {
-        {"5", true, 5},       {"5.", true, 5},       {".5", true, 0.5},    {"-0.25", true, -0.25},
-        {"+3", true, 3},      {"  7  ", true, 7},    {"0", true, 0},       {"007", true, 7},
-        {"", false, 0},       {".", false, 0},       {"-", false, 0},      {"+", false, 0},
-        {"1.2.3", false, 0},  {"1/2", false, 0},     {"1 2", false, 0},    {"  ", false, 0},
-        {"1e5", false, 0},    {"1E5", false, 0},     {"1.5e-3", false, 0}, {"0x1A", false, 0},
-        {"0X10", false, 0},   {"1,000", false, 0},   {"1,5", false, 0},    {"1 000", false, 0},
-        {"$5", false, 0},     {"inf", false, 0},     {"nan", false, 0},    {"infinity", false, 0},
-        {"--5", false, 0},    {"+-5", false, 0},     {"- 5", false, 0},    {"5-", false, 0},
-        {"\t5", false, 0},    {"5\n", false, 0},     {"&H10", false, 0},   {"1d2", false, 0},
+        {"5", true, 5},     {"5.", true, 5},     {".5", true, 0.5},      {"-0.25", true, -0.25}, {"+3", true, 3},
+        {"  7  ", true, 7}, {"0", true, 0},      {"007", true, 7},       {"", false, 0},         {".", false, 0},
+        {"-", false, 0},    {"+", false, 0},     {"1.2.3", false, 0},    {"1/2", false, 0},      {"1 2", false, 0},
+        {"  ", false, 0},   {"1e5", false, 0},   {"1E5", false, 0},      {"1.5e-3", false, 0},   {"0x1A", false, 0},
+        {"0X10", false, 0}, {"1,000", false, 0}, {"1,5", false, 0},      {"1 000", false, 0},    {"$5", false, 0},
+        {"inf", false, 0},  {"nan", false, 0},   {"infinity", false, 0}, {"--5", false, 0},      {"+-5", false, 0},
+        {"- 5", false, 0},  {"5-", false, 0},    {"\t5", false, 0},      {"5\n", false, 0},      {"&H10", false, 0},
+        {"1d2", false, 0},
     };
     for (const auto &c : cases) {
         double v = -99;
@@ -159,10 +169,28 @@ TEST(NumberText, ParseNeverInfinity)
 TEST(NumberText, EveryWrittenNumberReadsBack)
 {
     using L = std::numeric_limits<double>;
-    std::vector<double> values = {1.2, 0.1, 1.048, 19 / 3.785, -1234.5678, 1e-7, 98765.4321, 0.0, -0.0,
-                                  L::max(), -L::max(), std::nextafter(L::max(), 0.0), 1.7976931348623e308,
-                                  9.99999999999999e307, L::min(), -L::min(), L::denorm_min(), 1e-320,
-                                  1e15 - 0.5, 999999999999999.9, 1e308, 0.5e-300};
+    std::vector<double> values = {1.2,
+                                  0.1,
+                                  1.048,
+                                  19 / 3.785,
+                                  -1234.5678,
+                                  1e-7,
+                                  98765.4321,
+                                  0.0,
+                                  -0.0,
+                                  L::max(),
+                                  -L::max(),
+                                  std::nextafter(L::max(), 0.0),
+                                  1.7976931348623e308,
+                                  9.99999999999999e307,
+                                  L::min(),
+                                  -L::min(),
+                                  L::denorm_min(),
+                                  1e-320,
+                                  1e15 - 0.5,
+                                  999999999999999.9,
+                                  1e308,
+                                  0.5e-300};
     std::mt19937_64 random(20240501);
     while (values.size() < 20000) {
         const auto bits = random();
@@ -232,8 +260,8 @@ TEST(NumberText, CarryAndNegatives)
     EXPECT_EQ(NumberText::FormatHalfEven(-0.5, u"0"), "0");
     EXPECT_EQ(NumberText::Format(0.05, u"#.0"), "0.1");
     EXPECT_EQ(NumberText::Format(3, u"00.0"), "03.0");
-    EXPECT_EQ(NumberText::Format(1.5, u""), "1.5");        // no pattern: shortest text
-    EXPECT_EQ(NumberText::Format(1.5, u"SRM"), "SRM");     // no placeholder: literal only
+    EXPECT_EQ(NumberText::Format(1.5, u""), "1.5");    // no pattern: shortest text
+    EXPECT_EQ(NumberText::Format(1.5, u"SRM"), "SRM"); // no placeholder: literal only
 }
 
 } // namespace

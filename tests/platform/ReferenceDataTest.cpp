@@ -14,7 +14,8 @@
 
 namespace {
 
-class ReferenceData : public ::testing::Test {
+class ReferenceData : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -77,12 +78,15 @@ TEST_F(ReferenceData, StarterSetIsComplete)
 TEST_F(ReferenceData, StylesSitInStyleFoldersAndNameRealWaterProfiles)
 {
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE FOLDER_ID <> 0 AND FOLDER_ID NOT IN "
-                        "(SELECT ID FROM FOLDERS WHERE STYLE)"), "");
+                        "(SELECT ID FROM FOLDERS WHERE STYLE)"),
+              "");
     EXPECT_EQ(offenders("SELECT NAME FROM FOLDERS WHERE STYLE AND PARENT_ID <> 0 AND PARENT_ID NOT IN "
-                        "(SELECT ID FROM FOLDERS WHERE STYLE)"), "");
+                        "(SELECT ID FROM FOLDERS WHERE STYLE)"),
+              "");
     // The recipe window takes the style's water profile as its target water by name.
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE WATER_PROFILE IS NOT NULL AND NOT EXISTS "
-                        "(SELECT 1 FROM WATER_PROFILES W WHERE W.NAME = STYLES.WATER_PROFILE)"), "");
+                        "(SELECT 1 FROM WATER_PROFILES W WHERE W.NAME = STYLES.WATER_PROFILE)"),
+              "");
     for (const char *stamp : {"SELECT CREATED_WHEN FROM STYLES", "SELECT MODIFIED_WHEN FROM STYLES",
                               "SELECT CREATED_WHEN FROM FOLDERS", "SELECT MODIFIED_WHEN FROM FOLDERS"}) {
         for (const QString &text : names(stamp))
@@ -95,38 +99,49 @@ TEST_F(ReferenceData, StyleRangesAreCompleteOrderedAndConsistent)
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE TYPE IS NULL OR TYPE NOT BETWEEN 0 AND 4"), "");
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE OG_LO IS NULL OR OG_HI IS NULL OR FG_LO IS NULL OR "
                         "FG_HI IS NULL OR ABV_LO IS NULL OR ABV_HI IS NULL OR COLOR_LO IS NULL OR COLOR_HI IS NULL "
-                        "OR IBU_LO IS NULL OR IBU_HI IS NULL OR CO2_LO IS NULL OR CO2_HI IS NULL"), "");
+                        "OR IBU_LO IS NULL OR IBU_HI IS NULL OR CO2_LO IS NULL OR CO2_HI IS NULL"),
+              "");
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE OG_LO > OG_HI OR FG_LO > FG_HI OR ABV_LO > ABV_HI OR "
-                        "COLOR_LO > COLOR_HI OR IBU_LO > IBU_HI OR CO2_LO > CO2_HI"), "");
+                        "COLOR_LO > COLOR_HI OR IBU_LO > IBU_HI OR CO2_LO > CO2_HI"),
+              "");
     // Specific gravities, not points or Plato; finished below original.
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE OG_LO < 1.02 OR OG_HI > 1.2 OR FG_LO < 0.98 OR "
-                        "FG_HI > 1.06 OR FG_LO >= OG_LO OR FG_HI >= OG_HI"), "");
+                        "FG_HI > 1.06 OR FG_LO >= OG_LO OR FG_HI >= OG_HI"),
+              "");
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE ABV_LO < 0 OR ABV_HI > 20 OR COLOR_LO < 0 OR "
-                        "IBU_LO < 0 OR CO2_LO < 0 OR CO2_HI > 5"), "");
+                        "IBU_LO < 0 OR CO2_LO < 0 OR CO2_HI > 5"),
+              "");
     // The alcohol range must be reachable from the gravity ranges (ABV ~ 131.25 x drop).
     EXPECT_EQ(offenders("SELECT NAME FROM STYLES WHERE ABV_LO > (OG_HI - FG_LO) * 131.25 * 1.05 OR "
-                        "ABV_HI < (OG_LO - FG_HI) * 131.25 * 0.95"), "");
+                        "ABV_HI < (OG_LO - FG_HI) * 131.25 * 0.95"),
+              "");
 }
 
 TEST_F(ReferenceData, IngredientRangesGiveUsableMidpoints)
 {
     // The ingredient list shows a grain or extract only under an existing type of its kind.
     EXPECT_EQ(offenders("SELECT NAME FROM GRAINS G WHERE NOT EXISTS "
-                        "(SELECT 1 FROM GRAIN_TYPES T WHERE T.ID = G.GRAIN_TYPE AND T.GRAIN = G.GRAIN)"), "");
+                        "(SELECT 1 FROM GRAIN_TYPES T WHERE T.ID = G.GRAIN_TYPE AND T.GRAIN = G.GRAIN)"),
+              "");
     // Recipes take (LO+HI)/2, so no bound may be missing; nothing yields more than sucrose.
     EXPECT_EQ(offenders("SELECT NAME FROM GRAINS WHERE PPG_LO IS NULL OR PPG_HI IS NULL OR COLOR_LO IS NULL OR "
                         "COLOR_HI IS NULL OR PPG_LO > PPG_HI OR COLOR_LO > COLOR_HI OR PPG_LO < 0 OR PPG_HI > 46.5 "
-                        "OR COLOR_LO < 0 OR COLOR_HI > 700"), "");
+                        "OR COLOR_LO < 0 OR COLOR_HI > 700"),
+              "");
     EXPECT_EQ(offenders("SELECT NAME FROM HOPS WHERE AA_LO IS NULL OR AA_HI IS NULL OR AA_LO > AA_HI OR "
-                        "AA_LO <= 0 OR AA_HI > 25 OR USAGE IS NULL OR TRIM(USAGE) = ''"), "");
+                        "AA_LO <= 0 OR AA_HI > 25 OR USAGE IS NULL OR TRIM(USAGE) = ''"),
+              "");
     EXPECT_EQ(offenders("SELECT NAME FROM YEAST WHERE AA_LO IS NULL OR AA_HI IS NULL OR TEMP_LO IS NULL OR "
                         "TEMP_HI IS NULL OR AA_LO > AA_HI OR TEMP_LO > TEMP_HI OR AA_LO <= 0 OR AA_HI > 100 OR "
-                        "TEMP_LO < 33 OR TEMP_HI > 105 OR TYPE IS NULL OR TYPE NOT BETWEEN 0 AND 4"), "");
+                        "TEMP_LO < 33 OR TEMP_HI > 105 OR TYPE IS NULL OR TYPE NOT BETWEEN 0 AND 4"),
+              "");
     EXPECT_EQ(offenders("SELECT NAME FROM SUGARS WHERE FERMENT_LO IS NULL OR FERMENT_HI IS NULL OR "
-                        "FERMENT_LO > FERMENT_HI OR FERMENT_LO < 0 OR FERMENT_HI > 100"), "");
+                        "FERMENT_LO > FERMENT_HI OR FERMENT_LO < 0 OR FERMENT_HI > 100"),
+              "");
     // The brew log lists yeasts of the style's type: every type in use must offer some.
     EXPECT_EQ(offenders("SELECT DISTINCT CAST(TYPE AS TEXT) FROM STYLES WHERE TYPE NOT IN "
-                        "(SELECT TYPE FROM YEAST WHERE TYPE IS NOT NULL)"), "");
+                        "(SELECT TYPE FROM YEAST WHERE TYPE IS NOT NULL)"),
+              "");
 }
 
 TEST_F(ReferenceData, WaterProfilesAreChargeBalanced)

@@ -9,10 +9,10 @@
 
 namespace {
 
-const QStringList kAllTables = {"FOLDERS",         "STYLES",      "RECIPES",      "RECIPE_GRAINS",
-                                "RECIPE_HOPS",     "RECIPE_SALTS", "RECIPE_SUGARS", "RECIPE_ADJUNCTS",
-                                "RECIPE_LOG",      "GRAINS",      "GRAIN_TYPES",  "HOPS",
-                                "YEAST",           "WATER_PROFILES", "SALTS",     "SUGARS"};
+const QStringList kAllTables = {"FOLDERS",     "STYLES",         "RECIPES",       "RECIPE_GRAINS",
+                                "RECIPE_HOPS", "RECIPE_SALTS",   "RECIPE_SUGARS", "RECIPE_ADJUNCTS",
+                                "RECIPE_LOG",  "GRAINS",         "GRAIN_TYPES",   "HOPS",
+                                "YEAST",       "WATER_PROFILES", "SALTS",         "SUGARS"};
 
 QStringList userTables(Database &db)
 {
@@ -70,15 +70,17 @@ TEST(Schema, RecipeRowsTakeEveryColumnTheSaveWrites)
                           "NUMBATCHES", "IBU_METHOD", "BOTTLED", "KEG_VOLS", "CO2_VOLS", "SRC_PROFILE_NAME", "TRG_SO4"})
         EXPECT_TRUE(recipes.contains(c)) << c;
     EXPECT_EQ(recipes.size(), 52);
-    EXPECT_EQ(db.columnNames("RECIPE_ADJUNCTS"), (QStringList{"RECIPE_ID", "ROW_ID", "NAME", "AMOUNT", "DURATION", "WHEN"}));
+    EXPECT_EQ(db.columnNames("RECIPE_ADJUNCTS"),
+              (QStringList{"RECIPE_ID", "ROW_ID", "NAME", "AMOUNT", "DURATION", "WHEN"}));
     EXPECT_EQ(db.columnNames("RECIPE_LOG"), (QStringList{"RECIPE_ID", "ROW_ID", "LOGDATE", "ACTION", "NOTES"}));
-    EXPECT_EQ(db.columnNames("GRAINS"),
-              (QStringList{"GRAIN", "NAME", "GRAIN_TYPE", "DESCR", "PPG_LO", "PPG_HI", "COLOR_LO", "COLOR_HI", "NAME_KEY"}));
+    EXPECT_EQ(db.columnNames("GRAINS"), (QStringList{"GRAIN", "NAME", "GRAIN_TYPE", "DESCR", "PPG_LO", "PPG_HI",
+                                                     "COLOR_LO", "COLOR_HI", "NAME_KEY"}));
     EXPECT_EQ(db.columnNames("FOLDERS"),
               (QStringList{"ID", "PARENT_ID", "NAME", "STYLE", "CREATED_WHEN", "MODIFIED_WHEN", "NAME_KEY"}));
 
-    db.run("INSERT INTO RECIPE_ADJUNCTS (RECIPE_ID, ROW_ID, NAME, AMOUNT, DURATION, \"WHEN\") VALUES (?, ?, ?, ?, ?, ?)",
-           1, 0, QString("Irish Moss"), QString("1 tsp"), QString("15 min"), QString("Boil"));
+    db.run(
+        "INSERT INTO RECIPE_ADJUNCTS (RECIPE_ID, ROW_ID, NAME, AMOUNT, DURATION, \"WHEN\") VALUES (?, ?, ?, ?, ?, ?)",
+        1, 0, QString("Irish Moss"), QString("1 tsp"), QString("15 min"), QString("Boil"));
     EXPECT_EQ(db.scalar("SELECT \"WHEN\" FROM RECIPE_ADJUNCTS WHERE RECIPE_ID = ?", 1).toString(), "Boil");
 }
 
@@ -129,20 +131,21 @@ TEST(Schema, NamesAreUniqueWithoutRegardToCase)
         const char *table;
         const char *columns;
     };
-    const Case cases[] = {{"STYLES", "(NAME)"},        {"RECIPES", "(NAME)"}, {"GRAINS", "(NAME)"},
-                          {"HOPS", "(NAME)"},          {"YEAST", "(NAME)"},   {"WATER_PROFILES", "(NAME)"},
-                          {"SALTS", "(NAME)"},         {"SUGARS", "(NAME)"}};
+    const Case cases[] = {{"STYLES", "(NAME)"}, {"RECIPES", "(NAME)"}, {"GRAINS", "(NAME)"},
+                          {"HOPS", "(NAME)"},   {"YEAST", "(NAME)"},   {"WATER_PROFILES", "(NAME)"},
+                          {"SALTS", "(NAME)"},  {"SUGARS", "(NAME)"}};
     for (const Case &c : cases) {
         const QString insert = QString("INSERT INTO %1 %2 VALUES (?)").arg(c.table, c.columns);
         db.run(insert, QString("Märzen"));
         EXPECT_THROW(db.run(insert, QString("MÄRZEN")), DbError) << c.table;
-        EXPECT_EQ(db.scalar(QString("SELECT count(*) FROM %1 WHERE NAME = ?").arg(c.table), QString("märzen")).toInt(), 1)
+        EXPECT_EQ(db.scalar(QString("SELECT count(*) FROM %1 WHERE NAME = ?").arg(c.table), QString("märzen")).toInt(),
+                  1)
             << c.table;
     }
     // Folders: unique per kind and parent only.
     const QString folder = "INSERT INTO FOLDERS (PARENT_ID, NAME, STYLE) VALUES (?, ?, ?)";
     db.run(folder, 0, QString("Lagers"), false);
-    db.run(folder, 0, QString("LAGERS"), true); // a style folder may share the name
+    db.run(folder, 0, QString("LAGERS"), true);  // a style folder may share the name
     db.run(folder, 1, QString("lagers"), false); // so may a folder elsewhere
     EXPECT_THROW(db.run(folder, 0, QString("lAgErS"), false), DbError);
     // Grain types: unique per kind.
@@ -161,8 +164,8 @@ TEST(Schema, ExchangeFileHasTheRecipeTablesWithStyleName)
     QTemporaryDir dir;
     const QString path = dir.filePath("export.MWR");
     Database file = CreateExchangeFile(path);
-    const QStringList recipeTables = {"RECIPES",      "RECIPE_ADJUNCTS", "RECIPE_GRAINS", "RECIPE_HOPS",
-                                      "RECIPE_LOG",   "RECIPE_SALTS",    "RECIPE_SUGARS"};
+    const QStringList recipeTables = {"RECIPES",    "RECIPE_ADJUNCTS", "RECIPE_GRAINS", "RECIPE_HOPS",
+                                      "RECIPE_LOG", "RECIPE_SALTS",    "RECIPE_SUGARS"};
     EXPECT_EQ(userTables(file), sorted(recipeTables));
 
     // The same columns in the same order, STYLE_NAME standing where STYLE_ID stands.

@@ -19,9 +19,15 @@
 
 namespace {
 
-QString SourceFile(const char *relative) { return QStringLiteral(MW_SOURCE_DIR "/") + QLatin1String(relative); }
+QString SourceFile(const char *relative)
+{
+    return QStringLiteral(MW_SOURCE_DIR "/") + QLatin1String(relative);
+}
 
-QString ReadText(const QString &path) { return QString::fromUtf8(FileBytes(path)); }
+QString ReadText(const QString &path)
+{
+    return QString::fromUtf8(FileBytes(path));
+}
 
 // What a user of an earlier version has: the schema before NAME_KEY (names on the
 // program's own NOCASE_U collation), the shipped reference rows, and recipes of their own.
@@ -30,12 +36,13 @@ void MakeVersion0Database(const QString &path, const std::function<void(Database
     Database db = Database::openOrCreate(path);
     Transaction tx(db);
     db.exec(ReadText(SourceFile("tests/platform/fixtures/schema-version-0.sql")));
-    for (const QString &file : QDir(SourceFile("data/reference")).entryList({QStringLiteral("*.sql")}, QDir::Files,
-                                                                             QDir::Name))
+    for (const QString &file :
+         QDir(SourceFile("data/reference")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         db.exec(ReadText(SourceFile("data/reference/") + file));
     db.run("INSERT INTO RECIPES (ID, NAME, STYLE_ID, FOLDER_ID, NOTES, BV_DATA) VALUES (40, 'Märzen', 3, 0, ?1, 6.5)",
            QStringLiteral("Lager\n\tcold"));
-    db.run("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, HOP_FORM, AMOUNT_DATA) VALUES (40, 0, 'Hallertau', 2, 'A5')");
+    db.run(
+        "INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, HOP_FORM, AMOUNT_DATA) VALUES (40, 0, 'Hallertau', 2, 'A5')");
     db.run("INSERT INTO RECIPE_ADJUNCTS (RECIPE_ID, ROW_ID, NAME, \"WHEN\") VALUES (40, 0, 'Irish Moss', 'Boil')");
     db.run("INSERT INTO RECIPES (ID, NAME, FOLDER_ID) VALUES (41, 'Dunkel', 0)");
     // A deleted recipe: its ID is never handed out again.
@@ -173,11 +180,14 @@ TEST_F(UserDatabaseTest, OlderDatabaseIsUpgradedKeepingEveryRow)
         Database db = OpenUserDatabase(templ, user);
         EXPECT_EQ(db.scalar("PRAGMA user_version").toInt(), MainSchemaVersion);
         EXPECT_EQ(Counts(db), before);
-        EXPECT_EQ(db.scalar("SELECT count(*) FROM STYLES WHERE NAME_KEY IS NULL OR NAME_KEY <> NAMEKEY(NAME)").toInt(), 0);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM STYLES WHERE NAME_KEY IS NULL OR NAME_KEY <> NAMEKEY(NAME)").toInt(),
+                  0);
         EXPECT_EQ(db.scalar("SELECT NOTES FROM RECIPES WHERE NAME_KEY = NAMEKEY('MÄRZEN')").toString(),
                   QStringLiteral("Lager\n\tcold"));
-        EXPECT_EQ(db.scalar("SELECT AMOUNT_DATA FROM RECIPE_HOPS WHERE RECIPE_ID = 40").toString(), QStringLiteral("A5"));
-        EXPECT_EQ(db.scalar("SELECT \"WHEN\" FROM RECIPE_ADJUNCTS WHERE RECIPE_ID = 40").toString(), QStringLiteral("Boil"));
+        EXPECT_EQ(db.scalar("SELECT AMOUNT_DATA FROM RECIPE_HOPS WHERE RECIPE_ID = 40").toString(),
+                  QStringLiteral("A5"));
+        EXPECT_EQ(db.scalar("SELECT \"WHEN\" FROM RECIPE_ADJUNCTS WHERE RECIPE_ID = 40").toString(),
+                  QStringLiteral("Boil"));
         // Names stay one name without regard to case, Unicode letters included.
         EXPECT_THROW(db.run("INSERT INTO RECIPES (NAME, FOLDER_ID) VALUES ('MÄRZEN', 0)"), DbError);
         // IDs go on after the highest ever handed out, the deleted one included.
@@ -199,7 +209,9 @@ TEST_F(UserDatabaseTest, OlderDatabaseIsUpgradedKeepingEveryRow)
 TEST_F(UserDatabaseTest, NewDatabaseIsReadableByAnySqliteTool)
 {
     CreateDatabaseFromSchema(templ);
-    { OpenUserDatabase(templ, user); }
+    {
+        OpenUserDatabase(templ, user);
+    }
     QStringList rows;
     EXPECT_EQ(WithStockSqlite(user, kShellCheck, &rows), QString());
     EXPECT_EQ(rows.last(), QStringLiteral("ok"));

@@ -90,8 +90,8 @@ TEST_F(FontChooserTest, FaceNamesAreListedOnceAndATypedNameBecomesAListedOne)
 TEST_F(FontChooserTest, OnlyListedSizesCanBeChosen)
 {
     dialog.SetFontFace(Font("Arial", 12));
-    const std::pair<const char *, int> cases[] = {{"11", 10}, {"0", 6}, {"100", 72}, {"", 72}, {"1a4", 14},
-                                                  {"99999999999999", 72}};
+    const std::pair<const char *, int> cases[] = {{"11", 10}, {"0", 6},    {"100", 72},
+                                                  {"", 72},   {"1a4", 14}, {"99999999999999", 72}};
     for (const auto &[typed, size] : cases) {
         TypeAndLeave(dialog.cmbFontSize, QLatin1String(typed));
         EXPECT_EQ(dialog.FontFace().pointSize(), size) << typed;

@@ -56,8 +56,8 @@ std::optional<QList<PdfWord>> PdfWords(const QString &path)
     const std::optional<QString> html = RunPdfToText({QStringLiteral("-bbox"), path, QStringLiteral("-")});
     if (!html)
         return std::nullopt;
-    static const QRegularExpression item(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression item(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<PdfWord> words;
     int page = 0;
     for (auto it = item.globalMatch(*html); it.hasNext();) {
@@ -67,9 +67,15 @@ std::optional<QList<PdfWord>> PdfWords(const QString &path)
             continue;
         }
         QString text = m.captured(5);
-        text.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
-        words << PdfWord{page, text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""));
+        words << PdfWord{page,
+                         text,
+                         m.captured(1).toDouble(),
+                         m.captured(2).toDouble(),
+                         m.captured(3).toDouble(),
                          m.captured(4).toDouble()};
     }
     return words;

@@ -110,7 +110,8 @@ TEST_F(PrintWizardTest, PagesChangeOnlyThroughBackAndNextWithTheirButtonStates)
     EXPECT_EQ(w.focusWidget(), w.Chooser->treeRecipes);
 
     // A recipe added in the tree enables Next.
-    QTreeWidgetItem *amber = w.Chooser->treeRecipes->findItems(QStringLiteral("Amber Ale"), Qt::MatchRecursive).value(0);
+    QTreeWidgetItem *amber =
+        w.Chooser->treeRecipes->findItems(QStringLiteral("Amber Ale"), Qt::MatchRecursive).value(0);
     ASSERT_NE(amber, nullptr);
     w.Chooser->treeRecipes->itemDoubleClicked(amber, 0);
     expect({1, "Choose Recipes", "Next >", true, true});

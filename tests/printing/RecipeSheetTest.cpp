@@ -29,8 +29,9 @@ QStringList Simplified(const QString &text)
         while (at < lines.size() && lines[at] != want)
             ++at;
         if (at == lines.size())
-            return ::testing::AssertionFailure() << "missing or out of order: \"" << want.toStdString()
-                                                 << "\"\nprinted:\n" << lines.join('\n').toStdString();
+            return ::testing::AssertionFailure()
+                   << "missing or out of order: \"" << want.toStdString() << "\"\nprinted:\n"
+                   << lines.join('\n').toStdString();
         ++at;
     }
     return ::testing::AssertionSuccess();
@@ -60,44 +61,44 @@ TEST_F(RecipeSheetTest, AFullRecipePrintsEverySectionInItsOrder)
     SKIP_WITHOUT_PDFTOTEXT();
     const QStringList lines = Simplified(text);
     EXPECT_TRUE(InOrder(lines, {
-        "Cascade Pale Ale",
-        "American Pale Ale",
-        "General",
-        "Final Volume: 5 gal",
-        "OG: 1.052 IBUs: 38",
-        "Alcohol Content: 5.2% abv Color: 8 SRM (20 HCU)",
-        "Water Treatment",
-        "Source Water: Burton on Trent",
-        "Amounts are in grams by default",
-        "Salt 1 - 1 g Salt 4 - 4 g",
-        "Salt 2 - 2 g Salt 5 - 5 g",
-        "Salt 3 - 3 g",
-        "Grains and Extracts",
-        "Amounts are in pounds by default",
-        "2-Row Pale Malt - 9 lbs Munich Malt - 8 oz",
-        "Crystal 40L - 1 lb",
-        "Sparge grains with or top off with enough water for a boil volume of 6.5 gal",
-        "Light DME - 1 lb Corn Sugar - 4 oz",
-        "Hops",
-        "Amounts are in ounces by default",
-        "Magnum (12.5 AA%) Pellet Hops - 0.5 oz - Boil For 60 min",
-        "Cascade (5.5 AA%) Leaf Hops - 1 oz - Boil For 10 min",
-        "Centennial (10 AA%) Plug Hops - 1 oz - Dry Hop For 7 days (use hop socks)",
-        "Other Adjuncts",
-        "Irish Moss - 1 tsp (Boil - For 15 min)",
-        "Yeast Nutrient - 0.5 tsp (For 10 min)",
-        "Carbon Dioxide",
-        "Pressure is in PSI by default",
-        "Keg beer - store at a temperature of 38 F and a pressure of 12 psi",
-        "Notes",
-        "After boil, top off to a total volume of 5 gal",
-        "03/01/2026 - Step 1 - Log note 1",
-        "03/03/2026 - Step 3 - Log note 3",
-        "Mash at 152 F for an hour.",
-        "Ferment cool and steady.",
-        "Keg after two weeks.",
-        "Cascade Pale Ale - Page 1",
-    }));
+                                   "Cascade Pale Ale",
+                                   "American Pale Ale",
+                                   "General",
+                                   "Final Volume: 5 gal",
+                                   "OG: 1.052 IBUs: 38",
+                                   "Alcohol Content: 5.2% abv Color: 8 SRM (20 HCU)",
+                                   "Water Treatment",
+                                   "Source Water: Burton on Trent",
+                                   "Amounts are in grams by default",
+                                   "Salt 1 - 1 g Salt 4 - 4 g",
+                                   "Salt 2 - 2 g Salt 5 - 5 g",
+                                   "Salt 3 - 3 g",
+                                   "Grains and Extracts",
+                                   "Amounts are in pounds by default",
+                                   "2-Row Pale Malt - 9 lbs Munich Malt - 8 oz",
+                                   "Crystal 40L - 1 lb",
+                                   "Sparge grains with or top off with enough water for a boil volume of 6.5 gal",
+                                   "Light DME - 1 lb Corn Sugar - 4 oz",
+                                   "Hops",
+                                   "Amounts are in ounces by default",
+                                   "Magnum (12.5 AA%) Pellet Hops - 0.5 oz - Boil For 60 min",
+                                   "Cascade (5.5 AA%) Leaf Hops - 1 oz - Boil For 10 min",
+                                   "Centennial (10 AA%) Plug Hops - 1 oz - Dry Hop For 7 days (use hop socks)",
+                                   "Other Adjuncts",
+                                   "Irish Moss - 1 tsp (Boil - For 15 min)",
+                                   "Yeast Nutrient - 0.5 tsp (For 10 min)",
+                                   "Carbon Dioxide",
+                                   "Pressure is in PSI by default",
+                                   "Keg beer - store at a temperature of 38 F and a pressure of 12 psi",
+                                   "Notes",
+                                   "After boil, top off to a total volume of 5 gal",
+                                   "03/01/2026 - Step 1 - Log note 1",
+                                   "03/03/2026 - Step 3 - Log note 3",
+                                   "Mash at 152 F for an hour.",
+                                   "Ferment cool and steady.",
+                                   "Keg after two weeks.",
+                                   "Cascade Pale Ale - Page 1",
+                               }));
     EXPECT_TRUE(text.contains(QStringLiteral("Amount: 2.45 volumes")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1) << "one page";
 }
@@ -110,8 +111,8 @@ TEST_F(RecipeSheetTest, SectionsShowOnlyWhatTheRecipeHolds)
         QStringList lines;
         QStringList absent;
     };
-    const QStringList sections = {"Water Treatment", "Grains and Extracts", "Hops", "Other Adjuncts",
-                                  "Carbon Dioxide", "Notes"};
+    const QStringList sections = {"Water Treatment", "Grains and Extracts", "Hops",
+                                  "Other Adjuncts",  "Carbon Dioxide",      "Notes"};
     const Case cases[] = {
         {"nothing but a name",
          [](frmDocument &d) { ShowText(Inside(d).txtName, "Plain"); },
@@ -236,7 +237,11 @@ DocumentRecord BottledRecord()
     row(ctSalts, {{scNAME, "Gypsum"}, {scAMOUNT, "2 g"}});
     row(ctGrains, {{gcGRAIN, false}, {gcNAME, "Amber DME"}, {gcAMOUNT, "1 lb"}});
     row(ctGrains, {{gcGRAIN, true}, {gcNAME, "Maris Otter"}, {gcAMOUNT, "7 lbs"}});
-    row(ctHops, {{hcNAME, "Fuggle"}, {hcAA, "4.5"}, {hcAMOUNT, "1 oz"}, {hcDURATION, "60 min"}, {hcDRY, false},
+    row(ctHops, {{hcNAME, "Fuggle"},
+                 {hcAA, "4.5"},
+                 {hcAMOUNT, "1 oz"},
+                 {hcDURATION, "60 min"},
+                 {hcDRY, false},
                  {hcHOP_SOCK, true}});
     row(ctHops, {{hcNAME, "Goldings"}, {hcAMOUNT, "10 AAUs"}, {hcDRY, true}});
     d.HopForms = {QStringLiteral("Plug"), QStringLiteral("Leaf")};
@@ -254,33 +259,34 @@ TEST_F(RecipeSheetTest, ARecordPrintsItsSheetWithoutAWindow)
     EXPECT_TRUE(docs.empty()) << "no window was made";
     SKIP_WITHOUT_PDFTOTEXT();
     const QString text = PdfText(path).value_or(QString());
-    EXPECT_TRUE(InOrder(Simplified(text), {
-        "Record Bitter",
-        "Ordinary Bitter",
-        "General",
-        "Final Volume: 5 gal",
-        "OG: 1.038 IBUs: 30",
-        "Water Treatment",
-        "Source Water: London",
-        "Gypsum - 2 g",
-        "Grains and Extracts",
-        "Maris Otter - 7 lbs",
-        "Sparge grains with or top off with enough water for a boil volume of 6 gal",
-        "Amber DME - 1 lb",
-        "Hops",
-        "Fuggle (4.5 AA%) Plug Hops - 1 oz - Boil For 60 min (use hop socks)",
-        "Goldings Leaf Hops - 10 AAUs - Dry Hop",
-        "Other Adjuncts",
-        "Irish Moss - 1 tsp (During Boil)",
-        "Carbon Dioxide",
-        "Bottle beer at a temperature of 65 F and prime with the following",
-        "Cane Sugar - 3 oz",
-        "Notes",
-        "After boil, top off to a total volume of 5 gal",
-        "04/01/2026 - Brewed",
-        "Serve at cellar temperature.",
-        "Record Bitter - Page 1",
-    }));
+    EXPECT_TRUE(
+        InOrder(Simplified(text), {
+                                      "Record Bitter",
+                                      "Ordinary Bitter",
+                                      "General",
+                                      "Final Volume: 5 gal",
+                                      "OG: 1.038 IBUs: 30",
+                                      "Water Treatment",
+                                      "Source Water: London",
+                                      "Gypsum - 2 g",
+                                      "Grains and Extracts",
+                                      "Maris Otter - 7 lbs",
+                                      "Sparge grains with or top off with enough water for a boil volume of 6 gal",
+                                      "Amber DME - 1 lb",
+                                      "Hops",
+                                      "Fuggle (4.5 AA%) Plug Hops - 1 oz - Boil For 60 min (use hop socks)",
+                                      "Goldings Leaf Hops - 10 AAUs - Dry Hop",
+                                      "Other Adjuncts",
+                                      "Irish Moss - 1 tsp (During Boil)",
+                                      "Carbon Dioxide",
+                                      "Bottle beer at a temperature of 65 F and prime with the following",
+                                      "Cane Sugar - 3 oz",
+                                      "Notes",
+                                      "After boil, top off to a total volume of 5 gal",
+                                      "04/01/2026 - Brewed",
+                                      "Serve at cellar temperature.",
+                                      "Record Bitter - Page 1",
+                                  }));
 }
 
 TEST_F(RecipeSheetTest, AWindowsRecordPrintsTheSheetTheWindowPrints)

@@ -24,8 +24,8 @@ TEST_F(ReportFileTest, OneRecipeInEachFormatMatchesItsGoldenFile)
 {
     AddPaleAle();
     const QString golden = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("golden"));
-    const std::pair<int, const char *> formats[] = {{rtText, "pale-ale.txt"}, {rtHTML, "pale-ale.html"},
-                                                    {rtRTF, "pale-ale.rtf"}};
+    const std::pair<int, const char *> formats[] = {
+        {rtText, "pale-ale.txt"}, {rtHTML, "pale-ale.html"}, {rtRTF, "pale-ale.rtf"}};
     for (const auto &[type, name] : formats) {
         const QString path = File(QLatin1String(name));
         ASSERT_TRUE(WriteReportFile(db, path, type, {"Pale Ale"}, ReportUnits()));

@@ -21,10 +21,7 @@ namespace {
 class ReportOptionsTest : public ::testing::Test
 {
 protected:
-    ReportOptionsTest()
-    {
-        ClearReportOptions();
-    }
+    ReportOptionsTest() { ClearReportOptions(); }
     ~ReportOptionsTest() override { ClearReportOptions(); }
 
     static QString Stored(int type, const char *name)
@@ -49,9 +46,8 @@ TEST_F(ReportOptionsTest, AFreshStoreGivesTheDefaultsOfEachMode)
     EXPECT_EQ(dialog.windowTitle(), "HTML File Options");
     EXPECT_EQ(dialog.BGColor(), ReportWhite);
     EXPECT_TRUE(dialog.HorizontalRulers());
-    const std::tuple<QFont, double, bool> fonts[] = {{dialog.TitleFont(), 12, true},
-                                                     {dialog.LabelFont(), 10, true},
-                                                     {dialog.TextFont(), 10, false}};
+    const std::tuple<QFont, double, bool> fonts[] = {
+        {dialog.TitleFont(), 12, true}, {dialog.LabelFont(), 10, true}, {dialog.TextFont(), 10, false}};
     for (const auto &[font, size, bold] : fonts) {
         EXPECT_EQ(font.family(), "MS Sans Serif");
         EXPECT_EQ(font.pointSizeF(), size);
@@ -98,7 +94,7 @@ TEST_F(ReportOptionsTest, EachModeStartsFromTheDesignedLayout)
 TEST_F(ReportOptionsTest, TheColumnCountIsTheNearestWholeNumberOrZero)
 {
     dialog.SetMode(rtText);
-    const std::pair<const char *, int> cases[] = {{"", 0},      {"abc", 0},  {"-5", -5},
+    const std::pair<const char *, int> cases[] = {{"", 0},      {"abc", 0},   {"-5", -5},
                                                   {"80.5", 80}, {"81.5", 82}, {"99999999999", 0}};
     for (const auto &[text, columns] : cases) {
         dialog.txtCols->setText(QLatin1String(text));
@@ -135,8 +131,8 @@ TEST_F(ReportOptionsTest, OkSavesTheStylesChosenInTheFontChooser)
     dialog.cmdOK->click();
     EXPECT_FALSE(dialog.isVisible());
     const std::pair<const char *, const char *> stored[] = {
-        {"BGColor", "16777215"}, {"TitleFont", "MS Sans Serif"}, {"TitleSize", "12"}, {"TitleBold", "True"},
-        {"TitleItalic", "True"},  {"LabelItalic", "False"},      {"TextBold", "False"}, {"TextColor", "0"},
+        {"BGColor", "16777215"}, {"TitleFont", "MS Sans Serif"}, {"TitleSize", "12"},   {"TitleBold", "True"},
+        {"TitleItalic", "True"}, {"LabelItalic", "False"},       {"TextBold", "False"}, {"TextColor", "0"},
         {"HorzRuler", "1"}};
     for (const auto &[name, value] : stored)
         EXPECT_EQ(Stored(rtHTML, name), QLatin1String(value)) << name;

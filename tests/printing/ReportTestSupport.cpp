@@ -14,8 +14,7 @@ void ClearReportOptions()
             settings->remove(QString());
 }
 
-ReportTest::ReportTest()
-    : db(Database::openMemory())
+ReportTest::ReportTest() : db(Database::openMemory())
 {
     ApplyMainSchema(db);
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES (?1)"), QStringLiteral("American Pale Ale"));

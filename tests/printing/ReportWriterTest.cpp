@@ -102,7 +102,7 @@ TEST(ReportValues, HtmlAndRichTextEscapesColoursAndSizes)
               "C:\\\\\\{x\\}\\tab M\\u228?rzen \\u8364?\\par\r\nnext");
     EXPECT_EQ(HtmlColor(RGBNumber(255, 128, 10)), "\"#FF800A\"");
     EXPECT_EQ(RtfColor(RGBNumber(255, 128, 10)), "\\red255\\green128\\blue10;");
-    const std::pair<int, const char *> sizes[] = {{6, "0"}, {7, "0"}, {8, "1"}, {10, "2"}, {12, "3"},
+    const std::pair<int, const char *> sizes[] = {{6, "0"},  {7, "0"},  {8, "1"},  {10, "2"}, {12, "3"},
                                                   {14, "4"}, {18, "6"}, {24, "9"}, {72, "33"}};
     for (const auto &[points, size] : sizes)
         EXPECT_EQ(HtmlFontSize(points), size) << points;
@@ -150,14 +150,14 @@ TEST_F(ReportWriterTest, TextReportsCentreTitlesAndRunTheHeadingsTogether)
     EXPECT_EQ(lines[0], QString(34, ' ') + "Pale Ale");
     EXPECT_EQ(lines[1], "") << "the style line of a recipe without a style";
     EXPECT_EQ(lines[2], "General");
-    EXPECT_EQ(lines.mid(3, 9), (QStringList{"Original Gravity: 1.048", "Final Gravity: 1.012",
-                                            "Alcohol Content: 4.7% abv", "Color: 8 SRM (20 HCU)",
-                                            "Bitterness: 35 IBUs", "Carbonation: 2.45 volumes of CO2",
-                                            "Boil Volume: 6.5 gal", "Total Volume: 5 gal", "Boil Gravity: 1.040"}));
+    EXPECT_EQ(lines.mid(3, 9),
+              (QStringList{"Original Gravity: 1.048", "Final Gravity: 1.012", "Alcohol Content: 4.7% abv",
+                           "Color: 8 SRM (20 HCU)", "Bitterness: 35 IBUs", "Carbonation: 2.45 volumes of CO2",
+                           "Boil Volume: 6.5 gal", "Total Volume: 5 gal", "Boil Gravity: 1.040"}));
     EXPECT_EQ(lines[12], "Water TreatmentMalts and GrainsExtracts and SugarsHopsOther AdjunctsCarbonation");
     EXPECT_EQ(lines[12].size(), 79);
-    EXPECT_EQ(lines.mid(13), (QStringList{"Notes", QStringLiteral("Mash at 152° F & rest <1 hour>."),
-                                          "Dry hop for 3 days.\f", ""}));
+    EXPECT_EQ(lines.mid(13),
+              (QStringList{"Notes", QStringLiteral("Mash at 152° F & rest <1 hour>."), "Dry hop for 3 days.\f", ""}));
 }
 
 TEST_F(ReportWriterTest, TextReportsWrapToTheColumnCountAndNeverLoopBelowOne)
@@ -205,7 +205,7 @@ TEST_F(ReportWriterTest, SeparatorsStandBetweenRecipesAndAfterTheLastTextOne)
         int count;
     };
     const Case cases[] = {
-        {rtText, true, "\f\r\n", 2},          {rtText, false, "\r\n\r\n\r\n", 2},
+        {rtText, true, "\f\r\n", 2},           {rtText, false, "\r\n\r\n\r\n", 2},
         {rtHTML, true, "<BR><HR><BR>\r\n", 1}, {rtHTML, false, "<P>&nbsp;</P>\r\n", 1},
         {rtRTF, true, "}\r\n\\page\r\n", 1},   {rtRTF, false, "}\r\n\\par\\par\r\n", 1},
     };
@@ -230,7 +230,8 @@ TEST_F(ReportWriterTest, HtmlEscapesEveryTextAndAttributeAndKeepsLineBreaks)
                                                "SIZE=3><B><I><STRIKE>Stout &amp; &lt;Porter&gt;</STRIKE></I></B>"
                                                "</FONT></CENTER>\r\n")))
         << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Mash at 152° F &amp; rest &lt;1 hour&gt;.<BR>\r\nDry hop for 3 days.")));
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("Mash at 152° F &amp; rest &lt;1 hour&gt;.<BR>\r\nDry hop for 3 days.")));
     EXPECT_TRUE(report.startsWith("<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                                   "charset=UTF-8\">\r\n<TITLE>Maltwright Recipes</TITLE>\r\n</HEAD>\r\n"
                                   "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">\r\n"));
@@ -274,12 +275,12 @@ TEST_F(ReportWriterTest, NamesAreLookedUpAsGivenAndUnitsApply)
     AddPaleAle(QStringLiteral("O'Brien's Ale"));
     AddRecipe("No Final Gravity", {{"ABV", "5% abv"}, {"OG_DATA", 1.050}});
     const ReportUnits units{VolumeUnit::Liters, GravityUnit::Plato, AlcoholUnit::ByWeight};
-    const QStringList lines = Lines(Report(rtText, {"O'Brien's Ale", "x' OR '1'='1", "No Final Gravity"},
-                                           LoadReportFormat(rtText), units));
+    const QStringList lines =
+        Lines(Report(rtText, {"O'Brien's Ale", "x' OR '1'='1", "No Final Gravity"}, LoadReportFormat(rtText), units));
     EXPECT_EQ(lines.count("General"), 2) << "the recipe that does not exist gets its title only";
-    for (const char *line : {"Original Gravity: 11.899° Plato", "Alcohol Content: 3.7% abw",
-                             "Boil Volume: 24.60 Liters", "Total Volume: 18.93 Liters",
-                             "Alcohol Content: ", "Final Gravity: ", "Boil Volume: "})
+    for (const char *line :
+         {"Original Gravity: 11.899° Plato", "Alcohol Content: 3.7% abw", "Boil Volume: 24.60 Liters",
+          "Total Volume: 18.93 Liters", "Alcohol Content: ", "Final Gravity: ", "Boil Volume: "})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

@@ -261,10 +261,10 @@ TEST(LPsimplexStatus, MaxIterZeroAlwaysStopsAfterTheFirstIteration)
 {
     const std::vector<Program> programs = {
         {2, {1, 1}, false, {{{1, 0}, 1, LE}, {{0, 1}, 1, LE}}},
-        {1, {1}, true, {{{1}, 1, EQ}, {{1}, 0.5, LE}}},        // infeasible
-        {2, {1, 0}, false, {{{1, -1}, 1, LE}}},                // unbounded
-        {2, {1, 1}, true, {{{1, 1}, 2, LE}}},                  // optimal at the start
-        {0, {}, true, {}},                                     // nothing at all
+        {1, {1}, true, {{{1}, 1, EQ}, {{1}, 0.5, LE}}}, // infeasible
+        {2, {1, 0}, false, {{{1, -1}, 1, LE}}},         // unbounded
+        {2, {1, 1}, true, {{{1, 1}, 2, LE}}},           // optimal at the start
+        {0, {}, true, {}},                              // nothing at all
     };
     for (const Program &p : programs) {
         Result r = solve(p, 0);
@@ -287,8 +287,7 @@ TEST(LPsimplexStatus, InfeasibleAndUnboundedGiveStatusOneAndZeros)
         {"x0 + x1 >= 3, x0 <= 1, x1 <= 1", {2, {0, 0}, true, {{{1, 1}, 3, GE}, {{1, 0}, 1, LE}, {{0, 1}, 1, LE}}}},
         {"x0 <= -1", {1, {1}, true, {{{1}, -1, LE}}}},
         {"max x0, x0 - x1 <= 1", {2, {1, 0}, false, {{{1, -1}, 1, LE}}}},
-        {"min -x0 - x1, x0 - x1 = 2 (phase 2 unbounded after phase 1)",
-         {2, {-1, -1}, true, {{{1, -1}, 2, EQ}}}},
+        {"min -x0 - x1, x0 - x1 = 2 (phase 2 unbounded after phase 1)", {2, {-1, -1}, true, {{{1, -1}, 2, EQ}}}},
         {"no rows, negative cost", {1, {-1}, true, {}}},
     };
     for (const Case &c : cases) {
@@ -465,7 +464,9 @@ TEST(LPsimplexNumerics, PhaseOneSumWithinRoundingNoiseIsFeasible)
     // variables, leave phase 1 with artificials a rounding error away from 0.
     const std::vector<Program> programs = {
         {2, {1, 1}, true, {{{0.1, 0.2}, 0.3, EQ}, {{0.7, -0.3}, 0.4, EQ}, {{0.3, 0.6}, 0.9, EQ}}},
-        {2, {0, -1}, true,
+        {2,
+         {0, -1},
+         true,
          {{{0.629539, -2.302939}, 0.629539 - 2.302939, EQ},
           {{-1.587153, 2.477548}, -1.587153 + 2.477548, EQ},
           {{-1.956884, 3.308684}, -1.956884 + 3.308684, EQ},
@@ -516,8 +517,7 @@ TEST(LPsimplexNumerics, EndOfPhaseOneKeepsEveryRealColumnAndNoArtificialWithoutN
     EXPECT_DOUBLE_EQ(r.objective, -1);
 
     // Three copies, a slack row and a variable in no row at all (an all-zero column).
-    p = {3, {1, -2, 0.5}, true,
-         {{{1, 1, 0}, 1, EQ}, {{3, 3, 0}, 3, EQ}, {{-1, -1, 0}, -1, EQ}, {{1, 0, 0}, 5, LE}}};
+    p = {3, {1, -2, 0.5}, true, {{{1, 1, 0}, 1, EQ}, {{3, 3, 0}, 3, EQ}, {{-1, -1, 0}, -1, EQ}, {{1, 0, 0}, 5, LE}}};
     r = solve(p);
     ASSERT_EQ(r.status, LPsimplex::Optimal);
     EXPECT_EQ(r.x, (std::vector<double>{0, 1, 0}));
@@ -537,9 +537,15 @@ TEST(LPsimplexNumerics, EndOfPhaseOneKeepsEveryRealColumnAndNoArtificialWithoutN
 
     // Redundant rows through 0: direction entries of rounding size must not move x0 or the
     // artificials away from 0, or phase 1 would end "infeasible".
-    p = {3, {0, 0, 1}, false,
-         {{{4, -2, -1}, -7, EQ}, {{-2, -1, -1}, -6, LE}, {{2, 0, 0}, 0, EQ}, {{1, 0, 0}, 0, EQ},
-          {{3, -4, 4}, 17, LE}, {{1, 1, 1}, 8, LE}}};
+    p = {3,
+         {0, 0, 1},
+         false,
+         {{{4, -2, -1}, -7, EQ},
+          {{-2, -1, -1}, -6, LE},
+          {{2, 0, 0}, 0, EQ},
+          {{1, 0, 0}, 0, EQ},
+          {{3, -4, 4}, 17, LE},
+          {{1, 1, 1}, 8, LE}}};
     r = solve(p);
     ASSERT_EQ(r.status, LPsimplex::Optimal);
     EXPECT_EQ(r.x[0], 0.0);
@@ -584,8 +590,7 @@ TEST(LPsimplexMisuse, BadArgumentsAndSecondSolveAreRefused)
     EXPECT_THROW(lp.addConstraint({1, 1}, 1, -1), std::invalid_argument);
     EXPECT_THROW(lp.addConstraint({1}, 1, LE), std::invalid_argument);
     EXPECT_THROW(lp.addConstraint({1, std::nan("")}, 1, LE), std::invalid_argument);
-    EXPECT_THROW(lp.addConstraint({1, 1}, std::numeric_limits<double>::infinity(), LE),
-                 std::invalid_argument);
+    EXPECT_THROW(lp.addConstraint({1, 1}, std::numeric_limits<double>::infinity(), LE), std::invalid_argument);
     EXPECT_THROW(lp.specifyObjective({1}, true), std::invalid_argument);
     // None of the refused rows was counted.
     lp.addConstraint({1, 0}, 1, LE);

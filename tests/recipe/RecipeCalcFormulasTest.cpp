@@ -81,9 +81,15 @@ TEST(RecipeFormulas, UtilisationTables)
         double garetz;
     };
     const Case cases[] = {
-        {0, 0, 0},          {3, 3 * 0.05 / 9, 0},      {7, 7 * 0.05 / 9, 0.004},
-        {9, 0.05, 0.008},   {60, 0.22 + 0.02 / 15, 0.20}, {89, 0.27, 0.229},
-        {89.5, 0.27, 0.2295}, {90, 0.27, 0.23},        {95, 0.27, 0.23},
+        {0, 0, 0},
+        {3, 3 * 0.05 / 9, 0},
+        {7, 7 * 0.05 / 9, 0.004},
+        {9, 0.05, 0.008},
+        {60, 0.22 + 0.02 / 15, 0.20},
+        {89, 0.27, 0.229},
+        {89.5, 0.27, 0.2295},
+        {90, 0.27, 0.23},
+        {95, 0.27, 0.23},
         {120, 0.27, 0.23},
     };
     for (const Case &c : cases) {
@@ -114,8 +120,7 @@ TEST(RecipeFormulas, BitternessOfTheCommonHopRow)
     };
     for (const Case &c : cases)
         EXPECT_NEAR(HopIBU(c.method, 0.05, 60, 5, c.bg, c.factor, 1.0), c.ibu, 0.005) << c.what;
-    EXPECT_NEAR(TinsethIBU(0.05, 60, 5, 1.05, 1.15, 2.0), 2 * TinsethIBU(0.05, 60, 5, 1.05, 1.15, 1.0),
-                1e-12);
+    EXPECT_NEAR(TinsethIBU(0.05, 60, 5, 1.05, 1.15, 2.0), 2 * TinsethIBU(0.05, 60, 5, 1.05, 1.15, 1.0), 1e-12);
     EXPECT_DOUBLE_EQ(RagerIBU(0.05, 60, 5, 1.05, 1.15, 1.0), HopIBU(IBURager, 0.05, 60, 5, 1.05, 1.15, 1.0));
 }
 
@@ -167,9 +172,8 @@ TEST(RecipeFormulas, TreatmentTotalsMeetTheirNeed)
         bool bold;
     };
     const Case cases[] = {
-        {47.5, 50, true}, {47.4, 50, false}, {194, 200, true}, {193.9, 200, false},
-        {0, 0, true},     {0, 50, false},    {0, -30, false},  {-2.5, 0, true},
-        {52.5, 50, true},
+        {47.5, 50, true}, {47.4, 50, false}, {194, 200, true}, {193.9, 200, false}, {0, 0, true},
+        {0, 50, false},   {0, -30, false},   {-2.5, 0, true},  {52.5, 50, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TreatmentMeetsNeed(c.total, c.need), c.bold) << c.total << " vs " << c.need;

@@ -1,7 +1,7 @@
 // The arithmetic of scaling a recipe: multipliers, amount cells read and rewritten, the
 // final volume of a resize and the priming sugar for a carbonation.
-#include "recipe/RecipeFormulas.h"
 #include "recipe/RecipeScaling.h"
+#include "recipe/RecipeFormulas.h"
 
 #include <gtest/gtest.h>
 
@@ -128,13 +128,13 @@ TEST(RecipeScaling, FinalVolumeKeepsItsDifferenceButNeverGoesBelowNothing)
         const char *text;
     };
     const Case cases[] = {
-        {4.5, 5, 10, 9.5, "9.5 gal."},   // the losses stay
-        {5, 5, 10, 10, "10 gal"},        // equal to the total: the size as typed
-        {5.5, 5, 2.5, 3, "3 gal."},      // a dilution stays
+        {4.5, 5, 10, 9.5, "9.5 gal."},    // the losses stay
+        {5, 5, 10, 10, "10 gal"},         // equal to the total: the size as typed
+        {5.5, 5, 2.5, 3, "3 gal."},       // a dilution stays
         {4.5, 5, 0.4, 0.36, "0.36 gal."}, // smaller than the losses: its share instead
         {4.5, 5, 0.5, 0.45, "0.45 gal."}, // exactly the losses leave nothing: its share too
-        {1.7e308, 1, 1e308, 0, nullptr},    // past the double range
-        {-1.7e308, 5, 10, 0, nullptr},      // its share past the double range
+        {1.7e308, 1, 1e308, 0, nullptr},  // past the double range
+        {-1.7e308, 5, 10, 0, nullptr},    // its share past the double range
     };
     for (const Case &c : cases) {
         const std::optional<RoundedQuantity> v =

@@ -1,8 +1,8 @@
 // The recipe tables without a window: writing, reading back, validation, deletion and
 // the all-or-nothing replacement of a stored recipe.
+#include "recipe/RecipeTables.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
-#include "recipe/RecipeTables.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,7 +12,8 @@
 
 namespace {
 
-class RecipeTablesTest : public ::testing::Test {
+class RecipeTablesTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -120,7 +121,8 @@ TEST_F(RecipeTablesTest, UnusableStoredValuesAreRefusedNamingTheRecipe)
         {"INSERT INTO RECIPE_SALTS (RECIPE_ID, ROW_ID) VALUES (?1, 10001)", "ROW_ID"},
         {"INSERT INTO RECIPE_SUGARS (RECIPE_ID, ROW_ID, AMOUNT_DATA) VALUES (?1, 0, 'lots')", "AMOUNT_DATA"},
         // Two rows of one grid under one number: the later would overwrite the earlier.
-        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Second hop')", "RECIPE_HOPS row 2 has ROW_ID 0"},
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Second hop')",
+         "RECIPE_HOPS row 2 has ROW_ID 0"},
         {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID) VALUES (0, ?1, 0)", "RECIPE_GRAINS row 5 has ROW_ID 0"},
         {"UPDATE RECIPES SET BV_DATA = 'five' WHERE ID = ?1", "BV_DATA"},
         {"UPDATE RECIPES SET CREATED_WHEN = 'yesterday' WHERE ID = ?1", "CREATED_WHEN"},
@@ -162,9 +164,8 @@ TEST_F(RecipeTablesTest, DeletingRemovesEveryRowOfThatRecipeOnly)
     EXPECT_EQ(DeleteRecipeRecords(db, QStringLiteral("drop me")), std::optional<QString>(QStringLiteral("Drop Me")));
     EXPECT_EQ(DeleteRecipeRecords(db, QStringLiteral("Nobody")), std::nullopt);
     for (const char *table : {"RECIPE_GRAINS", "RECIPE_HOPS", "RECIPE_ADJUNCTS"}) {
-        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(DISTINCT RECIPE_ID) FROM %1").arg(QLatin1String(table)))
-                      .toInt(),
-                  1)
+        EXPECT_EQ(
+            db.scalar(QStringLiteral("SELECT count(DISTINCT RECIPE_ID) FROM %1").arg(QLatin1String(table))).toInt(), 1)
             << table;
     }
     EXPECT_TRUE(ReadRecipe(db, QStringLiteral("Keep")).has_value());
@@ -233,7 +234,8 @@ TEST_F(RecipeTablesTest, ExchangeFileNamesTheStyle)
         InsertRecipe(file, r, RecipeStore::Exchange);
         tx.commit();
     }
-    const std::optional<RecipeRecord> read = ReadRecipe(file, QStringLiteral("Travelling Stout"), RecipeStore::Exchange);
+    const std::optional<RecipeRecord> read =
+        ReadRecipe(file, QStringLiteral("Travelling Stout"), RecipeStore::Exchange);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ((*read)[rcSTYLE_ID].toString(), QStringLiteral("Dry Stout"));
     EXPECT_EQ(read->Rows[ctHops].size(), 1u);

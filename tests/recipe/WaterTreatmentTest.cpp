@@ -1,7 +1,7 @@
 // The water-treatment programs and the choice of answer, with the reference salts.
+#include "recipe/WaterTreatment.h"
 #include "platform/Database.h"
 #include "recipe/LPsimplex.h"
-#include "recipe/WaterTreatment.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -103,8 +103,8 @@ TEST(TreatmentPrograms, ShortfallNeverSeeksSulfateButFillMayUseIt)
 
 TEST(TreatmentPrograms, IterationLimitIsNoAnswer)
 {
-    const SaltTable salts = Salts({{"Gypsum", Ions(61.5, 0, 0, 0, 0, 147.4)},
-                                   {"Calcium Chloride", Ions(72, 0, 127.4, 0, 0, 0)}});
+    const SaltTable salts =
+        Salts({{"Gypsum", Ions(61.5, 0, 0, 0, 0, 147.4)}, {"Calcium Chloride", Ions(72, 0, 127.4, 0, 0, 0)}});
     const IonValues need = Ions(50, 0, 20, 0, 0, 100);
     const TreatmentSolution sol = SolveTreatment(salts, need, 0);
     EXPECT_EQ(sol.ShortfallStatus, LPsimplex::IterationLimit);
@@ -176,7 +176,7 @@ TEST(TreatmentPrograms, AmountDataRoundsHalvesToEven)
         const char *text;
         double data;
     } cases[] = {
-        {1.0625, "1.063 grams", 1.062}, {1.0635, "1.064 grams", 1.064}, {0.0015, "0.002 grams", 0.002},
+        {1.0625, "1.063 grams", 1.062}, {1.0635, "1.064 grams", 1.064},  {0.0015, "0.002 grams", 0.002},
         {2.0005, "2.001 grams", 2.0},   {2.68249, "2.682 grams", 2.682}, {7, "7 grams", 7.0},
     };
     for (const auto &c : cases) {

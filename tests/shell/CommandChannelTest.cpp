@@ -97,7 +97,7 @@ TEST_F(CommandQueueTest, ImportsWaitForModalWindowsAndRunInOrder)
     ready = false;
     instance.Receive(QStringLiteral("[IMPORT(%1, %2)][ACTIVATE]").arg(File("a.mwr"), File("b.mwr")));
     instance.Receive(QStringLiteral("[import(\"%1\")]").arg(File("Stout.MWR")));
-    EXPECT_EQ(activations, 2); // at once, modal window or not
+    EXPECT_EQ(activations, 2);               // at once, modal window or not
     EXPECT_EQ(instance.QueuedCommands(), 2); // ACTIVATE is never queued
     instance.RunQueue();
     EXPECT_TRUE(imported.isEmpty());
@@ -178,9 +178,15 @@ TEST_F(CommandQueueTest, FuzzedTextsNeverCrashAndImportOnlyFiles)
             for (int k = rng.bounded(1, 5); k > 0 && !text.isEmpty(); --k) {
                 const int at = rng.bounded(int(text.size()));
                 switch (rng.bounded(3)) {
-                case 0: text.remove(at, rng.bounded(1, 4)); break;
-                case 1: text.insert(at, alphabet[rng.bounded(int(alphabet.size()))]); break;
-                default: text[at] = alphabet[rng.bounded(int(alphabet.size()))]; break;
+                case 0:
+                    text.remove(at, rng.bounded(1, 4));
+                    break;
+                case 1:
+                    text.insert(at, alphabet[rng.bounded(int(alphabet.size()))]);
+                    break;
+                default:
+                    text[at] = alphabet[rng.bounded(int(alphabet.size()))];
+                    break;
                 }
             }
         }

@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QKeyEvent>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,8 +142,8 @@ TEST(ContextHelpTest, UnwritableProgramFolderWritesThePageForTheUser)
     const QString written = help.GeneratedPage();
     ASSERT_EQ(help.opened, QStringList{written});
     const QByteArray page = help.Generated();
-    const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(help.Path(QStringLiteral("OnlineHelp/"))).toEncoded()
-                            + "\">";
+    const QByteArray base =
+        "<base href=\"" + QUrl::fromLocalFile(help.Path(QStringLiteral("OnlineHelp/"))).toEncoded() + "\">";
     EXPECT_TRUE(page.startsWith("<html><head>" + base + "<title>")) << page.toStdString();
     EXPECT_TRUE(page.contains("src=\"recipe-hops.html\""));
 }
@@ -152,10 +152,14 @@ TEST(ContextHelpTest, UnwritableProgramFolderWritesThePageForTheUser)
 QStringList FilesBelow(const QString &folder)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo file(it.next());
-        files << QStringLiteral("%1 %2 %3").arg(file.filePath()).arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(file.filePath())
+                     .arg(file.size())
+                     .arg(file.lastModified().toMSecsSinceEpoch());
     }
     files.sort();
     return files;
@@ -169,8 +173,8 @@ TEST(ContextHelpTest, HelpWritesNothingIntoTheProgramsFolder)
     help.AddContext(QStringLiteral("frmAbout"), QStringLiteral("?"), QStringLiteral("about.html"));
     const QStringList before = FilesBelow(help.Path(QString()));
     ShowContextHelp(QStringLiteral("frmAbout"), QStringLiteral("?")); // F1
-    ShowHelpPage(QStringLiteral("units.html"));                      // a topic of Help Contents
-    ShowHelpPage(QString());                                         // the start page
+    ShowHelpPage(QStringLiteral("units.html"));                       // a topic of Help Contents
+    ShowHelpPage(QString());                                          // the start page
     EXPECT_EQ(FilesBelow(help.Path(QString())), before);
     EXPECT_EQ(help.opened, QStringList({help.GeneratedPage(), help.GeneratedPage(), help.StartPage()}));
     EXPECT_EQ(help.Generated(), help.PageFor("units.html"));
@@ -212,9 +216,9 @@ TEST(ContextHelpTest, OnlyPlainF1AsksForHelp)
         Qt::KeyboardModifiers modifiers;
         bool help;
     } cases[] = {
-        {Qt::Key_F1, Qt::NoModifier, true},          {Qt::Key_F1, Qt::KeypadModifier, true},
-        {Qt::Key_F1, Qt::ShiftModifier, false},      {Qt::Key_F1, Qt::ControlModifier, false},
-        {Qt::Key_F1, Qt::AltModifier, false},        {Qt::Key_F2, Qt::NoModifier, false},
+        {Qt::Key_F1, Qt::NoModifier, true},     {Qt::Key_F1, Qt::KeypadModifier, true},
+        {Qt::Key_F1, Qt::ShiftModifier, false}, {Qt::Key_F1, Qt::ControlModifier, false},
+        {Qt::Key_F1, Qt::AltModifier, false},   {Qt::Key_F2, Qt::NoModifier, false},
     };
     for (const auto &c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);

@@ -23,8 +23,8 @@
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -199,7 +199,8 @@ TEST_F(DocumentEditCommandsTest, TheFirstClickOnTheArrowOfEveryListCellOpensItsL
             QStyleOptionComboBox option;
             option.initFrom(combo);
             option.editable = combo->isEditable();
-            const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+            const QRect arrow =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
             QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
             QCoreApplication::processEvents();
             EXPECT_TRUE(combo->view()->isVisible());

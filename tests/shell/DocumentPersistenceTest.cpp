@@ -28,7 +28,8 @@ namespace {
 
 const QString MarzenName = QStringLiteral("Brewer's Best Märzen");
 
-class DocumentPersistenceTest : public ::testing::Test {
+class DocumentPersistenceTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -279,10 +280,10 @@ TEST_F(DocumentPersistenceTest, SavedRecipeReopensEqualInANewWindow)
         const char *group;
         int rows;
     };
-    for (const Numbering &n : {Numbering{"RECIPE_GRAINS", "GRAIN", 3}, Numbering{"RECIPE_GRAINS", "NOT GRAIN", 1},
-                               Numbering{"RECIPE_HOPS", "1", 2}, Numbering{"RECIPE_SALTS", "1", 1},
-                               Numbering{"RECIPE_SUGARS", "1", 1}, Numbering{"RECIPE_ADJUNCTS", "1", 1},
-                               Numbering{"RECIPE_LOG", "1", 2}}) {
+    for (const Numbering &n :
+         {Numbering{"RECIPE_GRAINS", "GRAIN", 3}, Numbering{"RECIPE_GRAINS", "NOT GRAIN", 1},
+          Numbering{"RECIPE_HOPS", "1", 2}, Numbering{"RECIPE_SALTS", "1", 1}, Numbering{"RECIPE_SUGARS", "1", 1},
+          Numbering{"RECIPE_ADJUNCTS", "1", 1}, Numbering{"RECIPE_LOG", "1", 2}}) {
         Statement q = db.query(QStringLiteral("SELECT count(*), count(DISTINCT ROW_ID), min(ROW_ID), max(ROW_ID) "
                                               "FROM %1 WHERE RECIPE_ID = ?1 AND %2")
                                    .arg(QLatin1String(n.table), QLatin1String(n.group)),
@@ -455,8 +456,7 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
     db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, BV) VALUES (?1, 0, '9 gal')"),
            QStringLiteral("Broken Bock"));
     const qint64 id = db.lastInsertId();
-    db.run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, HOP_FORM) VALUES (?1, 0, 'Saaz', 5)"),
-           id);
+    db.run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, HOP_FORM) VALUES (?1, 0, 'Saaz', 5)"), id);
 
     frmDocument *doc = NewDoc();
     const QString defaultBoil = Inside(doc)->txtBoilVol->text();
@@ -525,16 +525,18 @@ TEST_F(DocumentPersistenceTest, StoredRowNumbersCloseUpAndDuplicatesAreRefused)
     ASSERT_TRUE(main->SaveRecipe(doc, false));
     const qint64 saved = *FindRecipeId(db, QStringLiteral("Gappy Gose"));
     const auto numbers = [&](const char *table) {
-        return db.scalar(QStringLiteral("SELECT group_concat(ROW_ID) FROM (SELECT ROW_ID FROM %1 WHERE RECIPE_ID = ?1 "
-                                        "ORDER BY ROW_ID)")
-                             .arg(QLatin1String(table)),
-                         saved)
+        return db
+            .scalar(QStringLiteral("SELECT group_concat(ROW_ID) FROM (SELECT ROW_ID FROM %1 WHERE RECIPE_ID = ?1 "
+                                   "ORDER BY ROW_ID)")
+                        .arg(QLatin1String(table)),
+                    saved)
             .toString();
     };
     EXPECT_EQ(numbers("RECIPE_GRAINS"), QStringLiteral("0,1"));
     EXPECT_EQ(numbers("RECIPE_LOG"), QStringLiteral("0"));
 
-    db.run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Saaz'), (?1, 0, 'Hallertau')"),
+    db.run(QStringLiteral(
+               "INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Saaz'), (?1, 0, 'Hallertau')"),
            saved);
     frmDocument *other = NewDoc();
     {

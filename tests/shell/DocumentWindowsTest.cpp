@@ -58,10 +58,9 @@ TEST_F(FramedDocumentTest, MainWindowNumbersKeysAndForgetsItsDocuments)
     EXPECT_TRUE(main->mnuEditUndo->isEnabled());
     main->DeleteWindow(second.get());
     EXPECT_TRUE(main->Documents().isEmpty());
-    for (QAction *a : {main->mnuFileClose, main->mnuFileSave, main->mnuEditUndo, main->mnuEditRedo,
-                       main->mnuEditInsert, main->mnuEditDelete, main->mnuEditCopy, main->mnuEditPaste,
-                       main->mnuToolsResizeRecipe, main->mnuToolsChangeStrength,
-                       main->mnuToolsChangeBitterness, main->mnuToolsChangeCO2})
+    for (QAction *a : {main->mnuFileClose, main->mnuFileSave, main->mnuEditUndo, main->mnuEditRedo, main->mnuEditInsert,
+                       main->mnuEditDelete, main->mnuEditCopy, main->mnuEditPaste, main->mnuToolsResizeRecipe,
+                       main->mnuToolsChangeStrength, main->mnuToolsChangeBitterness, main->mnuToolsChangeCO2})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(main->mnuEditUndo->text(), QStringLiteral("&Undo "));
 

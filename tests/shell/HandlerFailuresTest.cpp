@@ -20,8 +20,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -203,6 +203,8 @@ const FailingHandler FailingHandlers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFailureTest, ::testing::ValuesIn(FailingHandlers),
-                         [](const ::testing::TestParamInfo<FailingHandler> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FailingHandler> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

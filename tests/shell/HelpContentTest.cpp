@@ -14,7 +14,10 @@
 
 namespace {
 
-QString ProgramFile(const QString &name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
+QString ProgramFile(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
 
 // The window names and context words that the program's windows pass to the help and
 // that the scan of the code below cannot read from a call (words made while running).
@@ -24,26 +27,66 @@ const struct {
     const char *context;
 } kHelpRequests[] = {
     {"", "?"},
-    {"frmDocument", "Tab1"}, {"frmDocument", "Tab2"}, {"frmDocument", "Tab3"}, {"frmDocument", "Tab4"},
-    {"frmDocument", "Tab5"}, {"frmDocument", "Tab6"}, {"frmDocument", "Tab7"}, {"frmDocument", "Tab8"},
+    {"frmDocument", "Tab1"},
+    {"frmDocument", "Tab2"},
+    {"frmDocument", "Tab3"},
+    {"frmDocument", "Tab4"},
+    {"frmDocument", "Tab5"},
+    {"frmDocument", "Tab6"},
+    {"frmDocument", "Tab7"},
+    {"frmDocument", "Tab8"},
     {"frmDocument", "Tab9"},
-    {"frmOptions", "Tab1"}, {"frmOptions", "Tab2"}, {"frmOptions", "Tab3"},
-    {"frmAbout", "?"}, {"frmAssistant", "?"}, {"frmHelpContents", "?"}, {"frmAutoSave", "?"},
+    {"frmOptions", "Tab1"},
+    {"frmOptions", "Tab2"},
+    {"frmOptions", "Tab3"},
+    {"frmAbout", "?"},
+    {"frmAssistant", "?"},
+    {"frmHelpContents", "?"},
+    {"frmAutoSave", "?"},
     {"frmCannotUndo", "?"},
-    {"frmDBSetup", "?"}, {"frmPrimingSugar", "?"}, {"frmStyle", "?"}, {"frmHop", "?"}, {"frmYeast", "?"},
-    {"frmGrain", "Grain"}, {"frmGrain", "Extract"}, {"frmWater", "Profile"}, {"frmWater", "Treatment"},
-    {"frmLvShow", "View0"}, {"frmLvShow", "View1"}, {"frmLvShow", "View2"}, {"frmLvShow", "View3"},
-    {"frmLvShow", "View4"}, {"frmLvShow", "View5"}, {"frmLvShow", "View6"}, {"frmLvShow", "View7"},
-    {"frmOpenSave", "Style0"}, {"frmOpenSave", "Style1"}, {"frmOpenSave", "Style2"},
-    {"frmImportExport", "Import"}, {"frmImportExport", "Export"},
-    {"frmNameConflict", "Import"}, {"frmNameConflict", "Export"},
-    {"frmChooseFolder", "?"}, {"frmStylesNotImported", "?"},
-    {"frmExplorer", "Recipes"}, {"frmExplorer", "Styles"},
-    {"frmConvertUnits", "Mass/Weight"}, {"frmConvertUnits", "Volume"}, {"frmConvertUnits", "Gravity"},
-    {"frmConvertUnits", "Temperature"}, {"frmConvertUnits", "Pressure"},
-    {"frmColor", "?"}, {"frmHydrometer", "?"}, {"frmHopUtil", "?"},
-    {"frmResizeRecipe", "?"}, {"frmChangeOG", "?"}, {"frmChangeIBU", "?"}, {"frmChangeCO2", "?"},
-    {"frmStrengthDetails", "?"}, {"frmHopDetails", "?"}, {"frmFinalVolDetails", "?"},
+    {"frmDBSetup", "?"},
+    {"frmPrimingSugar", "?"},
+    {"frmStyle", "?"},
+    {"frmHop", "?"},
+    {"frmYeast", "?"},
+    {"frmGrain", "Grain"},
+    {"frmGrain", "Extract"},
+    {"frmWater", "Profile"},
+    {"frmWater", "Treatment"},
+    {"frmLvShow", "View0"},
+    {"frmLvShow", "View1"},
+    {"frmLvShow", "View2"},
+    {"frmLvShow", "View3"},
+    {"frmLvShow", "View4"},
+    {"frmLvShow", "View5"},
+    {"frmLvShow", "View6"},
+    {"frmLvShow", "View7"},
+    {"frmOpenSave", "Style0"},
+    {"frmOpenSave", "Style1"},
+    {"frmOpenSave", "Style2"},
+    {"frmImportExport", "Import"},
+    {"frmImportExport", "Export"},
+    {"frmNameConflict", "Import"},
+    {"frmNameConflict", "Export"},
+    {"frmChooseFolder", "?"},
+    {"frmStylesNotImported", "?"},
+    {"frmExplorer", "Recipes"},
+    {"frmExplorer", "Styles"},
+    {"frmConvertUnits", "Mass/Weight"},
+    {"frmConvertUnits", "Volume"},
+    {"frmConvertUnits", "Gravity"},
+    {"frmConvertUnits", "Temperature"},
+    {"frmConvertUnits", "Pressure"},
+    {"frmColor", "?"},
+    {"frmHydrometer", "?"},
+    {"frmHopUtil", "?"},
+    {"frmResizeRecipe", "?"},
+    {"frmChangeOG", "?"},
+    {"frmChangeIBU", "?"},
+    {"frmChangeCO2", "?"},
+    {"frmStrengthDetails", "?"},
+    {"frmHopDetails", "?"},
+    {"frmFinalVolDetails", "?"},
 };
 
 class HelpContentTest : public ::testing::Test
@@ -71,9 +114,9 @@ protected:
 TEST_F(HelpContentTest, EveryWindowContextHasAPage)
 {
     for (const auto &request : kHelpRequests) {
-        Statement row = db.query(
-            QStringLiteral("SELECT HELP_URL FROM CONTEXT_HELP WHERE FORM_NAME = ?1 AND FORM_CONTEXT = ?2"),
-            QString::fromLatin1(request.form), QString::fromLatin1(request.context));
+        Statement row =
+            db.query(QStringLiteral("SELECT HELP_URL FROM CONTEXT_HELP WHERE FORM_NAME = ?1 AND FORM_CONTEXT = ?2"),
+                     QString::fromLatin1(request.form), QString::fromLatin1(request.context));
         ASSERT_TRUE(row.next()) << request.form << " / " << request.context;
         EXPECT_TRUE(PageExists(row.text(0))) << row.text(0).toStdString();
     }
@@ -87,11 +130,11 @@ TEST_F(HelpContentTest, EveryWindowAndWrittenOutRequestOfTheCodeHasARow)
     // Windows without an F1 page of their own: the main window (its F1 is the recipe's),
     // the splash, and the report wizard with its format and font dialogs.
     const QSet<QString> withoutHelp = {"frmMain", "frmSplash", "frmPrintWizard", "frmPrintFmtOptions", "frmChooseFont"};
-    const QRegularExpression windowName(
-        QStringLiteral(R"re((?:setObjectName\(QStringLiteral\(|InitToolWindow\(\*this, |IngredientEditor\(QStringLiteral\()re"
-                       R"re(|DetailWindow\(|NewValueDialog\(\{)"(frm[A-Z]\w*)")re"));
-    const QRegularExpression request(QStringLiteral(
-        R"re(\b\w*Help\w*\(\s*QStringLiteral\("([^"]*)"\)\s*,\s*QStringLiteral\("([^"]*)"\)\s*\))re"));
+    const QRegularExpression windowName(QStringLiteral(
+        R"re((?:setObjectName\(QStringLiteral\(|InitToolWindow\(\*this, |IngredientEditor\(QStringLiteral\()re"
+        R"re(|DetailWindow\(|NewValueDialog\(\{)"(frm[A-Z]\w*)")re"));
+    const QRegularExpression request(
+        QStringLiteral(R"re(\b\w*Help\w*\(\s*QStringLiteral\("([^"]*)"\)\s*,\s*QStringLiteral\("([^"]*)"\)\s*\))re"));
     QSet<QString> windows;
     QSet<QPair<QString, QString>> requests;
     for (const char *folder : {"core", "editor", "ingredients", "library", "printing", "tools", "shell"}) {

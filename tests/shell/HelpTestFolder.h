@@ -16,7 +16,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-class HelpTestFolder {
+class HelpTestFolder
+{
 public:
     static constexpr const char *kTemplate =
         "<html><head><title>Help</title></head><body><iframe src=\"$START_PAGE\"></iframe></body></html>";

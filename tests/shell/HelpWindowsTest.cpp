@@ -110,8 +110,8 @@ TEST(HelpContentsTest, LoadingFailuresAreReportedAndTheWindowIsNotShown)
         const char *what;
         int depth; // topics nested in a chain; 0 leaves the table empty
         bool dropTable;
-    } cases[] = {{"six levels load", 6, false}, {"seven levels fail", 7, false}, {"empty", 0, false},
-                 {"no table", 0, true}};
+    } cases[] = {
+        {"six levels load", 6, false}, {"seven levels fail", 7, false}, {"empty", 0, false}, {"no table", 0, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         HelpTestFolder help;

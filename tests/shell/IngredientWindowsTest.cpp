@@ -63,8 +63,8 @@ TEST_F(IngredientWindowsTest, DatabaseSetupMakesAStyleThatEveryOpenDocumentThenL
     EXPECT_EQ(shown, QStringList({"frmDBSetup", "frmStyle"}));
     for (frmDocument *doc : {&first, &second})
         EXPECT_GE(Inside(doc)->cmbStyle->findText(QStringLiteral("Zwickelbier")), 1);
-    EXPECT_TRUE(gTree->NodeExists(
-        QStringLiteral("S:%1:1").arg(MainDatabase()->scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = 'Zwickelbier'")).toInt())));
+    EXPECT_TRUE(gTree->NodeExists(QStringLiteral("S:%1:1").arg(
+        MainDatabase()->scalar(QStringLiteral("SELECT ID FROM STYLES WHERE NAME = 'Zwickelbier'")).toInt())));
 }
 
 // A style's ranges edited in Database Setup show at once in every open recipe of that

@@ -63,7 +63,8 @@ protected:
 
     int AddRecipe(const QString &name, int folder = 0, int style = 0)
     {
-        db.run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, ?2, ?3)"), name, style, folder);
+        db.run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, ?2, ?3)"), name, style,
+               folder);
         const int id = int(db.lastInsertId());
         AddRecipeNodes(id, name, folder, style);
         return id;
@@ -303,7 +304,8 @@ TEST_F(LibraryCommandsTest, CommandLineDropsAndTheChannelAllImportThroughTheDial
     main->CommandLineFiles = {QLatin1Char('"') + file + QLatin1Char('"'), missing};
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.").arg(missing),
+        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
+                         .arg(missing),
                      vbOK, QStringLiteral("Invalid Import File"));
         main->ImportFromCommandLine();
     }

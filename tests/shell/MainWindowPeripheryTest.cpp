@@ -14,6 +14,7 @@
 #include "shell/frmOptions.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -41,7 +41,8 @@ protected:
     void ShowMain(QSize size = QSize(760, 560))
     {
         onModal = [](QDialog &d) {
-            EXPECT_TRUE(d.objectName() == QStringLiteral("frmSplash") || d.objectName() == QStringLiteral("frmAssistant"))
+            EXPECT_TRUE(d.objectName() == QStringLiteral("frmSplash")
+                        || d.objectName() == QStringLiteral("frmAssistant"))
                 << d.objectName().toStdString();
             return int(QDialog::Accepted);
         };
@@ -550,4 +551,3 @@ TEST_F(MainWindowPeripheryTest, HelpContentsAndAboutShowTheirWindows)
 }
 
 } // namespace
-

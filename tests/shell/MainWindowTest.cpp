@@ -74,15 +74,13 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"),
-                  QStringLiteral("Maltwright"))
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"), QStringLiteral("Maltwright"))
             .clear();
         ASSERT_TRUE(dir.isValid());
         // Each test owns its copy: the program holds its database exclusively.
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maltwright.db"),
                                 dir.filePath(QStringLiteral("Maltwright.db"))));
-        QFile::setPermissions(dir.filePath(QStringLiteral("Maltwright.db")),
-                              QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("Maltwright.db")), QFile::ReadOwner | QFile::WriteOwner);
         // The user's database of this test: a folder of its own.
         previousDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
@@ -286,14 +284,11 @@ TEST_F(MainWindowTest, EmptyOrForeignFileInPlaceOfTheDatabaseIsFatalAndLeftAsItW
     };
     // As the template, while the user has no database yet: nothing is copied.
     const std::vector<Case> cases = {
-        {"empty file", [&] { WriteFile(path, QByteArray()); },
-         QStringLiteral("not a database")},
+        {"empty file", [&] { WriteFile(path, QByteArray()); }, QStringLiteral("not a database")},
         {"another program's database",
          [&] { Database::openOrCreate(path).exec(QStringLiteral("CREATE TABLE NOTES (TEXT TEXT)")); },
          QStringLiteral("is not a Maltwright database")},
-        {"text file",
-         [&] { WriteFile(path, QByteArray(600, 'x')); },
-         QStringLiteral("not a database")},
+        {"text file", [&] { WriteFile(path, QByteArray(600, 'x')); }, QStringLiteral("not a database")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +314,8 @@ TEST_F(MainWindowTest, DamagedUserDatabaseIsFatalAndLeftAsItWas)
         QString detail;
     };
     const Case cases[] = {
-        {"recipes without notes", "ALTER TABLE RECIPES DROP COLUMN NOTES", QStringLiteral("table RECIPES has no column NOTES")},
+        {"recipes without notes", "ALTER TABLE RECIPES DROP COLUMN NOTES",
+         QStringLiteral("table RECIPES has no column NOTES")},
         {"hops without a key",
          "DROP TRIGGER HOPS_NAME_KEY_INSERT; DROP TRIGGER HOPS_NAME_KEY_UPDATE; DROP INDEX HOPS_NAME; "
          "ALTER TABLE HOPS DROP COLUMN NAME_KEY",
@@ -369,10 +365,12 @@ TEST_F(MainWindowTest, RecipesLiveInTheUsersDatabaseNotInTheTemplate)
         main = std::make_unique<frmMain>();
         main->ProgramFolder = dir.path();
         Start();
-        EXPECT_TRUE(MainDatabase()->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"),
-                                     QStringLiteral("KEPT KÖLSCH"))
+        EXPECT_TRUE(MainDatabase()
+                        ->scalar(QStringLiteral("SELECT 1 FROM RECIPES WHERE NAME_KEY = NAMEKEY(?1)"),
+                                 QStringLiteral("KEPT KÖLSCH"))
                         .isValid());
-        EXPECT_FALSE(MainDatabase()->scalar(QStringLiteral("SELECT 1 FROM STYLES WHERE NAME = 'Brand New Style'")).isValid());
+        EXPECT_FALSE(
+            MainDatabase()->scalar(QStringLiteral("SELECT 1 FROM STYLES WHERE NAME = 'Brand New Style'")).isValid());
         main->MDIForm_Unload();
     }
     EXPECT_EQ(QDir(UserDataFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
@@ -471,15 +469,14 @@ TEST_F(MainWindowTest, ShutDownWritesTheSettingsFileOnce)
 {
     Start();
     main->AddToMRU(QStringLiteral("Porter"));
-    const QFileInfo file(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"),
-                                   QStringLiteral("Maltwright"))
-                             .fileName());
+    const QFileInfo file(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"), QStringLiteral("Maltwright"))
+            .fileName());
     QDir().mkpath(file.absolutePath());
     const int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     // Each write of the file puts a new copy in its place (or creates it).
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file.absolutePath()).constData(), IN_MOVED_TO | IN_CREATE),
-              0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file.absolutePath()).constData(), IN_MOVED_TO | IN_CREATE), 0);
     main->close();
     int writes = 0;
     alignas(inotify_event) char buffer[8192];
@@ -508,11 +505,8 @@ TEST_F(MainWindowTest, PlacementBeyondTheScreensIsClampedBeforeUse)
     const struct {
         const char *left, *top, *width, *height;
     } cases[] = {
-        {"-1e308", "1000", "6500", "6500"},
-        {"1000", "1000", "1e308", "6500"},
-        {"-1e308", "-1e308", "1e308", "1e308"},
-        {"1e308", "1e308", "-1e308", "6500"},
-        {"1000", "1000", "6500", "1e308"},
+        {"-1e308", "1000", "6500", "6500"},   {"1000", "1000", "1e308", "6500"}, {"-1e308", "-1e308", "1e308", "1e308"},
+        {"1e308", "1e308", "-1e308", "6500"}, {"1000", "1000", "6500", "1e308"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
@@ -743,7 +737,8 @@ TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
 TEST_F(MainWindowTest, EveryListedRecipeOpensFromFileOpen)
 {
     Start();
-    for (const QString &stored : {QStringLiteral("  Spaced Stout "), QString(QLatin1String("")), QStringLiteral("Plain Porter")})
+    for (const QString &stored :
+         {QStringLiteral("  Spaced Stout "), QString(QLatin1String("")), QStringLiteral("Plain Porter")})
         AddRecipe(stored);
     main->CheckEnableDelete(); // stored recipes: File > Open is available
     ASSERT_TRUE(main->mnuFileOpen->isEnabled());
@@ -1039,11 +1034,12 @@ TEST_F(MainWindowTest, DeleteThatFailsIsReportedAndKeepsTheRecipeAndItsEntry)
 {
     Start();
     const int id = AddRecipe(QStringLiteral("Old Ale"));
-    MainDatabase()->run(QStringLiteral("INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID, ACTION) VALUES (?1, 0, 'Brew')"), id);
+    MainDatabase()->run(QStringLiteral("INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID, ACTION) VALUES (?1, 0, 'Brew')"),
+                        id);
     main->CheckEnableDelete();
     main->AddToMRU(QStringLiteral("Old Ale"));
     MainDatabase()->exec(QStringLiteral("CREATE TRIGGER keep_log BEFORE DELETE ON RECIPE_LOG "
-                                  "BEGIN SELECT RAISE(ABORT, 'log kept'); END;"));
+                                        "BEGIN SELECT RAISE(ABORT, 'log kept'); END;"));
     openSave = [&](frmOpenSave &d) {
         d.txtName->setText(QStringLiteral("Old Ale"));
         d.cmdOK_Click();
@@ -1151,22 +1147,24 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
     ASSERT_EQ(grid->Rows(), 3); // header, the new row, Total
 
     QMap<QString, QString> state;
-    const bool reported = QTest::qWaitFor([&] {
-        // The report is written while the program waits for input: let it wait a moment.
-        QEventLoop idle;
-        QTimer::singleShot(20, &idle, &QEventLoop::quit);
-        idle.exec();
-        state.clear();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq > 0)
-                state.insert(line.left(eq), line.mid(eq + 1));
-        }
-        return state.value(QStringLiteral("doc0.gridGrain.count")) == QStringLiteral("3");
-    }, 5000);
+    const bool reported = QTest::qWaitFor(
+        [&] {
+            // The report is written while the program waits for input: let it wait a moment.
+            QEventLoop idle;
+            QTimer::singleShot(20, &idle, &QEventLoop::quit);
+            idle.exec();
+            state.clear();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                const qsizetype eq = line.indexOf(QLatin1Char('='));
+                if (eq > 0)
+                    state.insert(line.left(eq), line.mid(eq + 1));
+            }
+            return state.value(QStringLiteral("doc0.gridGrain.count")) == QStringLiteral("3");
+        },
+        5000);
     ASSERT_TRUE(reported);
     for (int r = 1; r <= 2; ++r) {
         for (int c = 0; c <= 1; ++c) {
@@ -1189,11 +1187,11 @@ TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsReportedNotFatal)
         QString shown;
     };
     const std::vector<Case> cases = {
-        {"program error", [] () -> bool { throw AppError(1003, QStringLiteral("Grid"), QStringLiteral("bad row")); },
+        {"program error", []() -> bool { throw AppError(1003, QStringLiteral("Grid"), QStringLiteral("bad row")); },
          QStringLiteral("An unexpected error occurred:\r\nbad row (1003)")},
-        {"library error", [] () -> bool { throw std::out_of_range("index 12"); },
+        {"library error", []() -> bool { throw std::out_of_range("index 12"); },
          QStringLiteral("An unexpected error occurred:\r\nindex 12")},
-        {"anything else", [] () -> bool { throw 42; }, QStringLiteral("An unexpected error occurred:\r\nUnknown error")},
+        {"anything else", []() -> bool { throw 42; }, QStringLiteral("An unexpected error occurred:\r\nUnknown error")},
     };
     for (const Case &c : cases) {
         ScriptedMessages boxes;
@@ -1231,7 +1229,8 @@ TEST_F(MainWindowTest, CommandLineFilesAreImportedAfterStartUpAndTheChannelOpens
     EXPECT_FALSE(main->CommandChannelOn);
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.").arg(missing),
+        boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
+                         .arg(missing),
                      vbOK, QStringLiteral("Invalid Import File"));
         Start();
         EXPECT_EQ(splashShown, 1);

@@ -158,8 +158,7 @@ TEST_F(OptionsDialogTest, EnterChecksTheBoxAndARefusalKeepsTheDialogOpen)
     // In the interval box Enter presses OK, whose first step is the box's check.
     {
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("Please enter an integer between 1 and 60"), vbOK,
-                     QStringLiteral("Invalid Entry"));
+        boxes.expect(QStringLiteral("Please enter an integer between 1 and 60"), vbOK, QStringLiteral("Invalid Entry"));
         Enter(d.txtSaveInc, QStringLiteral("0"));
     }
     EXPECT_TRUE(d.isVisible());
@@ -258,7 +257,8 @@ TEST_F(OptionsDialogTest, AProfileListThatCannotBeReadKeepsTheStoredProfile)
     settings.WaterProfile = QStringLiteral("Burton");
     {
         ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("The water profiles could not be read:"), vbOK, QStringLiteral("Options"));
+        boxes.expectContaining(QStringLiteral("The water profiles could not be read:"), vbOK,
+                               QStringLiteral("Options"));
         Open();
     }
     dialog->cmdOK->click();
@@ -339,8 +339,7 @@ TEST_F(OptionsDialogTest, F1AsksForTheHelpOfTheSelectedTab)
     EXPECT_TRUE(help.opened.isEmpty());
     QTest::keyClick(d.chkQuickPrint, Qt::Key_F1);
     EXPECT_EQ(help.opened, QStringList{help.GeneratedPage()});
-    EXPECT_EQ(help.Generated(),
-              help.PageFor("options.html#settings"));
+    EXPECT_EQ(help.Generated(), help.PageFor("options.html#settings"));
 }
 
 } // namespace

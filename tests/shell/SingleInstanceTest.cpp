@@ -108,8 +108,8 @@ std::unique_ptr<QProcess> StartCopy(const QString &socket, const QString &folder
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The copy runs its one test whole, whatever part of this program's cases ctest runs,
     // and reports nowhere.
-    for (const char *gtest : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT",
-                              "GTEST_FILTER"})
+    for (const char *gtest :
+         {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
         env.remove(QLatin1String(gtest));
     env.insert(QLatin1String(kSocketVariable), socket);
     env.insert(QLatin1String(kPathsVariable), paths.join(QLatin1Char('\n')));
@@ -146,9 +146,10 @@ TEST(SecondStart, HandsItsCommandToTheRunningInstance)
         return;
     }
     if (paths.isEmpty())
-        boxes.expect(QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
-                                    "time."),
-                     vbOK, QStringLiteral("Already Running"));
+        boxes.expect(
+            QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
+                           "time."),
+            vbOK, QStringLiteral("Already Running"));
     EXPECT_EQ(instance.Start(paths), SingleInstance::Role::Second);
     EXPECT_FALSE(instance.Listening());
 }
@@ -167,7 +168,8 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsFilesAndEnds)
     ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
     ASSERT_TRUE(running.Listening());
     // Only this user may even reach the socket.
-    struct stat info {};
+    struct stat info {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u);
 
@@ -262,8 +264,8 @@ TEST_F(SingleInstanceTest, SendersThatNeverFinishAreClosed)
     }
     // The two oldest made room for the newest.
     ASSERT_TRUE(RunUntil([&] {
-        return silent[0]->state() == QLocalSocket::UnconnectedState &&
-               silent[1]->state() == QLocalSocket::UnconnectedState;
+        return silent[0]->state() == QLocalSocket::UnconnectedState
+               && silent[1]->state() == QLocalSocket::UnconnectedState;
     }));
     EXPECT_EQ(silent[4]->state(), QLocalSocket::ConnectedState);
     EXPECT_EQ(running.WaitingConnections(), 3);

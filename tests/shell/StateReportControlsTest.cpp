@@ -1,7 +1,7 @@
 // The state report's lines on a window's controls, which the end-to-end scripts read: the
 // values, and positions where a click reaches what is named.
-#include "platform/FlexGrid.h"
 #include "shell/StateReportControls.h"
+#include "platform/FlexGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,11 +78,21 @@ TEST(StateReportControls, ReportsValuesAndWhereAClickReachesEachControl)
 
     const QMap<QString, QString> keys = Parse(ControlLines(&dialog, QStringLiteral("dlg.")));
     const std::pair<const char *, const char *> expected[] = {
-        {"dlg.txtName", "Pale"},           {"dlg.chkKeep", "1"},           {"dlg.cmdOK", "OK"},
-        {"dlg.at.cmdOK", ""},              {"dlg.lblLater", "Shown later"}, {"dlg.at.lblLater", ""},
-        {"dlg.cmbKind", "Lager"},          {"dlg.cmbKind.count", "3"},      {"dlg.left.lst.rows", "Amber|Bock"},
-        {"dlg.left.lst.selected", "Bock"}, {"dlg.left.lst.current", "Bock"}, {"dlg.left.lst.count", "2"},
-        {"dlg.grid.count", "3"},           {"dlg.grid1", "Cascade|1 oz"},   {"dlg.grid2", "|"},
+        {"dlg.txtName", "Pale"},
+        {"dlg.chkKeep", "1"},
+        {"dlg.cmdOK", "OK"},
+        {"dlg.at.cmdOK", ""},
+        {"dlg.lblLater", "Shown later"},
+        {"dlg.at.lblLater", ""},
+        {"dlg.cmbKind", "Lager"},
+        {"dlg.cmbKind.count", "3"},
+        {"dlg.left.lst.rows", "Amber|Bock"},
+        {"dlg.left.lst.selected", "Bock"},
+        {"dlg.left.lst.current", "Bock"},
+        {"dlg.left.lst.count", "2"},
+        {"dlg.grid.count", "3"},
+        {"dlg.grid1", "Cascade|1 oz"},
+        {"dlg.grid2", "|"},
     };
     for (const auto &[key, value] : expected) {
         ASSERT_TRUE(keys.contains(QLatin1String(key))) << key;
@@ -105,7 +115,8 @@ TEST(StateReportControls, ReportsValuesAndWhereAClickReachesEachControl)
     grid->Select(1, 1, 1, 1);
     ASSERT_TRUE(grid->EditCell());
     auto *editor = grid->findChild<QComboBox *>();
-    const QString arrow = Parse(ControlLines(&dialog, QStringLiteral("dlg."))).value(QStringLiteral("dlg.at.grid.listArrow"));
+    const QString arrow =
+        Parse(ControlLines(&dialog, QStringLiteral("dlg."))).value(QStringLiteral("dlg.at.grid.listArrow"));
     ASSERT_FALSE(arrow.isEmpty());
     QTest::mouseClick(editor, Qt::LeftButton, {}, Local(editor, arrow));
     EXPECT_TRUE(editor->view()->isVisible());

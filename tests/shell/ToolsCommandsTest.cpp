@@ -14,8 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(ToolsCommandsTest, TheToolsItemsAreCommandsAndTheAdjustmentsFollowTheDocument)
 {
-    for (QAction *item : {main->mnuToolsUnits, main->mnuToolsHydrometer, main->mnuToolsColorScale,
-                          main->mnuToolsHopUtil}) {
+    for (QAction *item :
+         {main->mnuToolsUnits, main->mnuToolsHydrometer, main->mnuToolsColorScale, main->mnuToolsHopUtil}) {
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
         EXPECT_NE(item->toolTip(), QStringLiteral("not available yet"));
     }

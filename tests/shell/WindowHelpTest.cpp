@@ -83,8 +83,7 @@ protected:
     }
 
     // Keeps a window for the row under test.
-    template <class W>
-    W &Keep(std::unique_ptr<W> window)
+    template <class W> W &Keep(std::unique_ptr<W> window)
     {
         W &kept = *window;
         windows.push_back(std::move(window));

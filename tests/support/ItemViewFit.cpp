@@ -25,7 +25,12 @@ void CollectCut(QAbstractItemView &view, const QModelIndex &parent, QStringList 
             const int needed = view.sizeHintForIndex(index).width();
             if (rect.width() < needed || rect.x() < 0 || rect.x() + needed > width)
                 cut << QStringLiteral("%1 (row %2, column %3: %4 of %5 px at %6)")
-                           .arg(text).arg(row).arg(col).arg(rect.width()).arg(needed).arg(rect.x());
+                           .arg(text)
+                           .arg(row)
+                           .arg(col)
+                           .arg(rect.width())
+                           .arg(needed)
+                           .arg(rect.x());
         }
         if (tree)
             CollectCut(view, model->index(row, 0, parent), cut);

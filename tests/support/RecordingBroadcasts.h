@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-class RecordingBroadcasts : public LibraryBroadcasts {
+class RecordingBroadcasts : public LibraryBroadcasts
+{
 public:
     QStringList heard;
     void NotifyRecipeMoved(const QString &Name, int NewFolderID) override

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-class ScriptedDialogs {
+class ScriptedDialogs
+{
 public:
     ScriptedDialogs();
     ~ScriptedDialogs();

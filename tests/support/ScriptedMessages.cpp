@@ -39,8 +39,8 @@ int ScriptedMessages::respond(const MessageRequest &req)
     }
     const Expected e = m_expected.takeFirst();
     const bool textOk = e.partial ? req.text.contains(e.text) : req.text == e.text;
-    EXPECT_TRUE(textOk) << "message box text \"" << req.text.toStdString() << "\", expected \""
-                        << e.text.toStdString() << "\"";
+    EXPECT_TRUE(textOk) << "message box text \"" << req.text.toStdString() << "\", expected \"" << e.text.toStdString()
+                        << "\"";
     if (!e.title.isEmpty()) {
         EXPECT_EQ(req.title.toStdString(), e.title.toStdString());
     }

@@ -7,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-class ScriptedMessages {
+class ScriptedMessages
+{
 public:
     ScriptedMessages();
     ~ScriptedMessages();

@@ -27,8 +27,8 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            ADD_FAILURE() << "An exception left an event handler (" << receiverClass << ", event "
-                          << eventType << "): " << CurrentErrorText().toStdString();
+            ADD_FAILURE() << "An exception left an event handler (" << receiverClass << ", event " << eventType
+                          << "): " << CurrentErrorText().toStdString();
         }
         return false;
     }

@@ -20,12 +20,12 @@ struct Sample {
 TEST(ColorScalePictures, PassThroughTheScaleColoursUnderTheirLabels)
 {
     const Sample samples[] = {
-        {ScaleSRM, 0.0, qRgb(255, 255, 255)},  {ScaleSRM, 0.1, qRgb(255, 202, 87)},
-        {ScaleSRM, 0.2, qRgb(208, 83, 0)},     {ScaleSRM, 0.5, qRgb(73, 4, 0)},
-        {ScaleSRM, 1.0, qRgb(42, 0, 0)},       {ScaleHCU, 0.1, qRgb(116, 24, 0)},
-        {ScaleHCU, 0.6, qRgb(37, 0, 0)},       {ScaleHCU, 1.0, qRgb(0, 0, 0)},
+        {ScaleSRM, 0.0, qRgb(255, 255, 255)},   {ScaleSRM, 0.1, qRgb(255, 202, 87)},
+        {ScaleSRM, 0.2, qRgb(208, 83, 0)},      {ScaleSRM, 0.5, qRgb(73, 4, 0)},
+        {ScaleSRM, 1.0, qRgb(42, 0, 0)},        {ScaleHCU, 0.1, qRgb(116, 24, 0)},
+        {ScaleHCU, 0.6, qRgb(37, 0, 0)},        {ScaleHCU, 1.0, qRgb(0, 0, 0)},
         {ScaleBoth, 0.09, qRgb(255, 234, 149)}, {ScaleBoth, 0.36, qRgb(172, 53, 0)},
-        {ScaleBoth, 0.72, qRgb(67, 1, 0)},     {ScaleBoth, 1.0, qRgb(1, 0, 0)},
+        {ScaleBoth, 0.72, qRgb(67, 1, 0)},      {ScaleBoth, 1.0, qRgb(1, 0, 0)},
     };
     for (const Sample &s : samples) {
         const QImage picture = ColorScalePicture(s.scale);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-
 namespace {
 
 const QString Dash = QStringLiteral("\u2013");
@@ -53,7 +52,9 @@ TEST(DetailPopups, BitternessDetailsPlaceTheBalance)
         const char *gu, *ratio;
         int position;
     } cases[] = {
-        {1.050, 25, "50.0", "0.500", 500},   {1.050, 50, "50.0", "1.000", 875}, {1.050, 5, "50.0", "0.100", 0},
+        {1.050, 25, "50.0", "0.500", 500},
+        {1.050, 50, "50.0", "1.000", 875},
+        {1.050, 5, "50.0", "0.100", 0},
         {1.050, 65, "50.0", "1.300", 1000},
     };
     for (const auto &c : cases) {

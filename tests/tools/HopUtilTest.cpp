@@ -15,7 +15,7 @@ TEST(HopUtil, StartsAtTheDocumentsBoilGravity)
     const struct {
         const char *text; // nullptr: no document window
         int position;
-    } cases[] = {{nullptr, 150}, {"", 150},  {"n/a", 150}, {"1.3", 0},   {"0.99", 250},
+    } cases[] = {{nullptr, 150}, {"", 150},   {"n/a", 150}, {"1.3", 0},      {"0.99", 250},
                  {"1.052", 198}, {"1.25", 0}, {"1.0", 250}, {"1.0625", 188}, {"1.1875", 62}};
     for (const auto &c : cases) {
         frmHopUtil window;

@@ -48,7 +48,7 @@ TEST_F(Hydrometer, CorrectsTheReadingToTheCalibrationTemperature)
     } cases[] = {
         {"1.040", "80", nullptr, "1.042 (10.567° Plato)"},
         {"1.040", "60", nullptr, "1.040 (9.984° Plato)"},
-        {"10 P", "60", nullptr, "1.040 (9.997° Plato)"},           // Plato read as its gravity
+        {"10 P", "60", nullptr, "1.040 (9.997° Plato)"},            // Plato read as its gravity
         {"1.040", "68", "20.0 C (68.0 F)", "1.040 (9.984° Plato)"}, // the second list item
         {"1.040", "15 C", "15 C", "1.040 (9.984° Plato)"},          // a typed calibration
     };

@@ -18,10 +18,14 @@ enum Dialog { Resize, Strength, Bitterness, Carbonation };
 std::unique_ptr<NewValueDialog> Make(Dialog which)
 {
     switch (which) {
-    case Resize: return std::make_unique<frmResizeRecipe>();
-    case Strength: return std::make_unique<frmChangeOG>();
-    case Bitterness: return std::make_unique<frmChangeIBU>();
-    case Carbonation: return std::make_unique<frmChangeCO2>();
+    case Resize:
+        return std::make_unique<frmResizeRecipe>();
+    case Strength:
+        return std::make_unique<frmChangeOG>();
+    case Bitterness:
+        return std::make_unique<frmChangeIBU>();
+    case Carbonation:
+        return std::make_unique<frmChangeCO2>();
     }
     return nullptr;
 }
@@ -29,10 +33,14 @@ std::unique_ptr<NewValueDialog> Make(Dialog which)
 double NewValueOf(Dialog which, const NewValueDialog &d)
 {
     switch (which) {
-    case Resize: return static_cast<const frmResizeRecipe &>(d).NewSize();
-    case Strength: return static_cast<const frmChangeOG &>(d).NewOG();
-    case Bitterness: return static_cast<const frmChangeIBU &>(d).NewIBU();
-    case Carbonation: return static_cast<const frmChangeCO2 &>(d).NewCO2();
+    case Resize:
+        return static_cast<const frmResizeRecipe &>(d).NewSize();
+    case Strength:
+        return static_cast<const frmChangeOG &>(d).NewOG();
+    case Bitterness:
+        return static_cast<const frmChangeIBU &>(d).NewIBU();
+    case Carbonation:
+        return static_cast<const frmChangeCO2 &>(d).NewCO2();
     }
     return 0;
 }
@@ -40,8 +48,8 @@ double NewValueOf(Dialog which, const NewValueDialog &d)
 struct Entry {
     Dialog dialog;
     const char *text;
-    double value;          // stored when accepted
-    const char *message;   // shown when refused; nullptr when accepted
+    double value;        // stored when accepted
+    const char *message; // shown when refused; nullptr when accepted
 };
 
 // The window and the case number: the same name in every process.
@@ -83,26 +91,25 @@ TEST_P(NewValueEntry, IsTakenOrRefusedOnOK)
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, NewValueEntry,
-    ::testing::Values(
-        Entry{Resize, "5 qt", 1.25, nullptr}, Entry{Resize, "19 L", 19 / 3.785, nullptr},
-        Entry{Resize, "1 1/2", 1.5, nullptr}, Entry{Resize, "0", 0, "Please enter a positive volume"},
-        Entry{Resize, "-2 gal", 0, "Please enter a positive volume"},
-        Entry{Resize, "lots", 0, "Please enter a valid volume"},
-        Entry{Strength, "1.060", 1.06, nullptr}, Entry{Strength, "1.000", 1.0, nullptr},
-        Entry{Strength, "0 P", 1.0, nullptr}, Entry{Strength, "12 Plato", PlatoToSG(12), nullptr},
-        Entry{Strength, "0.998", 0, "Gravity cannot be less than 1.0 (0 deg. Plato)"},
-        Entry{Strength, "-1 P", 0, "Gravity cannot be less than 1.0 (0 deg. Plato)"},
-        Entry{Strength, "0", 0, "Please enter a positive gravity"},
-        Entry{Strength, "strong", 0, "Please enter a valid gravity"},
-        Entry{Bitterness, "40", 40, nullptr}, Entry{Bitterness, "0", 0, nullptr},
-        Entry{Bitterness, "35 IBUs", 35, nullptr},
-        Entry{Bitterness, "-3", 0, "Please enter a positive IBU value"},
-        Entry{Bitterness, "bitter", 0, "Please enter a valid IBU value"},
-        Entry{Carbonation, "2.8", 2.8, nullptr}, Entry{Carbonation, "0", 0, nullptr},
-        Entry{Carbonation, "2.5 vols", 2.5, nullptr}, Entry{Carbonation, "2.4 volumes", 2.4, nullptr},
-        Entry{Carbonation, "2.45 Volumes CO2", 2.45, nullptr}, Entry{Carbonation, "1 volume", 1, nullptr},
-        Entry{Carbonation, "-3", 0, "Please enter a positive carbonation value"},
-        Entry{Carbonation, "2 litres", 0, "Please enter a valid carbonation value"}),
+    ::testing::Values(Entry{Resize, "5 qt", 1.25, nullptr}, Entry{Resize, "19 L", 19 / 3.785, nullptr},
+                      Entry{Resize, "1 1/2", 1.5, nullptr}, Entry{Resize, "0", 0, "Please enter a positive volume"},
+                      Entry{Resize, "-2 gal", 0, "Please enter a positive volume"},
+                      Entry{Resize, "lots", 0, "Please enter a valid volume"}, Entry{Strength, "1.060", 1.06, nullptr},
+                      Entry{Strength, "1.000", 1.0, nullptr}, Entry{Strength, "0 P", 1.0, nullptr},
+                      Entry{Strength, "12 Plato", PlatoToSG(12), nullptr},
+                      Entry{Strength, "0.998", 0, "Gravity cannot be less than 1.0 (0 deg. Plato)"},
+                      Entry{Strength, "-1 P", 0, "Gravity cannot be less than 1.0 (0 deg. Plato)"},
+                      Entry{Strength, "0", 0, "Please enter a positive gravity"},
+                      Entry{Strength, "strong", 0, "Please enter a valid gravity"},
+                      Entry{Bitterness, "40", 40, nullptr}, Entry{Bitterness, "0", 0, nullptr},
+                      Entry{Bitterness, "35 IBUs", 35, nullptr},
+                      Entry{Bitterness, "-3", 0, "Please enter a positive IBU value"},
+                      Entry{Bitterness, "bitter", 0, "Please enter a valid IBU value"},
+                      Entry{Carbonation, "2.8", 2.8, nullptr}, Entry{Carbonation, "0", 0, nullptr},
+                      Entry{Carbonation, "2.5 vols", 2.5, nullptr}, Entry{Carbonation, "2.4 volumes", 2.4, nullptr},
+                      Entry{Carbonation, "2.45 Volumes CO2", 2.45, nullptr}, Entry{Carbonation, "1 volume", 1, nullptr},
+                      Entry{Carbonation, "-3", 0, "Please enter a positive carbonation value"},
+                      Entry{Carbonation, "2 litres", 0, "Please enter a valid carbonation value"}),
     EntryName);
 
 TEST(NewValueDialogs, ShowTheCurrentValueAsGivenUnderTheirOwnNames)
@@ -113,17 +120,13 @@ TEST(NewValueDialogs, ShowTheCurrentValueAsGivenUnderTheirOwnNames)
         std::function<void(NewValueDialog &, const QString &)> setCurrent;
     };
     const Case cases[] = {
-        {Resize, "frmResizeRecipe", "Resize Recipe", "lblCurSize", "txtNewSize",
-"5 gal",
+        {Resize, "frmResizeRecipe", "Resize Recipe", "lblCurSize", "txtNewSize", "5 gal",
          [](NewValueDialog &d, const QString &t) { static_cast<frmResizeRecipe &>(d).SetCurSize(t); }},
-        {Strength, "frmChangeOG", "Change Strength", "lblCurOG", "txtNewOG",
-"1.048",
+        {Strength, "frmChangeOG", "Change Strength", "lblCurOG", "txtNewOG", "1.048",
          [](NewValueDialog &d, const QString &t) { static_cast<frmChangeOG &>(d).SetCurOG(t); }},
-        {Bitterness, "frmChangeIBU", "Change Bitterness", "lblCurIBU", "txtNewIBU",
-"25",
+        {Bitterness, "frmChangeIBU", "Change Bitterness", "lblCurIBU", "txtNewIBU", "25",
          [](NewValueDialog &d, const QString &t) { static_cast<frmChangeIBU &>(d).SetCurIBU(t); }},
-        {Carbonation, "frmChangeCO2", "Change Carbonation", "lblCurCO2", "txtNewCO2",
-"0 volumes",
+        {Carbonation, "frmChangeCO2", "Change Carbonation", "lblCurCO2", "txtNewCO2", "0 volumes",
          [](NewValueDialog &d, const QString &t) { static_cast<frmChangeCO2 &>(d).SetCurCO2(t); }},
     };
     for (const Case &c : cases) {

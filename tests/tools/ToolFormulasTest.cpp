@@ -14,12 +14,13 @@ struct Utilization {
 TEST(ToolFormulas, UtilizationsFollowTheThreeMethods)
 {
     const Utilization cases[] = {
-        {1.050, 60, 23.07, 22.13, 20.00}, {1.050, 90, 24.67, 27.00, 23.00},
+        {1.050, 60, 23.07, 22.13, 20.00},
+        {1.050, 90, 24.67, 27.00, 23.00},
         {1.100, 90, 15.74, 21.60, 18.40}, // gravity factor 1.25
         {1.050, 0, 0, 0, 0},
-        {1.050, 5, 4.60, 2.78, 0},        // Garetz starts after 5 minutes
-        {1.000, 90, 38.67, 27.00, 23.00}, // the chart's highest point
-        {1.050, 89, 24.65, 27.00, 22.90}, // Rager at its last point
+        {1.050, 5, 4.60, 2.78, 0},         // Garetz starts after 5 minutes
+        {1.000, 90, 38.67, 27.00, 23.00},  // the chart's highest point
+        {1.050, 89, 24.65, 27.00, 22.90},  // Rager at its last point
         {1.050, 100, 24.90, 27.00, 23.00}, // past the tables
     };
     for (const Utilization &c : cases) {

@@ -38,20 +38,15 @@ private:
 TEST_F(ToolHelp, F1AsksForTheWindowAndItsContext)
 {
     const std::function<std::unique_ptr<QDialog>()> windows[] = {
-        [] { return std::make_unique<frmResizeRecipe>(); },
-        [] { return std::make_unique<frmChangeOG>(); },
-        [] { return std::make_unique<frmChangeIBU>(); },
-        [] { return std::make_unique<frmChangeCO2>(); },
-        [] { return std::make_unique<frmStrengthDetails>(); },
-        [] { return std::make_unique<frmHopDetails>(); },
-        [] { return std::make_unique<frmFinalVolDetails>(); },
-        [] { return std::make_unique<frmHydrometer>(); },
-        [] { return std::make_unique<frmColor>(); },
-        [] { return std::make_unique<frmHopUtil>(); },
+        [] { return std::make_unique<frmResizeRecipe>(); },    [] { return std::make_unique<frmChangeOG>(); },
+        [] { return std::make_unique<frmChangeIBU>(); },       [] { return std::make_unique<frmChangeCO2>(); },
+        [] { return std::make_unique<frmStrengthDetails>(); }, [] { return std::make_unique<frmHopDetails>(); },
+        [] { return std::make_unique<frmFinalVolDetails>(); }, [] { return std::make_unique<frmHydrometer>(); },
+        [] { return std::make_unique<frmColor>(); },           [] { return std::make_unique<frmHopUtil>(); },
     };
-    const char *const names[] = {"frmResizeRecipe", "frmChangeOG",        "frmChangeIBU",  "frmChangeCO2",
-                                 "frmStrengthDetails", "frmHopDetails",   "frmFinalVolDetails",
-                                 "frmHydrometer",   "frmColor",           "frmHopUtil"};
+    const char *const names[] = {"frmResizeRecipe",    "frmChangeOG",   "frmChangeIBU",       "frmChangeCO2",
+                                 "frmStrengthDetails", "frmHopDetails", "frmFinalVolDetails", "frmHydrometer",
+                                 "frmColor",           "frmHopUtil"};
     for (size_t i = 0; i < std::size(windows); ++i) {
         auto window = windows[i]();
         ShowActive(*window);

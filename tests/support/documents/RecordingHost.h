@@ -29,9 +29,9 @@ public:
     QString RedoKind;
     bool Copy = false;
     bool Paste = false;
-    int DeleteChecks = 0;     // CheckEnableDelete calls
+    int DeleteChecks = 0; // CheckEnableDelete calls
     int EditMenuPopUps = 0;
-    QPoint EditMenuAt;        // where the Edit menu popped up last (screen)
+    QPoint EditMenuAt; // where the Edit menu popped up last (screen)
     // The clipboard: the real one, with the remembered block as the main window keeps it.
     RememberedClip Clipboard;
     bool ClipboardFails = false; // reading or writing it throws, as a failing clipboard would
