@@ -3,9 +3,12 @@
 #include "platform/Twips.h"
 #include "platform/ViewSizes.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -98,16 +101,65 @@ void IngredientList::FitColumns()
     m_spannedWidth = 0;
     for (int c = 0; c < columns; ++c)
         m_textWidths[size_t(c)] = header()->sectionSizeHint(c);
-    for (int row = 0; row < RowCount(); ++row) {
-        if (topLevelItem(row)->isFirstColumnSpanned()) {
-            m_spannedWidth = std::max(m_spannedWidth, sizeHintForIndex(model()->index(row, 0)).width());
+    // Asking the delegate for every cell's size is slow on long lists, and so is measuring
+    // every text: only texts at least half as long as the column's longest can be its
+    // widest, and each such text is measured once. The delegate is asked for the winner.
+    const QFontMetrics plain(font());
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const int rows = RowCount();
+    std::vector<qsizetype> longest(size_t(columns) + 1, 0); // the last: spanned rows
+    for (int row = 0; row < rows; ++row) {
+        const QTreeWidgetItem &item = *topLevelItem(row);
+        if (item.isFirstColumnSpanned()) {
+            longest.back() = std::max(longest.back(), item.text(0).size());
             continue;
         }
         for (int c = 0; c < columns; ++c)
-            m_textWidths[size_t(c)] =
-                std::max(m_textWidths[size_t(c)], sizeHintForIndex(model()->index(row, c)).width());
+            longest[size_t(c)] = std::max(longest[size_t(c)], item.text(c).size());
     }
+    std::vector<QHash<QString, int>> measured(size_t(columns) + 1);
+    const auto textWidth = [&](const QTreeWidgetItem &item, int c, size_t slot) {
+        const QString text = item.text(c);
+        if (2 * text.size() < longest[slot])
+            return -1;
+        const bool isBold = item.data(c, Qt::FontRole).isValid();
+        QHash<QString, int> &seen = measured[slot];
+        const QString key = isBold ? QStringLiteral("\x01") + text : text;
+        const auto it = seen.constFind(key);
+        if (it != seen.cend())
+            return *it;
+        const int w = (isBold ? bold : plain).horizontalAdvance(text);
+        seen.insert(key, w);
+        return w;
+    };
+    std::vector<int> widestRow(size_t(columns), -1), widest(size_t(columns), -1);
+    int spannedRow = -1, spannedWidest = -1;
+    for (int row = 0; row < rows; ++row) {
+        const QTreeWidgetItem &item = *topLevelItem(row);
+        if (item.isFirstColumnSpanned()) {
+            const int w = textWidth(item, 0, size_t(columns));
+            if (w > spannedWidest) {
+                spannedWidest = w;
+                spannedRow = row;
+            }
+            continue;
+        }
+        for (int c = 0; c < columns; ++c) {
+            const int w = textWidth(item, c, size_t(c));
+            if (w > widest[size_t(c)]) {
+                widest[size_t(c)] = w;
+                widestRow[size_t(c)] = row;
+            }
+        }
+    }
+    if (spannedRow >= 0)
+        m_spannedWidth = sizeHintForIndex(model()->index(spannedRow, 0)).width();
     for (int c = 0; c < columns; ++c) {
+        if (widestRow[size_t(c)] >= 0)
+            m_textWidths[size_t(c)] =
+                std::max(m_textWidths[size_t(c)], sizeHintForIndex(model()->index(widestRow[size_t(c)], c)).width());
         if (header()->sectionSize(c) < m_textWidths[size_t(c)])
             header()->resizeSection(c, m_textWidths[size_t(c)]);
     }

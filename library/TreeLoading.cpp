@@ -279,12 +279,16 @@ void MWTree::InitFromDatabase(Database *aDB)
         BuildExchangeTree(*this, *db);
         return;
     }
+    qsizetype nodes = 0;
     {
         MainLoader load(*db);
-        m_byNumber.reserve(load.NodeCount());
+        nodes = load.NodeCount();
+        m_byNumber.reserve(nodes);
         load.Build(*this);
     }
-    // The rows read and sorted for the load are free again: give their pages back, so a
-    // big library does not keep them for the life of the program.
-    malloc_trim(0);
+    // The rows read and sorted for a big library's load are free again: give their pages
+    // back, so it does not keep them for the life of the program. A small load leaves too
+    // little to be worth the trimming's own time.
+    if (nodes >= 20000)
+        malloc_trim(0);
 }
