@@ -25,23 +25,15 @@ struct ChoiceDesign {
     TwipsPlace text;
 };
 
+// clang-format off
 const ChoiceDesign kChoices[frmAssistant::ChoiceCount] = {
     {"imgNew", "lblNew", "Create a New Recipe", "page+star", {588, 1705, 480, 480}, {1353, 1848, 1530, 195}},
     {"imgOpen", "lblOpen", "Open an Existing Recipe", "folder-open", {648, 2340, 480, 480}, {1353, 2483, 1755, 195}},
-    {"imgExplore",
-     "lblExplore",
-     "Explore Recipes and Styles",
-     "folder-closed+magnifier",
-     {648, 2975, 480, 480},
-     {1353, 3118, 1935, 195}},
-    {"imgDatabase",
-     "lblDatabase",
-     "Manage Database of Ingredients and Styles",
-     "database+gear",
-     {633, 3610, 480, 480},
-     {1353, 3753, 3105, 195}},
+    {"imgExplore", "lblExplore", "Explore Recipes and Styles", "folder-closed+magnifier", {648, 2975, 480, 480}, {1353, 3118, 1935, 195}},
+    {"imgDatabase", "lblDatabase", "Manage Database of Ingredients and Styles", "database+gear", {633, 3610, 480, 480}, {1353, 3753, 3105, 195}},
     {"imgHelp", "lblHelp", "View Online Documentation", "help", {648, 4245, 480, 480}, {1353, 4388, 1965, 195}},
 };
+// clang-format on
 const AssistantChoice kCommands[frmAssistant::ChoiceCount] = {AssistantChoice::New, AssistantChoice::Open,
                                                               AssistantChoice::Explore, AssistantChoice::Database,
                                                               AssistantChoice::Help};

@@ -1,6 +1,7 @@
 // The grid widget driven offscreen: the edit protocol and its refusals, choice lists,
 // check boxes, mouse and key paths, header clicks and redraw batching.
 #include "platform/FlexGrid.h"
+#include "ComboArrow.h"
 
 #include "QStringPrinter.h"
 
@@ -591,12 +592,7 @@ TEST(FlexGridLists, ArrowOfAListCellOpensTheListEveryTime)
             grid.Select(row, 1, row, 1);
             QTest::keyClick(&grid, Qt::Key_F2);
             ASSERT_TRUE(grid.IsEditing());
-            QStyleOptionComboBox option;
-            option.initFrom(combo);
-            option.editable = combo->isEditable();
-            const QRect arrow =
-                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-            QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+            ClickComboArrow(*combo);
             QApplication::processEvents();
             EXPECT_TRUE(grid.IsEditing());
             ASSERT_TRUE(combo->view()->isVisible());

@@ -6,6 +6,7 @@
 // leaving the window, and the Edit menu opened and closed again with Esc leaves the
 // commands of the grid or text box the brewer works in, while a move on to another
 // control still counts as leaving it.
+#include "ComboArrow.h"
 #include "MainWindowDocumentFixture.h"
 #include "ScriptedMessages.h"
 
@@ -196,12 +197,7 @@ TEST_F(DocumentEditCommandsTest, TheFirstClickOnTheArrowOfEveryListCellOpensItsL
                 continue; // a plain editor here (no names stored yet)
             }
             ++lists;
-            QStyleOptionComboBox option;
-            option.initFrom(combo);
-            option.editable = combo->isEditable();
-            const QRect arrow =
-                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-            QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+            ClickComboArrow(*combo);
             QCoreApplication::processEvents();
             EXPECT_TRUE(combo->view()->isVisible());
             EXPECT_TRUE(grid->IsEditing());
