@@ -65,6 +65,16 @@ void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
     sub->move(inside(g.x(), g.width(), area.x(), area.width()), inside(g.y(), g.height(), area.y(), area.height()));
 }
 
+// Brings a document's frame forward and gives it the keys. While a dialog is still in
+// front the frame is not the active window, so the keys are only promised to the document;
+// the frame hands them over when it is active again. Without the promise it would hand them
+// back to the control that had them before, whose window would come forward instead.
+void BringForward(QMdiArea *area, QMdiSubWindow *sub)
+{
+    area->setActiveSubWindow(sub);
+    sub->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
@@ -95,7 +105,7 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
             sub->showMaximized();
         else
             sub->show();
-        mdiArea->setActiveSubWindow(sub);
+        BringForward(mdiArea, sub);
         if (!maximised)
             KeepInsideFrame(sub, mdiArea->viewport()->rect());
         // A document larger than the frame opens scrolled to its top-left corner, so its
@@ -144,9 +154,10 @@ void frmMain::LoadDoc(const QString &RecipeName)
                 if (sub->isMinimized())
                     sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
                                                                                     : Qt::WindowNoState);
-                mdiArea->setActiveSubWindow(sub);
+                BringForward(mdiArea, sub);
+            } else {
+                doc->setFocus();
             }
-            doc->setFocus();
             Beep();
             return;
         }

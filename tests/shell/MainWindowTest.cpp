@@ -702,6 +702,80 @@ TEST_F(MainWindowTest, LoadDocMatchesTheStoredNameAsTheDatabaseDoesAndBringsItsW
     SetBeepHandler(previousBeep);
 }
 
+// A recipe picked in File > Open becomes the active document, whichever window had the
+// keys before: the dialog is shown, picked from with the mouse and closed as a brewer does,
+// and then the frame is made active again, as the window manager does. Giving the frame its
+// keys back must not bring the window that had them before forward again.
+TEST_F(MainWindowTest, ARecipeOpenedOrBroughtForwardBecomesTheActiveDocument)
+{
+    Start();
+    for (const char *name : {"Alpha", "Beta", "Gamma"})
+        AddRecipe(QString::fromLatin1(name));
+    main->CheckEnableDelete();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto documentNamed = [&](const char *name) -> frmDocument * {
+        for (frmDocument *doc : main->Documents()) {
+            if (doc->windowTitle() == QLatin1String(name))
+                return doc;
+        }
+        return nullptr;
+    };
+    auto clickInto = [&](frmDocument *doc) {
+        QLineEdit *field = Inside(doc)->txtTotalVol;
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        ASSERT_EQ(main->mdiArea->activeSubWindow(), FrameOf(doc));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+    };
+    const struct {
+        const char *opened;
+        bool closedFirst; // the window that had the keys was closed before File > Open
+    } cases[] = {{"Alpha", true}, {"Gamma", false}, {"Alpha", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.opened) + (c.closedFirst ? ", closed first" : ""));
+        main->mnuFileCloseAll->trigger();
+        main->LoadDoc(QStringLiteral("Alpha"));
+        main->LoadDoc(QStringLiteral("Beta"));
+        main->mnuWindowTileVertical->trigger();
+        if (c.closedFirst) {
+            clickInto(documentNamed("Alpha"));
+            main->mnuFileClose->trigger();
+            ASSERT_EQ(main->ActiveChild(), documentNamed("Beta"));
+        } else {
+            clickInto(documentNamed("Beta"));
+        }
+        openSave = [&](frmOpenSave &d) {
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            QAbstractItemView *view = d.lvNames->ActiveView();
+            int row = 0;
+            while (row < d.lvNames->RowCount() && d.lvNames->Text(row) != QLatin1String(c.opened))
+                ++row;
+            const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            return d.result();
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QCoreApplication::processEvents();
+
+        frmDocument *opened = documentNamed(c.opened);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(main->mdiArea->activeSubWindow(), FrameOf(opened));
+        EXPECT_EQ(main->ActiveChild(), opened);
+        EXPECT_EQ(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), FrameOf(opened));
+        // The keys go to that window: its frame or a control in it.
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == FrameOf(opened) || FrameOf(opened)->isAncestorOf(focus));
+    }
+    EXPECT_EQ(openSaveShown, 3);
+    for (frmDocument *doc : main->Documents())
+        Inside(doc)->Changed = false;
+}
+
 TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
 {
     Start();
