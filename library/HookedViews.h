@@ -49,17 +49,26 @@ public:
     std::function<void(QWidget *next)> focusLeft;
     // A key pressed in the view; true when the window took it.
     std::function<bool(QKeyEvent *)> keyPressed;
+    // A key the view itself has handled (or passed on), right after it did.
+    std::function<void(QKeyEvent *)> keyHandled;
     // How a failing hook is reported.
     ErrorBox failureBox = LibraryErrorBox();
+
+    // True while the view handles a key, so what it changes can be told from the mouse's doing.
+    bool HandlingKey() const { return m_handlingKey; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
         // A key an in-place editor passes on (Enter ending the edit) is no command.
-        if (keyPressed && this->state() != QAbstractItemView::EditingState
-            && GuardedCall(failureBox, true, [&] { return keyPressed(e); }))
+        const bool editing = this->state() == QAbstractItemView::EditingState;
+        if (keyPressed && !editing && GuardedCall(failureBox, true, [&] { return keyPressed(e); }))
             return;
+        m_handlingKey = true;
         View::keyPressEvent(e);
+        m_handlingKey = false;
+        if (keyHandled && !editing)
+            GuardedCall(failureBox, [&] { keyHandled(e); });
     }
     void startDrag(Qt::DropActions) override
     {
@@ -134,6 +143,8 @@ protected:
     }
 
 private:
+    bool m_handlingKey = false;
+
     Qt::DropAction DropActionAt(QDropEvent *e)
     {
         if (!dragOver)

@@ -209,8 +209,10 @@ LibraryListView::LibraryListView(QWidget *parent) : QWidget(parent)
 
     connect(m_iconView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                // A row the user moved to; the view's own cursor on focus selects nothing.
-                if (!m_selecting && current.isValid() && m_iconView->selectionModel()->isSelected(current))
+                // A row the user moved to with the mouse (keys are seen to once they are
+                // handled); the view's own cursor on focus selects nothing.
+                if (!m_selecting && !m_iconView->HandlingKey() && !m_detailView->HandlingKey() && current.isValid()
+                    && m_iconView->selectionModel()->isSelected(current))
                     emit ItemClick(current.row());
             });
     connect(m_detailView->header(), &QHeaderView::sectionClicked, this, &LibraryListView::ColumnClick);
@@ -253,6 +255,7 @@ template <class V> void LibraryListView::Hook(HookedView<V> *view)
         if (contextMenu)
             contextMenu(e);
     };
+    view->keyHandled = [this](QKeyEvent *e) { ChooseRowByKey(e); };
     view->focusEntered = [this] {
         if (focusEntered)
             focusEntered();
@@ -264,6 +267,28 @@ template <class V> void LibraryListView::Hook(HookedView<V> *view)
     connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { emit ItemClick(index.row()); });
     connect(view, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { emit DblClick(index.row()); });
+}
+
+void LibraryListView::ChooseRowByKey(QKeyEvent *e)
+{
+    QItemSelectionModel *selection = m_iconView->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (!current.isValid())
+        return;
+    // A move that leaves the cursor where it was (Home on the first row, any move in a list
+    // of one row) still chooses the row under it, as the move to it would have.
+    static const int moves[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
+                                Qt::Key_Home, Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown};
+    const bool move = std::find(std::begin(moves), std::end(moves), e->key()) != std::end(moves)
+                      && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (move && !selection->isSelected(current)) {
+        selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        e->accept();
+    }
+    // The row a key left chosen (a move, Space, letters typed to find it) is chosen as a click
+    // on it would choose it; keys the view passed on (Enter, Esc) choose nothing.
+    if ((move || e->isAccepted()) && selection->isSelected(current))
+        emit ItemClick(current.row());
 }
 
 void LibraryListView::SetColumns(const QStringList &captions)

@@ -113,6 +113,8 @@ signals:
 
 private:
     template <class V> void Hook(HookedView<V> *view);
+    // After a view has handled a key: the row the key left under the cursor, chosen.
+    void ChooseRowByKey(QKeyEvent *e);
 
     LibraryListModel *m_model = nullptr;
     HookedView<QListView> *m_iconView = nullptr;

@@ -27,7 +27,8 @@ protected:
         irish = Folder("Irish", stouts);
         dry = Folder("Dry", irish);
         Folder("Sweet", irish);
-        Recipe("Pilsner", Folder("Ales"));
+        lagers = Folder("Ales");
+        Recipe("Pilsner", lagers);
         ipa = Recipe("IPA");
         Recipe("Bob's Stout", irish);
         ales = Folder("Ale Styles", 0, true);
@@ -97,6 +98,7 @@ protected:
     }
 
     int stouts = 0, irish = 0, dry = 0, ipa = 0, ales = 0;
+    int lagers = 0; // the recipe folder "Ales", which holds one recipe alone
 };
 
 } // namespace
@@ -293,6 +295,71 @@ TEST_F(OpenSaveDialogTest, RowsFillTheNameEnterFoldersAndOpenRecipes)
     DoubleClick(*again, QStringLiteral("Bob's Stout"));
     EXPECT_FALSE(again->Cancelled());
     EXPECT_EQ(again->BeerName(), QStringLiteral("Bob's Stout"));
+}
+
+// A row chosen with the keyboard does what a click on it does: a recipe's name goes into
+// the name box, which Enter then opens; a folder so chosen is entered by Enter. The keys go
+// to the list as the dialog opens, with the focus in it and no row chosen yet. Some keys
+// leave the cursor where it was: Space, Home on the first row, any move in a list of one.
+TEST_F(OpenSaveDialogTest, RowsChosenByKeyboardDoWhatAClickOnThemDoes)
+{
+    const struct {
+        int style, view;
+        bool inLagers; // the folder of one recipe, else "My Recipe Folders": Ales, Stouts, IPA
+        QList<Qt::Key> keys;
+        const char *typed;
+        const char *name;       // the name box then
+        bool entersFirstFolder; // Enter then shows the folder "Ales" (else it accepts the name)
+    } cases[] = {
+        {0, 2, false, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "", "IPA", false},
+        {0, 3, false, {Qt::Key_End}, "", "IPA", false},
+        {2, 2, false, {}, "i", "IPA", false},
+        {0, 2, true, {Qt::Key_Down}, "", "Pilsner", false},
+        {0, 3, true, {Qt::Key_Up}, "", "Pilsner", false},
+        {0, 2, true, {Qt::Key_Space}, "", "Pilsner", false},
+        {0, 3, true, {Qt::Key_Home}, "", "Pilsner", false},
+        {1, 2, false, {Qt::Key_Space}, "", "Untitled 3", true},
+        {1, 3, false, {Qt::Key_Home}, "", "Untitled 3", true},
+        {0, 2, false, {}, "a", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("mode %1, view %2, %3 keys, typed '%4'%5")
+                         .arg(c.style)
+                         .arg(c.view)
+                         .arg(c.keys.size())
+                         .arg(QLatin1String(c.typed), QLatin1String(c.inLagers ? ", in the folder of one" : ""))
+                         .toStdString());
+        auto d = std::make_unique<frmOpenSave>();
+        d->SetStyle(c.style);
+        d->SetNodeKey(c.inLagers ? FolderKey(false, lagers) : QStringLiteral("F:0"));
+        d->SetViewType(c.view);
+        if (c.style == 1)
+            d->SetBeerName(QStringLiteral("Untitled 3"));
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_EQ(QApplication::focusWidget(), d->lvNames->ActiveView());
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(d->txtName->text(), QString::fromLatin1(c.name));
+
+        {
+            // Enter with a recipe chosen in Delete mode asks first.
+            ScriptedMessages boxes;
+            if (c.style == 2)
+                boxes.expect(QStringLiteral("Are you sure want to delete the recipe 'IPA'?"), vbYes,
+                             QStringLiteral("Confirm Delete"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        if (c.entersFirstFolder) {
+            EXPECT_EQ(d->NodeKey(), FolderKey(false, lagers));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(d->Cancelled());
+        } else {
+            EXPECT_FALSE(d->Cancelled());
+            EXPECT_EQ(d->BeerName(), QString::fromLatin1(c.name));
+        }
+    }
 }
 
 TEST_F(OpenSaveDialogTest, ViewsAndArrangementsFollowTheirCommands)
