@@ -35,6 +35,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     BuildToolbar();
     BuildAutoSaveTimer();
     AcceptDroppedFiles();
+    FollowClipboard();
 }
 
 frmMain::~frmMain()

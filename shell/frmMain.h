@@ -299,6 +299,8 @@ private:
     void BuildFrame();
     void SetCopyEnabled(bool enable);
     void RefreshPasteState(bool canPaste);
+    // Paste follows every change of the clipboard, also one made by another program.
+    void FollowClipboard();
     // The "Settings" values as written, placement first, in the order of writing.
     QList<QPair<QString, QString>> CurrentSettings() const;
     // What WriteSettings would write (all, or what differs from the last read or write),

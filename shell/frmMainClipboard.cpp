@@ -6,6 +6,8 @@
 #include "editor/frmDocument.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 
 void frmMain::SetClipboard(const QString &NewText, int RowHeaders, int ColHeaders)
 {
@@ -33,6 +35,16 @@ ClipBlock frmMain::GetClipboardA() const
 QString frmMain::GetClipboard() const
 {
     return LastClip.ReadText();
+}
+
+void frmMain::FollowClipboard()
+{
+    // Text copied in another program while a field here has the keys enables Paste at
+    // once, without the frame being activated again.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (m_started && !m_shuttingDown)
+            RefreshPasteState(m_pasteAllowed);
+    });
 }
 
 // ---- Edit commands --------------------------------------------------------------------------

@@ -254,6 +254,42 @@ TEST_F(DocumentEditCommandsTest, ClosingTheEditMenuWithEscKeepsTheFocusedControl
     }
 }
 
+// Text another program puts on the clipboard, or takes off it, while a text box or grid of
+// the recipe has the keys: Paste (menu item and button) follows at once, with no click away
+// and back.
+TEST_F(DocumentEditCommandsTest, PasteFollowsTheClipboardWhileAControlHasTheKeys)
+{
+    FlexGrid *grid = Inside(doc)->gridAdjuncts;
+    Inside(doc)->InsertRowForGrid(grid);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QAction *button = main->ToolbarButton(QStringLiteral("Paste"));
+    ASSERT_NE(button, nullptr);
+    for (QWidget *control : {static_cast<QWidget *>(Inside(doc)->txtName), static_cast<QWidget *>(grid)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        clipboard->clear();
+        ShowPageOf(*doc, control);
+        ASSERT_TRUE(Focus(control));
+        if (control == grid)
+            grid->Select(1, 0, 1, 0);
+        ASSERT_TRUE(main->mnuEditCut->isEnabled()); // the control takes a paste
+        EXPECT_FALSE(main->mnuEditPaste->isEnabled());
+        EXPECT_FALSE(button->isEnabled());
+
+        clipboard->setText(QStringLiteral("Crystal 60"));
+        EXPECT_TRUE(main->mnuEditPaste->isEnabled());
+        EXPECT_TRUE(button->isEnabled());
+        clipboard->clear();
+        EXPECT_FALSE(main->mnuEditPaste->isEnabled());
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    // With no control that takes a paste, text on the clipboard leaves Paste grey.
+    ShowPageOf(*doc, Inside(doc)->txtOG);
+    ASSERT_TRUE(Focus(Inside(doc)->txtOG)); // computed: read-only
+    clipboard->setText(QStringLiteral("1.050"));
+    EXPECT_FALSE(main->mnuEditPaste->isEnabled());
+}
+
 // From the menu bar on to another control still leaves the first one: an open cell edit
 // is taken over, a refused quantity is said and keeps the focus.
 TEST_F(DocumentEditCommandsTest, MovingOnFromTheMenuBarLeavesTheControl)
