@@ -271,6 +271,7 @@ struct DocumentInside : DocumentControls, DocumentState {
     MW_DOCUMENT_INSIDE(ContainerBox_MouseDown)
     MW_DOCUMENT_INSIDE(DeleteRowForGrid)
     MW_DOCUMENT_INSIDE(EndEdit)
+    MW_DOCUMENT_INSIDE(FitPressureGrid)
     MW_DOCUMENT_INSIDE(Form_KeyDown)
     MW_DOCUMENT_INSIDE(Form_Resize)
     MW_DOCUMENT_INSIDE(GetControlObject)

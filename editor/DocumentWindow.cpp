@@ -214,16 +214,16 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::Resize:
+    case QEvent::Show:
+        // A grid resized while hidden (the pressure grid) gets its size only when shown.
         if (watched == m_doc) {
-            Inside(m_doc)->Form_Resize();
+            if (event->type() == QEvent::Resize)
+                Inside(m_doc)->Form_Resize();
+        } else if (watched == Inside(m_doc)->gridPressure) {
+            Inside(m_doc)->FitPressureGrid();
         } else if (auto *grid = qobject_cast<FlexGrid *>(watched)) {
             FitGridColumns(*grid);
         }
-        break;
-    case QEvent::Show:
-        // A grid resized while hidden (the pressure grid) gets its size only now.
-        if (auto *grid = qobject_cast<FlexGrid *>(watched))
-            FitGridColumns(*grid);
         break;
     default:
         break;

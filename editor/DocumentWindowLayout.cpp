@@ -476,8 +476,7 @@ void frmDocument::ArrangeControls()
         break;
     case 5:
         FitGridColumns(*gridPriming);
-        FitGridColumns(*gridPressure);
-        gridPressure->setFixedHeight(GridHeightFor(gridPressure, PressureRow::Keg));
+        FitPressureGrid();
         break;
     case 6:
         FitGridColumns(*gridAdjuncts);
@@ -489,4 +488,12 @@ void frmDocument::ArrangeControls()
         break;
     }
     PageNeedsLayout[size_t(p)] = false;
+}
+
+void frmDocument::FitPressureGrid()
+{
+    FitGridColumns(*gridPressure);
+    const int height = GridHeightFor(gridPressure, PressureRow::Keg);
+    if (gridPressure->height() != height)
+        gridPressure->setFixedHeight(height);
 }

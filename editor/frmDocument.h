@@ -383,6 +383,10 @@ private:
     void Form_KeyDown(int &KeyCode, int &Shift);
     void UpdateMenus(bool TabOnly);
     void ArrangeControls();
+    // The keg-pressure grid's columns fitted and its height set to its header and one row
+    // (and the scroll bar when the columns are wider): again whenever it is shown or
+    // resized, since while hidden it has no width of its own.
+    void FitPressureGrid();
     // A page change: the General page left unscrolled, the new page laid out when its
     // layout is pending, Insert Row and Delete Row for its grid, the focus to its control.
     void SSTab1_Click(int PreviousTab);

@@ -266,6 +266,34 @@ TEST_F(DocumentWindowLifeTest, WaterGridShowsAllItsRowsWithoutScrolling)
     doc.hide();
 }
 
+// The keg-pressure grid shows its header and its one row and nothing below them but the
+// two pixels of margin every fitted grid keeps, however the brewer comes to kegging: the
+// option clicked on the page shown (the grid was hidden when the page was laid out), or the
+// window resized afterwards.
+TEST_F(DocumentWindowLifeTest, KegPressureGridShowsItsOneRowAndNoEmptyRowBelow)
+{
+    for (const QSize resizedTo : {QSize(), QSize(760, 560)}) {
+        SCOPED_TRACE(resizedTo.isValid() ? "window resized afterwards" : "option clicked");
+        frmDocument doc;
+        doc.resize(700, 500);
+        doc.show();
+        Inside(doc).SSTab1->setCurrentIndex(5);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(Inside(doc).optKeg, Qt::LeftButton, {}, Inside(doc).optKeg->rect().center());
+        ASSERT_TRUE(Inside(doc).optKeg->isChecked());
+        if (resizedTo.isValid())
+            doc.resize(resizedTo);
+        QCoreApplication::processEvents();
+        FlexGrid *grid = Inside(doc).gridPressure;
+        ASSERT_TRUE(grid->isVisible());
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        const int below = grid->viewport()->height() - (grid->rowViewportPosition(0) + grid->rowHeight(0));
+        EXPECT_GE(below, 0);
+        EXPECT_LE(below, 2) << "grid " << grid->height() << " high";
+    }
+}
+
 // ---- Caption label ---------------------------------------------------------------------------------
 
 TEST(FancyLabelTest, EmptyCaptionHidesTheLabelAndTheRuleRunsThroughTheMiddle)
