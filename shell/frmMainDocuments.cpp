@@ -79,9 +79,9 @@ void BringForward(QMdiArea *area, QMdiSubWindow *sub)
 
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {
-    ++m_untitledCounter;
+    // The number is taken once the window exists: one that cannot be built takes none.
     auto *doc = new frmDocument();
-    doc->SetUntitledNumber(m_untitledCounter);
+    doc->SetUntitledNumber(++m_untitledCounter);
     if (RecipeNameKey(RecipeName).isEmpty())
         doc->UpdateCaption();
     else
@@ -163,9 +163,13 @@ void frmMain::LoadDoc(const QString &RecipeName)
         }
     }
     frmDocument *doc = NewDocumentWindow(RecipeName);
+    const int number = m_untitledCounter;
     if (!doc->OpenRecipe(RecipeName)) {
-        // The recipe could not be read (it said why): the empty window goes again.
+        // The recipe could not be read (it said why): the empty window goes again, and
+        // gives back its number while that is still the last one taken.
         DeleteWindow(doc);
+        if (m_untitledCounter == number)
+            --m_untitledCounter;
         if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
             delete sub;
         else

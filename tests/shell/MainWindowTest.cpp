@@ -593,6 +593,44 @@ TEST_F(MainWindowTest, UntitledNumbersKeepCountingAfterWindowsClose)
     EXPECT_EQ(Inside(main->Documents().first())->Key, QStringLiteral("2"));
 }
 
+// Every window takes the next number, a recipe's window too (it shows it when its name is
+// cleared); a window that is never kept, for a recipe that could not be read or one that
+// could not be built, gives its number back: no number goes to no window.
+TEST_F(MainWindowTest, UntitledNumbersSkipNoneForWindowsThatWereNeverKept)
+{
+    Start();
+    AddRecipe(QStringLiteral("Dunkel"));
+    const int broken = AddRecipe(QStringLiteral("Broken Bock"));
+    MainDatabase()->run(QStringLiteral("INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, -1, 0)"),
+                        broken);
+    auto newTitle = [&] {
+        main->mnuFileNew->trigger();
+        return main->ActiveChild() ? main->ActiveChild()->windowTitle() : QString();
+    };
+    EXPECT_EQ(newTitle(), QStringLiteral("Untitled 1"));
+    EXPECT_EQ(newTitle(), QStringLiteral("Untitled 2"));
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Broken Bock"), vbOK, QStringLiteral("Could not open recipe"));
+        main->LoadDoc(QStringLiteral("Broken Bock"));
+    }
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(newTitle(), QStringLiteral("Untitled 3"));
+    {
+        // The style list cannot be read: no window.
+        MainDatabase()->exec(QStringLiteral("ALTER TABLE STYLES RENAME TO STYLES_AWAY"));
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("Error creating a new recipe:"), vbOK);
+        main->mnuFileNew->trigger();
+        MainDatabase()->exec(QStringLiteral("ALTER TABLE STYLES_AWAY RENAME TO STYLES"));
+    }
+    ASSERT_EQ(main->Documents().size(), 3);
+    main->LoadDoc(QStringLiteral("Dunkel"));
+    ASSERT_EQ(main->Documents().size(), 4);
+    EXPECT_EQ(Inside(main->Documents().last())->Untitled_Seq_Num, 4);
+    EXPECT_EQ(newTitle(), QStringLiteral("Untitled 5"));
+}
+
 TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirstClosed)
 {
     Start();
