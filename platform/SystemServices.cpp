@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <cstdlib>
 
 namespace {
@@ -15,7 +17,7 @@ template <typename F> F swapHandler(F &slot, F next)
 }
 
 std::function<void()> g_beep;
-std::function<bool(const QUrl &)> g_openUrl;
+OpenUrlHandler g_openUrl;
 std::function<void(int)> g_endProcess;
 std::function<QDateTime()> g_clock;
 std::function<QString(const FileDialogRequest &)> g_fileDialog;
@@ -34,11 +36,56 @@ std::function<void()> SetBeepHandler(std::function<void()> h)
     return swapHandler(g_beep, std::move(h));
 }
 
-bool OpenUrl(const QUrl &url)
+namespace {
+
+// The desktop's launcher tells by its exit code why it could not open a URL.
+UrlOpenFailure FailureOfLauncherExit(int code)
 {
-    return g_openUrl ? g_openUrl(url) : QDesktopServices::openUrl(url);
+    switch (code) {
+    case 2:
+        return UrlOpenFailure::NotFound;
+    case 3:
+        return UrlOpenFailure::NoProgram;
+    default:
+        return UrlOpenFailure::Failed;
+    }
 }
-std::function<bool(const QUrl &)> SetOpenUrlHandler(std::function<bool(const QUrl &)> h)
+
+// Runs the launcher as a child that is not waited for: it may stay as long as the browser it
+// started, and only its end tells whether a program took the URL over.
+bool Launch(const QString &launcher, const QUrl &url, const UrlFailed &failedLater)
+{
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failedLater](int code, QProcess::ExitStatus status) {
+                         // Launchers still running when the program ends are ended with it.
+                         if (QCoreApplication::closingDown())
+                             return;
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code != 0 && failedLater)
+                             failedLater(FailureOfLauncherExit(code));
+                     });
+    process->start(launcher, {url.toString(QUrl::FullyEncoded)});
+    if (process->waitForStarted())
+        return true;
+    delete process;
+    return false;
+}
+
+} // namespace
+
+bool OpenUrl(const QUrl &url, const UrlFailed &failedLater)
+{
+    if (g_openUrl)
+        return g_openUrl(url, failedLater);
+    // Without the desktop's launcher the platform finds its own way, which tells only
+    // whether it could start one.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return launcher.isEmpty() ? QDesktopServices::openUrl(url) : Launch(launcher, url, failedLater);
+}
+OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler h)
 {
     return swapHandler(g_openUrl, std::move(h));
 }

@@ -13,8 +13,15 @@ class QWidget;
 void Beep();
 std::function<void()> SetBeepHandler(std::function<void()> handler);
 
-bool OpenUrl(const QUrl &url);
-std::function<bool(const QUrl &)> SetOpenUrlHandler(std::function<bool(const QUrl &)> handler);
+// Why the program a URL was handed to could not open it.
+enum class UrlOpenFailure { NoProgram, NotFound, Failed };
+using UrlFailed = std::function<void(UrlOpenFailure)>;
+// Hands a URL to the desktop's launcher and does not wait for the program it starts. False
+// when no launcher can be started; a launcher that ends saying it could not open the URL
+// (no program for it, no such file) calls failedLater then, on the user-interface thread.
+bool OpenUrl(const QUrl &url, const UrlFailed &failedLater = {});
+using OpenUrlHandler = std::function<bool(const QUrl &, const UrlFailed &)>;
+OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler);
 
 // Ends the program with the given exit code. A test handler may return instead.
 void EndProcess(int code);

@@ -39,21 +39,35 @@ void ReportFileFailure(const QFile &file)
     ReportBrowsingFailure(file.errorString(), int(file.error()));
 }
 
-// Hands a page to the browser; a page that cannot be opened is reported, never dropped.
+const QString kNotFound = QStringLiteral("File or Path Not Found");
+const QString kNoProgram = QStringLiteral("No Program is Associated with this File Extension");
+
+void ReportOpenFailure(const QString &target, const QString &reason)
+{
+    MsgBox(QStringLiteral("An error occurred opening the help document ") + QDir::toNativeSeparators(target)
+               + QStringLiteral("\r\n") + reason,
+           vbOKOnly, QStringLiteral("Error Showing Help"));
+}
+
+// Hands a page to the browser; a page that cannot be opened is reported, never dropped:
+// also when the desktop's launcher finds no program for it only after the caller's window
+// has closed.
 void OpenHelpDocument(const QString &target)
 {
     const QFileInfo file(target);
     QString reason;
     if (!file.isFile())
-        reason = QStringLiteral("File or Path Not Found");
+        reason = kNotFound;
     else if (!file.isReadable())
         reason = QStringLiteral("Access Denied");
-    else if (!OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-        reason = QStringLiteral("No Program is Associated with this File Extension");
+    else if (!OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()), [target](UrlOpenFailure failure) {
+                 ReportOpenFailure(target, failure == UrlOpenFailure::NoProgram  ? kNoProgram
+                                           : failure == UrlOpenFailure::NotFound ? kNotFound
+                                                                                 : QString());
+             }))
+        reason = kNoProgram;
     if (!reason.isEmpty())
-        MsgBox(QStringLiteral("An error occurred opening the help document ") + QDir::toNativeSeparators(target)
-                   + QStringLiteral("\r\n") + reason,
-               vbOKOnly, QStringLiteral("Error Showing Help"));
+        ReportOpenFailure(target, reason);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ void InstallUrlRecorder()
     const QString path = qEnvironmentVariable("MALTWRIGHT_URL_FILE");
     if (path.isEmpty())
         return;
-    SetOpenUrlHandler([path](const QUrl &url) {
+    SetOpenUrlHandler([path](const QUrl &url, const UrlFailed &) {
         QFile file(path);
         if (!file.open(QIODevice::Append))
             return false;

@@ -34,7 +34,7 @@ public:
                                "TOPIC_HELP_URL TEXT, PARENT_TOPIC_ID INTEGER);"));
         SetHelpProgramFolder(m_dir.path());
         SetHelpUserFolder(QDir(m_cache.path()).filePath(QStringLiteral("help")));
-        m_previousOpen = SetOpenUrlHandler([this](const QUrl &url) {
+        m_previousOpen = SetOpenUrlHandler([this](const QUrl &url, const UrlFailed &) {
             opened << url.toLocalFile();
             return openSucceeds;
         });
@@ -88,5 +88,5 @@ public:
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_cache;
-    std::function<bool(const QUrl &)> m_previousOpen;
+    OpenUrlHandler m_previousOpen;
 };

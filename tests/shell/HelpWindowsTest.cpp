@@ -1,5 +1,6 @@
 // The help contents window, the start-up assistant and the about box, driven through
 // their real events; the contents open wide enough for their titles.
+#include "FakeLauncher.h"
 #include "HelpTestFolder.h"
 #include "ItemViewFit.h"
 #include "ScriptedMessages.h"
@@ -78,6 +79,30 @@ TEST(HelpContentsTest, DoubleClickAndEnterOpenTheSelectedTopicAfterClosing)
     QTest::keyClick(window.TreeView1, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(help.opened, QStringList{help.StartPage()});
+}
+
+// A machine without a browser: the desktop's launcher starts, looks, finds no program for
+// the page and says so by its exit code, after the contents have closed. The brewer is told
+// which page could not be opened and why, as when no launcher starts at all.
+TEST(HelpContentsTest, APageNoProgramCanOpenIsReportedAfterTheWindowHasClosed)
+{
+    HelpTestFolder help;
+    help.AddTopic(1, -1, QStringLiteral("Welcome"), QStringLiteral("welcome.html"));
+    FakeLauncher launcher(3); // the real way of opening a URL, with a launcher that finds no program
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("An error occurred opening the help document ")
+                         + QDir::toNativeSeparators(help.GeneratedPage())
+                         + QStringLiteral("\r\nNo Program is Associated with this File Extension"),
+                     vbOK, QStringLiteral("Error Showing Help"));
+        frmHelpContents window;
+        window.show();
+        QTest::mouseDClick(window.TreeView1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(help.Generated(), help.PageFor("welcome.html"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }, 60000));
+    }
+    EXPECT_EQ(launcher.Given(), QUrl::fromLocalFile(help.GeneratedPage()).toEncoded());
 }
 
 // Titles deep in the tree, and the chosen one above it, show whole at the first size;

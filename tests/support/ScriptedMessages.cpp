@@ -63,6 +63,6 @@ void InstallFailingResponders()
         return QString();
     });
     SetEndProcessHandler([](int code) { ADD_FAILURE() << "program asked to end with code " << code; });
-    SetOpenUrlHandler([](const QUrl &) { return true; });
+    SetOpenUrlHandler([](const QUrl &, const UrlFailed &) { return true; });
     SetBeepHandler([] {});
 }
