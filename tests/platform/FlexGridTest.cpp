@@ -438,9 +438,13 @@ public:
 TEST_F(FlexGridEvents, RedrawOffBatchesPainting)
 {
     Show();
-    QTest::qWait(20);
     PaintCounter counter;
     grid.viewport()->installEventFilter(&counter);
+    // The first showing has painted all it will once a pass of the event loop paints nothing.
+    do {
+        counter.paints = 0;
+        QApplication::processEvents();
+    } while (counter.paints != 0);
 
     grid.SetRedraw(false);
     for (int r = 1; r < 4; ++r) {

@@ -28,6 +28,7 @@
 #include "tests/support/documents/DocumentAccess.h"
 #include "tools/ToolHelp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -130,11 +131,13 @@ protected:
         ASSERT_NE(MainDatabase(), nullptr);
     }
 
-    // Runs the event loop until the program waits for input.
+    // Runs the event loop until the program waits for input: the dispatcher announces the
+    // wait, and the program's own handlers of the announcement run first.
     static void WaitForInput()
     {
         QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         &QEventLoop::quit);
         loop.exec();
     }
 
