@@ -1,4 +1,5 @@
 #include "platform/SystemServices.h"
+#include "platform/TypeAhead.h"
 #include "shell/GuardedApplication.h"
 #include "shell/SingleInstance.h"
 #include "shell/StateReport.h"
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
     GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("Quellmoor");
     QApplication::setApplicationName("Maltwright");
+    InstallKeyTimedTypeAhead(app);
 
     // Ending the process leaves the event loops, so the windows are torn down in order.
     bool ended = false;

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,6 +139,18 @@ void IngredientEditor::SetupRangeGrid(const QString &frameCaption, const QString
 void IngredientEditor::AddSidePane(QWidget *pane)
 {
     m_body->addWidget(pane, 1);
+    m_sidePane = pane;
+    m_sidePaneMinimum = pane->minimumWidth();
+}
+
+void IngredientEditor::KeepSidePaneWide()
+{
+    if (!m_sidePane)
+        return;
+    const int others = minimumSizeHint().width() - m_sidePane->minimumWidth();
+    const int room = WithinScreen(*this, QSize(QWIDGETSIZE_MAX, 0)).width() - others;
+    // The layout widens the window to its new minimum.
+    m_sidePane->setMinimumWidth(std::max(m_sidePaneMinimum, std::min(m_sidePane->sizeHint().width(), room)));
 }
 
 void IngredientEditor::ClearFields()

@@ -127,6 +127,9 @@ protected:
                         int widthTwips, int heightTwips);
     // A pane right of the fields, the grid and the description, as tall as they are.
     void AddSidePane(QWidget *pane);
+    // Keeps the side pane at least as wide as it asks to be (its size hint) while the
+    // window fits the screen, widening the window when it must.
+    void KeepSidePaneWide();
 
     virtual Words EditorWords() const = 0;
     virtual void ClearExtraFields() {}
@@ -161,6 +164,8 @@ private:
     QGridLayout *m_fields = nullptr;
     QWidget *m_lastField = nullptr;
     QHBoxLayout *m_body = nullptr;
+    QWidget *m_sidePane = nullptr;
+    int m_sidePaneMinimum = 0; // as the window was designed
     int m_fieldRows = 0;
     std::vector<RangeRow> m_rows;
     QString m_loadedName;

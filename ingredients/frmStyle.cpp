@@ -166,4 +166,6 @@ void frmStyle::showEvent(QShowEvent *event)
     }
     Combo2->setEditText(profile);
     SetStyleFolder(StyleFolder());
+    // Every style folder's name whole (the folder pane asks for the width it needs).
+    KeepSidePaneWide();
 }

@@ -4,6 +4,7 @@
 #include "library/NodeKey.h"
 #include "library/RecipeLibraryOps.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 #include "platform/WaitCursor.h"
 
 #include <QApplication>
@@ -11,6 +12,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The labels and the tree stand this far from the chooser's edges.
+constexpr int MarginTwips = 18;
+
+} // namespace
 
 FolderChooser::FolderChooser(QWidget *parent) : QWidget(parent)
 {
@@ -26,6 +36,7 @@ FolderChooser::FolderChooser(QWidget *parent) : QWidget(parent)
     treeFolders->setObjectName(QStringLiteral("treeFolders"));
     treeFolders->setHeaderHidden(true);
     treeFolders->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FitTreeColumn(*treeFolders);
     treeFolders->EnableHookedDragAndDrop();
     auto *names = new RenameDelegate(treeFolders);
     names->accept = [this](const QModelIndex &index, const QString &text) {
@@ -115,12 +126,18 @@ void FolderChooser::PopulateFolders()
 {
     treeFolders->clear();
     m_dropItem = nullptr;
-    if (!gTree)
-        return;
-    if (m_styles)
-        gTree->PopulateTreeViewWithStyleFolders(treeFolders);
-    else
-        gTree->PopulateTreeViewWithRecipeFolders(treeFolders);
+    if (gTree) {
+        if (m_styles)
+            gTree->PopulateTreeViewWithStyleFolders(treeFolders);
+        else
+            gTree->PopulateTreeViewWithRecipeFolders(treeFolders);
+    }
+    updateGeometry(); // other names, another width
+}
+
+QSize FolderChooser::sizeHint() const
+{
+    return QSize(std::max(minimumWidth(), TreeWidthForAllItems(*treeFolders) + 2 * TwipsToPixelsX(MarginTwips)), 0);
 }
 
 void FolderChooser::FillTheTree()
@@ -235,7 +252,7 @@ void FolderChooser::Drop(const QString &draggedText, QTreeWidgetItem *target)
 void FolderChooser::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int margin = TwipsToPixelsX(18);
+    const int margin = TwipsToPixelsX(MarginTwips);
     const int top = TwipsToPixelsY(492);
     const int width = std::max(1, this->width() - 2 * margin);
     lblTitle->setGeometry(margin, TwipsToPixelsY(12), width, lblTitle->sizeHint().height());

@@ -38,6 +38,9 @@ public:
     // Rebuilds the tree from gTree and opens it at FolderID; a folder that is not there
     // (deleted since) opens the top folder instead.
     void FillTheTree();
+    // As wide as every folder's name needs at its depth, so a window that fits this shows
+    // them whole; a narrower tree scrolls sideways instead of cutting names short.
+    QSize sizeHint() const override;
 
     // The pop-up menu's commands, on the selected folder.
     void ShowPopup(const QPoint &globalPos);

@@ -4,9 +4,12 @@
 #include "library/LibraryErrorBox.h"
 #include "library/LibraryHelp.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 frmChooseFolder::frmChooseFolder(QWidget *parent) : QDialog(parent)
 {
@@ -50,6 +53,16 @@ void frmChooseFolder::Form_Load()
     FolderChooser1->FillTheTree();
     // A folder that is no longer there gave way to the top folder.
     m_folderID = FolderChooser1->FolderID();
+    // Wide enough for every folder's name, within the screen; the buttons keep their
+    // place at the right.
+    const int missing = std::max(0, FolderChooser1->sizeHint().width() - FolderChooser1->width());
+    const int extra = WithinScreen(*this, QSize(width() + missing, height())).width() - width();
+    if (extra > 0) {
+        FolderChooser1->resize(FolderChooser1->width() + extra, FolderChooser1->height());
+        for (QPushButton *button : {cmdOK, cmdCancel})
+            button->move(button->x() + extra, button->y());
+        setFixedSize(width() + extra, height());
+    }
 }
 
 void frmChooseFolder::cmdOK_Click()

@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/MenuBarFocus.h"
+#include "platform/ViewSizes.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -778,6 +779,7 @@ void FlexGrid::OpenEditorWidget()
         m_comboEditor->setEditable(m_choiceEditable);
         m_comboEditor->addItems(m_choiceNames);
         m_comboEditor->setCurrentIndex(m_comboIndex);
+        FitDropDownList(*m_comboEditor);
         if (m_choiceEditable) {
             m_comboEditor->lineEdit()->installEventFilter(this);
             m_comboEditor->setEditText(m_editText);

@@ -1,5 +1,7 @@
 #include "platform/ViewSizes.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -32,6 +34,15 @@ int TreeWidthForAllItems(const QTreeWidget &tree)
         widest = std::max(widest, (depth + rootLevel) * tree.indentation() + text);
     }
     return widest + 2 * tree.frameWidth() + ScrollBarExtent(tree);
+}
+
+void FitDropDownList(QComboBox &combo)
+{
+    QAbstractItemView &list = *combo.view();
+    const bool scrolls = combo.count() > combo.maxVisibleItems();
+    const int widest =
+        list.sizeHintForColumn(combo.modelColumn()) + 2 * list.frameWidth() + (scrolls ? ScrollBarExtent(list) : 0);
+    list.setMinimumWidth(WithinScreen(combo, QSize(widest, 0)).width());
 }
 
 QSize WithinScreen(const QWidget &window, const QSize &size)

@@ -3,6 +3,7 @@
 // than the ones the design sizes in twips were made for.
 #include <QSize>
 
+class QComboBox;
 class QTreeView;
 class QTreeWidget;
 class QWidget;
@@ -15,6 +16,9 @@ void FitTreeColumn(QTreeView &tree);
 int TreeWidthForAllItems(const QTreeWidget &tree);
 // The width of a vertical scroll bar.
 int ScrollBarExtent(const QWidget &widget);
+// Opens the combo box's list as wide as its longest entry (within the screen), which an
+// editable combo box otherwise opens only as wide as itself. Call after filling it.
+void FitDropDownList(QComboBox &combo);
 // A window size held within the free area of the screen the window shows on (its
 // parent's, else the primary one), leaving room for the window manager's frame.
 QSize WithinScreen(const QWidget &window, const QSize &size);

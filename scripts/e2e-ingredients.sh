@@ -165,6 +165,7 @@ click_at "dlg.at.lvItems.$first"
 wait_for dlg.lvItems.current "$first"
 wait_for focus lvItems
 xdotool key Delete
+wait_dialog "" "Delete *"
 wait_for dlg.class QMessageBox
 wait_for dlg.text "Are you sure you want to delete the hop variety '$first'?"
 deleted_hop=$first
@@ -293,8 +294,7 @@ echo "Test Munich: $(value "doc0.gridGrain$new_row"), OG $og -> $(value doc0.txt
 
 # ---- Leave without saving the recipe; check what was stored ----------------------------------------------
 menu f mnuFile c
-wait_for dlg.class QMessageBox
-xdotool key n
+answer_box "Unsaved Changes" n
 until_ok "$limit" is documents 0 || fail "the recipe window did not close"
 quit_app
 

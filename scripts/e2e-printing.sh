@@ -100,8 +100,9 @@ report() {
   wait_for focus treeRecipes
   for recipe in "E2E Amber" "E2E Brown"; do
     xdotool type --delay 20 "$recipe"
-    wait_for focusItem "$recipe"
+    wait_for focusItem "$recipe"   # found, maybe before the last letters are in
     xdotool key Return
+    until_ok "$limit" has_entry dlg.lstRecipes.rows "$recipe" || fail "$recipe was not chosen: $(value dlg.lstRecipes.rows)"
     sleep 0.5   # the tree's type-ahead starts afresh
   done
   [ "$ext" = HTM ] && shot 5-report-recipes

@@ -203,8 +203,8 @@ shot 14-hop-utilization
 xdotool key Escape
 until_closed
 
-# Last: the colour scale window closes only by its title-bar button, which a screen without
-# a window manager does not draw; the program is stopped afterwards.
+# Last: the colour scale window closes only by its title-bar button; the program is
+# stopped afterwards.
 menu t mnuTools l
 wait_dialog frmColor
 wait_for dlg.optScale0 1

@@ -12,10 +12,10 @@ export CC=${CC:-clang} CXX=${CXX:-clang++}
 MW_BUILD_DIR=$build MW_BUILD_TYPE=${MW_BUILD_TYPE:-Check} "$root/scripts/build.sh" \
   -DMW_BUILD_TESTS=ON -DMW_SANITIZE="${MW_SANITIZE:-ON}"
 
-# The end-to-end scripts mostly wait for the program, so more tests run at once than there
-# are processors.
-cores=${MW_JOBS:-$(nproc)}
-jobs=$((cores * 2 > cores + 8 ? cores * 2 : cores + 8))
+# One test at a time per processor: an end-to-end script (the program, its X server and
+# window manager) or a unit test program each keeps about one busy, so a run never asks
+# more of the machine than it has and a slow start-up is never taken for a fault.
+jobs=${MW_JOBS:-$(nproc)}
 rm -rf "$build/test-results"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

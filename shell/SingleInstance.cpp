@@ -103,11 +103,17 @@ SingleInstance::Role SingleInstance::Start(const QStringList &paths)
 {
     // Only one starting program at a time makes the test, so two started together
     // cannot both become the running one.
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    const QString lockPath = m_socketPath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0); // a lock left by a program that died is stale by its process
     if (!lock.tryLock(kLockWaitMs)) {
-        MsgBox(QStringLiteral("Failed to attain ownership of Mutex used for DDE startup synchronization!"), vbOKOnly,
-               QStringLiteral("Fatal Error!"));
+        const QString why =
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("Another start of Maltwright held it for %1 seconds.").arg(kLockWaitMs / 1000)
+                : QStringLiteral("The lock file could not be made in that folder.");
+        MsgBox(QStringLiteral("Could not take the lock that lets only one Maltwright start at a time:\n  %1\n%2")
+                   .arg(lockPath, why),
+               vbOKOnly, QStringLiteral("Fatal Error!"));
         return Role::Failed;
     }
     if (std::unique_ptr<QLocalSocket> running = ConnectTo(m_socketPath)) {
@@ -122,7 +128,10 @@ SingleInstance::Role SingleInstance::Start(const QStringList &paths)
         return Role::Second;
     }
     if (!Listen()) {
-        MsgBox(QStringLiteral("Could not register DDE service!"), vbOKOnly, QStringLiteral("Fatal Init Error"));
+        MsgBox(QStringLiteral("Could not open the local socket through which a second start reaches Maltwright:\n"
+                              "  %1\nIts folder may be missing or closed to this user, or the path too long.")
+                   .arg(m_socketPath),
+               vbOKOnly, QStringLiteral("Fatal Init Error"));
         return Role::Failed;
     }
     return Role::First;

@@ -43,7 +43,7 @@ public:
     enum class Role {
         First,  // this is the running program; the channel listens
         Second, // another one runs and has been given the command; end now
-        Failed, // the test could not be made (the user has been told); end now
+        Failed, // the lock or the socket could not be made (a box named it); end now
     };
     // Makes the single-instance test. A second start hands over an IMPORT of paths
     // (made absolute) or, without paths, tells the user that only one instance can run

@@ -138,7 +138,7 @@ int ModalSerial(const QWidget *modal)
 QString ReportText(const frmMain *main)
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->Started() && MainDatabase()));
+    QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->SplashDone() && MainDatabase()));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += InputLines();
@@ -180,7 +180,7 @@ void InstallStateReport(frmMain *main)
         auto *dispatcher = QAbstractEventDispatcher::instance();
         auto fired = std::make_shared<bool>(false);
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, main, [main, fired] {
-            if (*fired || !main->Started() || !MainDatabase() || QApplication::activeModalWidget())
+            if (*fired || !main->SplashDone() || !MainDatabase() || QApplication::activeModalWidget())
                 return;
             *fired = true;
             std::fputs("ready\n", stdout);

@@ -137,6 +137,9 @@ public:
     QString ProgramFolder;
     // Whether the start-up sequence has begun (it runs once).
     bool Started() const { return m_started; }
+    // Whether the splash has closed over an open database: from then on the main window
+    // is the brewer's (the command-line import and the assistant follow).
+    bool SplashDone() const { return m_splashDone; }
     // Placement (twips) and toolbar look from the settings; values off every screen or
     // not numbers fall back to the defaults.
     void MDIForm_Load();
@@ -311,6 +314,7 @@ private:
     void NoteSettingsChange();
 
     bool m_started = false;
+    bool m_splashDone = false;
     bool m_loaded = false;
     // The placement as read, so an unmoved window writes back exactly what it read.
     QRect m_placedPixels;

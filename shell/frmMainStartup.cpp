@@ -160,11 +160,17 @@ void frmMain::RunStartup()
     }
     if (MainDatabase() == nullptr)
         return; // the fatal path has already shut down
-    // A failing step is reported; start-up goes on with the next.
+    // The splash had the keyboard: the main window takes it back. A window manager would
+    // hand it over anyway; without one nobody else does.
+    if (isVisible())
+        activateWindow();
+    m_splashDone = true;
+    m_watchSettings = true;
+    // A failing step is reported; start-up goes on with the next. Files named on the
+    // command line are imported before the assistant shows.
+    GuardedCall(CommandErrorBox(QStringLiteral("import"), this), [this] { ImportFromCommandLine(); });
     if (ShowAssistantAtStartup)
         GuardedCall(CommandErrorBox(QStringLiteral("assistant"), this), [this] { mnuToolsAssistant_Click(); });
-    m_watchSettings = true;
-    GuardedCall(CommandErrorBox(QStringLiteral("import"), this), [this] { ImportFromCommandLine(); });
     CommandChannelOn = true;
 }
 

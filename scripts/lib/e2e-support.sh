@@ -1,5 +1,6 @@
 # Shared ground of the end-to-end scripts (sourced, not run): a temporary folder ($tmp),
-# program folders in it, a virtual X server of its own, waits on what the program reports
+# program folders in it, a virtual X server of its own with a window manager (openbox, as
+# a brewer's desktop has one), waits on what the program reports
 # to its state file (MALTWRIGHT_STATE_FILE, keys in shell/StateReport.h), the gestures a
 # brewer makes, screenshots and the clean-up. Scripts run side by side: each has its own X
 # server, home and data folders. The program rewrites its state file whenever what it shows
@@ -14,7 +15,7 @@ shots=$build/$name
 exe=$build/bin/Maltwright
 limit=${E2E_WAIT:-30}
 [ -x "$exe" ] && [ -f "$build/bin/Maltwright.db" ] || { echo "FAIL: $exe or its database is missing (build first)"; exit 1; }
-for tool in Xvfb xdotool import inotifywait ${needs:-}; do
+for tool in Xvfb openbox xdotool import inotifywait ${needs:-}; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -22,6 +23,7 @@ tmp=$(mktemp -d)
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 state=""
 log=""
@@ -31,6 +33,7 @@ cleanup() {
   if declare -F more_cleanup >/dev/null; then more_cleanup || true; fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -78,6 +81,18 @@ disp=""
 read -r -t "$limit" disp <"$tmp/display" || true
 [ -n "$disp" ] || { echo "FAIL: Xvfb did not start within ${limit}s"; exit 1; }
 export DISPLAY=":$disp"
+
+# The window manager, with its default set-up and a home of its own; it says when it
+# manages the screen by running its start-up command.
+mkfifo "$tmp/wm"
+exec {wm_up}<>"$tmp/wm"
+mkdir -p "$tmp/wm-home"
+HOME="$tmp/wm-home" XDG_CONFIG_HOME="$tmp/wm-home" XDG_CACHE_HOME="$tmp/wm-home" \
+  openbox --sm-disable --startup "sh -c 'echo up >$tmp/wm'" >"$tmp/wm.log" 2>&1 &
+wm_pid=$!
+wm_state=""
+read -r -t "$limit" -u "$wm_up" wm_state || true
+[ "$wm_state" = up ] || { echo "FAIL: openbox did not start within ${limit}s: $(cat "$tmp/wm.log")"; exit 1; }
 
 # Wake-ups: a line arrives on fd $changes whenever a file in the watched folder is
 # written; watch_folder DIR moves the watch there (the folder of the program's state file).
@@ -151,7 +166,8 @@ in_folder() {
 }
 
 # launch_app DIR [ARGS...]: starts the program of a folder made by make_install (with the
-# settings in the array app_env, if any) and waits until its start-up is over.
+# settings in the array app_env, if any) and waits until its start-up is over: the splash
+# has closed (an assistant or an import may follow).
 app_env=()
 launch_app() {
   local dir=$1
@@ -172,11 +188,12 @@ start_app() {
   focus_main
 }
 
-# Without a window manager nobody gives the focus back when a dialog closes: ask for it
-# until X and the program agree that the main window has it.
+# The main window has the keyboard when X gives it the keys and the program counts it
+# active. The window manager hands it back when a dialog closes; where it is elsewhere
+# (another window was clicked), the window manager is asked for it, as a click would.
 main_has_focus() {
   [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main_window" ] && is active frmMain && return 0
-  xdotool windowfocus "$main_window" 2>/dev/null || true
+  xdotool windowactivate "$main_window" 2>/dev/null || true
   return 1
 }
 focus_main() {
@@ -184,13 +201,13 @@ focus_main() {
 }
 
 # The modal dialog in front has the keyboard: the program counts it active and X gives it
-# the keys. Without a window manager X may keep them elsewhere: ask X for them.
+# the keys (the window manager gives them to a new dialog; keys sent before would be lost).
 dialog_has_focus() {
   local w
   w=$(value dlg.window)
   [ -n "$w" ] && [ "$w" != 0 ] || return 1
   is dlg.active 1 && [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$w" ] && return 0
-  xdotool windowfocus "$w" 2>/dev/null || true
+  xdotool windowactivate "$w" 2>/dev/null || true
   return 1
 }
 # wait_dialog NAME [TITLE]: until the dialog of that object name ("" for a message box),
@@ -228,12 +245,14 @@ point() {
   until_ok "$limit" matches "$1" "*,*" || fail "no position for $1 within ${limit}s"
 }
 # click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY. Two moves, so
-# the window under the pointer sees it arrive.
+# the window under the pointer sees it arrive. Repeated clicks follow each other closely, so
+# that a double-click stays one however slow the machine.
 click_at() {
   local at
   point "$1"
   at=$(value "$1")
-  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" click --repeat "${3:-1}" "${2:-1}"
+  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" \
+    click --repeat "${3:-1}" --delay 20 "${2:-1}"
 }
 # drag KEY TARGET: press on what KEY reports, move step by step to TARGET, release there.
 drag() {

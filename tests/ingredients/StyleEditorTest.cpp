@@ -2,6 +2,7 @@
 // how the recipe tree and the open recipe windows follow, refused entries and names,
 // saves that fail, and the way the recipe explorer opens it.
 #include "IngredientTestFixture.h"
+#include "ItemViewFit.h"
 
 #include "ingredients/StyleEditorWindow.h"
 #include "ingredients/frmStyle.h"
@@ -10,10 +11,12 @@
 #include "platform/FlexGrid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <memory>
@@ -341,6 +344,36 @@ TEST_F(StyleEditorTest, CancelEscAndTheCloseBoxStoreNothing)
     }
     EXPECT_EQ(Value(QStringLiteral("SELECT NAME FROM STYLES WHERE ID = 1")).toString(), QStringLiteral("Bitter"));
     EXPECT_FALSE(Value(QStringLiteral("SELECT IBU_LO FROM STYLES WHERE ID = 1")).isValid());
+}
+
+// On the shipped database, with a long folder nested in one of its own, the style folder
+// tree shows every folder's name whole at the window's first size, within the screen,
+// for a new style, a stored one and one shown read-only; a much wider window widens it.
+TEST_F(StyleEditorTest, OpensWideEnoughForEveryStyleFolderName)
+{
+    UseShippedDatabase();
+    db.run(QStringLiteral("INSERT INTO FOLDERS (PARENT_ID, NAME, STYLE) SELECT ID, ?1, 1 FROM FOLDERS "
+                          "WHERE STYLE AND NAME = 'British Bitters and Pale Ales'"),
+           QStringLiteral("Strong Bitters of Burton upon Trent"));
+    LoadRecipeTree();
+    for (const char *name : {"", "American Brown Ale", "read-only"}) {
+        SCOPED_TRACE(name);
+        const bool readOnly = QLatin1String(name) == QLatin1String("read-only");
+        auto editor = std::make_unique<frmStyle>();
+        ASSERT_TRUE(editor->LoadRecord(readOnly ? QStringLiteral("American Brown Ale") : QString::fromLatin1(name)));
+        if (readOnly)
+            editor->SetReadOnly();
+        editor->show();
+        QCoreApplication::processEvents();
+        QTreeWidget *tree = editor->FolderChooser1->treeFolders;
+        EXPECT_EQ(CutTexts(*tree), "");
+        EXPECT_LE(editor->width(), editor->screen()->availableGeometry().width());
+
+        const int width = tree->width();
+        editor->resize(editor->width() + 600, editor->height());
+        QCoreApplication::processEvents();
+        EXPECT_GT(tree->width(), width + 50);
+    }
 }
 
 TEST_F(StyleEditorTest, TheRecipeExplorerOpensItThroughTheLink)

@@ -1,4 +1,5 @@
 // The folder chooser and the folder dialog, driven with the mouse and their menus.
+#include "ItemViewFit.h"
 #include "LibraryFixture.h"
 
 #include "library/FolderChooser.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -202,5 +204,26 @@ TEST_F(FolderChooserTest, DialogReturnsThePickedOrMadeFolderOnlyWithOk)
         EXPECT_FALSE(d.Cancelled());
         EXPECT_EQ(d.FolderID(), Count("SELECT max(ID) FROM FOLDERS WHERE STYLE = 1"));
         EXPECT_NE(d.FolderID(), styleTop);
+    }
+}
+
+// Long folder names, nested, show whole when the dialog opens, within the screen, for
+// recipe folders and style folders; the buttons stay inside the window at its right.
+TEST_F(FolderChooserTest, TheDialogOpensWideEnoughForEveryFolderName)
+{
+    Folder("Recipes Brewed for the Autumn Competition", sub);
+    Folder("British Bitters and Pale Ales from Burton upon Trent", styleTop, true);
+    LoadTree();
+    const frmChooseFolder designed;
+    const int margin = designed.width() - designed.cmdCancel->geometry().right();
+    for (const bool styles : {false, true}) {
+        SCOPED_TRACE(styles ? "style folders" : "recipe folders");
+        frmChooseFolder d;
+        d.SetStyleFolders(styles);
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutTexts(*d.FolderChooser1->treeFolders), "");
+        EXPECT_LE(d.width(), d.screen()->availableGeometry().width());
+        EXPECT_EQ(d.width() - d.cmdCancel->geometry().right(), margin);
     }
 }

@@ -2,6 +2,7 @@
 // check boxes, mouse and key paths, header clicks and redraw batching.
 #include "platform/FlexGrid.h"
 #include "ComboArrow.h"
+#include "ItemViewFit.h"
 
 #include "QStringPrinter.h"
 
@@ -438,9 +439,13 @@ public:
 TEST_F(FlexGridEvents, RedrawOffBatchesPainting)
 {
     Show();
-    QTest::qWait(20);
     PaintCounter counter;
     grid.viewport()->installEventFilter(&counter);
+    // The first showing has painted all it will once a pass of the event loop paints nothing.
+    do {
+        counter.paints = 0;
+        QApplication::processEvents();
+    } while (counter.paints != 0);
 
     grid.SetRedraw(false);
     for (int r = 1; r < 4; ++r) {
@@ -568,6 +573,50 @@ TEST_F(FlexGridEvents, TabLeavesTheGridAtItsEndsAndWrapsRowsInBetween)
         }
     }
     grid.setParent(nullptr);
+}
+
+// A cell's drop-down list opens as wide as its longest entry, however narrow the column,
+// whether the list lets the user type or not and whether it scrolls or not.
+TEST(FlexGridLists, ADropDownListIsAsWideAsItsLongestEntry)
+{
+    QString many;
+    for (int i = 0; i < 30; ++i)
+        many += QStringLiteral("|Entry %1").arg(i);
+    const struct {
+        const char *what;
+        QString list;
+    } cases[] = {
+        {"typing allowed",
+         QStringLiteral("|During Boil|After Boil while Wort cools|After cooled Wort placed in Fermentor|After pitching "
+                        "Yeast to Primary|After racking to Secondary|Before Bottling")},
+        {"entries only", QStringLiteral("#0;Pellet|#1;Plug|#2;Leaf pressed into whole cones for the dry hop")},
+        {"a list that scrolls", many + QStringLiteral("|After cooled Wort placed in Fermentor")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FlexGrid grid;
+        grid.SetCols(2);
+        grid.SetRows(3);
+        grid.SetColWidth(1, 40);
+        grid.SetColComboList(1, c.list);
+        grid.resize(300, 150);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.Select(1, 1, 1, 1);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        ASSERT_TRUE(grid.IsEditing());
+        auto *combo = grid.findChild<QComboBox *>();
+        ASSERT_NE(combo, nullptr);
+        ClickComboArrow(*combo);
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        EXPECT_EQ(CutTexts(*combo->view()), "");
+        EXPECT_LE(combo->view()->window()->width(), combo->screen()->availableGeometry().width());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        grid.CancelEdit();
+    }
 }
 
 // The arrow of a list cell opens its list at the first click as at every later one, and

@@ -44,6 +44,7 @@ TEST(CommandText, ParsesVerbsAndParameters)
         {QStringLiteral("  ") + QChar(0) + QStringLiteral("[IMPORT(a)]"), {}},
         {QStringLiteral("[ACTIVATE]") + QChar(0) + QStringLiteral("[IMPORT(a)]"), {Cmd("ACTIVATE")}},
         {"[][  ]", {Cmd(""), Cmd("")}},
+        {" [ [", {}}, // brackets alone hold no command
         // A blank before the parenthesis is the split point.
         {"[IMPORT (a.mwr)]", {Cmd("IMPORT", {"(a.mwr"})}},
         {"[IMPORT a.mwr]", {Cmd("IMPORT", {"a.mwr"})}},
@@ -112,7 +113,9 @@ TEST_F(CommandQueueTest, BlankTextsDoNothingAndOtherVerbsAreIgnored)
 {
     instance.Receive(QStringLiteral("   "));
     instance.Receive(QString());
+    instance.Receive(QStringLiteral(" [ [")); // no command in it
     EXPECT_EQ(activations, 0);
+    EXPECT_EQ(instance.QueuedCommands(), 0);
     instance.Receive(QStringLiteral("[OPEN(%1)]").arg(File("a.mwr")));
     instance.RunQueue();
     EXPECT_EQ(activations, 1);

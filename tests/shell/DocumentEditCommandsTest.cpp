@@ -3,10 +3,11 @@
 // field's right button pops up that menu, blocks travel between documents through the
 // main window's clipboard, and File > Save reports a refused field text once. Where the
 // keyboard is: the arrow of every list cell opens its list at the first click without
-// leaving the window, and the Edit menu opened and closed again with Esc leaves the
+// leaving the window, as wide as its longest entry, and the Edit menu opened and closed again with Esc leaves the
 // commands of the grid or text box the brewer works in, while a move on to another
 // control still counts as leaving it.
 #include "ComboArrow.h"
+#include "ItemViewFit.h"
 #include "MainWindowDocumentFixture.h"
 #include "ScriptedMessages.h"
 
@@ -26,6 +27,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +71,43 @@ protected:
                 Inside(d).SSTab1->setCurrentIndex(i);
         }
         QCoreApplication::processEvents();
+    }
+
+    // Opens the list of every list cell of every grid of the window, each by a click on the
+    // arrow of the cell's editor, and hands it to check while it is open; the lists opened.
+    int ForEveryCellList(frmDocument &d, const std::function<void(FlexGrid &, int, QComboBox &)> &check)
+    {
+        int lists = 0;
+        for (const GridDescription &g : GridDescriptions()) {
+            FlexGrid *grid = Inside(d).*g.Grid;
+            for (const ColumnChoices &choices : g.Choices) {
+                SCOPED_TRACE(grid->objectName().toStdString() + " column " + std::to_string(choices.Col));
+                if (g.RowTab >= 0 && grid->Rows() - int(g.Closing.size()) <= grid->FixedRows())
+                    Inside(d).InsertRowForGrid(grid);
+                ShowPageOf(d, grid);
+                if (!grid->isVisible())
+                    continue; // a grid of the other packaging
+                if (!Focus(grid)) {
+                    ADD_FAILURE() << "the grid did not get the focus";
+                    return lists;
+                }
+                grid->Select(grid->FixedRows(), choices.Col, grid->FixedRows(), choices.Col);
+                QTest::keyClick(grid, Qt::Key_F2);
+                auto *combo = grid->findChild<QComboBox *>();
+                if (!grid->IsEditing() || grid->EditorChoices().isEmpty() || !combo->isVisible()) {
+                    grid->CancelEdit();
+                    continue; // a plain editor here (no names stored yet)
+                }
+                ++lists;
+                ClickComboArrow(*combo);
+                QCoreApplication::processEvents();
+                check(*grid, choices.Col, *combo);
+                combo->hidePopup();
+                QCoreApplication::processEvents();
+                grid->CancelEdit();
+            }
+        }
+        return lists;
     }
 
     // Opens the Edit menu by its title, with the mouse or with Alt+E, then closes it with Esc.
@@ -178,36 +218,26 @@ TEST_F(DocumentEditCommandsTest, TheFirstClickOnTheArrowOfEveryListCellOpensItsL
     frmDocument *second = main->NewDocumentWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(main->ActiveChild(), second);
-    int lists = 0;
-    for (const GridDescription &g : GridDescriptions()) {
-        FlexGrid *grid = Inside(second)->*g.Grid;
-        for (const ColumnChoices &choices : g.Choices) {
-            SCOPED_TRACE(grid->objectName().toStdString() + " column " + std::to_string(choices.Col));
-            if (g.RowTab >= 0 && grid->Rows() - int(g.Closing.size()) <= grid->FixedRows())
-                Inside(second)->InsertRowForGrid(grid);
-            ShowPageOf(*second, grid);
-            if (!grid->isVisible())
-                continue; // a grid of the other packaging
-            ASSERT_TRUE(Focus(grid));
-            grid->Select(grid->FixedRows(), choices.Col, grid->FixedRows(), choices.Col);
-            QTest::keyClick(grid, Qt::Key_F2);
-            auto *combo = grid->findChild<QComboBox *>();
-            if (!grid->IsEditing() || grid->EditorChoices().isEmpty() || !combo->isVisible()) {
-                grid->CancelEdit();
-                continue; // a plain editor here (no names stored yet)
-            }
-            ++lists;
-            ClickComboArrow(*combo);
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(combo->view()->isVisible());
-            EXPECT_TRUE(grid->IsEditing());
-            EXPECT_EQ(main->ActiveChild(), second);
-            combo->hidePopup();
-            QCoreApplication::processEvents();
-            grid->CancelEdit();
-        }
-    }
+    const int lists = ForEveryCellList(*second, [&](FlexGrid &grid, int, QComboBox &combo) {
+        EXPECT_TRUE(combo.view()->isVisible());
+        EXPECT_TRUE(grid.IsEditing());
+        EXPECT_EQ(main->ActiveChild(), second);
+    });
     EXPECT_GE(lists, 6); // malts, hops and forms, water, salts, priming sugars, log actions
+}
+
+// Every list cell's list opens as wide as its longest entry, however narrow its column:
+// no entry is cut short, the adjunct grid's "When Added" times included.
+TEST_F(DocumentEditCommandsTest, EveryListCellsListOpensWideEnoughForItsEntries)
+{
+    QStringList opened;
+    ForEveryCellList(*doc, [&](FlexGrid &grid, int col, QComboBox &combo) {
+        opened << grid.objectName() + QLatin1Char(' ') + QString::number(col);
+        EXPECT_EQ(CutTexts(*combo.view()), "");
+        EXPECT_LE(combo.view()->window()->width(), combo.screen()->availableGeometry().width());
+    });
+    EXPECT_TRUE(opened.contains(QStringLiteral("gridAdjuncts 2"))) << opened.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GE(opened.size(), 7);
 }
 
 // The Edit menu opened over a grid or a text box and closed with Esc: Copy, Cut and

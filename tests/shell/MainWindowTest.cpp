@@ -28,8 +28,10 @@
 #include "tests/support/documents/DocumentAccess.h"
 #include "tools/ToolHelp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -129,11 +131,13 @@ protected:
         ASSERT_NE(MainDatabase(), nullptr);
     }
 
-    // Runs the event loop until the program waits for input.
+    // Runs the event loop until the program waits for input: the dispatcher announces the
+    // wait, and the program's own handlers of the announcement run first.
     static void WaitForInput()
     {
         QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         &QEventLoop::quit);
         loop.exec();
     }
 
@@ -235,6 +239,29 @@ TEST_F(MainWindowTest, TheRealSplashInitialisesThenClosesItselfOnce)
 
     main->RunStartup(); // a later activation
     EXPECT_EQ(splashShown, 0);
+}
+
+// The splash takes the keyboard while it shows; once it has closed the main window has it
+// again and counts itself active, with or without a window manager to hand it back.
+TEST_F(MainWindowTest, TheMainWindowIsActiveOnceTheSplashHasClosed)
+{
+    qputenv("MALTWRIGHT_SPLASH_MS", "20");
+    WriteSetting(QStringLiteral("Settings"), QStringLiteral("ShowAssistantAtStartup"), QStringLiteral("False"));
+    bool doneDuringSplash = true;
+    SetModalHandler([&](QDialog &d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmSplash"));
+        doneDuringSplash = main->SplashDone();
+        return d.exec();
+    });
+    main->show(); // the start-up runs once the window shows
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->Started() && !QApplication::activeModalWidget(); }));
+    SetModalHandler([this](QDialog &d) { return OnModal(d); });
+    qunsetenv("MALTWRIGHT_SPLASH_MS");
+    EXPECT_FALSE(doneDuringSplash);
+    EXPECT_TRUE(main->SplashDone());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }))
+        << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
 }
 
 TEST_F(MainWindowTest, MissingDatabaseIsFatalAndCreatesNoFile)
@@ -1349,4 +1376,22 @@ TEST_F(MainWindowTest, CommandLineFilesAreImportedAfterStartUpAndTheChannelOpens
     }
     EXPECT_TRUE(main->CommandChannelOn);
     EXPECT_TRUE(main->CommandLineFiles.isEmpty());
+}
+
+// A file named on the command line is imported before the assistant shows.
+TEST_F(MainWindowTest, CommandLineFilesAreImportedBeforeTheAssistantShows)
+{
+    const QString missing = dir.filePath(QStringLiteral("gone.mwr"));
+    main->CommandLineFiles = {missing};
+    ScriptedMessages boxes;
+    boxes.expectContaining(QStringLiteral("This file could not be found."), vbOK,
+                           QStringLiteral("Invalid Import File"));
+    qsizetype boxesBeforeAssistant = -1;
+    assistant = [&](frmAssistant &) {
+        boxesBeforeAssistant = boxes.shown().size();
+        return int(QDialog::Rejected);
+    };
+    Start();
+    EXPECT_EQ(assistantShown, 1);
+    EXPECT_EQ(boxesBeforeAssistant, 1);
 }

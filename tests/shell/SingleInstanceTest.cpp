@@ -196,6 +196,40 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsFilesAndEnds)
     EXPECT_EQ(running.QueuedCommands(), 0);
 }
 
+// A start that can take neither the start-up lock nor the socket says which, in this
+// platform's terms, names the file, and ends without listening.
+TEST_F(SingleInstanceTest, ALockOrSocketThatCannotBeMadeIsNamedAndEndsTheStart)
+{
+    {
+        const QString missing = dir.filePath(QStringLiteral("no such folder/mw.socket"));
+        SingleInstance instance(missing);
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Could not take the lock that lets only one Maltwright start at a time:\n"
+                                    "  %1.lock\nThe lock file could not be made in that folder.")
+                         .arg(missing),
+                     vbOK, QStringLiteral("Fatal Error!"));
+        EXPECT_EQ(instance.Start({}), SingleInstance::Role::Failed);
+        EXPECT_FALSE(instance.Listening());
+    }
+    {
+        // A local socket's path has a limit of about a hundred bytes; the lock's has none.
+        QString folder = dir.path();
+        while (folder.size() < 120)
+            folder += QStringLiteral("/a folder deep down");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString tooLong = folder + QStringLiteral("/mw.socket");
+        SingleInstance instance(tooLong);
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Could not open the local socket through which a second start reaches "
+                                    "Maltwright:\n  %1\nIts folder may be missing or closed to this user, or the "
+                                    "path too long.")
+                         .arg(tooLong),
+                     vbOK, QStringLiteral("Fatal Init Error"));
+        EXPECT_EQ(instance.Start({}), SingleInstance::Role::Failed);
+        EXPECT_FALSE(instance.Listening());
+    }
+}
+
 TEST_F(SingleInstanceTest, StartsTogetherMakeExactlyOneRunningInstance)
 {
     std::vector<std::unique_ptr<QProcess>> starts;
