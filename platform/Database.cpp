@@ -420,6 +420,15 @@ QString Statement::text(int column) const
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
 }
 
+std::optional<std::string_view> Statement::utf8(int column) const
+{
+    checkColumn(column, "utf8");
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return std::string_view(p, size_t(sqlite3_column_bytes(m_stmt, column)));
+}
+
 qint64 Statement::integer(int column) const
 {
     checkColumn(column, "integer");
