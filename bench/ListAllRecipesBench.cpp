@@ -3,11 +3,11 @@
 //   ExplorerAllRecipes/n   a recipe explorer open on "My Recipe Folders", from choosing
 //                          "All Recipes" in its tree until the list is shown and sized;
 //   OpenSaveAllRecipes/n   an open dialog, from going to "All Recipes" until the same;
-//   ImportChooserList/n    from the import of an exchange file of n recipes until its
-//                          recipe chooser is shown (the file opened and checked, the tree
-//                          built and the chooser filled);
-//   ExportChooserList/n    the export's recipe chooser over a library of n recipes, from
-//                          the command until it is shown.
+//   ImportChooserList/n    the import of an exchange file of n recipes: its recipe chooser
+//                          from its making until shown (the file's tree built and listed);
+//                          the counter "open_ms" is the opening and checking of the file
+//                          before it;
+//   ExportChooserList/n    the export's recipe chooser over a library of n recipes.
 // Each iteration times a fresh window. The libraries and files are made before by
 // mw_seed_library in a process of its own, so their making leaves nothing in this heap;
 // MW_BENCH_LIBRARIES names a folder that keeps them between runs. Counters: "held_MB" is
@@ -197,16 +197,20 @@ void OpenSaveAllRecipes(benchmark::State &state)
 }
 BENCHMARK(OpenSaveAllRecipes)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The chooser of a transfer, from the start of the command until it is shown.
+// The chooser of a transfer, timed from its making until it is shown; the counter
+// "open_ms" is the command's work before it (an import opens and checks the file).
 void TimeChooser(benchmark::State &state, Memory &memory, const std::function<void(const ExchangeSteps &)> &command)
 {
+    double opening = 0;
     for (auto _ : state) {
-        const double heap = HeapInUse();
-        const double rss = ResidentBytes();
         QElapsedTimer clock;
         bool listed = false;
         ExchangeSteps steps;
         steps.ChooseRecipes = [&](Database &db, bool import) -> std::optional<ExchangeChoice> {
+            opening += double(clock.nsecsElapsed()) / 1e6;
+            const double heap = HeapInUse();
+            const double rss = ResidentBytes();
+            clock.restart();
             frmImportExport dialog;
             dialog.SetDB(&db);
             dialog.SetImport(import);
@@ -227,6 +231,7 @@ void TimeChooser(benchmark::State &state, Memory &memory, const std::function<vo
         }
     }
     Report(state, memory);
+    state.counters["open_ms"] = opening / double(state.iterations());
 }
 
 void ImportChooserList(benchmark::State &state)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -110,10 +111,11 @@ TEST_F(PrintWizardTest, PagesChangeOnlyThroughBackAndNextWithTheirButtonStates)
     EXPECT_EQ(w.focusWidget(), w.Chooser->treeRecipes);
 
     // A recipe added in the tree enables Next.
-    QTreeWidgetItem *amber =
-        w.Chooser->treeRecipes->findItems(QStringLiteral("Amber Ale"), Qt::MatchRecursive).value(0);
-    ASSERT_NE(amber, nullptr);
-    w.Chooser->treeRecipes->itemDoubleClicked(amber, 0);
+    const QAbstractItemModel *tree = w.Chooser->treeRecipes->model();
+    const QModelIndex amber =
+        tree->match(tree->index(0, 0), Qt::DisplayRole, QStringLiteral("Amber Ale"), 1, Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(amber.isValid());
+    emit w.Chooser->treeRecipes->doubleClicked(amber);
     expect({1, "Choose Recipes", "Next >", true, true});
 
     w.cmdNext->click();
