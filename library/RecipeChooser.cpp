@@ -520,6 +520,17 @@ int RecipeChooser::WidthForAllNames() const
     return high;
 }
 
+void RecipeChooser::FitNames()
+{
+    m_namesWidth = WidthForAllNames();
+    updateGeometry();
+}
+
+QSize RecipeChooser::sizeHint() const
+{
+    return DesignLayout().area.expandedTo(QSize(m_namesWidth, 0));
+}
+
 void RecipeChooser::LayOut()
 {
     const Measures &m = DesignMeasures();

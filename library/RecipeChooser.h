@@ -62,6 +62,10 @@ public:
     // The width at which the tree and the list show every name whole (the tree's at its
     // depth, as if every branch were open); at least the present width.
     int WidthForAllNames() const;
+    // Takes WidthForAllNames as the width the control asks its host's layout for (after
+    // Initialize; a library of any size: only the names that can be widest are measured).
+    void FitNames();
+    QSize sizeHint() const override;
 
     int SelectionCount() const;
     QString Item(int idx) const;
@@ -108,6 +112,7 @@ private:
     std::pair<int, int> ColumnWidths(int width) const;
 
     RecipeTreeModel *m_model = nullptr;
+    int m_namesWidth = 0;
     MWTree *m_tree = nullptr;
     std::unique_ptr<MWTree> m_ownTree;
     Database *m_db = nullptr;

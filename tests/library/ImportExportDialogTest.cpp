@@ -1,5 +1,6 @@
 // The import/export dialog: the recipe chooser over the main database or an exchange
 // file, Next only with a choice, and its layout following the window.
+#include "ChooserFit.h"
 #include "ExchangeTestSupport.h"
 
 #include "library/ExchangeCommands.h"
@@ -145,4 +146,31 @@ TEST_F(ImportExportDialogTest, ControlsKeepTheirDistancesAsTheWindowGrowsAndF1Na
     QTest::keyClick(&other, Qt::Key_F1);
     SetContextHelpHandler(nullptr);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("frmImportExport/Export"), QStringLiteral("frmImportExport/Import")}));
+}
+
+// Long names that differ only at their end ("Brew Day Pale Ale", "Brew Day Pale Ale 2"),
+// deep in folders, show whole in the tree at its first size, every branch open, and
+// once chosen in the list; the window stays within the screen.
+TEST_F(ImportExportDialogTest, OpensWideEnoughForEveryNameInTheTreeAndTheChosenList)
+{
+    const qint64 folder = DeepRecipeFolder(main);
+    for (const char *name : kLongNames) {
+        RecipeRecord r = SampleRecipe(QString::fromLatin1(name));
+        r[rcFOLDER_ID] = folder;
+        Store(main, r);
+    }
+    DestroyRecipeTree();
+    CreateRecipeTree();
+    const QString path = Path(QStringLiteral("all.mwr"));
+    ExportRecipesToFile(main, StoredRecipeNames(main), path, false);
+    Database file = OpenExchangeFile(path);
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "export");
+        frmImportExport d;
+        if (import)
+            d.SetDB(&file);
+        d.SetImport(import);
+        d.show();
+        ExpectChooserShowsEveryName(d, *d.RecipeChooser1, 6);
+    }
 }
