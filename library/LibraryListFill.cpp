@@ -190,6 +190,19 @@ private:
     QHash<int, int> m_hash;
 };
 
+// A recipe node's key read, from its packed parts when it has them (a list of every
+// recipe reads 100,000 keys); none when it is not a recipe key.
+std::optional<NodeKey> RecipeKeyOf(const MWNode &node)
+{
+    const quint64 packed = node.PackedKey();
+    if (!packed)
+        return ParseNodeKey(node.Key());
+    const NodeKey k{QChar(char((packed >> 40) & 0x7F)), qint32(quint32(packed)), int((packed >> 32) & 0xFF) - 1};
+    if (k.kind != u'R' || k.id < 0 || k.view < 0 || k.view > 3)
+        return std::nullopt;
+    return k;
+}
+
 // The recipe rows keep their figures as stored (RecipeListRows): one reading, no texts.
 RecipeListRows RecipeRowsOf(MWNode &parent)
 {
@@ -199,7 +212,7 @@ RecipeListRows RecipeRowsOf(MWNode &parent)
     for (const MWNodePtr &child : parent.Children()) {
         if (!child->IsDocument())
             continue;
-        const std::optional<NodeKey> k = ParseNodeKey(child->Key());
+        const std::optional<NodeKey> k = RecipeKeyOf(*child);
         if (!k)
             continue;
         RecipeListRow row;
@@ -212,15 +225,23 @@ RecipeListRows RecipeRowsOf(MWNode &parent)
     Database *db = MainDatabase();
     if (rows.empty() || !db)
         return {};
-    QByteArray list = "[";
-    for (const RecipeListRow &row : rows)
-        list += QByteArray::number(row.id) + ',';
-    list.back() = ']';
     const RowPlaces places(rows);
     std::vector<bool> found(rows.size(), false);
-    Statement s = db->query(QStringLiteral("SELECT ID, ") + RecipeListRows::SelectColumns()
-                                + QStringLiteral(" FROM RECIPES WHERE ID IN (SELECT value FROM json_each(?1))"),
-                            QString::fromLatin1(list));
+    // "All Recipes" holds every recipe: the table is read from end to end, faster than
+    // looking up each row (rows the tree does not know are passed over).
+    const QString select =
+        QStringLiteral("SELECT ID, ") + RecipeListRows::SelectColumns() + QStringLiteral(" FROM RECIPES");
+    Statement s;
+    if (parent.Key() == Keys::AllRecipes) {
+        s = db->query(select);
+    } else {
+        QByteArray list = "[";
+        for (const RecipeListRow &row : rows)
+            list += QByteArray::number(row.id) + ',';
+        list.back() = ']';
+        s = db->query(select + QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?1))"),
+                      QString::fromLatin1(list));
+    }
     while (s.next()) {
         const int at = s.isInteger(0) ? places.Of(s.integer(0)) : -1;
         if (at < 0 || found[size_t(at)])
