@@ -310,6 +310,8 @@ public:
     int WidestOf(int column, TextWidths &widths) const
     {
         ::WidestText search;
+        if (column == 0)
+            search.Reserve(m_order.size()); // every name
         std::unordered_set<quint64> seen;
         bool constantSeen = false;
         for (size_t row = 0; row < m_order.size(); ++row) {

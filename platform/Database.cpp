@@ -518,7 +518,9 @@ Database Database::open(const QString &path, Mode mode)
     if (path.isEmpty())
         throw DbError(SQLITE_CANTOPEN, source("Database", member), QStringLiteral("no database file named"));
 
-    int flags = SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread only (the program has no other): no mutex taken
+    // around every call, of which a list of every recipe makes millions.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create || mode == Mode::Memory)
         flags |= SQLITE_OPEN_CREATE;
     if (mode == Mode::Memory)

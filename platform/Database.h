@@ -186,7 +186,8 @@ private:
     mutable QHash<QString, int> m_columns; // upper-cased name -> index, filled on first use
 };
 
-// A connection. Move-only; closes in the destructor.
+// A connection. Move-only; closes in the destructor. Used by one thread only: SQLite takes
+// no lock around its calls.
 class Database
 {
 public:

@@ -35,6 +35,7 @@ class WidestText
 {
 public:
     void Add(int estimate, qint64 id) { m_candidates.emplace_back(estimate, id); }
+    void Reserve(size_t texts) { m_candidates.reserve(texts); }
     bool IsEmpty() const { return m_candidates.empty(); }
     // The widest measured width (0 with no text), measure(id) measuring a text. Texts of
     // unknown estimate are all measured, at most `limit` others; past those the next
