@@ -1,6 +1,9 @@
 #include "library/LibraryList.h"
 
 #include "library/LibraryIcons.h"
+#include "library/MWNode.h"
+#include "library/NodeKey.h"
+#include "platform/TextWidths.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -10,25 +13,67 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
-// Cells with a value sort by it, before the cells without one; the others by their
-// text, without regard to case.
-int CompareCells(const LibraryRow &a, const LibraryRow &b, int column)
+// A list this long is laid out from estimated widths of its names (TextWidths).
+constexpr int kEstimatedRows = 1000;
+
+// Rows in display order: rows given as texts, or recipe rows (this bit set).
+constexpr quint32 kRecipeRow = 0x80000000u;
+
+bool IsRecipe(quint32 handle)
 {
-    const QVariant va = column < a.sortValues.size() ? a.sortValues.at(column) : QVariant();
-    const QVariant vb = column < b.sortValues.size() ? b.sortValues.at(column) : QVariant();
-    if (va.isValid() && vb.isValid()) {
-        const double x = va.toDouble();
-        const double y = vb.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (va.isValid() != vb.isValid())
-        return va.isValid() ? 1 : -1;
-    return QString::compare(a.Cell(column), b.Cell(column), Qt::CaseInsensitive);
+    return handle & kRecipeRow;
 }
+
+quint32 Place(quint32 handle)
+{
+    return handle & ~kRecipeRow;
+}
+
+int Compare(double x, double y)
+{
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// A long list is laid out from estimated widths of its names: the style's own size hint
+// shapes each text, and a list view asks for the size of every row before it shows any.
+class ListNameDelegate : public RenameDelegate
+{
+public:
+    using RenameDelegate::RenameDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.model()->rowCount() < kEstimatedRows || index.column() != 0
+            || option.features.testFlag(QStyleOptionViewItem::WrapText))
+            return RenameDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!m_widths || option.font != m_font || option.decorationSize != m_decoration) {
+            m_widths.emplace(option.font);
+            m_font = option.font;
+            m_decoration = option.decorationSize;
+            // Icon, margins and height as the style gives them, around a measured text.
+            const QSize exact = RenameDelegate::sizeHint(option, index);
+            m_frame = QSize(exact.width() - m_widths->Measure(text), exact.height());
+        }
+        const int estimate = m_widths->Estimate(text);
+        if (estimate >= TextWidths::kUnknown)
+            return RenameDelegate::sizeHint(option, index);
+        return QSize(m_frame.width() + estimate, m_frame.height());
+    }
+
+private:
+    mutable std::optional<TextWidths> m_widths;
+    mutable QFont m_font;
+    mutable QSize m_decoration;
+    mutable QSize m_frame;
+};
 
 } // namespace
 
@@ -38,12 +83,11 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     QStringList captions;
-    std::vector<LibraryRow> rows;
     int dropRow = -1;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(rows.size());
+        return parent.isValid() ? 0 : int(m_order.size());
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -53,13 +97,13 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return QVariant();
-        const LibraryRow &row = rows[size_t(index.row())];
+        const quint32 handle = m_order[size_t(index.row())];
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return row.Cell(index.column());
+            return Text(handle, index.column());
         case Qt::DecorationRole:
-            return index.column() == 0 ? QVariant(Icon(row.iconKey)) : QVariant();
+            return index.column() == 0 ? QVariant(IconOf(handle)) : QVariant();
         case Qt::BackgroundRole:
             return index.row() == dropRow ? QVariant(QPalette().color(QPalette::Highlight).lighter(160)) : QVariant();
         default:
@@ -83,18 +127,102 @@ public:
     {
         if (role != Qt::EditRole || index.column() != 0 || index.row() >= rowCount())
             return false;
-        LibraryRow &row = rows[size_t(index.row())];
-        if (row.cells.isEmpty())
-            row.AddCell(QString());
-        row.cells[0] = value.toString();
+        const quint32 handle = m_order[size_t(index.row())];
+        if (IsRecipe(handle)) {
+            m_recipes.rows[Place(handle)].name = value.toString();
+        } else {
+            LibraryRow &row = m_texts[Place(handle)];
+            if (row.cells.isEmpty())
+                row.AddCell(QString());
+            row.cells[0] = value.toString();
+        }
         emit dataChanged(index, index);
         return true;
     }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
 
+    QString Text(quint32 handle, int column) const
+    {
+        if (IsRecipe(handle))
+            return column < 14 ? m_recipes.Text(m_recipes.rows[Place(handle)], column) : QString();
+        return m_texts[Place(handle)].Cell(column);
+    }
+    QString TextAt(int row, int column) const { return Text(m_order[size_t(row)], column); }
+    std::optional<double> SortValue(quint32 handle, int column) const
+    {
+        if (IsRecipe(handle))
+            return m_recipes.SortValue(m_recipes.rows[Place(handle)], column);
+        const LibraryRow &row = m_texts[Place(handle)];
+        const QVariant v = column < row.sortValues.size() ? row.sortValues.at(column) : QVariant();
+        return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
+    }
+    QString Key(int row) const
+    {
+        const quint32 handle = m_order[size_t(row)];
+        if (!IsRecipe(handle))
+            return m_texts[Place(handle)].key;
+        const RecipeListRow &r = m_recipes.rows[Place(handle)];
+        return RecipeKey(r.id, RecipeView(r.view));
+    }
+    QString IconKey(quint32 handle) const
+    {
+        return IsRecipe(handle) ? MWNode::IconName(m_recipes.rows[Place(handle)].icon) : m_texts[Place(handle)].iconKey;
+    }
+    LibraryRow Row(int row) const
+    {
+        const quint32 handle = m_order[size_t(row)];
+        if (!IsRecipe(handle))
+            return m_texts[Place(handle)];
+        LibraryRow made{Key(row), IconKey(handle), {}, {}};
+        for (int c = 0; c < 14; ++c) {
+            const std::optional<double> value = SortValue(handle, c);
+            made.AddCell(Text(handle, c), value ? QVariant(*value) : QVariant());
+        }
+        return made;
+    }
+    int RowOfKey(const QString &key) const
+    {
+        const std::optional<NodeKey> k = ParseNodeKey(key);
+        const bool recipe = k && k->kind == u'R';
+        for (size_t row = 0; row < m_order.size(); ++row) {
+            const quint32 handle = m_order[row];
+            if (!IsRecipe(handle)) {
+                if (m_texts[Place(handle)].key == key)
+                    return int(row);
+            } else if (recipe) {
+                const RecipeListRow &r = m_recipes.rows[Place(handle)];
+                if (r.id == k->id && r.view == k->view)
+                    return int(row);
+            }
+        }
+        return -1;
+    }
+
+    // Cells with a value sort by it, after the cells without one; the others by their
+    // text, without regard to case.
+    int CompareCells(quint32 a, quint32 b, int column) const
+    {
+        if (IsRecipe(a) && IsRecipe(b)) {
+            const RecipeListRow &x = m_recipes.rows[Place(a)];
+            const RecipeListRow &y = m_recipes.rows[Place(b)];
+            if (column == 0)
+                return QString::compare(x.name, y.name, Qt::CaseInsensitive);
+            if (column == 1 || column == 2)
+                return 0; // every recipe row: " " and "Recipe"
+        }
+        const std::optional<double> va = SortValue(a, column);
+        const std::optional<double> vb = SortValue(b, column);
+        if (va && vb)
+            return Compare(*va, *vb);
+        if (va.has_value() != vb.has_value())
+            return va ? 1 : -1;
+        QString scratchA, scratchB;
+        return TextRef(a, column, scratchA).compare(TextRef(b, column, scratchB), Qt::CaseInsensitive);
+    }
+
     void SetCell(int r, int column, const QString &text, const QVariant &sortValue)
     {
-        LibraryRow &row = rows[size_t(r)];
+        LibraryRow &row = TextRowAt(r);
         while (row.cells.size() <= column)
             row.AddCell(QString());
         row.cells[column] = text;
@@ -107,51 +235,63 @@ public:
         captions = newCaptions;
         endResetModel();
     }
-    void Reset(std::vector<LibraryRow> newRows)
+    void Reset(std::vector<LibraryRow> texts, RecipeListRows recipes)
     {
         beginResetModel();
-        rows = std::move(newRows);
+        m_texts = std::move(texts);
+        m_recipes = std::move(recipes);
+        m_order.clear();
+        m_order.reserve(m_texts.size() + m_recipes.rows.size());
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            m_order.push_back(quint32(i));
+        for (size_t i = 0; i < m_recipes.rows.size(); ++i)
+            m_order.push_back(quint32(i) | kRecipeRow);
         dropRow = -1;
         endResetModel();
     }
     void Append(LibraryRow row)
     {
         beginInsertRows(QModelIndex(), rowCount(), rowCount());
-        rows.push_back(std::move(row));
+        m_texts.push_back(std::move(row));
+        m_order.push_back(quint32(m_texts.size() - 1));
         endInsertRows();
     }
     void RemoveAt(int r)
     {
         beginRemoveRows(QModelIndex(), r, r);
-        rows.erase(rows.begin() + r);
+        m_order.erase(m_order.begin() + r);
         if (dropRow == r)
             dropRow = -1;
         endRemoveRows();
     }
     void SortRows(int column, int order)
     {
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        std::vector<int> order_(rows.size());
-        std::iota(order_.begin(), order_.end(), 0);
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-            const int c = CompareCells(rows[size_t(a)], rows[size_t(b)], column);
+        const auto before = [&](quint32 a, quint32 b) {
+            const int c = CompareCells(a, b, column);
             return order == 0 ? c < 0 : c > 0;
-        });
-        std::vector<LibraryRow> sorted;
-        sorted.reserve(rows.size());
-        std::vector<int> newPlace(rows.size());
-        for (size_t i = 0; i < order_.size(); ++i) {
-            newPlace[size_t(order_[i])] = int(i);
-            sorted.push_back(std::move(rows[size_t(order_[i])]));
+        };
+        // Rows listed in order already (a fill keeps the tree's order) stay as they are.
+        if (std::is_sorted(m_order.begin(), m_order.end(), before))
+            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> places(m_order.size());
+        std::iota(places.begin(), places.end(), 0);
+        std::stable_sort(places.begin(), places.end(),
+                         [&](int a, int b) { return before(m_order[size_t(a)], m_order[size_t(b)]); });
+        std::vector<quint32> sorted(m_order.size());
+        std::vector<int> newPlace(m_order.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            newPlace[size_t(places[i])] = int(i);
+            sorted[i] = m_order[size_t(places[i])];
         }
-        rows = std::move(sorted);
+        m_order = std::move(sorted);
         if (dropRow >= 0)
             dropRow = newPlace[size_t(dropRow)];
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        for (const QModelIndex &i : before)
-            after.append(index(newPlace[size_t(i.row())], i.column()));
-        changePersistentIndexList(before, after);
+        const QModelIndexList old = persistentIndexList();
+        QModelIndexList moved;
+        for (const QModelIndex &i : old)
+            moved.append(index(newPlace[size_t(i.row())], i.column()));
+        changePersistentIndexList(old, moved);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     void SetDropRow(int r)
@@ -166,14 +306,85 @@ public:
         }
     }
 
-private:
-    QIcon Icon(const QString &key) const
+    // Each text that can be the widest is estimated once: texts repeat from row to row.
+    int WidestOf(int column, TextWidths &widths) const
     {
+        ::WidestText search;
+        if (column == 0)
+            search.Reserve(m_order.size()); // every name
+        std::unordered_set<quint64> seen;
+        bool constantSeen = false;
+        for (size_t row = 0; row < m_order.size(); ++row) {
+            const quint32 handle = m_order[row];
+            if (!IsRecipe(handle)) {
+                const LibraryRow &r = m_texts[Place(handle)];
+                if (column < r.cells.size())
+                    search.Add(widths.Estimate(r.cells.at(column)), qint64(row));
+                continue;
+            }
+            const RecipeListRow &r = m_recipes.rows[Place(handle)];
+            if (const QString *stored = m_recipes.StoredTextOf(r, column)) {
+                if (column == 0) {
+                    search.Add(widths.Estimate(*stored), qint64(row));
+                } else if (column <= 2) {
+                    if (!std::exchange(constantSeen, true))
+                        search.Add(widths.Estimate(*stored), qint64(row));
+                } else if (seen.insert(r.texts[column == 5 ? 0 : column - 8]).second) {
+                    search.Add(widths.Estimate(*stored), qint64(row));
+                }
+                continue;
+            }
+            // Dates by the minute they show, figures by their value.
+            quint64 shown = 0;
+            if (column == 3 || column == 4) {
+                const ListStamp &stamp = column == 3 ? r.modified : r.created;
+                shown = stamp.IsSet() ? quint64(qint64(stamp.day) * 1440 + stamp.seconds / 60) : ~quint64(0);
+            } else {
+                const std::optional<double> value = m_recipes.SortValue(r, column);
+                shown = value ? std::bit_cast<quint64>(*value) : ~quint64(0);
+            }
+            if (seen.insert(shown).second)
+                search.Add(widths.Estimate(Text(handle, column)), qint64(row));
+        }
+        return search.Widest([&](qint64 row) { return widths.Measure(Text(m_order[size_t(row)], column)); });
+    }
+
+private:
+    QStringView TextRef(quint32 handle, int column, QString &scratch) const
+    {
+        if (IsRecipe(handle)) {
+            if (const QString *stored = m_recipes.StoredTextOf(m_recipes.rows[Place(handle)], column))
+                return *stored;
+        } else {
+            const LibraryRow &row = m_texts[Place(handle)];
+            if (column < row.cells.size())
+                return row.cells.at(column);
+        }
+        scratch = Text(handle, column);
+        return scratch;
+    }
+    // The row as texts, a recipe row made into one first (a window changes a cell).
+    LibraryRow &TextRowAt(int r)
+    {
+        quint32 &handle = m_order[size_t(r)];
+        if (IsRecipe(handle)) {
+            m_texts.push_back(Row(r));
+            handle = quint32(m_texts.size() - 1);
+        }
+        return m_texts[Place(handle)];
+    }
+    QIcon IconOf(quint32 handle) const
+    {
+        const QString key = IconKey(handle);
         auto it = m_icons.find(key);
         if (it == m_icons.end())
             it = m_icons.insert(key, LibraryImage(key));
         return *it;
     }
+
+    std::vector<LibraryRow> m_texts;
+    RecipeListRows m_recipes;
+    std::vector<quint32> m_order;
     mutable QHash<QString, QIcon> m_icons;
 };
 
@@ -226,7 +437,7 @@ template <class V> void LibraryListView::Hook(HookedView<V> *view)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->EnableHookedDragAndDrop();
     // Each view its own delegate: a delegate's signals reach every view that uses it.
-    auto *names = new RenameDelegate(view);
+    auto *names = new ListNameDelegate(view);
     names->accept = [this](const QModelIndex &index, const QString &text) {
         return !labelEdited || labelEdited(index.row(), text);
     };
@@ -316,9 +527,9 @@ void LibraryListView::SetColumnWidth(int column, int width)
     m_detailView->setColumnWidth(column, width);
 }
 
-void LibraryListView::SetRows(std::vector<LibraryRow> rows)
+void LibraryListView::SetRows(std::vector<LibraryRow> rows, RecipeListRows recipes)
 {
-    m_model->Reset(std::move(rows));
+    m_model->Reset(std::move(rows), std::move(recipes));
 }
 
 void LibraryListView::AddRow(LibraryRow row)
@@ -343,28 +554,30 @@ int LibraryListView::RowCount() const
     return m_model->rowCount();
 }
 
-const LibraryRow &LibraryListView::Row(int row) const
+LibraryRow LibraryListView::Row(int row) const
 {
-    return m_model->rows.at(size_t(row));
+    return row >= 0 && row < RowCount() ? m_model->Row(row) : LibraryRow();
+}
+
+int LibraryListView::WidestText(int column, const QFont &font) const
+{
+    TextWidths widths(font);
+    return m_model->WidestOf(column, widths);
 }
 
 QString LibraryListView::Key(int row) const
 {
-    return row >= 0 && row < RowCount() ? Row(row).key : QString();
+    return row >= 0 && row < RowCount() ? m_model->Key(row) : QString();
 }
 
 QString LibraryListView::Text(int row, int column) const
 {
-    return row >= 0 && row < RowCount() ? Row(row).Cell(column) : QString();
+    return row >= 0 && row < RowCount() ? m_model->TextAt(row, column) : QString();
 }
 
 int LibraryListView::RowOfKey(const QString &key) const
 {
-    for (int row = 0; row < RowCount(); ++row) {
-        if (Row(row).key == key)
-            return row;
-    }
-    return -1;
+    return m_model->RowOfKey(key);
 }
 
 int LibraryListView::RowAt(const QPoint &viewportPos) const

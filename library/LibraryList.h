@@ -7,6 +7,11 @@
 // The filling (FillFolderView) runs one query per kind of row shown, never one per row.
 // Rows sort by a column's values where the column holds figures or dates (10 gal after
 // 9 gal, dates across years), else by its text without regard to case; sorts are stable.
+//
+// A list may hold every recipe of a library. Recipe rows are kept as their stored figures
+// (library/RecipeListRows.h) and their texts made only when shown, sorted by text or
+// measured; sizing the columns measures only the texts that can be a column's widest; and
+// a long list is laid out from estimated widths of its names rather than by shaping each.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "library/HookedViews.h"
+#include "library/RecipeListRows.h"
 
 class MWNode;
 class QAction;
@@ -53,12 +59,16 @@ public:
     int ColumnWidth(int column) const;
     void SetColumnWidth(int column, int width);
 
-    void SetRows(std::vector<LibraryRow> rows);
+    // Rows given as texts, then the recipe rows.
+    void SetRows(std::vector<LibraryRow> rows, RecipeListRows recipes = {});
     void AddRow(LibraryRow row);
     void SetCell(int row, int column, const QString &text, const QVariant &sortValue = QVariant());
     void RemoveRow(int row);
     int RowCount() const;
-    const LibraryRow &Row(int row) const;
+    // A row with its texts and sort values (made for recipe rows).
+    LibraryRow Row(int row) const;
+    // The width of a column's widest text in the font, measuring as few texts as it can.
+    int WidestText(int column, const QFont &font) const;
     QString Key(int row) const;
     QString Text(int row, int column = 0) const;
     int RowOfKey(const QString &key) const;

@@ -46,60 +46,11 @@ bool IsNull(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
-QString Text(const QVariant &v)
-{
-    return IsNull(v) ? QString() : v.toString();
-}
-
-// The number a text begins with ("10 gal", "5.2% abv", "12 SRM "), for sorting.
-QVariant LeadingNumber(const QString &text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    qsizetype end = start;
-    if (end < text.size() && text.at(end) == u'-')
-        ++end;
-    bool point = false;
-    while (end < text.size() && (text.at(end).isDigit() || (text.at(end) == u'.' && !point))) {
-        point = point || text.at(end) == u'.';
-        ++end;
-    }
-    double value = 0;
-    return NumberText::TryParse(QStringView(text).mid(start, end - start), value) ? QVariant(value) : QVariant();
-}
-
-// A stored time stamp as its date and time, read without a time zone: a local QDateTime
-// asks the system for its zone on every value, which costs a file look-up each.
-bool ReadStamp(const QString &text, QDate &date, QTime &time)
-{
-    const QString t = text.trimmed();
-    date = QDate::fromString(t.left(10), Qt::ISODate);
-    if (t.size() == 10) {
-        time = QTime(0, 0);
-    } else if (t.size() > 11 && (t.at(10) == u' ' || t.at(10) == u'T')) {
-        const QStringView clock = QStringView(t).mid(11);
-        time = QTime::fromString(clock.toString(),
-                                 clock.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
-    } else {
-        time = QTime();
-    }
-    return date.isValid() && time.isValid();
-}
-
-QString DateText(QDate date, QTime time)
-{
-    const QLocale c = QLocale::c();
-    return c.toString(date, QStringLiteral("MM/dd/yyyy")) + QStringLiteral("  ")
-           + c.toString(time, QStringLiteral("hh:mm AP"));
-}
-
 void AddDate(LibraryRow &row, const QVariant &stored)
 {
-    QDate date;
-    QTime time;
-    if (!IsNull(stored) && ReadStamp(stored.toString(), date, time))
-        row.AddCell(DateText(date, time), ListDateValue(QDateTime(date, time, Qt::UTC)));
+    const ListStamp stamp = IsNull(stored) ? ListStamp() : ListStamp::FromText(stored.toString());
+    if (stamp.IsSet())
+        row.AddCell(stamp.Text(), stamp.SortValue());
     else
         row.AddCell(kBlank);
 }
@@ -120,22 +71,6 @@ void AddRange(LibraryRow &row, const QVariant &lo, const QVariant &hi, const QSt
         row.AddCell(kNoFigure);
     else
         row.AddCell(ends.join(u'-'), IsNull(lo) ? hi.toDouble() : lo.toDouble());
-}
-
-// A stored text as it is, or "  "; it sorts by the number it begins with.
-void AddStored(LibraryRow &row, const QVariant &v)
-{
-    const QString text = Text(v);
-    if (text.isEmpty())
-        row.AddCell(kNoFigure);
-    else
-        row.AddCell(text, LeadingNumber(text));
-}
-
-// A typed quantity counts when its text is filled and its number is stored.
-bool Filled(const QVariant &text, const QVariant &data)
-{
-    return !IsNull(text) && !IsNull(data) && !text.toString().isEmpty();
 }
 
 LibraryRow StartRow(const MWNode &node)
@@ -219,70 +154,116 @@ void AddStyleRows(std::vector<LibraryRow> &rows, MWNode &parent)
     }
 }
 
-void AddRecipeRows(std::vector<LibraryRow> &rows, MWNode &parent)
+// Where each recipe ID's row goes: a table by ID when the IDs lie close together (the
+// usual case), else a hash.
+class RowPlaces
 {
-    std::vector<int> ids;
-    for (const MWNodePtr &child : parent.Children()) {
-        const std::optional<NodeKey> k = ParseNodeKey(child->Key());
-        if (child->IsDocument() && k)
-            ids.push_back(k->id);
-    }
-    const QHash<int, QVariantList> recipes =
-        RowsById(QStringLiteral("SELECT ID, MODIFIED_WHEN, CREATED_WHEN, NUMBATCHES, FV, FV_DATA, TV, TV_DATA, "
-                                "OG, OG_DATA, FG, FG_DATA, ABV, COLOR, IBU, CO2_VOLS, TRG_PROFILE_NAME "
-                                "FROM RECIPES WHERE ID IN"),
-                 ids);
-    for (const MWNodePtr &child : parent.Children()) {
-        const std::optional<NodeKey> k = ParseNodeKey(child->Key());
-        if (!child->IsDocument() || !k)
-            continue;
-        const auto found = recipes.constFind(k->id);
-        if (found == recipes.constEnd())
-            continue; // deleted behind the tree's back: no row
-        const QVariantList &r = *found;
-        LibraryRow row = StartRow(*child);
-        row.AddCell(kBlank);
-        row.AddCell(QStringLiteral("Recipe"));
-        AddDate(row, r.at(1));
-        AddDate(row, r.at(2));
-        AddStored(row, r.at(3));
-        const int volume = Filled(r.at(4), r.at(5)) ? 5 : (Filled(r.at(6), r.at(7)) ? 7 : 0);
-        if (volume) {
-            double gallons = r.at(volume).toDouble();
-            const QString text = RoundValue(gallons, 2);
-            row.AddCell(text + QStringLiteral(" gals"), gallons);
-        } else {
-            row.AddCell(kNoFigure);
-        }
-        for (int gravity : {9, 11}) {
-            if (Filled(r.at(gravity - 1), r.at(gravity)))
-                row.AddCell(NumberText::Format(r.at(gravity).toDouble(), u"0.##0"), r.at(gravity).toDouble());
+public:
+    explicit RowPlaces(const std::vector<RecipeListRow> &rows)
+    {
+        if (rows.empty())
+            return;
+        const auto [low, high] =
+            std::minmax_element(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+        m_low = low->id;
+        const qint64 span = qint64(high->id) - m_low + 1;
+        if (span <= 4 * qint64(rows.size()) + 1024)
+            m_table.assign(size_t(span), -1);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (m_table.empty())
+                m_hash.insert(rows[i].id, int(i));
             else
-                row.AddCell(kNoFigure);
+                m_table[size_t(rows[i].id - m_low)] = int(i);
         }
-        AddStored(row, r.at(12));
-        const QString color = Text(r.at(13));
-        if (color.isEmpty())
-            row.AddCell(kNoFigure);
-        else
-            row.AddCell(color.left(color.indexOf(u'(') < 0 ? color.size() : color.indexOf(u'(')), LeadingNumber(color));
-        const QString ibu = Text(r.at(14));
-        if (ibu.isEmpty())
-            row.AddCell(kNoFigure);
-        else
-            row.AddCell(ibu + QStringLiteral(" IBUs"), LeadingNumber(ibu));
-        AddStored(row, r.at(15));
-        const QString profile = Text(r.at(16));
-        row.AddCell(profile.isEmpty() ? kNoFigure : profile);
+    }
+    int Of(qint64 id) const
+    {
+        if (m_table.empty())
+            return m_hash.value(int(id), -1);
+        const qint64 at = id - m_low;
+        return at >= 0 && at < qint64(m_table.size()) ? m_table[size_t(at)] : -1;
+    }
+
+private:
+    qint64 m_low = 0;
+    std::vector<int> m_table;
+    QHash<int, int> m_hash;
+};
+
+// A recipe node's key read, from its packed parts when it has them (a list of every
+// recipe reads 100,000 keys); none when it is not a recipe key.
+std::optional<NodeKey> RecipeKeyOf(const MWNode &node)
+{
+    const quint64 packed = node.PackedKey();
+    if (!packed)
+        return ParseNodeKey(node.Key());
+    const NodeKey k{QChar(char((packed >> 40) & 0x7F)), qint32(quint32(packed)), int((packed >> 32) & 0xFF) - 1};
+    if (k.kind != u'R' || k.id < 0 || k.view < 0 || k.view > 3)
+        return std::nullopt;
+    return k;
+}
+
+// The recipe rows keep their figures as stored (RecipeListRows): one reading, no texts.
+RecipeListRows RecipeRowsOf(MWNode &parent)
+{
+    RecipeListRows recipes;
+    std::vector<RecipeListRow> &rows = recipes.rows;
+    rows.reserve(size_t(parent.Children().Count()));
+    for (const MWNodePtr &child : parent.Children()) {
+        if (!child->IsDocument())
+            continue;
+        const std::optional<NodeKey> k = RecipeKeyOf(*child);
+        if (!k)
+            continue;
+        RecipeListRow row;
+        row.name = child->Name();
+        row.id = k->id;
+        row.view = qint8(k->view);
+        row.icon = MWNode::IconPlace(child->IconClosed());
         rows.push_back(std::move(row));
     }
+    Database *db = MainDatabase();
+    if (rows.empty() || !db)
+        return {};
+    const RowPlaces places(rows);
+    std::vector<bool> found(rows.size(), false);
+    // "All Recipes" holds every recipe: the table is read from end to end, faster than
+    // looking up each row (rows the tree does not know are passed over).
+    const QString select =
+        QStringLiteral("SELECT ID, ") + RecipeListRows::SelectColumns() + QStringLiteral(" FROM RECIPES");
+    Statement s;
+    if (parent.Key() == Keys::AllRecipes) {
+        s = db->query(select);
+    } else {
+        QByteArray list = "[";
+        for (const RecipeListRow &row : rows)
+            list += QByteArray::number(row.id) + ',';
+        list.back() = ']';
+        s = db->query(select + QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?1))"),
+                      QString::fromLatin1(list));
+    }
+    while (s.next()) {
+        const int at = s.isInteger(0) ? places.Of(s.integer(0)) : -1;
+        if (at < 0 || found[size_t(at)])
+            continue;
+        found[size_t(at)] = true;
+        recipes.ReadFigures(s, rows[size_t(at)]);
+    }
+    // A recipe deleted behind the tree's back has no row.
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (found[i])
+            rows[kept++] = std::move(rows[i]);
+    }
+    rows.resize(kept);
+    return recipes;
 }
 
 } // namespace
 
 QString ListDate(const QDateTime &when)
 {
-    return DateText(when.date(), when.time());
+    return ListStamp{qint32(when.date().toJulianDay()), when.time().msecsSinceStartOfDay() / 1000}.Text();
 }
 
 double ListDateValue(const QDateTime &when)
@@ -314,9 +295,7 @@ void FillFolderView(LibraryListView &list, const QString &key, int flags)
         AddFolderRows(rows, *node, !(flags & ListRecipes));
     if (flags & ListStyles)
         AddStyleRows(rows, *node);
-    if (flags & ListRecipes)
-        AddRecipeRows(rows, *node);
-    list.SetRows(std::move(rows));
+    list.SetRows(std::move(rows), flags & ListRecipes ? RecipeRowsOf(*node) : RecipeListRows());
 }
 
 int CountNodeItems(MWNode &node, bool countStyles)
@@ -336,27 +315,16 @@ int CountNodeItems(MWNode &node, bool countStyles)
 void AutoSizeColumns(LibraryListView &list, const QWidget &window)
 {
     const QFontMetrics metrics(window.font());
-    // Types, sizes, dates and figures repeat from row to row: each text is measured once.
-    QHash<QString, int> measured;
-    auto advance = [&](const QString &text) {
-        auto it = measured.constFind(text);
-        if (it == measured.constEnd())
-            it = measured.insert(text, metrics.horizontalAdvance(text));
-        return *it;
-    };
     constexpr int margin = 12;
     // Names have their icon beside them; captions the header's own padding.
     const int icon = list.DetailView()->iconSize().isValid() ? list.DetailView()->iconSize().width() : 16;
     const int header = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list.DetailView());
     std::vector<int> widths;
-    for (int c = 0; c < list.ColumnCount(); ++c)
-        widths.push_back(advance(list.ColumnCaption(c)) + margin + header);
-    for (int r = 0; r < list.RowCount(); ++r) {
-        const LibraryRow &row = list.Row(r);
-        for (int c = 0; c < int(widths.size()) && c < row.cells.size(); ++c) {
-            const int width = advance(row.cells.at(c)) + (c == 0 ? 2 * margin + icon : margin);
-            widths[size_t(c)] = std::max(widths[size_t(c)], width);
-        }
+    for (int c = 0; c < list.ColumnCount(); ++c) {
+        const int caption = metrics.horizontalAdvance(list.ColumnCaption(c)) + margin + header;
+        const int cells =
+            list.RowCount() ? list.WidestText(c, window.font()) + (c == 0 ? 2 * margin + icon : margin) : 0;
+        widths.push_back(std::max(caption, cells));
     }
     list.hide(); // one repaint for all widths
     for (int c = 0; c < int(widths.size()); ++c)

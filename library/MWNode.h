@@ -115,6 +115,8 @@ public:
     // library holds hundreds of thousands of nodes: their keys are kept as numbers, and
     // their image keys as the place of the name in a shared list.
     static quint64 PackedKey(QStringView key);
+    // This node's key packed, or 0 when it is kept as text.
+    quint64 PackedKey() const { return m_packedKey; }
     // The packed key of kind:id (view < 0) or kind:id:view, as PackedKey reads its text;
     // 0 when the ID is outside 32 bits or the view is not one digit.
     static quint64 PackKey(char kind, qint64 id, int view);

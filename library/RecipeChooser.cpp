@@ -3,8 +3,10 @@
 #include "library/LibraryIcons.h"
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
+#include "library/RecipeTreeModel.h"
 #include "platform/Database.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -13,7 +15,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +78,14 @@ RecipeChooser::RecipeChooser(QWidget *parent) : QWidget(parent)
     Label1 = new QLabel(QStringLiteral("Recipes to Choose From:"), this);
     Label2 = new QLabel(QStringLiteral("Recipes to Print:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    treeRecipes = new HookedView<QTreeWidget>(this);
+    treeRecipes = new HookedView<QTreeView>(this);
     treeRecipes->setObjectName(QStringLiteral("treeRecipes"));
     treeRecipes->setHeaderHidden(true);
     treeRecipes->setEditTriggers(QAbstractItemView::NoEditTriggers); // no renaming here
+    m_model = new RecipeTreeModel(this);
+    m_model->Show(*treeRecipes);
+    // A name wider than the tree scrolls sideways instead of being cut short.
+    FitTreeColumn(*treeRecipes);
     lstRecipes = new HookedView<QListWidget>(this);
     lstRecipes->setObjectName(QStringLiteral("lstRecipes"));
     lstRecipes->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -118,23 +124,18 @@ RecipeChooser::RecipeChooser(QWidget *parent) : QWidget(parent)
     connect(mnuPopupSortAsc, &QAction::triggered, this, [this] { SortList(1); });
     connect(mnuPopupSortDesc, &QAction::triggered, this, [this] { SortList(-1); });
     connect(lstRecipes, &QListWidget::itemSelectionChanged, this, &RecipeChooser::lstRecipes_Click);
-    connect(treeRecipes, &QTreeWidget::itemSelectionChanged, this, &RecipeChooser::EnableButtons);
-    connect(treeRecipes, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (ItemKey(item).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
-            AddRecipe(item->text(0), false);
-    });
-    treeRecipes->keyPressed = [this](QKeyEvent *e) {
+    connect(treeRecipes->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecipeChooser::EnableButtons);
+    const auto addRecipeNode = [this](const QModelIndex &index) {
+        if (IndexKey(index).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
+            AddRecipe(index.data().toString(), false);
+    };
+    connect(treeRecipes, &QTreeView::doubleClicked, this, addRecipeNode);
+    treeRecipes->keyPressed = [this, addRecipeNode](QKeyEvent *e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
             return false;
-        QTreeWidgetItem *item = treeRecipes->currentItem();
-        if (item && ItemKey(item).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
-            AddRecipe(item->text(0), false);
+        addRecipeNode(treeRecipes->currentIndex());
         return true; // swallowed on every node
     };
-    connect(treeRecipes, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, true); });
-    connect(treeRecipes, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *item) { ShowNodeImage(item, m_tree, false); });
     lstRecipes->contextMenu = [this](QContextMenuEvent *e) {
         ShowPopup(e->reason() == QContextMenuEvent::Keyboard ? lstRecipes->mapToGlobal(QPoint(2, 2)) : e->globalPos());
     };
@@ -142,7 +143,7 @@ RecipeChooser::RecipeChooser(QWidget *parent) : QWidget(parent)
     // Drags go one way or the other: a tree node onto the list adds its recipes, chosen
     // names onto the tree leave the list.
     treeRecipes->dragActions = Qt::CopyAction;
-    treeRecipes->dragText = [this] { return ItemKey(treeRecipes->currentItem()); };
+    treeRecipes->dragText = [this] { return IndexKey(treeRecipes->currentIndex()); };
     treeRecipes->dragStarting = [this] { treeRecipes_OLEStartDrag(); };
     treeRecipes->dragEnded = [this] { OLECompleteDrag(); };
     lstRecipes->dragText = [this] { return Selection().join(u'\n'); };
@@ -178,8 +179,12 @@ void RecipeChooser::SetSorted(bool sorted)
 
 void RecipeChooser::SetRootName(const QString &name)
 {
-    if (QTreeWidgetItem *root = FindTreeItem(treeRecipes, Keys::Root))
-        root->setText(0, name);
+    m_model->SetRootName(name);
+}
+
+QModelIndex RecipeChooser::TreeIndex(const QString &key) const
+{
+    return m_model->IndexOf(key);
 }
 
 int RecipeChooser::SelectionCount() const
@@ -216,12 +221,10 @@ void RecipeChooser::Initialize()
         m_ownTree->InitFromDatabase(m_db);
         m_tree = m_ownTree.get();
     }
-    m_tree->PopulateTreeViewForRecipeTree(treeRecipes);
-    if (QTreeWidgetItem *root = FindTreeItem(treeRecipes, Keys::Root))
-        root->setExpanded(true);
-    const QString open = m_tree->NodeExists(Keys::MyRecipeFolders) ? Keys::MyRecipeFolders : Keys::AllRecipes;
-    if (QTreeWidgetItem *item = FindTreeItem(treeRecipes, open))
-        item->setExpanded(true);
+    m_model->SetTree(m_tree);
+    treeRecipes->expand(TreeIndex(Keys::Root));
+    treeRecipes->expand(
+        TreeIndex(m_tree->NodeExists(Keys::MyRecipeFolders) ? Keys::MyRecipeFolders : Keys::AllRecipes));
     EnableButtons();
 }
 
@@ -234,11 +237,11 @@ void RecipeChooser::OpenTreeTo(const QString &RecipeName, bool SelectIt)
     if (!s.next())
         return;
     const QString key = RecipeKey(s.int32(1), RecipeView::RecipeFolders);
-    QTreeWidgetItem *item = m_tree->NodeExists(key) ? FindTreeItem(treeRecipes, key) : nullptr;
-    if (!item)
+    const QModelIndex index = TreeIndex(key);
+    if (!index.isValid())
         return;
-    treeRecipes->setCurrentItem(item);
-    treeRecipes->scrollToItem(item);
+    treeRecipes->setCurrentIndex(index);
+    treeRecipes->scrollTo(index);
     if (SelectIt)
         AddRecipe(s.text(0), true);
     EnableButtons();
@@ -246,30 +249,35 @@ void RecipeChooser::OpenTreeTo(const QString &RecipeName, bool SelectIt)
 
 void RecipeChooser::cmdAdd_Click()
 {
-    if (QTreeWidgetItem *item = treeRecipes->currentItem())
-        AddSelectedNode(ItemKey(item));
+    const QModelIndex current = treeRecipes->currentIndex();
+    if (current.isValid())
+        AddSelectedNode(IndexKey(current));
 }
 
 void RecipeChooser::AddSelectedNode(const QString &key)
 {
-    if (QTreeWidgetItem *item = FindTreeItem(treeRecipes, key))
-        AddFolderRecipes(item, false);
+    if (const MWNode *node = m_model->NodeOf(TreeIndex(key)))
+        AddFolderRecipes(*node, false);
 }
 
 namespace {
 
 // The recipe names shown below node (itself included), depth first, in the tree's order.
-void CollectRecipeNames(QTreeWidgetItem *node, QStringList &names)
+void CollectRecipeNames(const MWNode &node, QStringList &names)
 {
-    if (ItemKey(node).startsWith(QStringLiteral("R:"), Qt::CaseInsensitive))
-        names.append(node->text(0));
-    for (int i = 0; i < node->childCount(); ++i)
-        CollectRecipeNames(node->child(i), names);
+    if (node.IsDocument()) {
+        names.append(node.Name());
+        return;
+    }
+    if (!node.HasChildren())
+        return;
+    for (const MWNodePtr &child : const_cast<MWNode &>(node).Children())
+        CollectRecipeNames(*child, names);
 }
 
 } // namespace
 
-void RecipeChooser::AddFolderRecipes(QTreeWidgetItem *node, bool quiet)
+void RecipeChooser::AddFolderRecipes(const MWNode &node, bool quiet)
 {
     QStringList names;
     CollectRecipeNames(node, names);
@@ -414,7 +422,7 @@ void RecipeChooser::lstRecipes_Click()
 
 void RecipeChooser::EnableButtons()
 {
-    cmdAdd->setEnabled(!treeRecipes->selectedItems().isEmpty());
+    cmdAdd->setEnabled(treeRecipes->selectionModel()->hasSelection());
     lstRecipes_Click();
     const bool any = lstRecipes->count() > 0;
     mnuPopupSortAsc->setEnabled(any);
@@ -481,6 +489,48 @@ void RecipeChooser::resizeEvent(QResizeEvent *event)
     LayOut();
 }
 
+std::pair<int, int> RecipeChooser::ColumnWidths(int W) const
+{
+    const Measures &m = DesignMeasures();
+    const QRect tree = DesignLayout().tree;
+    const int free =
+        W - tree.left() - m.treeGap - cmdAdd->width() - m.listGap - m.reorderGap - cmdTop->width() - m.rightMargin;
+    const int treeWidth = free <= 2 * m.columnWidth ? free / 2 : m.columnWidth + 3 * (free - 2 * m.columnWidth) / 4;
+    // Without the move buttons (a sorted list) the list takes their place as well.
+    const int listWidth = free - treeWidth + (m_sorted ? m.reorderGap + cmdTop->width() : 0);
+    return {treeWidth, listWidth};
+}
+
+int RecipeChooser::WidthForAllNames() const
+{
+    const int tree = m_model->WidthForAllNames(*treeRecipes);
+    const int list = m_model->WidthForRecipeNames(*lstRecipes);
+    // The columns grow with the control's width: the narrowest width at which both fit.
+    int low = width(), high = std::max(low, 4 * (tree + list) + 1000);
+    const auto fits = [&](int w) {
+        const auto [t, l] = ColumnWidths(w);
+        return t >= tree && l >= list;
+    };
+    if (fits(low) || !fits(high))
+        return fits(low) ? low : high;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (fits(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+void RecipeChooser::FitNames()
+{
+    m_namesWidth = WidthForAllNames();
+    updateGeometry();
+}
+
+QSize RecipeChooser::sizeHint() const
+{
+    return DesignLayout().area.expandedTo(QSize(m_namesWidth, 0));
+}
+
 void RecipeChooser::LayOut()
 {
     const Measures &m = DesignMeasures();
@@ -492,9 +542,7 @@ void RecipeChooser::LayOut()
     const int listHeight = std::max(1, H - list.top() - m.bottomMargin);
     const int addHeight = cmdAdd->height();
     const int addTop = tree.top() + treeHeight / 2 - (addHeight + cmdDel->height() + m.buttonGap) / 2;
-    const int free =
-        W - tree.left() - m.treeGap - cmdAdd->width() - m.listGap - m.reorderGap - cmdTop->width() - m.rightMargin;
-    const int treeWidth = free <= 2 * m.columnWidth ? free / 2 : m.columnWidth + 3 * (free - 2 * m.columnWidth) / 4;
+    const auto [treeWidth, listWidth] = ColumnWidths(W);
     const int addLeft = tree.left() + treeWidth + m.treeGap;
     const int listLeft = addLeft + cmdAdd->width() + m.listGap;
     const int topLeft = W - m.rightMargin - cmdTop->width();
@@ -502,9 +550,7 @@ void RecipeChooser::LayOut()
     Label1->resize(std::max(Label1->sizeHint().width(), treeWidth), Label1->height());
     cmdAdd->move(addLeft, addTop);
     cmdDel->move(addLeft, addTop + addHeight + m.buttonGap);
-    // Without the move buttons (a sorted list) the list takes their place as well.
-    const int listRight = m_sorted ? W - m.rightMargin : topLeft - m.reorderGap;
-    lstRecipes->setGeometry(listLeft, list.top(), std::max(1, listRight - listLeft), listHeight);
+    lstRecipes->setGeometry(listLeft, list.top(), std::max(1, listWidth), listHeight);
     Label2->setGeometry(listLeft, Label2->y(), std::max(1, topLeft - listLeft), Label2->height());
     int buttonTop =
         list.top() + listHeight / 2

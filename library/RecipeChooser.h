@@ -7,17 +7,19 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 #include "library/HookedViews.h"
 
 class Database;
+class MWNode;
 class MWTree;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class RecipeTreeModel;
 
 class RecipeChooser : public QWidget
 {
@@ -28,7 +30,9 @@ public:
 
     QLabel *Label1 = nullptr; // "Recipes to Choose From:"
     QLabel *Label2 = nullptr; // "Recipes to " + Action + ":"
-    HookedView<QTreeWidget> *treeRecipes = nullptr;
+    // The tree shows its MWTree through a model (a library's tree holds every recipe up to
+    // four times); its indexes carry the node keys (IndexKey).
+    HookedView<QTreeView> *treeRecipes = nullptr;
     HookedView<QListWidget> *lstRecipes = nullptr;
     QToolButton *cmdAdd = nullptr;
     QToolButton *cmdDel = nullptr;
@@ -53,6 +57,15 @@ public:
     void SetSorted(bool sorted);
     // The text shown for the tree's root.
     void SetRootName(const QString &name);
+    // The tree's index of the node of key, or an invalid one.
+    QModelIndex TreeIndex(const QString &key) const;
+    // The width at which the tree and the list show every name whole (the tree's at its
+    // depth, as if every branch were open); at least the present width.
+    int WidthForAllNames() const;
+    // Takes WidthForAllNames as the width the control asks its host's layout for (after
+    // Initialize; a library of any size: only the names that can be widest are measured).
+    void FitNames();
+    QSize sizeHint() const override;
 
     int SelectionCount() const;
     QString Item(int idx) const;
@@ -85,7 +98,7 @@ protected:
 private:
     enum class DragSource { None, Tree, List };
     void AddSelectedNode(const QString &key);
-    void AddFolderRecipes(QTreeWidgetItem *node, bool quiet);
+    void AddFolderRecipes(const MWNode &node, bool quiet);
     void AddRecipe(const QString &name, bool quiet);
     // AddRecipe, quietly, of every name in turn.
     void AddRecipes(const QStringList &names);
@@ -95,6 +108,11 @@ private:
     void lstRecipes_Click();
     void MoveCurrentTo(int place);
 
+    // The tree's and the list's widths at a width of the control.
+    std::pair<int, int> ColumnWidths(int width) const;
+
+    RecipeTreeModel *m_model = nullptr;
+    int m_namesWidth = 0;
     MWTree *m_tree = nullptr;
     std::unique_ptr<MWTree> m_ownTree;
     Database *m_db = nullptr;

@@ -5,6 +5,7 @@
 #include "library/MWTree.h"
 #include "library/RecipeChooser.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 #include "platform/WaitCursor.h"
 
 #include <QCheckBox>
@@ -89,6 +90,9 @@ void frmImportExport::Form_Load()
         RecipeChooser1->SetTree(gTree);
     const WaitCursor wait;
     RecipeChooser1->Initialize();
+    // Wide enough for every name, within the screen.
+    const int chooser = RecipeChooser1->WidthForAllNames();
+    resize(WithinScreen(*this, QSize(std::max(width(), RecipeChooser1->x() + chooser + m_chooserRight), height())));
 }
 
 void frmImportExport::cmdNext_Click()

@@ -420,6 +420,15 @@ QString Statement::text(int column) const
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
 }
 
+std::optional<std::string_view> Statement::utf8(int column) const
+{
+    checkColumn(column, "utf8");
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return std::string_view(p, size_t(sqlite3_column_bytes(m_stmt, column)));
+}
+
 qint64 Statement::integer(int column) const
 {
     checkColumn(column, "integer");
@@ -509,7 +518,9 @@ Database Database::open(const QString &path, Mode mode)
     if (path.isEmpty())
         throw DbError(SQLITE_CANTOPEN, source("Database", member), QStringLiteral("no database file named"));
 
-    int flags = SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread only (the program has no other): no mutex taken
+    // around every call, of which a list of every recipe makes millions.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create || mode == Mode::Memory)
         flags |= SQLITE_OPEN_CREATE;
     if (mode == Mode::Memory)

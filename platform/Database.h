@@ -30,6 +30,8 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <type_traits>
 
 struct sqlite3;
@@ -144,8 +146,11 @@ public:
     bool hasColumn(const QString &name) const;
 
     bool isNull(int column) const;
-    bool isInteger(int column) const;     // the value is stored as a whole number
-    QString text(int column) const;       // NULL: a null QString
+    bool isInteger(int column) const; // the value is stored as a whole number
+    QString text(int column) const;   // NULL: a null QString
+    // A TEXT value's UTF-8 bytes, valid until the next step; none for other types. Lists
+    // of many rows read texts they keep once for all rows without a QString per row.
+    std::optional<std::string_view> utf8(int column) const;
     qint64 integer(int column) const;     // NULL: 0
     int int32(int column) const;          // NULL: 0
     double real(int column) const;        // NULL: 0.0
@@ -181,7 +186,8 @@ private:
     mutable QHash<QString, int> m_columns; // upper-cased name -> index, filled on first use
 };
 
-// A connection. Move-only; closes in the destructor.
+// A connection. Move-only; closes in the destructor. Used by one thread only: SQLite takes
+// no lock around its calls.
 class Database
 {
 public:

@@ -10,6 +10,7 @@
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
+#include "platform/ViewSizes.h"
 #include "platform/WaitCursor.h"
 #include "printing/ReportFile.h"
 #include "printing/ReportFormat.h"
@@ -174,6 +175,9 @@ frmPrintWizard::frmPrintWizard(QWidget *parent) : QDialog(parent)
         Chooser->SetTree(gTree);
         const WaitCursor wait;
         Chooser->Initialize();
+        // Wide enough for every name, within the screen.
+        Chooser->FitNames();
+        resize(WithinScreen(*this, sizeHint().expandedTo(size())));
     }
     ShowPage(pgUnits);
     if (const frmDocument *doc = Host().ActiveChild())

@@ -1,5 +1,6 @@
 // The import/export dialog: the recipe chooser over the main database or an exchange
 // file, Next only with a choice, and its layout following the window.
+#include "ChooserFit.h"
 #include "ExchangeTestSupport.h"
 
 #include "library/ExchangeCommands.h"
@@ -8,6 +9,7 @@
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
 #include "library/RecipeChooser.h"
+#include "library/RecipeTreeModel.h"
 #include "library/frmImportExport.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -36,17 +39,19 @@ protected:
         ExchangeTest::TearDown();
     }
 
-    static QTreeWidgetItem *Item(frmImportExport &d, const QString &key)
+    static QModelIndex Item(frmImportExport &d, const QString &key) { return d.RecipeChooser1->TreeIndex(key); }
+    static bool Expanded(frmImportExport &d, const QString &key)
     {
-        return FindTreeItem(d.RecipeChooser1->treeRecipes, key);
+        return d.RecipeChooser1->treeRecipes->isExpanded(Item(d, key));
     }
     // Double-clicks the recipe's node under "All Recipes".
     static void Choose(frmImportExport &d, const QString &name)
     {
-        QTreeWidgetItem *all = Item(d, Keys::AllRecipes);
-        for (int i = 0; i < all->childCount(); ++i) {
-            if (all->child(i)->text(0) == name) {
-                emit d.RecipeChooser1->treeRecipes->itemDoubleClicked(all->child(i), 0);
+        const QModelIndex all = Item(d, Keys::AllRecipes);
+        const QAbstractItemModel *model = all.model();
+        for (int i = 0; i < model->rowCount(all); ++i) {
+            if (model->index(i, 0, all).data().toString() == name) {
+                emit d.RecipeChooser1->treeRecipes->doubleClicked(model->index(i, 0, all));
                 return;
             }
         }
@@ -64,8 +69,8 @@ TEST_F(ImportExportDialogTest, ExportOffersTheMainDatabaseInNameOrderAndNextOnly
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Export Recipes"));
     EXPECT_EQ(d.RecipeChooser1->Tree(), gTree);
     EXPECT_EQ(d.RecipeChooser1->Label2->text(), QStringLiteral("Recipes to Export:"));
-    EXPECT_EQ(d.RecipeChooser1->treeRecipes->topLevelItem(0)->text(0), QStringLiteral("Recipe Database"));
-    EXPECT_TRUE(Item(d, Keys::MyRecipeFolders)->isExpanded());
+    EXPECT_EQ(d.RecipeChooser1->treeRecipes->model()->index(0, 0).data().toString(), QStringLiteral("Recipe Database"));
+    EXPECT_TRUE(Expanded(d, Keys::MyRecipeFolders));
     EXPECT_TRUE(d.chkAppend->isVisible());
     EXPECT_FALSE(d.RecipeChooser1->cmdUp->isVisible());
     // The chosen list takes the place of the hidden move buttons.
@@ -101,9 +106,9 @@ TEST_F(ImportExportDialogTest, ImportShowsTheFileAsImportFileWithoutAppendAndCan
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Import Recipes"));
     EXPECT_NE(d.RecipeChooser1->Tree(), gTree);
     EXPECT_EQ(d.RecipeChooser1->Label2->text(), QStringLiteral("Recipes to Import:"));
-    EXPECT_EQ(d.RecipeChooser1->treeRecipes->topLevelItem(0)->text(0), QStringLiteral("Import File"));
-    EXPECT_TRUE(Item(d, Keys::AllRecipes)->isExpanded());
-    EXPECT_EQ(Item(d, Keys::AllRecipes)->childCount(), 1);
+    EXPECT_EQ(d.RecipeChooser1->treeRecipes->model()->index(0, 0).data().toString(), QStringLiteral("Import File"));
+    EXPECT_TRUE(Expanded(d, Keys::AllRecipes));
+    EXPECT_EQ(d.RecipeChooser1->treeRecipes->model()->rowCount(Item(d, Keys::AllRecipes)), 1);
     EXPECT_FALSE(d.chkAppend->isVisible());
     Choose(d, QStringLiteral("Zwickel"));
     QTest::keyClick(&d, Qt::Key_Escape);
@@ -141,4 +146,31 @@ TEST_F(ImportExportDialogTest, ControlsKeepTheirDistancesAsTheWindowGrowsAndF1Na
     QTest::keyClick(&other, Qt::Key_F1);
     SetContextHelpHandler(nullptr);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("frmImportExport/Export"), QStringLiteral("frmImportExport/Import")}));
+}
+
+// Long names that differ only at their end ("Brew Day Pale Ale", "Brew Day Pale Ale 2"),
+// deep in folders, show whole in the tree at its first size, every branch open, and
+// once chosen in the list; the window stays within the screen.
+TEST_F(ImportExportDialogTest, OpensWideEnoughForEveryNameInTheTreeAndTheChosenList)
+{
+    const qint64 folder = DeepRecipeFolder(main);
+    for (const char *name : kLongNames) {
+        RecipeRecord r = SampleRecipe(QString::fromLatin1(name));
+        r[rcFOLDER_ID] = folder;
+        Store(main, r);
+    }
+    DestroyRecipeTree();
+    CreateRecipeTree();
+    const QString path = Path(QStringLiteral("all.mwr"));
+    ExportRecipesToFile(main, StoredRecipeNames(main), path, false);
+    Database file = OpenExchangeFile(path);
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "export");
+        frmImportExport d;
+        if (import)
+            d.SetDB(&file);
+        d.SetImport(import);
+        d.show();
+        ExpectChooserShowsEveryName(d, *d.RecipeChooser1, 6);
+    }
 }

@@ -6,8 +6,14 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDate>
 #include <QFontMetrics>
+#include <QLocale>
+#include <QTime>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -200,5 +206,153 @@ TEST_F(LibraryListTest, EveryViewStartsDragsAndTakesDrops)
         list.SetView(view);
         EXPECT_TRUE(list.ActiveView()->dragEnabled()) << view;
         EXPECT_TRUE(list.ActiveView()->viewport()->acceptDrops()) << view;
+    }
+}
+
+namespace {
+
+// The order rows take by a column, as the list sorts them: cells with a value by it and
+// after the cells without one, the others by their text without regard to case; stable.
+int ReferenceCompare(const LibraryRow &a, const LibraryRow &b, int column)
+{
+    const QVariant va = a.sortValues.value(column), vb = b.sortValues.value(column);
+    if (va.isValid() && vb.isValid())
+        return va.toDouble() < vb.toDouble() ? -1 : (va.toDouble() > vb.toDouble() ? 1 : 0);
+    if (va.isValid() != vb.isValid())
+        return va.isValid() ? 1 : -1;
+    return QString::compare(a.Cell(column), b.Cell(column), Qt::CaseInsensitive);
+}
+
+QString ReferenceDate(QDate date, QTime time)
+{
+    const QLocale c = QLocale::c();
+    return c.toString(date, QStringLiteral("MM/dd/yyyy")) + QStringLiteral("  ")
+           + c.toString(time, QStringLiteral("hh:mm AP"));
+}
+
+} // namespace
+
+// Stored values of every kind and form show as the list shows them: stamps in the forms
+// the program writes and in others, figures stored as text or as numbers.
+TEST_F(LibraryListTest, StoredValuesOfEveryFormShowTheirTexts)
+{
+    const struct {
+        const char *assignment;
+        int column;
+        QString text;
+    } cases[] = {
+        {"MODIFIED_WHEN = '2024-01-31 14:05:00'", 3, ReferenceDate({2024, 1, 31}, {14, 5})},
+        {"MODIFIED_WHEN = '2024-01-31T00:05'", 3, ReferenceDate({2024, 1, 31}, {0, 5})},
+        {"MODIFIED_WHEN = '2024-01-31'", 3, ReferenceDate({2024, 1, 31}, {0, 0})},
+        {"MODIFIED_WHEN = ' 2024-12-01 12:30:59 '", 3, ReferenceDate({2024, 12, 1}, {12, 30})},
+        {"MODIFIED_WHEN = '0999-12-31 23:59:00'", 3, ReferenceDate({999, 12, 31}, {23, 59})},
+        {"MODIFIED_WHEN = '2024-02-30 10:00:00'", 3, " "},
+        {"MODIFIED_WHEN = '2024-01-31 24:00'", 3, " "},
+        {"MODIFIED_WHEN = '2024-01-31 14:05:00.250'", 3, " "},
+        {"MODIFIED_WHEN = '31.01.2024'", 3, " "},
+        {"MODIFIED_WHEN = 20240131", 3, " "},
+        {"CREATED_WHEN = NULL", 4, " "},
+        {"NUMBATCHES = 2", 5, "2"},
+        {"NUMBATCHES = ''", 5, "  "},
+        {"FV = '5.5 gal', FV_DATA = '5.5'", 6, "5.5 gals"},
+        {"FV = '5 gal', FV_DATA = 5.004", 6, "5 gals"},
+        {"FV = '', FV_DATA = 5, TV = '6 gal', TV_DATA = 6", 6, "6 gals"},
+        {"OG = '1.05', OG_DATA = 1.05", 7, "1.050"},
+        {"OG = 1.05, OG_DATA = NULL", 7, "  "},
+        {"ABV = 5.25", 9, "5.25"},
+        {"COLOR = '12 SRM (30 HCU)'", 10, "12 SRM "},
+        {"IBU = 35", 11, "35 IBUs"},
+        {"CO2_VOLS = x'322e35'", 12, "2.5"},
+        {"TRG_PROFILE_NAME = 'Pilsen'", 13, "Pilsen"},
+    };
+    for (const auto &c : cases) {
+        SetRecipe(Recipe(QString::fromLatin1(c.assignment)), QString::fromLatin1(c.assignment));
+    }
+    LoadTree();
+    FillFolderView(list, "F:0", ListRecipes);
+    ASSERT_EQ(list.RowCount(), int(std::size(cases)));
+    for (const auto &c : cases) {
+        int row = list.RowCount() - 1;
+        while (row >= 0 && list.Text(row) != QString::fromLatin1(c.assignment))
+            --row;
+        ASSERT_GE(row, 0) << c.assignment;
+        EXPECT_EQ(list.RowOfKey(list.Key(row)), row) << c.assignment;
+        EXPECT_EQ(list.Text(row, c.column), c.text) << c.assignment;
+        EXPECT_EQ(list.Row(row).Cell(c.column), c.text) << c.assignment;
+    }
+}
+
+// A list of every recipe of a big library (laid out from estimated widths) sorts by every
+// column as the rows' values and texts say, keeps the order of equal rows, sizes each
+// column to its widest text, and shows every name whole in the list view.
+TEST_F(LibraryListTest, ALongListSortsSizesAndShowsAsItsRowsSay)
+{
+    constexpr int count = 1100;
+    for (int i = 0; i < count; ++i) {
+        const int id = Recipe(i % 7 == 0 ? QStringLiteral("ale %1").arg(count - i) : QStringLiteral("Beer %1").arg(i));
+        if (i % 5 == 0)
+            continue; // nothing but a name: figures and dates missing
+        SetRecipe(id, QStringLiteral("MODIFIED_WHEN = '20%1-0%2-1%3 %4:3%5:00', CREATED_WHEN = %6, NUMBATCHES = '%7', "
+                                     "FV = '%8 gal', FV_DATA = %8, OG = 'x', OG_DATA = 1.0%9, ABV = '%10% abv', "
+                                     "COLOR = '%11 SRM (1 HCU)', IBU = '%12', CO2_VOLS = 'about %13', "
+                                     "TRG_PROFILE_NAME = '%14'")
+                          .arg(10 + i % 13)
+                          .arg(1 + i % 9)
+                          .arg(i % 10)
+                          .arg(i % 24, 2, 10, QLatin1Char('0'))
+                          .arg(i % 10)
+                          .arg(i % 3 ? QStringLiteral("'2023-05-05'") : QStringLiteral("NULL"))
+                          .arg(i % 4)
+                          .arg(QString::number(1 + (i % 17) * 0.7))
+                          .arg(i % 60)
+                          .arg(i % 11 * 0.5)
+                          .arg(i % 30)
+                          .arg(i % 3 ? QString::number(i % 90) : QStringLiteral("low"))
+                          .arg(i % 4)
+                          .arg(i % 2 ? QStringLiteral("Burton") : QStringLiteral("dublin")));
+    }
+    LoadTree();
+    QWidget window;
+    window.resize(600, 400);
+    LibraryListView *shown = new LibraryListView(&window);
+    shown->resize(600, 400);
+    SetupRecipeColumns(*shown);
+    FillFolderView(*shown, "F:-1", ListRecipes);
+    ASSERT_EQ(shown->RowCount(), count);
+    for (int column = 0; column < 14; ++column) {
+        for (int order : {0, 1}) {
+            std::vector<LibraryRow> expected;
+            for (int r = 0; r < count; ++r)
+                expected.push_back(shown->Row(r));
+            std::stable_sort(expected.begin(), expected.end(), [&](const LibraryRow &a, const LibraryRow &b) {
+                const int c = ReferenceCompare(a, b, column);
+                return order == 0 ? c < 0 : c > 0;
+            });
+            ASSERT_TRUE(ArrangeListView(*shown, column, order, {}, false));
+            for (int r = 0; r < count; ++r)
+                ASSERT_EQ(shown->Key(r), expected[size_t(r)].key) << "column " << column << " order " << order;
+        }
+    }
+
+    AutoSizeColumns(*shown, window);
+    const QFontMetrics metrics(window.font());
+    for (int column = 0; column < 14; ++column) {
+        int widest = 0;
+        for (int r = 0; r < count; ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(shown->Text(r, column)));
+        const int room = shown->ColumnWidth(column) - (column == 0 ? 24 + 16 : 12);
+        EXPECT_GE(room, widest) << column;
+        const int caption = metrics.horizontalAdvance(shown->ColumnCaption(column));
+        EXPECT_LE(room, std::max(widest, caption) + 2 * metrics.height()) << column;
+    }
+
+    window.show();
+    shown->SetView(LibraryListView::ListView);
+    QCoreApplication::processEvents();
+    QAbstractItemView *view = shown->ActiveView();
+    const QFontMetrics listMetrics(view->font());
+    for (int r = 0; r < count; ++r) {
+        const QModelIndex index = view->model()->index(r, 0);
+        ASSERT_GE(view->visualRect(index).width(), listMetrics.horizontalAdvance(shown->Text(r)) + 16) << r;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "library/NodeKey.h"
 #include "library/RecipeChooser.h"
+#include "library/RecipeTreeModel.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -32,12 +34,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     }
 
-    QTreeWidgetItem *Item(const QString &key) { return FindTreeItem(chooser.treeRecipes, key); }
+    QModelIndex Item(const QString &key) { return chooser.TreeIndex(key); }
+    bool Expanded(const QString &key) { return chooser.treeRecipes->isExpanded(Item(key)); }
     void Select(const QString &key)
     {
-        QTreeWidgetItem *item = Item(key);
-        ASSERT_NE(item, nullptr) << key.toStdString();
-        chooser.treeRecipes->setCurrentItem(item);
+        const QModelIndex item = Item(key);
+        ASSERT_TRUE(item.isValid()) << key.toStdString();
+        chooser.treeRecipes->setCurrentIndex(item);
     }
     void SelectEntries(std::initializer_list<int> rows)
     {
@@ -56,8 +59,8 @@ protected:
 
 TEST_F(RecipeChooserTest, AddingANodeAddsEveryRecipeBelowItOnceAndTellsOnce)
 {
-    EXPECT_TRUE(Item("X:DB")->isExpanded());
-    EXPECT_TRUE(Item("F:0")->isExpanded());
+    EXPECT_TRUE(Expanded("X:DB"));
+    EXPECT_TRUE(Expanded("F:0"));
     EXPECT_FALSE(chooser.cmdAdd->isEnabled());
     QSignalSpy changed(&chooser, &RecipeChooser::SelectionChanged);
 
@@ -68,8 +71,8 @@ TEST_F(RecipeChooserTest, AddingANodeAddsEveryRecipeBelowItOnceAndTellsOnce)
     EXPECT_EQ(changed.count(), 1);
 
     // Already chosen: a double-click says nothing, Add still says so once.
-    QTreeWidgetItem *copy = Item(RecipeKey(porter, RecipeView::StyleFolders));
-    chooser.treeRecipes->itemDoubleClicked(copy, 0);
+    const QModelIndex copy = Item(RecipeKey(porter, RecipeView::StyleFolders));
+    emit chooser.treeRecipes->doubleClicked(copy);
     EXPECT_EQ(changed.count(), 1);
     Select(RecipeKey(porter, RecipeView::RecipeFolders));
     chooser.cmdAdd->click();
@@ -137,7 +140,7 @@ TEST_F(RecipeChooserTest, RemovingAndMovingWorkOnTheSelectedEntries)
 
 TEST_F(RecipeChooserTest, DragsGoFromTreeToListAndBackOnly)
 {
-    QTreeWidget *tree = chooser.treeRecipes;
+    QTreeView *tree = chooser.treeRecipes;
     QListWidget *list = chooser.lstRecipes;
     const QPoint inList(10, 10);
     const QString dark = FolderKey(false, 1);
@@ -150,7 +153,7 @@ TEST_F(RecipeChooserTest, DragsGoFromTreeToListAndBackOnly)
     EXPECT_EQ(chooser.Selection(), (QStringList{"Robust Porter", "Brown Porter"}));
 
     SelectEntries({1});
-    const QPoint inTree = tree->visualItemRect(tree->topLevelItem(0)).center();
+    const QPoint inTree = tree->visualRect(tree->model()->index(0, 0)).center();
     EXPECT_EQ(SendDrag(tree->viewport(), inTree, QStringLiteral("Brown Porter"), false), Qt::IgnoreAction);
     chooser.lstRecipes_OLEStartDrag();
     SendDrag(tree->viewport(), inTree, QStringLiteral("Brown Porter"), true);
@@ -162,7 +165,7 @@ TEST_F(RecipeChooserTest, OpenTreeToSelectsTheRecipeInItsFolderAndRootNameRename
 {
     QSignalSpy changed(&chooser, &RecipeChooser::SelectionChanged);
     chooser.OpenTreeTo(QStringLiteral("robust porter"), true);
-    EXPECT_EQ(ItemKey(chooser.treeRecipes->currentItem()), RecipeKey(porter, RecipeView::RecipeFolders));
+    EXPECT_EQ(IndexKey(chooser.treeRecipes->currentIndex()), RecipeKey(porter, RecipeView::RecipeFolders));
     EXPECT_EQ(chooser.Selection(), QStringList{"Robust Porter"});
     EXPECT_EQ(changed.count(), 0);
     chooser.OpenTreeTo(QStringLiteral("\"; DROP TABLE RECIPES; --"), true);
@@ -171,7 +174,7 @@ TEST_F(RecipeChooserTest, OpenTreeToSelectsTheRecipeInItsFolderAndRootNameRename
     chooser.SetAction(QStringLiteral("Export"));
     EXPECT_EQ(chooser.Label2->text(), QStringLiteral("Recipes to Export:"));
     chooser.SetRootName(QStringLiteral("Import File"));
-    EXPECT_EQ(Item("X:DB")->text(0), QStringLiteral("Import File"));
+    EXPECT_EQ(Item("X:DB").data().toString(), QStringLiteral("Import File"));
     EXPECT_EQ(Node("X:DB").Name(), QStringLiteral("Recipe Database"));
 
     // A chooser of an exchange file builds its own tree; it has no recipe folders.
@@ -182,7 +185,7 @@ TEST_F(RecipeChooserTest, OpenTreeToSelectsTheRecipeInItsFolderAndRootNameRename
     exchange.SetDB(&file);
     exchange.Initialize();
     EXPECT_NE(exchange.Tree(), gTree);
-    EXPECT_TRUE(FindTreeItem(exchange.treeRecipes, "F:-1")->isExpanded());
+    EXPECT_TRUE(exchange.treeRecipes->isExpanded(exchange.TreeIndex("F:-1")));
     exchange.OpenTreeTo(QStringLiteral("Robust Porter"), true);
     EXPECT_EQ(exchange.SelectionCount(), 0);
 }

@@ -5,6 +5,7 @@
 #include "library/RecipeChooser.h"
 
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(TreeLoadingTest, MoreRecipesThanASixteenBitCountLoadWhole)
     chooser.SetSorted(true);
     chooser.SetDB(&file);
     chooser.Initialize();
-    chooser.treeRecipes->setCurrentItem(FindTreeItem(chooser.treeRecipes, QStringLiteral("F:-1")));
+    chooser.treeRecipes->setCurrentIndex(chooser.TreeIndex(QStringLiteral("F:-1")));
     chooser.cmdAdd->click();
     ASSERT_EQ(chooser.SelectionCount(), many);
     EXPECT_EQ(chooser.Item(0), QStringLiteral("Recipe 00001"));

@@ -1,6 +1,7 @@
 // The report wizard: its pages and buttons, the recipe of the active document, the file
 // type's extension, the report written on Finish, and the file that is there already or
 // cannot be made.
+#include "ChooserFit.h"
 #include "DocumentFixture.h"
 #include "ReportTestSupport.h"
 #include "ScriptedDialogs.h"
@@ -20,7 +21,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -110,10 +114,11 @@ TEST_F(PrintWizardTest, PagesChangeOnlyThroughBackAndNextWithTheirButtonStates)
     EXPECT_EQ(w.focusWidget(), w.Chooser->treeRecipes);
 
     // A recipe added in the tree enables Next.
-    QTreeWidgetItem *amber =
-        w.Chooser->treeRecipes->findItems(QStringLiteral("Amber Ale"), Qt::MatchRecursive).value(0);
-    ASSERT_NE(amber, nullptr);
-    w.Chooser->treeRecipes->itemDoubleClicked(amber, 0);
+    const QAbstractItemModel *tree = w.Chooser->treeRecipes->model();
+    const QModelIndex amber =
+        tree->match(tree->index(0, 0), Qt::DisplayRole, QStringLiteral("Amber Ale"), 1, Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(amber.isValid());
+    emit w.Chooser->treeRecipes->doubleClicked(amber);
     expect({1, "Choose Recipes", "Next >", true, true});
 
     w.cmdNext->click();
@@ -130,6 +135,22 @@ TEST_F(PrintWizardTest, PagesChangeOnlyThroughBackAndNextWithTheirButtonStates)
     w.cmdCancel->click();
     EXPECT_EQ(w.result(), int(QDialog::Rejected));
     EXPECT_FALSE(QFile::exists(File("report")));
+}
+
+// The recipe page shows every name whole at the first size, in the tree with every
+// branch open and once chosen in the list ("Brew Day Pale Ale" and "Brew Day Pale Ale 2"
+// told apart), within the screen.
+TEST_F(PrintWizardTest, TheRecipePageOpensWideEnoughForEveryName)
+{
+    DestroyRecipeTree();
+    const qint64 folder = DeepRecipeFolder(db);
+    for (const char *name : kLongNames)
+        db.run(QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID, STYLE_ID) VALUES (?1, ?2, 0)"),
+               QString::fromLatin1(name), folder);
+    CreateRecipeTree();
+    frmPrintWizard &w = Open();
+    w.cmdNext->click();
+    ExpectChooserShowsEveryName(w, *w.Chooser, 6);
 }
 
 TEST_F(PrintWizardTest, TheActiveDocumentsStoredRecipeIsChosenAlready)

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -96,9 +97,9 @@ protected:
             }
             // Everything the chooser offers, through its Add button on the root.
             RecipeChooser *c = ie->RecipeChooser1;
-            rootText = c->treeRecipes->topLevelItem(0)->text(0);
+            rootText = c->treeRecipes->model()->index(0, 0).data().toString();
             EXPECT_FALSE(ie->cmdNext->isEnabled());
-            c->treeRecipes->setCurrentItem(FindTreeItem(c->treeRecipes, Keys::AllRecipes));
+            c->treeRecipes->setCurrentIndex(c->TreeIndex(Keys::AllRecipes));
             c->cmdAdd->click();
             chosen = c->Selection();
             ie->cmdNext->click();
