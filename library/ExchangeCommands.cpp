@@ -140,7 +140,7 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason)
 {
     throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
-                   QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
+                   QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(path), reason));
 }
 
 } // namespace

@@ -22,7 +22,8 @@ QString ExchangeFileFilter();
 QString ExchangeFileExtension();
 
 // What the user is told about a file that is no exchange file: "File not recognized.",
-// a line break, the path in double quotes and " is not valid Maltwright Recipe file";
+// a line break, the path in double quotes (printable text only: PrintableText) and
+// " is not valid Maltwright Recipe file";
 // then, on a line of its own, the reason when one is given.
 QString NotRecognizedText(const QString &path, const QString &reason = QString());
 
