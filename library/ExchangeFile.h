@@ -42,6 +42,11 @@ private:
     QString m_path;
 };
 
+// The mark an export's working file carries in its header (the application ID, "MWxp")
+// while it is written; a finished exchange file has none (0). Only a file with this mark
+// is taken for the working file of an export that was killed.
+constexpr qint32 ExchangeWorkingMark = 0x4D577870;
+
 // Files larger than this are refused unread: a real one holds a few hundred kilobytes.
 constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;
 
