@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/StatementJournals.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -526,19 +528,7 @@ Database Database::open(const QString &path, Mode mode)
     // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
     // path is always a plain file.
     const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
-    // A savepoint's or statement's journal (one per recipe of a long import) stays in
-    // memory: it holds the pages that one recipe or statement changes, no more than the
-    // data the program writes. A threshold for spilling to a temporary file is no choice:
-    // SQLite writes its whole in-memory journal there in pieces as large as the threshold,
-    // and this platform's file layer refuses a piece of 128 KiB or more as a full disk,
-    // so a larger threshold fails every recipe past it and a smaller one writes a
-    // temporary file for nearly every recipe. Settable only before SQLite's first use in
-    // the process.
-    static const bool spillSet = [] {
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
-        return true;
-    }();
-    (void)spillSet;
+    ConfigureStatementJournals();
     const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString message = sqliteMessage(db.m_db, rc);

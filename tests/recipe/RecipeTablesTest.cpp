@@ -250,6 +250,28 @@ TEST_F(RecipeTablesTest, ARecipeOfAnySizeSavesAndSavesAgain)
         }
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+
+    // A replacement that fails at its last rows gives back every page it changed.
+    const QString name = QStringLiteral("Long Notes 6000000");
+    const std::optional<RecipeRecord> before = ReadRecipe(db, name);
+    ASSERT_TRUE(before.has_value());
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_adjuncts BEFORE INSERT ON RECIPE_ADJUNCTS "
+                           "BEGIN SELECT RAISE(ABORT, 'adjuncts refused'); END;"));
+    RecipeRecord changed = Sample(name);
+    changed[rcNOTES] = QString(7'000'000, QLatin1Char('z'));
+    try {
+        Transaction tx(db);
+        DeleteRecipeRecords(db, name);
+        InsertRecipe(db, changed);
+        tx.commit();
+        ADD_FAILURE() << "the trigger did not fire";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("adjuncts refused"))) << e.description().toStdString();
+    }
+    const std::optional<RecipeRecord> kept = ReadRecipe(db, name);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Id, before->Id);
+    EXPECT_TRUE(kept->Header == before->Header);
     EXPECT_EQ(IntegrityCheck(), QStringLiteral("ok"));
 }
 
