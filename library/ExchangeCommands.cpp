@@ -28,8 +28,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,36 +81,44 @@ void CopyRecipes(Database &from, Database &to)
     tx.commit();
 }
 
-// An export writes ".<name>.XXXXXX" beside its target (six letters and digits), and
-// SQLite a journal of that; the export holds an exclusive lock on the file while it
-// works. Those a killed export left behind are unlocked and removed; a file that
-// another export holds, a link or a file of another user stays.
+// The header of the file open at fd carries the mark of an export's working file.
+bool HasWorkingMark(int fd)
+{
+    unsigned char header[100];
+    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)
+        || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    const quint32 mark = quint32(header[68]) << 24 | quint32(header[69]) << 16 | quint32(header[70]) << 8 | header[71];
+    return qint32(mark) == ExchangeWorkingMark;
+}
+
+// An export writes ".<name>.XXXXXX" beside its target (six letters and digits), marks it
+// in its header as its working file until it is complete, and holds an exclusive lock on
+// it while it works; SQLite may add its journal ("-journal"). What a killed export left
+// behind, unlocked and marked, goes with its journal. Every other file stays, however it
+// is named: a link, a file of another user, a file without the mark (such as a user's
+// copy of an exchange file), a journal without its working file.
 void RemoveStaleTemporaries(const QFileInfo &target)
 {
     static const QRegularExpression working(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    static const QRegularExpression journal(QStringLiteral("^[A-Za-z0-9]{6}-journal$"));
     const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
     const QDir folder(target.absolutePath());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
-        if (!name.startsWith(prefix))
+        if (!name.startsWith(prefix) || !working.match(name.mid(prefix.size())).hasMatch())
             continue;
-        const QString rest = name.mid(prefix.size());
         const QString path = folder.filePath(name);
-        if (QFileInfo(path).ownerId() != uint(geteuid()))
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
             continue;
-        if (working.match(rest).hasMatch()) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                QFile::remove(path + QStringLiteral("-journal"));
-                QFile::remove(path);
-            }
-            ::close(fd);
-        } else if (journal.match(rest).hasMatch() && !QFileInfo::exists(path.chopped(8))) {
+        struct stat info {
+        };
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && HasWorkingMark(fd)) {
+            QFile::remove(path + QStringLiteral("-journal"));
             QFile::remove(path);
         }
+        ::close(fd);
     }
 }
 
@@ -140,7 +151,7 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
 [[noreturn]] void CannotWrite(const QString &path, const QString &reason)
 {
     throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
-                   QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
+                   QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(path), reason));
 }
 
 } // namespace
@@ -193,10 +204,15 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     TransferResult result;
     try {
         Database file = Database::openOrCreate(temp.fileName());
+        // The mark first, in a commit of its own: whenever the export is killed from here
+        // on, the next one knows the file for its own.
+        file.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
         ApplyExchangeSchema(file);
         if (append && older)
             CopyRecipes(*older, file);
         result = ExportRecipes(names, main, file);
+        if (!result.Failed)
+            file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete: an exchange file like any other
         file.close();
     } catch (const DbError &e) {
         CannotWrite(target.filePath(), e.description());

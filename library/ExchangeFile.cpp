@@ -130,6 +130,22 @@ void SwitchOffUntrustedFeatures(sqlite3 *handle)
                           QStringLiteral("cannot restrict the connection"));
 }
 
+// The import finds a recipe by its name as it reads it, as text: two recipes whose names
+// read alike could not both be chosen. Names are compared as read, not as stored: a name
+// stored as bytes and the same name as text, or two byte strings that are no text and
+// read as the same characters, are one name.
+void RefuseNamesReadAlike(Database &db, const QString &path)
+{
+    QSet<QString> names;
+    Statement s = db.query(QStringLiteral("SELECT NAME FROM RECIPES WHERE NAME IS NOT NULL"));
+    while (s.next()) {
+        const QString name = s.text(0);
+        if (names.contains(name))
+            RefuseFile(path, QStringLiteral("It holds more than one recipe named %1.").arg(Quoted(name)));
+        names.insert(name);
+    }
+}
+
 void CheckSchema(Database &db, const QString &path)
 {
     const QHash<QString, std::vector<DeclaredColumn>> &expected = ExpectedColumns();
@@ -189,11 +205,7 @@ void CheckSchema(Database &db, const QString &path)
     const QVariant check = db.scalar(QStringLiteral("PRAGMA quick_check"));
     if (check.toString() != QLatin1String("ok"))
         RefuseFile(path, QStringLiteral("The file is damaged."));
-    // The import finds a recipe by its name: two of one name could not both be chosen.
-    const QVariant twice = db.scalar(QStringLiteral("SELECT NAME FROM RECIPES WHERE NAME IS NOT NULL "
-                                                    "GROUP BY NAME COLLATE BINARY HAVING count(*) > 1 LIMIT 1"));
-    if (!twice.isNull())
-        RefuseFile(path, QStringLiteral("It holds more than one recipe named %1.").arg(Quoted(twice.toString())));
+    RefuseNamesReadAlike(db, path);
 }
 
 } // namespace
@@ -212,7 +224,8 @@ QString ExchangeFileExtension()
 
 QString NotRecognizedText(const QString &path, const QString &reason)
 {
-    const QString text = QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file").arg(path);
+    const QString text =
+        QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file").arg(PrintableText(path));
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 

@@ -22,7 +22,8 @@ QString ExchangeFileFilter();
 QString ExchangeFileExtension();
 
 // What the user is told about a file that is no exchange file: "File not recognized.",
-// a line break, the path in double quotes and " is not valid Maltwright Recipe file";
+// a line break, the path in double quotes (printable text only: PrintableText) and
+// " is not valid Maltwright Recipe file";
 // then, on a line of its own, the reason when one is given.
 QString NotRecognizedText(const QString &path, const QString &reason = QString());
 
@@ -40,6 +41,11 @@ public:
 private:
     QString m_path;
 };
+
+// The mark an export's working file carries in its header (the application ID, "MWxp")
+// while it is written; a finished exchange file has none (0). Only a file with this mark
+// is taken for the working file of an export that was killed.
+constexpr qint32 ExchangeWorkingMark = 0x4D577870;
 
 // Files larger than this are refused unread: a real one holds a few hundred kilobytes.
 constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -5,16 +5,46 @@
 #include <QString>
 #include <stdexcept>
 
-// A value as error texts quote it: whole when short, else its first characters and
-// "...", so a message never carries a long value (a name or a cell of a damaged file).
+// A text as messages quote it: printable characters only. Each character that prints
+// nothing or moves or reorders the text around it (a zero byte, a line break, a change of
+// writing direction, a lone half of a surrogate pair) shows as U+FFFD.
+inline QString PrintableText(const QString &value)
+{
+    const auto printable = [](char32_t u) {
+        const QChar::Category category = QChar::category(u);
+        return QChar::isPrint(u) && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+    };
+    QString shown;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate();
+        const char32_t u = pair ? QChar::surrogateToUcs4(c, value.at(i + 1)) : char32_t(c.unicode());
+        if (printable(u)) {
+            if (!shown.isNull())
+                shown.append(value.constData() + i, pair ? 2 : 1);
+        } else {
+            if (shown.isNull()) // the first one: what came before is kept as it is
+                shown = value.left(i);
+            shown += QChar(QChar::ReplacementCharacter);
+        }
+        if (pair)
+            ++i;
+    }
+    return shown.isNull() ? value : shown;
+}
+
+// A value as error texts quote it: printable text only (PrintableText), whole when short,
+// else its first characters and "...", so a message never carries a long value (a name or
+// a cell of a damaged file).
 inline QString ShortPiece(const QString &value, qsizetype most = 40)
 {
-    if (value.size() <= most)
-        return value;
+    const QString shown = PrintableText(value);
+    if (shown.size() <= most)
+        return shown;
     qsizetype cut = most - 3;
-    if (cut > 0 && value.at(cut).isLowSurrogate())
+    if (cut > 0 && shown.at(cut).isLowSurrogate())
         --cut; // never half a character
-    return value.left(cut) + QStringLiteral("...");
+    return shown.left(cut) + QStringLiteral("...");
 }
 
 // The numbers of the program's own errors, as messages show them. Several causes share

@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/StatementJournals.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -537,14 +539,7 @@ Database Database::open(const QString &path, Mode mode)
     // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
     // path is always a plain file.
     const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
-    // A savepoint's journal (one per recipe of a long import) stays in memory up to this
-    // size instead of being written to a temporary file page by page. Settable only before
-    // SQLite's first use in the process.
-    static const bool spillSet = [] {
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
-        return true;
-    }();
-    (void)spillSet;
+    ConfigureStatementJournals();
     const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString message = sqliteMessage(db.m_db, rc);

@@ -1,8 +1,10 @@
 #include "shell/CommandChannel.h"
 
+#include "platform/AppError.h"
 #include "platform/MessageBox.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -116,19 +118,44 @@ std::optional<QString> ExistingImportFile(const QString &path)
     return std::nullopt;
 }
 
-void ReportMissingImportFile(const QString &path)
+void ReportMissingImportFiles(const QStringList &paths)
 {
-    MsgBox(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
-               .arg(DecodedQuoted(path).value_or(WithoutQuotes(path))),
-           vbOKOnly, QStringLiteral("Invalid Import File"));
+    constexpr qsizetype kListed = 10;     // paths a box names at most
+    constexpr qsizetype kPathChars = 300; // characters of a path a box shows at most
+    QStringList missing;
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const QString bare = DecodedQuoted(path).value_or(WithoutQuotes(path));
+        if (!seen.contains(bare)) {
+            seen.insert(bare);
+            missing << bare;
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    QString text;
+    if (missing.size() == 1) {
+        text = QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
+                   .arg(ShortPiece(missing.front(), kPathChars));
+    } else {
+        text = QStringLiteral("An error occurred trying to import %1 files:\n").arg(missing.size());
+        for (const QString &path : missing.mid(0, kListed))
+            text += QStringLiteral("  ") + ShortPiece(path, kPathChars) + QLatin1Char('\n');
+        if (missing.size() > kListed)
+            text += QStringLiteral("  ... and %1 more\n").arg(missing.size() - kListed);
+        text += QStringLiteral("These files could not be found.");
+    }
+    MsgBox(text, vbOKOnly, QStringLiteral("Invalid Import File"));
 }
 
 void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import)
 {
+    QStringList missing;
     for (const QString &path : paths) {
         if (const std::optional<QString> file = ExistingImportFile(path))
             import(*file);
         else if (!QFileInfo(WithoutQuotes(path)).isDir()) // a folder holds no recipes to import
-            ReportMissingImportFile(path);
+            missing << path;
     }
+    ReportMissingImportFiles(missing);
 }

@@ -39,10 +39,11 @@ QString CommandTextFor(const QStringList &paths);
 // none otherwise.
 std::optional<QString> ExistingImportFile(const QString &path);
 
-// Tells the user that a file to import was not found (the path without its quotes),
-// under "Invalid Import File".
-void ReportMissingImportFile(const QString &path);
+// Tells the user in one box, under "Invalid Import File", that files to import were not
+// found: each path without its quotes, once, in printable text and shortened when long;
+// of more than ten, the first ten and how many more.
+void ReportMissingImportFiles(const QStringList &paths);
 
 // Hands each path that names a file (ExistingImportFile) to import, in order, passes
-// over folders and reports the others.
+// over folders and reports the others after the last, together in one box.
 void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import);

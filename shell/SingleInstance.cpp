@@ -26,6 +26,7 @@ constexpr qsizetype kMaxCommandBytes = 64 * 1024;
 constexpr int kWaitMs = 5000;
 constexpr int kLockWaitMs = 30000;
 const char kAcknowledged = '\x06';
+const char kRefused = '\x15';
 const QString kImport = QStringLiteral("IMPORT");
 
 // The other end of a connection runs as this user.
@@ -232,23 +233,39 @@ void SingleInstance::Read(QLocalSocket *socket)
     m_waiting.removeOne(socket);
     QByteArray message = socket->read(end + 1);
     message.chop(1);
-    socket->write(QByteArray(1, kAcknowledged));
+    const bool taken = Receive(QString::fromUtf8(message));
+    socket->write(QByteArray(1, taken ? kAcknowledged : kRefused));
     socket->flush();
     socket->disconnectFromServer();
-    Receive(QString::fromUtf8(message));
 }
 
-void SingleInstance::Receive(const QString &text)
+bool SingleInstance::Receive(const QString &text)
 {
     const QList<ChannelCommand> commands = ParseCommandText(text);
     if (commands.isEmpty())
-        return;
-    for (const ChannelCommand &command : commands)
-        if (command.Verb != QLatin1String("ACTIVATE"))
-            m_queue << command;
+        return true;
+    // Only imports wait (ACTIVATE acts now, other verbs do nothing), and only as many as
+    // the bounds allow: a sender cannot make the program hold more.
+    QList<ChannelCommand> imports;
+    qsizetype paths = m_queuedPaths;
+    qsizetype chars = m_queuedChars;
+    for (const ChannelCommand &command : commands) {
+        if (command.Verb != kImport || command.Parameters.isEmpty())
+            continue;
+        paths += command.Parameters.size();
+        for (const QString &p : command.Parameters)
+            chars += p.size();
+        if (paths > MaxQueuedPaths || chars > MaxQueuedChars)
+            return false;
+        imports << command;
+    }
+    m_queue << imports;
+    m_queuedPaths = int(paths);
+    m_queuedChars = chars;
     emit ActivateRequested();
     if (!m_queue.isEmpty())
         m_queueTimer->start();
+    return true;
 }
 
 void SingleInstance::RunQueue()
@@ -265,11 +282,15 @@ void SingleInstance::RunQueue()
         bool &running;
         ~Done() { running = false; }
     } done{m_running};
-    // Commands arriving meanwhile wait for a later tick.
+    // Commands arriving meanwhile wait for a later tick. The batch's files that are not
+    // found are reported together.
     const QList<ChannelCommand> batch = std::exchange(m_queue, {});
+    m_queuedPaths = 0;
+    m_queuedChars = 0;
+    QStringList paths;
     for (const ChannelCommand &command : batch)
-        if (command.Verb == kImport)
-            ImportFiles(command.Parameters);
+        paths << command.Parameters;
+    ImportFiles(paths);
     if (m_queue.isEmpty())
         m_queueTimer->stop();
 }

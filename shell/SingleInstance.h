@@ -11,7 +11,10 @@
 // Received texts are parsed at once. The main window is asked to come to the front
 // after every text that is not blank; IMPORT commands wait in a queue and run, oldest
 // first, only while Ready() says no modal window is open. Each IMPORT parameter that
-// names a file is handed to ImportRequested; one that does not is reported.
+// names a file is handed to ImportRequested; those that do not are reported, one box
+// for each run of the queue. What waits is bounded: a text whose imports would pass the
+// bounds is refused whole, does nothing, and its sender is answered so (NAK, 0x15,
+// instead of ACK, 0x06).
 //
 // A connection has a few seconds to send its text, and only a few may wait at once
 // (the oldest is closed for a new one), so senders that never finish cannot use up the
@@ -54,11 +57,20 @@ public:
     // True when queued commands may run. Default: no modal window is open.
     std::function<bool()> Ready;
 
-    // Parses a received command text: activation at once, imports queued.
-    void Receive(const QString &text);
+    // The bounds of what waits: the paths of the queued imports, in number and in
+    // characters. A second start's text (64 KiB at most) fits, unless it names more than
+    // 4,096 paths, nearly all then shorter than 16 characters.
+    static constexpr int MaxQueuedPaths = 4096;
+    static constexpr qsizetype MaxQueuedChars = qsizetype(1) << 20;
+
+    // Parses a received command text: activation at once, imports queued. False when it
+    // was refused because its imports would pass the bounds; nothing happened then.
+    bool Receive(const QString &text);
     // Runs the queued commands when Ready() allows (the queue timer's tick).
     void RunQueue();
     int QueuedCommands() const { return int(m_queue.size()); }
+    int QueuedPaths() const { return m_queuedPaths; }
+    qsizetype QueuedChars() const { return m_queuedChars; }
 
     // Hands every path that names a file to ImportRequested, in order, and reports the
     // others. For the command line and for files dropped on the main window.
@@ -90,6 +102,8 @@ private:
     QList<QLocalSocket *> m_waiting; // oldest first
     int m_readTimeoutMs = 5000;
     int m_maxWaiting = 16;
-    QList<ChannelCommand> m_queue;
+    QList<ChannelCommand> m_queue; // imports only: other commands do nothing
+    int m_queuedPaths = 0;
+    qsizetype m_queuedChars = 0;
     bool m_running = false;
 };

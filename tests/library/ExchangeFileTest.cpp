@@ -161,6 +161,26 @@ const std::vector<Foreign> &ForeignFiles()
                                                    "FROM RECIPES"));
          },
          "It holds more than one recipe named \"Bock\"."},
+        // The import reads a name as text: names that read alike are one name.
+        {"two recipes of one name, one of them stored as bytes",
+         [](const QString &p) {
+             ChangedExchangeFile(p, QStringLiteral("INSERT INTO RECIPES (NAME, FOLDER_ID) VALUES (x'426f636b', 0)"));
+         },
+         "It holds more than one recipe named \"Bock\"."},
+        {"two names of bytes that are no text and read alike",
+         [](const QString &p) {
+             ChangedExchangeFile(p, QStringLiteral("UPDATE RECIPES SET NAME = CAST(x'5477696eff' AS TEXT); "
+                                                   "INSERT INTO RECIPES (NAME, FOLDER_ID) "
+                                                   "VALUES (CAST(x'5477696efe' AS TEXT), 0)"));
+         },
+         QStringLiteral("It holds more than one recipe named \"Twin%1\".").arg(QChar(0xFFFD))},
+        {"two recipes named by zero bytes",
+         [](const QString &p) {
+             ChangedExchangeFile(p, QStringLiteral("UPDATE RECIPES SET NAME = CAST(zeroblob(50) AS TEXT); "
+                                                   "INSERT INTO RECIPES (NAME, FOLDER_ID) SELECT NAME, FOLDER_ID "
+                                                   "FROM RECIPES"));
+         },
+         QStringLiteral("It holds more than one recipe named \"%1...\".").arg(QString(37, QChar(0xFFFD)))},
         {"a table of a very long name",
          [](const QString &p) {
              ChangedExchangeFile(p, QStringLiteral("CREATE TABLE \"%1\" (A)").arg(QString(5000, QLatin1Char('n'))));
@@ -210,6 +230,21 @@ TEST_F(ExchangeFileTest, MissingFileIsNotRecognized)
     ScriptedMessages boxes;
     boxes.expectContaining(QStringLiteral("File not recognized."), vbOK, QStringLiteral("Error"));
     EXPECT_FALSE(ImportRecipeFile(Path(QStringLiteral("absent.mwr"))).Transferred);
+}
+
+// A file's name may hold any character but "/": the box names it in printable text.
+TEST_F(ExchangeFileTest, RefusedFileIsNamedInPrintableText)
+{
+    const QString name = QStringLiteral("Stout\nOK") + QChar(0x202E) + QStringLiteral("rwm.mwr");
+    const QString path = Path(name);
+    WriteFile(path, "Name,OG\nBock,1.066\n");
+    const QChar mark(0xFFFD);
+    ScriptedMessages boxes;
+    boxes.expect(QStringLiteral("File not recognized.\n\"%1/Stout%2OK%2rwm.mwr\" is not valid Maltwright Recipe "
+                                "file\nIt is not a database.")
+                     .arg(dir.path(), mark),
+                 vbOK, QStringLiteral("Error"));
+    EXPECT_FALSE(ImportRecipeFile(path).Transferred);
 }
 
 } // namespace

@@ -197,6 +197,34 @@ TEST_F(RecipeTransferTest, ListedNameWithoutSourceRecipeAsksToGoOn)
     EXPECT_TRUE(outcome.Result.Ended);
 }
 
+// Recipes of megabytes travel as any other: all three arrive, and arrive again in
+// place of themselves.
+TEST_F(RecipeTransferTest, RecipesOfAnySizeExportAndImportAgain)
+{
+    const QStringList names = {"Big Alt", "Big Bock", "Big Cream Ale"};
+    for (int i = 0; i < names.size(); ++i) {
+        RecipeRecord r = SampleRecipe(names[i]);
+        r[rcNOTES] = QString(4'300'000 + i * 1'000'000, QLatin1Char('a' + i));
+        Store(main, r);
+    }
+    {
+        ScriptedMessages noBoxes;
+        EXPECT_EQ(ExportRecipesToFile(main, names, Path(QStringLiteral("big.mwr")), false).Written, names);
+        EXPECT_EQ(ImportInto(other, Path(QStringLiteral("big.mwr")), 0).Result.Written, names);
+    }
+    TransferDialogs dialogs;
+    dialogs.Answer(ncOverwrite).Answer(ncOverwrite).Answer(ncOverwrite);
+    ScriptedMessages noBoxes;
+    EXPECT_EQ(ImportInto(other, Path(QStringLiteral("big.mwr")), 0).Result.Written, names);
+    EXPECT_EQ(NamesIn(other), names);
+    for (const QString &name : names) {
+        const std::optional<RecipeRecord> arrived = ReadRecipe(other, name);
+        ASSERT_TRUE(arrived.has_value()) << name.toStdString();
+        EXPECT_TRUE(SameContents(*arrived, *ReadRecipe(main, name))) << name.toStdString();
+    }
+    EXPECT_EQ(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
 TEST_F(RecipeTransferTest, FailureWhileReplacingKeepsTheOldRecipe)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt"), qint64(0), 3));
@@ -375,33 +403,52 @@ TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
     EXPECT_EQ(files, (QStringList{"Maltwright.db", "Other.db", "mine.mwr"}));
 }
 
+// The mark of an export's working file, as its header holds it; 0 for any other file.
+qint32 WorkingMarkOf(const QString &path)
+{
+    const QByteArray header = FileBytes(path).left(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return 0;
+    const auto byte = [&](int i) { return quint32(quint8(header[i])); };
+    return qint32(byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71));
+}
+
 // What a killed export left beside its target goes when the next export of that target
-// starts; the working file of an export still running, and everything else, stays.
+// starts: its working file, marked as such, with its journal. The working file of an
+// export still running, and every file the program did not make, stays, however it is
+// named: a user's copy of an exchange file, a journal without its working file.
 TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
     const QString path = Path(QStringLiteral("mine.mwr"));
-    // Working files as an export makes them.
+    // Working files as an export leaves them: an exchange file being written, marked.
     const auto working = [&](const QString &target) {
         QTemporaryFile f(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
                          + QStringLiteral(".XXXXXX"));
         EXPECT_TRUE(f.open());
-        f.write("SQLite format 3");
         f.setAutoRemove(false);
-        return QFileInfo(f.fileName()).fileName();
+        const QString name = f.fileName();
+        f.close();
+        Database db = Database::openOrCreate(name);
+        db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
+        ApplyExchangeSchema(db);
+        return QFileInfo(name).fileName();
     };
     const QString stale = working(path);
     WriteFile(Path(stale + QStringLiteral("-journal")), "journal");
-    const QString orphanJournal = QStringLiteral(".mine.mwr.Zz9Zz9-journal");
-    WriteFile(Path(orphanJournal), "journal");
     const QString running = working(path);
     const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     const QString otherTarget = working(Path(QStringLiteral("other.mwr")));
-    const QStringList kept = {".mine.mwr.notes", ".mine.mwr.AbC12", "mine.mwr.AbC123", ".mine.mwrAbC123"};
+    const QStringList kept = {".mine.mwr.notes", ".mine.mwr.AbC12",          "mine.mwr.AbC123",
+                              ".mine.mwrAbC123", ".mine.mwr.Zz9Zz9-journal", ".mine.mwr.Old123"};
     for (const QString &name : kept)
-        WriteFile(Path(name), "mine");
+        WriteFile(Path(name), "SQLite format 3");
+    // The user's own copy of an earlier export, named like a working file.
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, false);
+    ASSERT_TRUE(QFile::copy(path, Path(QStringLiteral(".mine.mwr.backup"))));
+    WriteFile(Path(QStringLiteral(".mine.mwr.backup-journal")), "journal");
     const QString notes = Path(QStringLiteral("notes.txt"));
     WriteFile(notes, "my notes");
     ASSERT_TRUE(QFile::link(notes, Path(QStringLiteral(".mine.mwr.Link12"))));
@@ -413,6 +460,8 @@ TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
     files.sort();
     QStringList expected = kept;
     expected << running << otherTarget << ".mine.mwr.Link12"
+             << ".mine.mwr.backup"
+             << ".mine.mwr.backup-journal"
              << "Maltwright.db"
              << "Other.db"
              << "mine.mwr"
@@ -420,7 +469,33 @@ TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
     expected.sort();
     EXPECT_EQ(files, expected);
     EXPECT_EQ(FileBytes(notes), QByteArray("my notes"));
+    EXPECT_TRUE(IsExchangeFile(Path(QStringLiteral(".mine.mwr.backup"))));
     EXPECT_TRUE(IsExchangeFile(path));
+}
+
+// The export's working file carries the mark while it is written (here while a name
+// conflict is asked), and the finished file does not.
+TEST_F(RecipeTransferTest, AnExportMarksItsWorkingFileUntilItIsComplete)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    const QString path = Export({"Alt"});
+    EXPECT_EQ(WorkingMarkOf(path), 0);
+
+    QStringList marked;
+    TransferDialogs dialogs;
+    dialogs.Instead = [&](frmNameConflict &conflict) {
+        for (const QString &name :
+             QDir(dir.path()).entryList({QStringLiteral(".mine.mwr.*")}, QDir::Files | QDir::Hidden))
+            if (WorkingMarkOf(Path(name)) == ExchangeWorkingMark)
+                marked << name;
+        conflict.cmdOverwrite->click();
+    };
+    EXPECT_EQ(ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, true).Written, QStringList{"Alt"});
+    EXPECT_EQ(marked.size(), 1) << marked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(WorkingMarkOf(path), 0);
+    Database written = OpenExchangeFile(path);
+    EXPECT_EQ(NamesIn(written), QStringList{"Alt"});
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".mine.mwr.*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(RecipeTransferTest, ExportCommandAddsTheExtensionAndAsksBeforeReplacing)

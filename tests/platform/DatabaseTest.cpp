@@ -341,6 +341,43 @@ TEST(DatabaseFunctions, DoubleQuotedWordsAreNeverTexts)
     EXPECT_THROW(db.exec("CREATE INDEX I ON T (A) WHERE A <> \"nothing\""), DbError);
 }
 
+// A savepoint's journal past what stays in memory moves to a temporary file, whatever
+// its size: replacing a value of megabytes (under a trigger, so every statement keeps a
+// journal too) works again and again, and rolling one back gives the old value back.
+TEST(DatabaseTransaction, SavepointsOfAnySizeWriteAndRollBack)
+{
+    QTemporaryDir dir;
+    Database db = Database::openOrCreate(dir.filePath("big.db"));
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB, HEAD TEXT); "
+            "CREATE TRIGGER T_HEAD AFTER INSERT ON T BEGIN UPDATE T SET HEAD = substr(NEW.V, 1, 4) "
+            "WHERE ID = NEW.ID; END;");
+    for (const int size : {300'000, 4'300'000, 9'000'000}) {
+        for (const char fill : {'a', 'b'}) {
+            SCOPED_TRACE(std::to_string(size) + fill);
+            try {
+                Transaction outer(db);
+                Transaction inner(db);
+                db.run("DELETE FROM T");
+                db.run("INSERT INTO T (V) VALUES (?1)", QVariant(QByteArray(size, fill)));
+                inner.commit();
+                outer.commit();
+            } catch (const DbError &e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+            EXPECT_EQ(db.scalar("SELECT length(V) || HEAD FROM T").toString(),
+                      QString::number(size) + QString(4, QLatin1Char(fill)));
+        }
+    }
+    {
+        Transaction outer(db);
+        Transaction inner(db);
+        db.run("DELETE FROM T");
+        db.run("INSERT INTO T (V) VALUES (?1)", QVariant(QByteArray(5'000'000, 'c')));
+    } // both rolled back
+    EXPECT_EQ(db.scalar("SELECT length(V) || HEAD FROM T").toString(), QStringLiteral("9000000bbbb"));
+    EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
 // ------------------------------------------------------------------ opening
 
 class DatabaseFiles : public ::testing::Test

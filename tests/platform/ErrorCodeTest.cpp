@@ -31,3 +31,35 @@ TEST(ErrorCode, NamesKeepTheNumbersShownInMessages)
         }
     }
 }
+
+// Messages quote names and values of files from anywhere: only printable text reaches
+// a box. Each character that prints nothing, or moves or reorders the text around it,
+// shows as U+FFFD; the rest is kept, and a long value is still cut.
+TEST(ShortPiece, QuotesPrintableTextOnly)
+{
+    const QChar mark(0xFFFD);
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // a pair of surrogates
+    const struct {
+        const char *what;
+        QString value;
+        QString shown;
+    } cases[] = {
+        {"plain text", QStringLiteral("Brew Day Pale Ale"), QStringLiteral("Brew Day Pale Ale")},
+        {"letters beyond ASCII and a pair of surrogates", QString::fromUtf8("Märzen \xE5\x95\xA4\xE9\x85\x92 ") + smile,
+         QString::fromUtf8("Märzen \xE5\x95\xA4\xE9\x85\x92 ") + smile},
+        {"zero bytes", QString(3, QChar(0)), QString(3, mark)},
+        {"line breaks, tab and bell", QStringLiteral("a\nb\r\tc\a"),
+         QStringLiteral("a") + mark + "b" + mark + mark + "c" + mark},
+        {"a text direction override", QStringLiteral("Ale") + QChar(0x202E) + "rm.exe",
+         QStringLiteral("Ale") + mark + "rm.exe"},
+        {"line and paragraph separators", QStringLiteral("x") + QChar(0x2028) + QChar(0x2029),
+         QStringLiteral("x") + mark + mark},
+        {"a lone surrogate", QStringLiteral("y") + QChar(0xD800), QStringLiteral("y") + mark},
+        {"a name of 50 zero bytes", QString(50, QChar(0)), QString(37, mark) + QStringLiteral("...")},
+        {"a long name", QString(50, QLatin1Char('n')), QString(37, QLatin1Char('n')) + QStringLiteral("...")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShortPiece(c.value), c.shown);
+    }
+}

@@ -224,6 +224,57 @@ TEST_F(RecipeTablesTest, ReplacementFailingAfterTheRecipesRowLeavesTheStoredCopy
     EXPECT_EQ(IntegrityCheck(), QStringLiteral("ok"));
 }
 
+// A recipe is saved as the document window saves it: the stored copy replaced in one
+// transaction. Its size is no matter: notes of megabytes save, and save again.
+TEST_F(RecipeTablesTest, ARecipeOfAnySizeSavesAndSavesAgain)
+{
+    for (const int size : {4'300'000, 6'000'000}) {
+        SCOPED_TRACE(size);
+        const QString name = QStringLiteral("Long Notes %1").arg(size);
+        for (int save = 1; save <= 3; ++save) {
+            SCOPED_TRACE(save);
+            RecipeRecord r = Sample(name);
+            r[rcNOTES] = QString(size, QLatin1Char('a' + save));
+            try {
+                Transaction tx(db);
+                DeleteRecipeRecords(db, name);
+                InsertRecipe(db, r);
+                tx.commit();
+            } catch (const AppError &e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+            const std::optional<RecipeRecord> read = ReadRecipe(db, name);
+            ASSERT_TRUE(read.has_value());
+            EXPECT_TRUE((*read)[rcNOTES].toString() == r[rcNOTES].toString()); // no megabytes in the output
+            EXPECT_EQ(read->Rows[ctGrains].size(), 4u);
+        }
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+
+    // A replacement that fails at its last rows gives back every page it changed.
+    const QString name = QStringLiteral("Long Notes 6000000");
+    const std::optional<RecipeRecord> before = ReadRecipe(db, name);
+    ASSERT_TRUE(before.has_value());
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_adjuncts BEFORE INSERT ON RECIPE_ADJUNCTS "
+                           "BEGIN SELECT RAISE(ABORT, 'adjuncts refused'); END;"));
+    RecipeRecord changed = Sample(name);
+    changed[rcNOTES] = QString(7'000'000, QLatin1Char('z'));
+    try {
+        Transaction tx(db);
+        DeleteRecipeRecords(db, name);
+        InsertRecipe(db, changed);
+        tx.commit();
+        ADD_FAILURE() << "the trigger did not fire";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("adjuncts refused"))) << e.description().toStdString();
+    }
+    const std::optional<RecipeRecord> kept = ReadRecipe(db, name);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Id, before->Id);
+    EXPECT_TRUE(kept->Header == before->Header);
+    EXPECT_EQ(IntegrityCheck(), QStringLiteral("ok"));
+}
+
 TEST_F(RecipeTablesTest, ExchangeFileNamesTheStyle)
 {
     Database file = CreateExchangeFile(dir.filePath(QStringLiteral("out.mwr")));

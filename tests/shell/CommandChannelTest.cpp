@@ -122,20 +122,102 @@ TEST_F(CommandQueueTest, BlankTextsDoNothingAndOtherVerbsAreIgnored)
     EXPECT_TRUE(imported.isEmpty());
 }
 
+// The paths of one batch that name no file are reported together, in one box, each once.
 TEST_F(CommandQueueTest, PathsThatNameNoFileAreReported)
 {
     // Letter case counts: STOUT.MWR is not Stout.MWR.
     const QString wrongCase = File("STOUT.MWR");
     ScriptedMessages boxes;
-    boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
-                     .arg(wrongCase),
-                 vbOK, QStringLiteral("Invalid Import File"));
+    boxes.expect(
+        QStringLiteral("An error occurred trying to import 2 files:\n  %1\n  %2\nThese files could not be found.")
+            .arg(wrongCase, File("none.mwr")),
+        vbOK, QStringLiteral("Invalid Import File"));
+    instance.Receive(QStringLiteral("[IMPORT(%1,\"%2\",%3)]").arg(wrongCase, File("none.mwr"), File("b.mwr")));
+    instance.Receive(QStringLiteral("[IMPORT(%1)]").arg(wrongCase));
+    instance.RunQueue();
+    EXPECT_EQ(imported, QStringList{File("b.mwr")});
+
+    // One alone is said as one.
     boxes.expect(QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
                      .arg(File("none.mwr")),
                  vbOK, QStringLiteral("Invalid Import File"));
-    instance.Receive(QStringLiteral("[IMPORT(%1,\"%2\",%3)]").arg(wrongCase, File("none.mwr"), File("b.mwr")));
+    instance.Receive(QStringLiteral("[IMPORT(\"%1\", %2)]").arg(File("none.mwr"), File("a.mwr")));
     instance.RunQueue();
-    EXPECT_EQ(imported, QStringList{File("b.mwr")});
+    EXPECT_EQ(imported, (QStringList{File("b.mwr"), File("a.mwr")}));
+}
+
+// A peer that sends imports faster than they run (here while a modal window is open)
+// fills the queue only up to its bounds, in paths and in characters; each text past them
+// is refused whole and does nothing. The batch that runs then reports its missing files
+// in one box, naming the first few, and the queue takes texts again.
+TEST_F(CommandQueueTest, WhatWaitsIsBoundedAndABatchReportsItsMissingFilesInOneBox)
+{
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many << QStringLiteral("/no/such/file%1.mwr").arg(i);
+    const struct {
+        const char *what;
+        QString text;
+        int fitting; // texts that fit
+    } floods[] = {
+        {"many short paths", QStringLiteral("[IMPORT(%1)]").arg(many.join(QLatin1Char(','))),
+         SingleInstance::MaxQueuedPaths / 2000},
+        {"one long path", QStringLiteral("[IMPORT(/%1)]").arg(QString(60000, QLatin1Char('x'))),
+         int(SingleInstance::MaxQueuedChars / 60001)},
+    };
+    for (const auto &flood : floods) {
+        SCOPED_TRACE(flood.what);
+        ready = false;
+        activations = 0;
+        int taken = 0;
+        for (int i = 0; i < 30; ++i)
+            taken += instance.Receive(flood.text) ? 1 : 0;
+        EXPECT_EQ(taken, flood.fitting);
+        EXPECT_EQ(activations, taken);
+        EXPECT_LE(instance.QueuedPaths(), SingleInstance::MaxQueuedPaths);
+        EXPECT_LE(instance.QueuedChars(), SingleInstance::MaxQueuedChars);
+        EXPECT_TRUE(instance.Receive(QStringLiteral("[ACTIVATE]"))); // activation takes no room
+
+        QStringList shown;
+        const MessageResponder previous = SetMessageResponder([&](const MessageRequest &r) {
+            EXPECT_EQ(r.title, QStringLiteral("Invalid Import File"));
+            shown << r.text;
+            return int(vbOK);
+        });
+        ready = true;
+        instance.RunQueue();
+        SetMessageResponder(previous);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_LT(shown[0].size(), 4000);
+        EXPECT_EQ(instance.QueuedPaths(), 0);
+        EXPECT_EQ(instance.QueuedChars(), 0);
+        EXPECT_TRUE(imported.isEmpty());
+    }
+    EXPECT_TRUE(instance.Receive(QStringLiteral("[IMPORT(%1)]").arg(File("a.mwr"))));
+    instance.RunQueue();
+    EXPECT_EQ(imported, QStringList{File("a.mwr")});
+}
+
+// The box names at most the first ten files, each once and shortened, in printable text.
+TEST(MissingFilesBox, NamesTheFirstTenEachOnceInPrintableText)
+{
+    QStringList paths;
+    for (int i = 0; i < 30; ++i)
+        paths << QStringLiteral("/no/f%1.mwr").arg(i % 12);
+    paths << QStringLiteral("\"/no/bell\a.mwr\"") << QLatin1Char('/') + QString(400, QLatin1Char('y'));
+    ScriptedMessages boxes;
+    QString expected = QStringLiteral("An error occurred trying to import 14 files:\n");
+    for (int i = 0; i < 10; ++i)
+        expected += QStringLiteral("  /no/f%1.mwr\n").arg(i);
+    expected += QStringLiteral("  ... and 4 more\nThese files could not be found.");
+    boxes.expect(expected, vbOK, QStringLiteral("Invalid Import File"));
+    ReportMissingImportFiles(paths);
+
+    boxes.expect(QStringLiteral("An error occurred trying to import 2 files:\n  /no/bell%1.mwr\n  /%2...\n"
+                                "These files could not be found.")
+                     .arg(QChar(0xFFFD), QString(296, QLatin1Char('y'))),
+                 vbOK, QStringLiteral("Invalid Import File"));
+    ReportMissingImportFiles(paths.mid(30));
 }
 
 // A second start quotes each path so that it reads back whole, whatever it holds: a

@@ -341,6 +341,34 @@ TEST_F(SingleInstanceTest, ListensAgainAfterAcceptFails)
     EXPECT_TRUE(RunUntil([&] { return activations == 1; }));
 }
 
+// A text past what may wait is answered as refused, and does nothing; the channel goes
+// on taking texts that fit.
+TEST_F(SingleInstanceTest, ATextPastWhatMayWaitIsAnsweredAsRefused)
+{
+    SingleInstance running(socket);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    running.Ready = [] { return false; }; // a modal window stays open
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+    QStringList paths;
+    for (int i = 0; i < SingleInstance::MaxQueuedPaths * 3 / 4; ++i)
+        paths << QStringLiteral("/no/%1").arg(i);
+    const QByteArray imports = QStringLiteral("[IMPORT(%1)]").arg(paths.join(QLatin1Char(','))).toUtf8() + '\0';
+    const auto answer = [&](const QByteArray &text) {
+        const auto client = Write(socket, text);
+        EXPECT_TRUE(RunUntil([&] { return client->bytesAvailable() > 0; }));
+        return client->read(1);
+    };
+    const QByteArray taken(1, '\x06');
+    const QByteArray refused(1, '\x15');
+    EXPECT_EQ(answer(imports), taken);
+    EXPECT_EQ(answer(imports), refused);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(running.QueuedPaths(), paths.size());
+    EXPECT_EQ(answer(QByteArray("[ACTIVATE]", 11)), taken);
+    EXPECT_EQ(activations, 2);
+}
+
 // While nothing happens the channel keeps no timer running, so an idle program sleeps;
 // after a failed accept it tries again each second until it listens (above).
 TEST_F(SingleInstanceTest, AnIdleChannelKeepsNoTimerRunning)
