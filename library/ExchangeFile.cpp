@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,7 +231,36 @@ QString NotRecognizedText(const QString &path, const QString &reason)
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
-QByteArray ReadExchangeFileBytes(const QString &path)
+namespace {
+
+// Memory of SQLite's own, which sqlite3_deserialize can take over: the file is read into
+// it once, with no copy in between.
+class SqliteBuffer
+{
+public:
+    explicit SqliteBuffer(qint64 capacity)
+        : m_data(static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(qMax<qint64>(capacity, 1))))), m_capacity(capacity)
+    {}
+    SqliteBuffer(const SqliteBuffer &) = delete;
+    SqliteBuffer &operator=(const SqliteBuffer &) = delete;
+    ~SqliteBuffer() { sqlite3_free(m_data); }
+
+    char *data() const { return m_data; }
+    qint64 capacity() const { return m_capacity; }
+    qint64 size = 0;
+    // SQLite frees it from here on.
+    char *release() { return std::exchange(m_data, nullptr); }
+
+private:
+    char *m_data;
+    qint64 m_capacity;
+};
+
+// The file at path, checked as ReadExchangeFileBytes describes, read into `read` (which
+// gets the buffer and the most it may hold): as much as the file holds and a byte more,
+// which shows that it grew. Reading the largest size allowed would first reserve that
+// much memory, whatever the file's size.
+template <typename Read> void ReadExchangeFile(const QString &path, Read read)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -239,37 +270,24 @@ QByteArray ReadExchangeFileBytes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
-    // As much as the file holds (a byte more shows that it grew): reading the largest size
-    // allowed would first reserve that much memory, whatever the file's size.
-    QByteArray contents = file.read(qMin(file.size(), ExchangeFileMaxBytes) + 1);
-    if (contents.size() > ExchangeFileMaxBytes)
+    if (read(file, qMin(file.size(), ExchangeFileMaxBytes) + 1) > ExchangeFileMaxBytes)
         RefuseFile(path, QStringLiteral("The file is too large."));
-    return contents;
 }
 
-Database OpenExchangeFile(const QString &path)
-{
-    const QByteArray contents = ReadExchangeFileBytes(path);
-    if (contents.isEmpty())
-        RefuseFile(path, QStringLiteral("The file is empty."));
-    return OpenExchangeData(contents, path);
-}
-
-Database OpenExchangeData(const QByteArray &contents, const QString &path)
+// Takes the buffer over (SQLite owns it from here on, also when this fails) and checks
+// the database it holds.
+Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
 {
     try {
         Database db = Database::openMemory();
         sqlite3 *handle = db.handle();
         SwitchOffUntrustedFeatures(handle);
-        const auto size = sqlite3_int64(contents.size());
-        auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(qMax<sqlite3_int64>(size, 1))));
-        if (copy == nullptr)
+        if (bytes.data() == nullptr)
             RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
-        if (size > 0)
-            std::memcpy(copy, contents.constData(), size_t(size));
-        // SQLite owns the copy from here on, also when this fails.
-        const int rc = sqlite3_deserialize(handle, "main", copy, size, size,
-                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        const sqlite3_int64 capacity = bytes.capacity();
+        const sqlite3_int64 size = bytes.size;
+        const int rc = sqlite3_deserialize(handle, "main", reinterpret_cast<unsigned char *>(bytes.release()), size,
+                                           capacity, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
         if (rc != SQLITE_OK)
             RefuseFile(
                 path, QStringLiteral("It cannot be read as a database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
@@ -283,6 +301,49 @@ Database OpenExchangeData(const QByteArray &contents, const QString &path)
     } catch (const AppError &e) {
         RefuseFile(path, e.description());
     }
+}
+
+} // namespace
+
+QByteArray ReadExchangeFileBytes(const QString &path)
+{
+    QByteArray contents;
+    ReadExchangeFile(path, [&contents](QFile &file, qint64 most) {
+        contents = file.read(most);
+        return qint64(contents.size());
+    });
+    return contents;
+}
+
+Database OpenExchangeFile(const QString &path)
+{
+    std::unique_ptr<SqliteBuffer> bytes;
+    ReadExchangeFile(path, [&bytes, &path](QFile &file, qint64 most) {
+        bytes = std::make_unique<SqliteBuffer>(most);
+        if (bytes->data() == nullptr)
+            RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
+        while (bytes->size < most) {
+            const qint64 got = file.read(bytes->data() + bytes->size, most - bytes->size);
+            if (got < 0)
+                RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+            if (got == 0)
+                break;
+            bytes->size += got;
+        }
+        return bytes->size;
+    });
+    if (bytes->size == 0)
+        RefuseFile(path, QStringLiteral("The file is empty."));
+    return OpenExchangeBuffer(*bytes, path);
+}
+
+Database OpenExchangeData(const QByteArray &contents, const QString &path)
+{
+    SqliteBuffer bytes(contents.size());
+    if (bytes.data() != nullptr && !contents.isEmpty())
+        std::memcpy(bytes.data(), contents.constData(), size_t(contents.size()));
+    bytes.size = contents.size();
+    return OpenExchangeBuffer(bytes, path);
 }
 
 bool IsExchangeFile(const QString &path)
