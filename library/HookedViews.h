@@ -4,6 +4,7 @@
 // The library's lists and trees carry node keys; a drag carries them as plain text, one
 // per line. Every hook runs guarded: a failure is shown as the view's failureBox says and
 // counts as a refusal (no drag, no drop, the key taken, the new name not kept).
+#include "library/DragInProgress.h"
 #include "library/LibraryErrorBox.h"
 
 #include <QAbstractItemView>
@@ -81,7 +82,10 @@ protected:
             GuardedCall(failureBox, dragStarting);
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->exec(dragActions);
+        {
+            const DragScope underWay;
+            drag->exec(dragActions);
+        }
         if (dragEnded)
             GuardedCall(failureBox, dragEnded);
     }

@@ -67,6 +67,7 @@ xdotool keyup ctrl
 wait_for dlg.lvNames0.lvIcons.selected "Export Pale|Export Stout"
 drag "dlg.at.lvNames0.lvIcons.Export Stout" dlg.at.treeFolders0.Keep
 wait_for dlg.lvNames0.lvIcons.rows "Export Brown"
+wait_for drag 0
 shot 01-dragged-two
 # By style: the recipes without a style, under "(None)"; the third one dropped on the
 # first style of "All Styles".
@@ -78,6 +79,7 @@ style=$(nth_after dlg.treeFolders0.rows "(None)" 1)
 [ -n "$style" ] || fail "no style under All Styles"
 drag "dlg.at.lvNames0.lvIcons.Export Brown" "dlg.at.treeFolders0.$style"
 wait_for dlg.lvNames0.lvIcons.rows "Export Pale|Export Stout"
+wait_for drag 0
 click_at "dlg.at.treeFolders0.$style"
 wait_for dlg.lvNames0.lvIcons.rows "Export Brown"
 shot 02-by-style

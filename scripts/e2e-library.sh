@@ -99,6 +99,7 @@ click_at "dlg.at.lvDetails.E2E Bock"
 wait_for dlg.lvDetails.selected "E2E Bock"
 drag "dlg.at.lvDetails.E2E Bock" dlg.at.lvDetails.Strong
 wait_for dlg.lvDetails.rows "Strong|E2E Dunkel|E2E Helles"
+wait_for drag 0   # the drop has changed the list before the drag lets the pointer go
 shot 06-dragged
 
 # ---- Up One Level, Back, and open --------------------------------------------------------------

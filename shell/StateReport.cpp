@@ -2,6 +2,7 @@
 
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
+#include "library/DragInProgress.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
 #include "shell/StateReportControls.h"
@@ -139,6 +140,7 @@ QString ReportText(const frmMain *main)
 {
     const QWidget *modal = QApplication::activeModalWidget();
     QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->SplashDone() && MainDatabase()));
+    text += ReportLine(QStringLiteral("drag"), ReportFlag(DragScope::Any()));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += InputLines();

@@ -245,16 +245,19 @@ point() {
   until_ok "$limit" matches "$1" "*,*" || fail "no position for $1 within ${limit}s"
 }
 # click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY. Two moves, so
-# the window under the pointer sees it arrive. Repeated clicks follow each other closely, so
-# that a double-click stays one however slow the machine.
+# the window under the pointer sees it arrive. The presses and releases go out together,
+# with no pause between them: the X server stamps them alike, so a double-click stays one
+# however busy the machine.
 click_at() {
-  local at
+  local at i clicks=()
   point "$1"
   at=$(value "$1")
-  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" \
-    click --repeat "${3:-1}" --delay 20 "${2:-1}"
+  for ((i = 0; i < ${3:-1}; ++i)); do clicks+=(mousedown "${2:-1}" mouseup "${2:-1}"); done
+  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" "${clicks[@]}"
 }
 # drag KEY TARGET: press on what KEY reports, move step by step to TARGET, release there.
+# The caller waits for what the drop changed and then for drag=0: until the drag is over
+# the pointer is still the drag's, and a click would go to it.
 drag() {
   local from to x y tx ty i
   point "$1"
