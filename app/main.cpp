@@ -1,3 +1,4 @@
+#include "platform/LocalTimeZone.h"
 #include "platform/SystemServices.h"
 #include "platform/TypeAhead.h"
 #include "shell/GuardedApplication.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    ReadLocalTimeZoneOnce();
     GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("Quellmoor");
     QApplication::setApplicationName("Maltwright");

@@ -1,5 +1,6 @@
 // Benchmarks that touch widgets need an application object; the rest do not mind it.
 #include "BenchSupport.h"
+#include "platform/LocalTimeZone.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@ void AtBenchmarkEnd(std::function<void()> cleanup)
 
 int main(int argc, char **argv)
 {
+    ReadLocalTimeZoneOnce(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

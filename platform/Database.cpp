@@ -92,10 +92,19 @@ QString NameKey(const QString &name)
 
 QString Placeholders(int count)
 {
-    QStringList marks;
-    for (int i = 1; i <= count; ++i)
-        marks << QStringLiteral("?%1").arg(i);
-    return marks.join(QStringLiteral(", "));
+    // Made once per count: a transfer asks for the same few for every recipe it writes.
+    static thread_local QHash<int, QString> made;
+    const auto it = made.constFind(count);
+    if (it != made.cend())
+        return *it;
+    QString marks;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            marks += QStringLiteral(", ");
+        marks += QLatin1Char('?') + QString::number(i);
+    }
+    made.insert(count, marks);
+    return marks;
 }
 
 QString DbTimeStamp(const QDateTime &when)
@@ -103,9 +112,45 @@ QString DbTimeStamp(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// The stored form "yyyy-MM-dd HH:mm:ss", read digit by digit: every stored stamp has it,
+// and the general parser costs a transfer a fifth of its time. False for any other text.
+bool ReadStoredForm(QStringView t, QDate &date, QTime &time)
+{
+    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        return false;
+    bool digits = true;
+    const auto number = [&](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = t[i].unicode();
+            digits = digits && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    date = QDate(number(0, 4), number(5, 2), number(8, 2));
+    time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    return digits && date.isValid() && time.isValid();
+}
+
+} // namespace
+
 QDateTime ParseDbTimeStamp(const QString &text)
 {
     const QString t = text.trimmed();
+    QDate date;
+    QTime time;
+    if (ReadStoredForm(t, date, time)) {
+        // Within a day of a change of the clock (an hour skipped or repeated) the general
+        // parser's rule decides which time is meant.
+        const QDateTime when(date, time);
+        const auto offsetOn = [&](int days) { return QDateTime(date.addDays(days), time).offsetFromUtc(); };
+        if (when.isValid() && when.time() == time && offsetOn(-1) == when.offsetFromUtc()
+            && offsetOn(1) == when.offsetFromUtc())
+            return when;
+    }
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
         if (d.isValid())

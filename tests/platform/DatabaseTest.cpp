@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "platform/Database.h"
+#include "platform/LocalTimeZone.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -506,4 +508,79 @@ TEST(DatabaseTimeStamps, FormatAndParseRoundTrip)
     EXPECT_EQ(ParseDbTimeStamp("2026-12-31").date(), when.date());
     EXPECT_FALSE(ParseDbTimeStamp("12/31/2026 23:59:58").isValid());
     EXPECT_FALSE(ParseDbTimeStamp("").isValid());
+}
+
+namespace {
+
+// The process's zone for one test, put back after it.
+struct ZoneForTest {
+    QByteArray before = qgetenv("TZ");
+    bool wasSet = qEnvironmentVariableIsSet("TZ");
+    explicit ZoneForTest(const char *zone)
+    {
+        if (zone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ~ZoneForTest()
+    {
+        if (wasSet)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+};
+
+QDateTime GeneralParser(const QString &text)
+{
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    return QDateTime();
+}
+
+} // namespace
+
+// Stored stamps are read by a quick path; every text must read as Qt's parser reads it,
+// in a zone whose clock skips an hour in March and repeats one in October.
+TEST(DatabaseTimeStamps, TheQuickPathReadsEveryTextAsTheGeneralParser)
+{
+    ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    for (const QString &text : {QStringLiteral("2026-12-31 23:59:58"), QStringLiteral(" 2024-02-29 10:00:00 "),
+                                QStringLiteral("2026-02-29 10:00:00"), QStringLiteral("2026-13-01 00:00:00"),
+                                QStringLiteral("2026-12-31 24:00:00"), QStringLiteral("0000-01-01 00:00:00"),
+                                QStringLiteral("2026-03-29 02:30:00"), QStringLiteral("2026-10-25 02:30:00"),
+                                QStringLiteral("2026-1-31 23:59:58"), QStringLiteral("2026-12-31 23:59:5x"),
+                                QStringLiteral("2026/12/31 23:59:58"), QStringLiteral("2026-12-31 23:59:58 x"),
+                                QString::fromUtf8("\u0662\u0660\u0662\u0666-12-31 23:59:58")}) {
+        const QDateTime quick = ParseDbTimeStamp(text);
+        const QDateTime general = GeneralParser(text);
+        EXPECT_EQ(quick.isValid(), general.isValid()) << text.toStdString();
+        EXPECT_EQ(quick.toString(Qt::ISODate), general.toString(Qt::ISODate)) << text.toStdString();
+        EXPECT_EQ(quick, general) << text.toStdString();
+    }
+}
+
+// The zone is read once for the run; the times it gives are the ones the system's zone
+// gives, and a zone the user chose is kept.
+TEST(LocalTimeZone, ReadOnceGivesTheSystemsTimesAndKeepsTheUsersChoice)
+{
+    const QDateTime summer(QDate(2026, 7, 1), QTime(12, 0));
+    int systemOffset = 0;
+    {
+        ZoneForTest unset(nullptr);
+        systemOffset = QDateTime(summer.date(), summer.time()).offsetFromUtc();
+        ReadLocalTimeZoneOnce();
+        EXPECT_EQ(qgetenv("TZ"), ":/etc/localtime");
+        EXPECT_EQ(QDateTime(summer.date(), summer.time()).offsetFromUtc(), systemOffset);
+    }
+    ZoneForTest chosen("CET-1CEST,M3.5.0,M10.5.0/3");
+    ReadLocalTimeZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), "CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(QDateTime(summer.date(), summer.time()).offsetFromUtc(), 2 * 3600);
 }

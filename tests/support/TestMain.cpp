@@ -4,6 +4,7 @@
 #include "ScriptedMessages.h"
 
 #include "platform/GuardedCall.h"
+#include "platform/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,6 +39,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    ReadLocalTimeZoneOnce(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsDir;
