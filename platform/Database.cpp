@@ -115,7 +115,7 @@ QString DbTimeStamp(const QDateTime &when)
 namespace {
 
 // The stored form "yyyy-MM-dd HH:mm:ss", read digit by digit: every stored stamp has it,
-// and the general parser costs a transfer a fifth of its time. False for any other text.
+// and a transfer reads several per recipe. False for any other text.
 bool ReadStoredForm(QStringView t, QDate &date, QTime &time)
 {
     if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
