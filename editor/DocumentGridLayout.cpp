@@ -10,7 +10,9 @@
 #include "editor/GridRowLooks.h"
 #include "platform/FlexGrid.h"
 
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 std::array<FlexGrid *, 9> frmDocument::Grids() const
 {
@@ -53,8 +55,12 @@ void frmDocument::Form_Load()
 {
     BuildPages();
 
-    // The tab strip takes no part in the keyboard tab order.
+    // The tab strip takes no part in the keyboard tab order, nor do the arrows that scroll
+    // it (Ctrl+Page Down and Ctrl+Page Up turn the pages).
     SSTab1->setFocusPolicy(Qt::NoFocus);
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton *arrow : SSTab1->tabBar()->findChildren<QToolButton *>())
+        arrow->setFocusPolicy(Qt::NoFocus);
 
     // Nothing stored yet.
     CreatedWhen = QDateTime();

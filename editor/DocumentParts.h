@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -186,6 +187,10 @@ struct DocumentState {
     QHash<QString, QObject *> ControlRegistry;
     // Routes the window's own events (DocumentWindow.cpp); gone first when the window goes.
     QObject *WindowEvents = nullptr;
+    // The control inside the window that last had the keys (KeysControl); none until the
+    // window has first been brought forward, whatever the frame chose while showing it.
+    QPointer<QWidget> LastKeys;
+    bool HadKeys = false;
 
     std::array<QString, 3> HopFormNames;
     std::array<double, 3> HopFormFactor{};

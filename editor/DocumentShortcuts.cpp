@@ -106,19 +106,9 @@ QKeyCombination Combination(int KeyCode, int Shift)
 
 void frmDocument::CreateShortcuts()
 {
-    for (const Shortcut &s : Shortcuts) {
-        auto *action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(s.name));
-        QList<QKeySequence> keys;
-        for (QKeyCombination key : s.keys)
-            keys << QKeySequence(key);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        // As the Edit menu's commands, a failure is reported and goes no further.
-        connect(action, &QAction::triggered, this,
-                Guarded(CommandErrorBox(QString::fromLatin1(s.what), this), [this, run = s.run] { run(*this); }));
-        addAction(action);
-    }
+    // As the Edit menu's commands, a failure is reported and goes no further.
+    for (const Shortcut &s : Shortcuts)
+        AddKeyCommand(this, s.name, s.keys, Qt::WidgetWithChildrenShortcut, s.what, [this, run = s.run] { run(*this); });
     UpdateShortcuts();
 }
 

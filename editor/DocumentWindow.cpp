@@ -82,16 +82,45 @@ void frmDocument::SSTab1_Click(int PreviousTab)
     SSTab1_GotFocus();
 }
 
+QWidget *frmDocument::PageControl() const
+{
+    const int tab = SSTab1->currentIndex();
+    if (tab < 0 || tab >= DocumentPageCount)
+        return nullptr;
+    // The page's own control (on the Carbon Dioxide page the temperature, whichever
+    // packaging grid shows).
+    QWidget *const controls[DocumentPageCount] = {txtName, gridGrain,    gridExtract, gridHops, gridWater,
+                                                  txtTemp, gridAdjuncts, gridLog,     txtNotes};
+    return controls[tab];
+}
+
 void frmDocument::SSTab1_GotFocus()
 {
     const int tab = SSTab1->currentIndex();
     if (tab < 0 || tab >= DocumentPageCount || !ContainerBox[size_t(tab)]->isVisible())
         return;
-    // The page's own control (on the Carbon Dioxide page the temperature, whichever
-    // packaging grid shows).
-    QWidget *const controls[DocumentPageCount] = {txtName, gridGrain,    gridExtract, gridHops, gridWater,
-                                                  txtTemp, gridAdjuncts, gridLog,     txtNotes};
-    controls[tab]->setFocus(Qt::OtherFocusReason);
+    PageControl()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *frmDocument::KeysControl() const
+{
+    // A control since hidden (the other packaging grid, another page) or disabled cannot
+    // take the keys back.
+    QWidget *last = HadKeys ? LastKeys.data() : nullptr;
+    const bool usable = last && isAncestorOf(last) && last->isVisibleTo(this) && last->isEnabled()
+                        && last->focusPolicy() != Qt::NoFocus;
+    return usable ? last : PageControl();
+}
+
+void frmDocument::BringForward()
+{
+    // Read first: activating the frame hands the keys to a control of the frame's choice.
+    QWidget *keys = KeysControl();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    HadKeys = true;
+    if (keys)
+        keys->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // ---- Pop-up menu ---------------------------------------------------------------------------------
@@ -116,12 +145,10 @@ bool frmDocument::Form_QueryUnload()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (sub->isMinimized())
             sub->setWindowState(restored);
-        if (sub->mdiArea())
-            sub->mdiArea()->setActiveSubWindow(sub);
     } else if (isMinimized()) {
         setWindowState(restored);
     }
-    setFocus();
+    BringForward();
     const int answer = MsgBox(QStringLiteral("Recipe '") + windowTitle()
                                   + QStringLiteral("' has changed. Do you wish to save your changes?"),
                               vbYesNoCancel + vbExclamation, QStringLiteral("Unsaved Changes"), this);
@@ -178,6 +205,12 @@ DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc) : QObject(doc), m_d
         const int previous = m_tab;
         m_tab = Inside(m_doc)->SSTab1->currentIndex();
         Inside(m_doc)->SSTab1_Click(previous);
+    });
+    // The control that last had the keys in this window; leaving the window (to another
+    // window, a dialog or the menu bar) keeps it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_doc->isAncestorOf(now))
+            Inside(m_doc)->LastKeys = now;
     });
     connect(Inside(doc)->cmdFinalVolDetails, &QPushButton::clicked, doc,
             [doc] { Inside(doc)->cmdFinalVolDetails_Click(); });

@@ -2,6 +2,10 @@
 
 #include "platform/AppError.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
 #include <exception>
 
 namespace {
@@ -64,4 +68,20 @@ bool GuardedCall(const ErrorBox &box, const std::function<void()> &work)
         ReportCurrentError(box);
     }
     return false;
+}
+
+QAction *AddKeyCommand(QWidget *owner, const char *name, std::initializer_list<QKeyCombination> keys,
+                       Qt::ShortcutContext context, const char *what, std::function<void()> run)
+{
+    auto *action = new QAction(owner);
+    action->setObjectName(QString::fromLatin1(name));
+    QList<QKeySequence> sequences;
+    for (QKeyCombination key : keys)
+        sequences << QKeySequence(key);
+    action->setShortcuts(sequences);
+    action->setShortcutContext(context);
+    QObject::connect(action, &QAction::triggered, owner,
+                     Guarded(CommandErrorBox(QString::fromLatin1(what), owner), std::move(run)));
+    owner->addAction(action);
+    return action;
 }

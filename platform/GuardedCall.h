@@ -5,14 +5,17 @@
 // program go on. No exception of the work leaves it.
 #include "platform/MessageBox.h"
 
+#include <QKeyCombination>
 #include <QString>
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+class QAction;
 class QWidget;
 
 // How a failure is shown. Fill it by name: ErrorBox{.title = ..., .lead = ...}.
@@ -87,3 +90,8 @@ template <typename F> auto Guarded(ErrorBox box, F f)
         GuardedCall(box, [&] { GuardedSlot::CallLeading<sizeof...(args)>(f, arguments); });
     };
 }
+
+// A command of `owner` run by keys alone, without a menu item: an action named `name` with
+// those keys in `context`, whose failure is shown as a command's ("Error during <what>:").
+QAction *AddKeyCommand(QWidget *owner, const char *name, std::initializer_list<QKeyCombination> keys,
+                       Qt::ShortcutContext context, const char *what, std::function<void()> run);

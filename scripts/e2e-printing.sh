@@ -31,12 +31,7 @@ start_app "$tmp"
 
 # ---- Open the full recipe -------------------------------------------------------------------------
 full="E2E Cascade Pale Ale"
-xdotool key ctrl+o
-wait_dialog frmOpenSave
-to_name_box
-type_text "$full"
-xdotool key Return
-until_closed
+open_recipe "$full"
 wait_for doc0.title "$full"
 wait_match doc0.txtOG "1.0[0-9][0-9]"
 focus_main

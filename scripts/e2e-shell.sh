@@ -19,15 +19,6 @@ cp -r "$build/bin/help.db" "$build/bin/index_template.dat" "$build/bin/OnlineHel
 urls=$tmp/urls.txt
 app_env=(MALTWRIGHT_MINUTE_MS=1500 MALTWRIGHT_URL_FILE="$urls")
 
-# The document window that is active, by its number in the report.
-active_doc() {
-  local i=0
-  while [ -n "$(value "doc$i.title")" ]; do
-    is "doc$i.active" 1 && { echo "$i"; return; }
-    i=$((i + 1))
-  done
-}
-
 launch_app "$tmp"
 
 # ---- The assistant at the first start; New from it ----------------------------------------------

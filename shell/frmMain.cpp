@@ -32,6 +32,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
     BuildFrame();
     BuildMenus();
+    BuildWindowKeys();
     BuildToolbar();
     BuildAutoSaveTimer();
     AcceptDroppedFiles();

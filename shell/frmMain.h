@@ -20,6 +20,7 @@ class Database;
 struct ErrorBox;
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -378,6 +379,11 @@ public:
     // The Window menu lists the open documents below its commands; choosing one brings it
     // forward.
     void RefreshWindowList();
+    // Brings a document's frame forward with the keys in the control it last had.
+    void BringForward(QMdiSubWindow *sub);
+    // The next (Ctrl+F6, Ctrl+Tab) or previous (Ctrl+Shift+F6, Ctrl+Shift+Tab) document
+    // window, in the order they were opened, wrapping round.
+    void NextDocumentWindow(bool forward);
 
     void mnuHelpContents_Click();
     // The help page of the active document's tab ("Tab1" to "Tab9"), or the start page
@@ -396,6 +402,8 @@ private:
     void BuildAutoSaveTimer();
     void ShowToolbarButtonState(QAction *button);
     void TileDocuments(Qt::Orientation orientation);
+    // The keys of the document windows: close, next and previous window.
+    void BuildWindowKeys();
     int m_autoSaveMinutes = 0;
     QList<QAction *> m_windowList;
 };

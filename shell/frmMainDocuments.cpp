@@ -6,8 +6,10 @@
 #include "platform/SystemServices.h"
 #include "shell/DocumentSubWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -15,6 +17,12 @@
 DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window owns the keys that close a document window (BuildWindowKeys), the
+    // same on every desktop; the frame's own menu would bind another set per platform.
+    if (QMenu *menu = systemMenu()) {
+        for (QAction *action : menu->actions())
+            action->setShortcuts({});
+    }
 }
 
 frmDocument *DocumentSubWindow::Document() const
@@ -65,17 +73,21 @@ void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
     sub->move(inside(g.x(), g.width(), area.x(), area.width()), inside(g.y(), g.height(), area.y(), area.height()));
 }
 
-// Brings a document's frame forward and gives it the keys. While a dialog is still in
-// front the frame is not the active window, so the keys are only promised to the document;
-// the frame hands them over when it is active again. Without the promise it would hand them
-// back to the control that had them before, whose window would come forward instead.
-void BringForward(QMdiArea *area, QMdiSubWindow *sub)
-{
-    area->setActiveSubWindow(sub);
-    sub->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
+
+// While a dialog is still in front the frame is not the active window, so the keys are
+// only promised to the document's control; it takes them when the main window is active
+// again. Without the promise the main window would hand them back to the control that had
+// them before, whose window would come forward instead.
+void frmMain::BringForward(QMdiSubWindow *sub)
+{
+    if (auto *doc = qobject_cast<frmDocument *>(sub->widget())) {
+        doc->BringForward();
+    } else {
+        mdiArea->setActiveSubWindow(sub);
+        sub->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {
@@ -105,7 +117,7 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
             sub->showMaximized();
         else
             sub->show();
-        BringForward(mdiArea, sub);
+        BringForward(sub);
         if (!maximised)
             KeepInsideFrame(sub, mdiArea->viewport()->rect());
         // A document larger than the frame opens scrolled to its top-left corner, so its
@@ -154,9 +166,9 @@ void frmMain::LoadDoc(const QString &RecipeName)
                 if (sub->isMinimized())
                     sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
                                                                                     : Qt::WindowNoState);
-                BringForward(mdiArea, sub);
+                BringForward(sub);
             } else {
-                doc->setFocus();
+                doc->BringForward();
             }
             Beep();
             return;

@@ -1,8 +1,10 @@
 // The Window menu: the document windows arranged in the frame, and the list of open
-// documents below the commands.
+// documents below the commands; the keys that close a document window and go to the next
+// or previous one.
 #include "shell/frmMain.h"
 
 #include "editor/frmDocument.h"
+#include "platform/GuardedCall.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -88,9 +90,57 @@ void frmMain::RefreshWindowList()
             if (sub) {
                 if (sub->isMinimized())
                     sub->showNormal();
-                mdiArea->setActiveSubWindow(sub);
+                BringForward(sub);
             }
         });
         m_windowList.append(entry);
     }
+}
+
+namespace {
+
+// The keys of the document windows, the same on every desktop: the platform's own bindings
+// differ (one closes a window with Ctrl+F4, another only with Ctrl+W; none goes on with
+// Ctrl+F6). They work from every control of the main window and its documents.
+struct WindowKey {
+    const char *name;
+    std::initializer_list<QKeyCombination> keys;
+    void (*run)(frmMain &main);
+    const char *what; // the words of its error report ("Error during <what>:")
+};
+
+const WindowKey kWindowKeys[] = {
+    {"actCloseWindow",
+     {Qt::CTRL | Qt::Key_F4, Qt::CTRL | Qt::Key_W},
+     [](frmMain &main) { main.mnuFileClose_Click(); },
+     "close"},
+    {"actNextWindow",
+     {Qt::CTRL | Qt::Key_F6, Qt::CTRL | Qt::Key_Tab},
+     [](frmMain &main) { main.NextDocumentWindow(true); },
+     "next window"},
+    {"actPreviousWindow",
+     {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab},
+     [](frmMain &main) { main.NextDocumentWindow(false); },
+     "previous window"},
+};
+
+} // namespace
+
+void frmMain::BuildWindowKeys()
+{
+    for (const WindowKey &k : kWindowKeys)
+        AddKeyCommand(this, k.name, k.keys, Qt::WindowShortcut, k.what, [this, run = k.run] { run(*this); });
+}
+
+void frmMain::NextDocumentWindow(bool forward)
+{
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    const qsizetype at = windows.indexOf(mdiArea->activeSubWindow());
+    const qsizetype n = windows.size();
+    QMdiSubWindow *sub = at < 0 ? windows.first() : windows.at((at + (forward ? 1 : n - 1)) % n);
+    if (sub->isMinimized())
+        sub->showNormal();
+    BringForward(sub);
 }

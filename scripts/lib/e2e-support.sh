@@ -149,6 +149,15 @@ nth() { value "$1" | tr '|' '\n' | sed -n "$(($2 + 1))p"; }
 # has_entry KEY TEXT: one of the entries of such a value is TEXT.
 has_entry() { value "$1" | tr '|' '\n' | grep -qxF -- "$2"; }
 
+# active_doc: the document window that is active, by its number in the report ("" for none).
+active_doc() {
+  local i=0
+  while [ -n "$(value "doc$i.title")" ]; do
+    is "doc$i.active" 1 && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+}
+
 main_window=""
 find_main() {
   main_window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Maltwright$' 2>/dev/null | head -1 || true)
@@ -222,6 +231,15 @@ to_name_box() {
   wait_match focus "lv*"
   xdotool key Tab
   wait_for focus txtName
+}
+# open_recipe NAME: File > Open by its key, NAME typed into the dialog's name box, Return.
+open_recipe() {
+  xdotool key ctrl+o
+  wait_dialog frmOpenSave
+  to_name_box
+  type_text "$1"
+  xdotool key Return
+  until_closed
 }
 # answer_box TITLE KEY: a message box with that title, answered with KEY.
 answer_box() {

@@ -841,6 +841,157 @@ TEST_F(MainWindowTest, ARecipeOpenedOrBroughtForwardBecomesTheActiveDocument)
         Inside(doc)->Changed = false;
 }
 
+// A new or opened recipe window starts with the keys in Beer Name: letters typed at once
+// land there and the window's own keys work at once, from the assistant, File > New and
+// File > Open alike.
+TEST_F(MainWindowTest, ANewOrOpenedRecipeWindowStartsWithTheKeysInBeerName)
+{
+    Start();
+    AddRecipe(QStringLiteral("Stored Stout"));
+    main->CheckEnableDelete();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const struct {
+        const char *how;
+        std::function<void()> open;
+    } ways[] = {
+        {"File > New", [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(),
+                                             Qt::Key_N, Qt::ControlModifier); }},
+        {"the assistant's Create a New Recipe",
+         [&] {
+             assistant = [](frmAssistant &window) {
+                 window.Form_MouseMove(window.lbl[0]->geometry().center());
+                 window.Form_MouseDown();
+                 window.Form_MouseUp();
+                 return window.result();
+             };
+             main->mnuToolsAssistant->trigger();
+         }},
+        {"File > Open",
+         [&] {
+             openSave = [](frmOpenSave &d) {
+                 d.setWindowModality(Qt::ApplicationModal);
+                 d.show();
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                 d.SetBeerName(QStringLiteral("Stored Stout"));
+                 d.cmdOK->click();
+                 return d.result();
+             };
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(), Qt::Key_O,
+                             Qt::ControlModifier);
+         }},
+    };
+    const int assistantsBefore = assistantShown;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        const qsizetype before = main->Documents().size();
+        way.open();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_EQ(main->Documents().size(), before + 1);
+        frmDocument *doc = main->ActiveChild();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(main->mdiArea->activeSubWindow(), FrameOf(doc));
+        ASSERT_EQ(QApplication::focusWidget(), Inside(doc)->txtName);
+        const QString name = Inside(doc)->txtName->text();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Ale"));
+        EXPECT_EQ(Inside(doc)->txtName->text(), name + QStringLiteral(" Ale"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(doc->CurrentPage(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), Inside(doc)->gridGrain);
+    }
+    EXPECT_EQ(assistantShown, assistantsBefore + 1);
+    EXPECT_EQ(openSaveShown, 1);
+}
+
+// The window keys are the same on every desktop and work from any control of a recipe
+// window: Ctrl+F6 and Ctrl+Tab go to the next window, Ctrl+Shift+F6 and Ctrl+Shift+Tab to
+// the previous one, each window getting back the control it last had (as one brought
+// forward by the Window menu or a second open of its recipe does); Ctrl+F4 and Ctrl+W close
+// the active one, asking about unsaved changes.
+TEST_F(MainWindowTest, WindowKeysGoToTheNextOrPreviousWindowAndCloseTheActiveOne)
+{
+    Start();
+    AddRecipe(QStringLiteral("Stored Stout"));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->mnuFileNew->trigger();
+    main->mnuFileNew->trigger();
+    main->LoadDoc(QStringLiteral("Stored Stout"));
+    const QList<frmDocument *> docs = main->Documents();
+    ASSERT_EQ(docs.size(), 3);
+    // Each window's keys in a control of its own.
+    QWidget *const controls[] = {Inside(docs[0])->txtNotes, Inside(docs[1])->cmbStyle, Inside(docs[2])->gridGrain};
+    auto clickInto = [&](int i) {
+        main->mdiArea->setActiveSubWindow(FrameOf(docs[i]));
+        controls[i]->setFocus(Qt::MouseFocusReason);
+    };
+    Inside(docs[0])->SSTab1->setCurrentIndex(8);
+    Inside(docs[2])->SSTab1->setCurrentIndex(1);
+    for (int i : {0, 2, 1})
+        clickInto(i);
+    auto press = [](QKeyCombination key) {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    };
+    const struct {
+        QKeyCombination key;
+        int goesTo;
+    } steps[] = {
+        {Qt::CTRL | Qt::Key_F6, 2},
+        {Qt::CTRL | Qt::Key_F6, 0},
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, 0},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, 2},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 1},
+        {Qt::CTRL | Qt::Key_Tab, 2},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        press(step.key);
+        EXPECT_EQ(main->ActiveChild(), docs[step.goesTo]);
+        EXPECT_EQ(main->mdiArea->activeSubWindow(), FrameOf(docs[step.goesTo]));
+        EXPECT_EQ(QApplication::focusWidget(), controls[step.goesTo]);
+    }
+    // The Window menu and a second open of a recipe bring a window back the same way.
+    main->RefreshWindowList();
+    main->findChild<QAction *>(QStringLiteral("mnuWindowList1"))->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), controls[0]);
+    main->LoadDoc(QStringLiteral("Stored Stout"));
+    EXPECT_EQ(main->Documents().size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), controls[2]);
+
+    // Closing: from the Style box with Ctrl+F4, an unchanged window closes at once; a
+    // changed one asks, and Cancel keeps it with its keys.
+    Inside(docs[1])->Changed = false;
+    clickInto(1);
+    ASSERT_EQ(QApplication::focusWidget(), controls[1]);
+    press(Qt::CTRL | Qt::Key_F4);
+    ASSERT_EQ(main->Documents().size(), 2);
+    EXPECT_FALSE(main->Documents().contains(docs[1]));
+    Inside(docs[0])->txtNotes->setPlainText(QStringLiteral("dry hop"));
+    Inside(docs[0])->Changed = true;
+    clickInto(0);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbCancel, QStringLiteral("Unsaved Changes"));
+        press(Qt::CTRL | Qt::Key_W);
+        EXPECT_EQ(boxes.shown().size(), 1);
+    }
+    EXPECT_EQ(main->Documents().size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), controls[0]);
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+        press(Qt::CTRL | Qt::Key_F4);
+    }
+    EXPECT_EQ(main->Documents(), QList<frmDocument *>{docs[2]});
+    press(Qt::CTRL | Qt::Key_W);
+    EXPECT_TRUE(main->Documents().isEmpty());
+    // With no window the keys do nothing.
+    for (QKeyCombination key : {Qt::CTRL | Qt::Key_F6, Qt::CTRL | Qt::Key_F4})
+        QTest::keyClick(main.get(), key.key(), key.keyboardModifiers());
+}
+
 TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
 {
     Start();
