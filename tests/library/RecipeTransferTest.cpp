@@ -309,7 +309,7 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
         {"a long name and a value of the wrong kind",
          [&] { return file(longName, QStringLiteral("UPDATE RECIPES SET OG_DATA = 'strong'")); },
          QStringLiteral("The recipe '%1' could not be imported.\n"
-                        "RECIPES has 'strong' in OG_DATA, which is not a number.")
+                        "The recipe has 'strong' as its original gravity, which is not a number.")
              .arg(shortName)},
         {"a long value of the wrong kind",
          [&] {
@@ -317,7 +317,7 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
                          QStringLiteral("UPDATE RECIPES SET OG_DATA = '%1'").arg(QString(100000, QLatin1Char('s'))));
          },
          QStringLiteral("The recipe 'Alt' could not be imported.\n"
-                        "RECIPES has '%1...' in OG_DATA, which is not a number.")
+                        "The recipe has '%1...' as its original gravity, which is not a number.")
              .arg(QString(37, QLatin1Char('s')))},
     };
     for (const Case &c : cases) {
@@ -440,7 +440,8 @@ TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
     const QByteArray before = FileBytes(path);
     {
         ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("BV_DATA"), vbOK, QStringLiteral("Error!"));
+        boxes.expectContaining(QStringLiteral("The recipe has 'lots' as its boil volume, which is not a number."), vbOK,
+                               QStringLiteral("Error!"));
         const TransferResult failed = ExportRecipesToFile(main, {"Cream Ale"}, path, false);
         EXPECT_TRUE(failed.Failed);
     }
