@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 int g_busyTimeoutMs = 5000;
@@ -135,6 +137,21 @@ bool ReadStoredForm(QStringView t, QDate &date, QTime &time)
     return digits && date.isValid() && time.isValid();
 }
 
+// A reading the local clock never showed: the hour a change to summer time skips (or one
+// a change of the zone's rules left out). Stamps carry no zone, so a file written where
+// the clock did show it holds such a time. It is taken at the offset the zone had before
+// the change: its text stays as stored, and it is the moment the clock just after the
+// change shows as that much later.
+QDateTime SkippedReading(QDate date, QTime time)
+{
+    // Read as universal time and back by each offset, the wall time falls on either side of
+    // the change; the earlier offset is the smaller (the clock went forward).
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    const int first = QDateTime::fromSecsSinceEpoch(wall).offsetFromUtc();
+    const int second = QDateTime::fromSecsSinceEpoch(wall - first).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, std::min(first, second));
+}
+
 } // namespace
 
 QDateTime ParseDbTimeStamp(const QString &text)
@@ -146,15 +163,22 @@ QDateTime ParseDbTimeStamp(const QString &text)
         // Within a day of a change of the clock (an hour skipped or repeated) the general
         // parser's rule decides which time is meant.
         const QDateTime when(date, time);
+        if (!when.isValid())
+            return SkippedReading(date, time);
         const auto offsetOn = [&](int days) { return QDateTime(date.addDays(days), time).offsetFromUtc(); };
-        if (when.isValid() && when.time() == time && offsetOn(-1) == when.offsetFromUtc()
-            && offsetOn(1) == when.offsetFromUtc())
+        if (when.time() == time && offsetOn(-1) == when.offsetFromUtc() && offsetOn(1) == when.offsetFromUtc())
             return when;
     }
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
         if (d.isValid())
             return d;
+        // Qt's parser refuses a local time the clock skipped; read without a zone it shows
+        // whether the text is one.
+        const QDateTime utc =
+            QDateTime::fromString(t + QStringLiteral(" UTC"), QString::fromLatin1(format) + QStringLiteral(" t"));
+        if (utc.isValid() && !QDateTime(utc.date(), utc.time()).isValid())
+            return SkippedReading(utc.date(), utc.time());
     }
     return QDateTime();
 }

@@ -7,9 +7,10 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -19,56 +20,56 @@ using K = RecipeColumnKind;
 const std::vector<RecipeColumn> &MainRecipesColumns()
 {
     static const std::vector<RecipeColumn> columns = {
-        {"NAME", K::Text},
-        {"STYLE_ID", K::Integer},
-        {"FOLDER_ID", K::Integer},
-        {"CREATED_WHEN", K::TimeStamp},
-        {"MODIFIED_WHEN", K::TimeStamp},
-        {"BV", K::Text},
-        {"BV_DATA", K::Number},
-        {"TV", K::Text},
-        {"TV_DATA", K::Number},
-        {"DILUTIONS", K::Text},
-        {"DILUTIONS_DATA", K::Number},
-        {"FV", K::Text},
-        {"FV_DATA", K::Number},
-        {"BG", K::Text},
-        {"BG_DATA", K::Number},
-        {"OG", K::Text},
-        {"OG_DATA", K::Number},
-        {"FG", K::Text},
-        {"FG_DATA", K::Number},
-        {"ABV", K::Text},
-        {"COLOR", K::Text},
-        {"IBU", K::Text},
-        {"NOTES", K::Text},
-        {"NUMBATCHES", K::Text},
-        {"GRAIN_EXTRACT", K::Text},
-        {"GRAIN_EXTRACT_DATA", K::Number},
-        {"IBU_METHOD", K::Integer},
-        {"HOP_EXTRACT", K::Text},
-        {"HOP_EXTRACT_DATA", K::Number},
-        {"BOTTLED", K::Boolean},
-        {"KEG_PSI", K::Text},
-        {"KEG_PSI_DATA", K::Number},
-        {"KEG_VOLS", K::Number},
-        {"TEMPERATURE", K::Text},
-        {"TEMPERATURE_DATA", K::Number},
-        {"CO2_VOLS", K::Text},
-        {"SRC_PROFILE_NAME", K::Text},
-        {"SRC_CA", K::Number},
-        {"SRC_CO3", K::Number},
-        {"SRC_CL", K::Number},
-        {"SRC_MG", K::Number},
-        {"SRC_NA", K::Number},
-        {"SRC_SO4", K::Number},
-        {"TRG_PROFILE_NAME", K::Text},
-        {"TRG_CA", K::Number},
-        {"TRG_CO3", K::Number},
-        {"TRG_CL", K::Number},
-        {"TRG_MG", K::Number},
-        {"TRG_NA", K::Number},
-        {"TRG_SO4", K::Number},
+        {"NAME", K::Text, "name"},
+        {"STYLE_ID", K::Integer, "style"},
+        {"FOLDER_ID", K::Integer, "folder"},
+        {"CREATED_WHEN", K::TimeStamp, "creation time"},
+        {"MODIFIED_WHEN", K::TimeStamp, "time of last save"},
+        {"BV", K::Text, "boil volume"},
+        {"BV_DATA", K::Number, "boil volume"},
+        {"TV", K::Text, "total volume"},
+        {"TV_DATA", K::Number, "total volume"},
+        {"DILUTIONS", K::Text, "dilution additions"},
+        {"DILUTIONS_DATA", K::Number, "dilution additions"},
+        {"FV", K::Text, "final volume"},
+        {"FV_DATA", K::Number, "final volume"},
+        {"BG", K::Text, "boil gravity"},
+        {"BG_DATA", K::Number, "boil gravity"},
+        {"OG", K::Text, "original gravity"},
+        {"OG_DATA", K::Number, "original gravity"},
+        {"FG", K::Text, "finished gravity"},
+        {"FG_DATA", K::Number, "finished gravity"},
+        {"ABV", K::Text, "alcohol content"},
+        {"COLOR", K::Text, "color"},
+        {"IBU", K::Text, "IBUs"},
+        {"NOTES", K::Text, "notes"},
+        {"NUMBATCHES", K::Text, "number of batches"},
+        {"GRAIN_EXTRACT", K::Text, "extraction rate"},
+        {"GRAIN_EXTRACT_DATA", K::Number, "extraction rate"},
+        {"IBU_METHOD", K::Integer, "IBU method"},
+        {"HOP_EXTRACT", K::Text, "extraction constant"},
+        {"HOP_EXTRACT_DATA", K::Number, "extraction constant"},
+        {"BOTTLED", K::Boolean, "packaging method", "bottling or kegging"},
+        {"KEG_PSI", K::Text, "keg pressure"},
+        {"KEG_PSI_DATA", K::Number, "keg pressure"},
+        {"KEG_VOLS", K::Number, "keg CO2 volumes"},
+        {"TEMPERATURE", K::Text, "temperature"},
+        {"TEMPERATURE_DATA", K::Number, "temperature"},
+        {"CO2_VOLS", K::Text, "CO2 amount"},
+        {"SRC_PROFILE_NAME", K::Text, "source water profile"},
+        {"SRC_CA", K::Number, "source water calcium"},
+        {"SRC_CO3", K::Number, "source water carbonate"},
+        {"SRC_CL", K::Number, "source water chloride"},
+        {"SRC_MG", K::Number, "source water magnesium"},
+        {"SRC_NA", K::Number, "source water sodium"},
+        {"SRC_SO4", K::Number, "source water sulfate"},
+        {"TRG_PROFILE_NAME", K::Text, "target water profile"},
+        {"TRG_CA", K::Number, "target water calcium"},
+        {"TRG_CO3", K::Number, "target water carbonate"},
+        {"TRG_CL", K::Number, "target water chloride"},
+        {"TRG_MG", K::Number, "target water magnesium"},
+        {"TRG_NA", K::Number, "target water sodium"},
+        {"TRG_SO4", K::Number, "target water sulfate"},
     };
     return columns;
 }
@@ -77,7 +78,7 @@ const std::vector<RecipeColumn> &ExchangeRecipesColumns()
 {
     static const std::vector<RecipeColumn> columns = [] {
         std::vector<RecipeColumn> c = MainRecipesColumns();
-        c[rcSTYLE_ID] = {"STYLE_NAME", K::Text};
+        c[rcSTYLE_ID] = {"STYLE_NAME", K::Text, "style"};
         return c;
     }();
     return columns;
@@ -107,9 +108,9 @@ QString RecipeLabel(const RecipeRecord &record)
                          : QStringLiteral("'%1'").arg(ShortPiece(name.toString()));
 }
 
-[[noreturn]] void Refuse(const RecipeRecord &record, const QString &where, const QString &what)
+[[noreturn]] void Refuse(const RecipeRecord &record, const QString &sentence)
 {
-    throw RecipeDataError(QStringLiteral("RecipeTables"), RecipeLabel(record), where + QLatin1Char(' ') + what);
+    throw RecipeDataError(QStringLiteral("RecipeTables"), RecipeLabel(record), sentence);
 }
 
 bool IsNumberType(const QVariant &v)
@@ -224,7 +225,7 @@ QString KindWord(RecipeColumnKind kind)
     case K::Integer:
         return QStringLiteral("a whole number");
     case K::Boolean:
-        return QStringLiteral("TRUE or FALSE");
+        return QStringLiteral("yes or no");
     case K::TimeStamp:
         return QStringLiteral("a date and time");
     case K::Text:
@@ -233,15 +234,138 @@ QString KindWord(RecipeColumnKind kind)
     return QStringLiteral("text");
 }
 
-void CheckRange(const RecipeRecord &record, const QString &where, const char *column, const QVariant &value, qint64 lo,
-                qint64 hi)
+// The refusals, in the recipe window's words: where (a place such as "The malt on row 2"),
+// which value, and what it should be.
+QString Unusable(const QString &place, const QString &shown, const RecipeColumn &column, const QString &valid = {})
 {
-    if (value.isNull())
-        return;
-    const qint64 v = value.toLongLong();
-    if (v < lo || v > hi)
-        Refuse(record, where,
-               QStringLiteral("has %1 %2, outside %3 to %4.").arg(QLatin1String(column)).arg(v).arg(lo).arg(hi));
+    const QString should = !valid.isEmpty()          ? valid
+                           : column.Valid != nullptr ? QString::fromUtf8(column.Valid)
+                                                     : KindWord(column.Kind);
+    return QStringLiteral("%1 has %2 as its %3, which is not %4.")
+        .arg(place, shown, QString::fromUtf8(column.Words), should);
+}
+
+QString Missing(const QString &place, const RecipeColumn &column)
+{
+    return QStringLiteral("%1 has no %2.").arg(place, QString::fromUtf8(column.Words));
+}
+
+// Brings a value to its column's kind, or refuses the recipe; place() names where it
+// stands (worded only for a refusal).
+template <typename PlaceWords>
+void Check(const RecipeRecord &record, const PlaceWords &place, QVariant &value, const RecipeColumn &column)
+{
+    if (!Normalise(value, column.Kind))
+        Refuse(record, Unusable(place(), Shown(value), column));
+}
+
+// Each child table, and what the recipe window calls one of its rows; RECIPE_GRAINS holds
+// the malts and, flagged GRAIN false, the extracts.
+struct ChildTableWords {
+    const char *Name;
+    const char *Item;
+    const char *UnflaggedItem;
+};
+constexpr ChildTableWords kChildTables[ctChildTableCount] = {
+    {"RECIPE_GRAINS", "malt", "extract"},         {"RECIPE_HOPS", "hop", nullptr},
+    {"RECIPE_SALTS", "water treatment", nullptr}, {"RECIPE_SUGARS", "priming sugar", nullptr},
+    {"RECIPE_ADJUNCTS", "adjunct", nullptr},      {"RECIPE_LOG", "brew log entry", nullptr},
+};
+
+// A row of the table: one of its list where the GRAIN flag is known, else of either.
+QString ItemWords(RecipeChildTable table, std::optional<bool> flag)
+{
+    const ChildTableWords &w = kChildTables[table];
+    if (w.UnflaggedItem == nullptr)
+        return QString::fromUtf8(w.Item);
+    if (!flag)
+        return QStringLiteral("%1 or %2").arg(QString::fromUtf8(w.Item), QString::fromUtf8(w.UnflaggedItem));
+    return QString::fromUtf8(*flag ? w.Item : w.UnflaggedItem);
+}
+
+// "The malt on row 2" with the row as its list shows it, or "A malt" ("An adjunct") for
+// a row that cannot be placed.
+QString Place(const QString &item, std::optional<qint64> shownRow = std::nullopt)
+{
+    if (shownRow)
+        return QStringLiteral("The %1 on row %2").arg(item).arg(*shownRow);
+    const bool vowel = QStringLiteral("aeiou").contains(item.front());
+    return (vowel ? QStringLiteral("An ") : QStringLiteral("A ")) + item;
+}
+
+// Checks the rows of one child table. First what places a row, its list (the GRAIN flag)
+// and its number, then every other value, named by the row as the list shows it: in the
+// order of the numbers, gaps closed up.
+void ValidateChildRows(RecipeRecord &record, RecipeChildTable table)
+{
+    const std::vector<RecipeColumn> &columns = ChildColumns(table);
+    const bool flagged = table == ctGrains;
+    const size_t numberColumn = flagged ? size_t(gcROW_ID) : 0;
+    std::vector<RecipeRow> &rows = record.Rows[size_t(table)];
+    const auto flagOf = [&](const RecipeRow &row) {
+        return flagged ? std::optional<bool>(row[gcGRAIN].toBool()) : std::nullopt;
+    };
+
+    std::array<std::vector<qint64>, 2> numbers; // by the flag
+    for (RecipeRow &row : rows) {
+        const auto eitherList = [&] { return Place(ItemWords(table, std::nullopt)); };
+        if (row.size() != columns.size())
+            Refuse(record, eitherList() + QStringLiteral(" has the wrong number of columns."));
+        if (flagged) {
+            Check(record, eitherList, row[gcGRAIN], columns[gcGRAIN]);
+            if (row[gcGRAIN].isNull())
+                Refuse(record, Missing(eitherList(), columns[gcGRAIN]));
+        }
+        const auto itsList = [&] { return Place(ItemWords(table, flagOf(row))); };
+        const RecipeColumn &column = columns[numberColumn];
+        Check(record, itsList, row[numberColumn], column);
+        if (row[numberColumn].isNull())
+            Refuse(record, Missing(itsList(), column));
+        const qint64 number = row[numberColumn].toLongLong();
+        if (number < 0 || number > RecipeMaxRowId)
+            Refuse(record, Unusable(itsList(), QString::number(number + 1), column,
+                                    QStringLiteral("between 1 and %1").arg(RecipeMaxRowId + 1)));
+        numbers[flagOf(row).value_or(false)].push_back(number);
+    }
+    // Each list numbers its rows once: a second row with the same number would be lost
+    // on loading.
+    for (const bool flag : {true, false}) {
+        std::vector<qint64> &n = numbers[flag];
+        std::sort(n.begin(), n.end());
+        if (const auto twice = std::adjacent_find(n.begin(), n.end()); twice != n.end())
+            Refuse(record, Place(ItemWords(table, flagged ? std::optional<bool>(flag) : std::nullopt),
+                                 std::distance(n.begin(), std::unique(n.begin(), twice + 1)))
+                               + QStringLiteral(" is stored twice."));
+    }
+
+    // The rest, row by row as the lists show them.
+    struct Listed {
+        bool Flag;
+        qint64 Row;
+        RecipeRow *Values;
+    };
+    std::vector<Listed> order;
+    for (RecipeRow &row : rows) {
+        const bool flag = flagOf(row).value_or(false);
+        const std::vector<qint64> &n = numbers[flag];
+        order.push_back(
+            {flag, std::lower_bound(n.begin(), n.end(), row[numberColumn].toLongLong()) - n.begin() + 1, &row});
+    }
+    std::sort(order.begin(), order.end(),
+              [](const Listed &a, const Listed &b) { return std::tie(b.Flag, a.Row) < std::tie(a.Flag, b.Row); });
+    for (const Listed &listed : order) {
+        RecipeRow &row = *listed.Values;
+        const auto place = [&] { return Place(ItemWords(table, flagOf(row)), listed.Row); };
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c != numberColumn && !(flagged && c == size_t(gcGRAIN)))
+                Check(record, place, row[c], columns[c]);
+        }
+        if (table == ctHops && !row[hcHOP_FORM].isNull()) {
+            const qint64 form = row[hcHOP_FORM].toLongLong();
+            if (form < 0 || form > 2)
+                Refuse(record, Unusable(place(), QString::number(form), columns[hcHOP_FORM]));
+        }
+    }
 }
 
 QVariant BindForm(const QVariant &v)
@@ -280,53 +404,58 @@ const std::vector<RecipeColumn> &RecipesColumns(RecipeStore store)
 const std::vector<RecipeColumn> &ChildColumns(RecipeChildTable table)
 {
     static const std::array<std::vector<RecipeColumn>, ctChildTableCount> columns = {{
-        {{"GRAIN", K::Boolean},
-         {"ROW_ID", K::Integer},
-         {"NAME", K::Text},
-         {"AMOUNT", K::Text},
-         {"AMOUNT_DATA", K::Number},
-         {"PPG", K::Text},
-         {"PPG_DATA", K::Number},
-         {"COLOR", K::Text},
-         {"COLOR_DATA", K::Number}},
-        {{"ROW_ID", K::Integer},
-         {"NAME", K::Text},
-         {"HOP_FORM", K::Integer},
-         {"HOP_SOCK", K::Boolean},
-         {"AMOUNT", K::Text},
-         {"AMOUNT_DATA", K::Text},
-         {"AA", K::Text},
-         {"AA_DATA", K::Number},
-         {"DURATION", K::Text},
-         {"DURATION_DATA", K::Number},
-         {"DRY", K::Boolean}},
-        {{"ROW_ID", K::Integer},
-         {"NAME", K::Text},
-         {"AMOUNT", K::Text},
-         {"AMOUNT_DATA", K::Number},
-         {"CA", K::Number},
-         {"CO3", K::Number},
-         {"CL", K::Number},
-         {"MG", K::Number},
-         {"NA", K::Number},
-         {"SO4", K::Number}},
-        {{"ROW_ID", K::Integer},
-         {"NAME", K::Text},
-         {"FERMENT", K::Text},
-         {"FERMENT_DATA", K::Number},
-         {"AMOUNT", K::Text},
-         {"AMOUNT_DATA", K::Number}},
-        {{"ROW_ID", K::Integer}, {"NAME", K::Text}, {"AMOUNT", K::Text}, {"DURATION", K::Text}, {"WHEN", K::Text}},
-        {{"ROW_ID", K::Integer}, {"LOGDATE", K::Text}, {"ACTION", K::Text}, {"NOTES", K::Text}},
+        {{"GRAIN", K::Boolean, "kind", "malt or extract"},
+         {"ROW_ID", K::Integer, "row"},
+         {"NAME", K::Text, "name"},
+         {"AMOUNT", K::Text, "amount"},
+         {"AMOUNT_DATA", K::Number, "amount"},
+         {"PPG", K::Text, "PPG"},
+         {"PPG_DATA", K::Number, "PPG"},
+         {"COLOR", K::Text, "color"},
+         {"COLOR_DATA", K::Number, "color"}},
+        {{"ROW_ID", K::Integer, "row"},
+         {"NAME", K::Text, "variety"},
+         {"HOP_FORM", K::Integer, "hop form", "Pellet, Plug or Leaf"},
+         {"HOP_SOCK", K::Boolean, "hop socks mark"},
+         {"AMOUNT", K::Text, "amount"},
+         {"AMOUNT_DATA", K::Text, "amount"},
+         {"AA", K::Text, "alpha acid"},
+         {"AA_DATA", K::Number, "alpha acid"},
+         {"DURATION", K::Text, "time"},
+         {"DURATION_DATA", K::Number, "time"},
+         {"DRY", K::Boolean, "dry hopped mark"}},
+        {{"ROW_ID", K::Integer, "row"},
+         {"NAME", K::Text, "name"},
+         {"AMOUNT", K::Text, "amount"},
+         {"AMOUNT_DATA", K::Number, "amount"},
+         {"CA", K::Number, "calcium"},
+         {"CO3", K::Number, "carbonate"},
+         {"CL", K::Number, "chloride"},
+         {"MG", K::Number, "magnesium"},
+         {"NA", K::Number, "sodium"},
+         {"SO4", K::Number, "sulfate"}},
+        {{"ROW_ID", K::Integer, "row"},
+         {"NAME", K::Text, "name"},
+         {"FERMENT", K::Text, "fermentable share"},
+         {"FERMENT_DATA", K::Number, "fermentable share"},
+         {"AMOUNT", K::Text, "amount"},
+         {"AMOUNT_DATA", K::Number, "amount"}},
+        {{"ROW_ID", K::Integer, "row"},
+         {"NAME", K::Text, "name"},
+         {"AMOUNT", K::Text, "amount"},
+         {"DURATION", K::Text, "time"},
+         {"WHEN", K::Text, "when added"}},
+        {{"ROW_ID", K::Integer, "row"},
+         {"LOGDATE", K::Text, "date"},
+         {"ACTION", K::Text, "action"},
+         {"NOTES", K::Text, "notes"}},
     }};
     return columns[size_t(table)];
 }
 
 QString ChildTableName(RecipeChildTable table)
 {
-    static const char *const names[ctChildTableCount] = {"RECIPE_GRAINS", "RECIPE_HOPS",     "RECIPE_SALTS",
-                                                         "RECIPE_SUGARS", "RECIPE_ADJUNCTS", "RECIPE_LOG"};
-    return QLatin1String(names[table]);
+    return QLatin1String(kChildTables[table].Name);
 }
 
 std::optional<qint64> FindRecipeId(Database &db, const QString &name, RecipeStore store)
@@ -352,49 +481,15 @@ std::optional<QString> StoredRecipeName(Database &db, qint64 id)
 
 void ValidateRecipeRecord(RecipeRecord &record, RecipeStore store)
 {
+    const auto recipe = [] { return QStringLiteral("The recipe"); };
     const std::vector<RecipeColumn> &columns = RecipesColumns(store);
     if (record.Header.size() != columns.size())
-        Refuse(record, QStringLiteral("RECIPES"), QStringLiteral("has the wrong number of columns."));
-    for (size_t c = 0; c < columns.size(); ++c) {
-        if (!Normalise(record.Header[c], columns[c].Kind))
-            Refuse(record, QStringLiteral("RECIPES"),
-                   QStringLiteral("has %1 in %2, which is not %3.")
-                       .arg(Shown(record.Header[c]), QLatin1String(columns[c].Name), KindWord(columns[c].Kind)));
-    }
+        Refuse(record, recipe() + QStringLiteral(" has the wrong number of columns."));
     // IBU_METHOD may hold any whole number: one outside 0 to 2 selects no method.
-
-    for (int t = 0; t < ctChildTableCount; ++t) {
-        const auto table = RecipeChildTable(t);
-        const std::vector<RecipeColumn> &childColumns = ChildColumns(table);
-        const int rowIdColumn = table == ctGrains ? int(gcROW_ID) : 0;
-        // Each grid numbers its rows once (grain and extract rows apart): a second row
-        // with the same number would be lost on loading.
-        std::set<std::pair<bool, qint64>> rowIds;
-        int index = 0;
-        for (RecipeRow &row : record.Rows[size_t(t)]) {
-            ++index;
-            const QString where = QStringLiteral("%1 row %2").arg(ChildTableName(table)).arg(index);
-            if (row.size() != childColumns.size())
-                Refuse(record, where, QStringLiteral("has the wrong number of columns."));
-            for (size_t c = 0; c < childColumns.size(); ++c) {
-                if (!Normalise(row[c], childColumns[c].Kind))
-                    Refuse(
-                        record, where,
-                        QStringLiteral("has %1 in %2, which is not %3.")
-                            .arg(Shown(row[c]), QLatin1String(childColumns[c].Name), KindWord(childColumns[c].Kind)));
-            }
-            if (row[size_t(rowIdColumn)].isNull())
-                Refuse(record, where, QStringLiteral("has no ROW_ID."));
-            CheckRange(record, where, "ROW_ID", row[size_t(rowIdColumn)], 0, RecipeMaxRowId);
-            if (table == ctGrains && row[gcGRAIN].isNull())
-                Refuse(record, where, QStringLiteral("has no GRAIN flag."));
-            const qint64 rowId = row[size_t(rowIdColumn)].toLongLong();
-            if (!rowIds.insert({table == ctGrains && row[gcGRAIN].toBool(), rowId}).second)
-                Refuse(record, where, QStringLiteral("has ROW_ID %1, as an earlier row has.").arg(rowId));
-            if (table == ctHops)
-                CheckRange(record, where, "HOP_FORM", row[hcHOP_FORM], 0, 2);
-        }
-    }
+    for (size_t c = 0; c < columns.size(); ++c)
+        Check(record, recipe, record.Header[c], columns[c]);
+    for (int t = 0; t < ctChildTableCount; ++t)
+        ValidateChildRows(record, RecipeChildTable(t));
 }
 
 std::optional<RecipeRecord> ReadRecipe(Database &db, const QString &name, RecipeStore store)
@@ -437,7 +532,7 @@ qint64 InsertRecipe(Database &db, RecipeRecord record, RecipeStore store)
 {
     ValidateRecipeRecord(record, store);
     if (record[rcNAME].toString().isEmpty())
-        Refuse(record, QStringLiteral("RECIPES"), QStringLiteral("has no name."));
+        Refuse(record, Missing(QStringLiteral("The recipe"), RecipesColumns(store)[rcNAME]));
 
     const std::vector<RecipeColumn> &columns = RecipesColumns(store);
     Statement insert = db.prepare(QStringLiteral("INSERT INTO RECIPES (%1) VALUES (%2)")

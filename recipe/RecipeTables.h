@@ -9,10 +9,11 @@
 //
 // Reading validates what it reads (numbers that are numbers, codes in their ranges,
 // row numbers within RecipeMaxRowId and not twice in one grid) and raises
-// RecipeDataError naming the table, row
-// and column; writing refuses the same values, so the writer never stores a recipe
-// the reader would refuse. None of these functions opens a transaction of its own
-// except the two deleting ones; the caller wraps a save in one.
+// RecipeDataError saying in the recipe window's words where and what: the list, the row
+// as the list counts it, the value and what it should be ("The malt on row 1 has 'lots'
+// as its amount, which is not a number."); writing refuses the same values, so the writer
+// never stores a recipe the reader would refuse. None of these functions opens a
+// transaction of its own except the two deleting ones; the caller wraps a save in one.
 #include "platform/AppError.h"
 
 #include <QString>
@@ -55,6 +56,10 @@ enum class RecipeColumnKind { Text, Number, Integer, Boolean, TimeStamp };
 struct RecipeColumn {
     const char *Name;
     RecipeColumnKind Kind;
+    // The value as the recipe window names it ("amount"), and what it must be where its
+    // kind does not say it ("Pellet, Plug or Leaf"), for the refusals.
+    const char *Words;
+    const char *Valid = nullptr;
 };
 
 // Columns of RECIPES in the order written (ID is numbered by the database).

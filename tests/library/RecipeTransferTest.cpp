@@ -1,6 +1,7 @@
 // Recipes travelling both ways: styles by name, folders, child rows, name conflicts,
 // one transaction per recipe, and the export's care for the files it replaces.
 #include "ExchangeTestSupport.h"
+#include "ZoneForTest.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -308,7 +309,7 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
         {"a long name and a value of the wrong kind",
          [&] { return file(longName, QStringLiteral("UPDATE RECIPES SET OG_DATA = 'strong'")); },
          QStringLiteral("The recipe '%1' could not be imported.\n"
-                        "RECIPES has 'strong' in OG_DATA, which is not a number.")
+                        "The recipe has 'strong' as its original gravity, which is not a number.")
              .arg(shortName)},
         {"a long value of the wrong kind",
          [&] {
@@ -316,7 +317,7 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
                          QStringLiteral("UPDATE RECIPES SET OG_DATA = '%1'").arg(QString(100000, QLatin1Char('s'))));
          },
          QStringLiteral("The recipe 'Alt' could not be imported.\n"
-                        "RECIPES has '%1...' in OG_DATA, which is not a number.")
+                        "The recipe has '%1...' as its original gravity, which is not a number.")
              .arg(QString(37, QLatin1Char('s')))},
     };
     for (const Case &c : cases) {
@@ -329,6 +330,52 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
         EXPECT_TRUE(outcome.Result.Failed);
         EXPECT_TRUE(NamesIn(other).isEmpty());
     }
+}
+
+// Stored stamps are local times without a zone: a file written where the clock had the
+// time can name one that the reader's clock skipped (the hour a change to summer time
+// leaves out). Every recipe travels both ways, and each stamp keeps the text it was stored
+// with; so does one in the hour the change back to winter time repeats.
+TEST_F(RecipeTransferTest, TimeStampsTheLocalClockSkippedTravelAsStored)
+{
+    ZoneForTest zone("EST5EDT,M3.2.0,M11.1.0");
+    const QStringList names{QStringLiteral("Early Spring Ale"), QStringLiteral("Later Lager")};
+    const QString stored = QStringLiteral("2024-11-03 01:30:00 2024-03-10 02:30:00");
+    const auto setStamps = [&](Database &db) {
+        db.run(QStringLiteral("UPDATE RECIPES SET CREATED_WHEN = '2024-11-03 01:30:00', "
+                              "MODIFIED_WHEN = '2024-03-10 02:30:00' WHERE NAME = ?1"),
+               names.first());
+    };
+    const auto stamps = [&](Database &db) {
+        return db
+            .scalar(QStringLiteral("SELECT CREATED_WHEN || ' ' || MODIFIED_WHEN FROM RECIPES WHERE NAME = ?1"),
+                    names.first())
+            .toString();
+    };
+
+    // Import: a file from elsewhere.
+    const QString path = Path(QStringLiteral("stamps.mwr"));
+    {
+        Database file = CreateExchangeFile(path);
+        for (const QString &name : names)
+            Store(file, SampleRecipe(name, QStringLiteral("Altbier")), RecipeStore::Exchange);
+        setStamps(file);
+    }
+    const ImportOutcome imported = ImportInto(other, path, 0);
+    EXPECT_FALSE(imported.Result.Failed);
+    EXPECT_EQ(imported.Result.Written, names);
+    EXPECT_EQ(stamps(other), stored);
+
+    // Export: recipes stored so.
+    for (const QString &name : names)
+        Store(main, SampleRecipe(name));
+    setStamps(main);
+    const QString exportedPath = Path(QStringLiteral("back.mwr"));
+    const TransferResult exported = ExportRecipesToFile(main, names, exportedPath, false);
+    EXPECT_FALSE(exported.Failed);
+    EXPECT_EQ(exported.Written, names);
+    Database file = OpenExchangeFile(exportedPath);
+    EXPECT_EQ(stamps(file), stored);
 }
 
 TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseNorAppendsToAForeignFile)
@@ -393,7 +440,8 @@ TEST_F(RecipeTransferTest, ExportReplacesOrAppendsAndAFailureKeepsTheOlderFile)
     const QByteArray before = FileBytes(path);
     {
         ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("BV_DATA"), vbOK, QStringLiteral("Error!"));
+        boxes.expectContaining(QStringLiteral("The recipe has 'lots' as its boil volume, which is not a number."), vbOK,
+                               QStringLiteral("Error!"));
         const TransferResult failed = ExportRecipesToFile(main, {"Cream Ale"}, path, false);
         EXPECT_TRUE(failed.Failed);
     }

@@ -1,5 +1,6 @@
 #include "QStringPrinter.h"
 #include "TestFiles.h"
+#include "ZoneForTest.h"
 
 #include "platform/Database.h"
 #include "platform/LocalTimeZone.h"
@@ -512,28 +513,6 @@ TEST(DatabaseTimeStamps, FormatAndParseRoundTrip)
 
 namespace {
 
-// The process's zone for one test, put back after it.
-struct ZoneForTest {
-    QByteArray before = qgetenv("TZ");
-    bool wasSet = qEnvironmentVariableIsSet("TZ");
-    explicit ZoneForTest(const char *zone)
-    {
-        if (zone)
-            qputenv("TZ", zone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    ~ZoneForTest()
-    {
-        if (wasSet)
-            qputenv("TZ", before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-};
-
 QDateTime GeneralParser(const QString &text)
 {
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
@@ -551,18 +530,45 @@ QDateTime GeneralParser(const QString &text)
 TEST(DatabaseTimeStamps, TheQuickPathReadsEveryTextAsTheGeneralParser)
 {
     ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
-    for (const QString &text : {QStringLiteral("2026-12-31 23:59:58"), QStringLiteral(" 2024-02-29 10:00:00 "),
-                                QStringLiteral("2026-02-29 10:00:00"), QStringLiteral("2026-13-01 00:00:00"),
-                                QStringLiteral("2026-12-31 24:00:00"), QStringLiteral("0000-01-01 00:00:00"),
-                                QStringLiteral("2026-03-29 02:30:00"), QStringLiteral("2026-10-25 02:30:00"),
-                                QStringLiteral("2026-1-31 23:59:58"), QStringLiteral("2026-12-31 23:59:5x"),
-                                QStringLiteral("2026/12/31 23:59:58"), QStringLiteral("2026-12-31 23:59:58 x"),
-                                QString::fromUtf8("\u0662\u0660\u0662\u0666-12-31 23:59:58")}) {
+    for (const QString &text :
+         {QStringLiteral("2026-12-31 23:59:58"), QStringLiteral(" 2024-02-29 10:00:00 "),
+          QStringLiteral("2026-02-29 10:00:00"), QStringLiteral("2026-13-01 00:00:00"),
+          QStringLiteral("2026-12-31 24:00:00"), QStringLiteral("0000-01-01 00:00:00"),
+          QStringLiteral("2026-03-29 01:59:59"), QStringLiteral("2026-03-29 03:00:00"),
+          QStringLiteral("2026-10-25 02:30:00"), QStringLiteral("2026-1-31 23:59:58"),
+          QStringLiteral("2026-12-31 23:59:5x"), QStringLiteral("2026/12/31 23:59:58"),
+          QStringLiteral("2026-12-31 23:59:58 x"), QString::fromUtf8("\u0662\u0660\u0662\u0666-12-31 23:59:58")}) {
         const QDateTime quick = ParseDbTimeStamp(text);
         const QDateTime general = GeneralParser(text);
         EXPECT_EQ(quick.isValid(), general.isValid()) << text.toStdString();
         EXPECT_EQ(quick.toString(Qt::ISODate), general.toString(Qt::ISODate)) << text.toStdString();
         EXPECT_EQ(quick, general) << text.toStdString();
+    }
+}
+
+// A stamp written where the clock had that time can name one the local clock skipped (the
+// hour a change to summer time leaves out). It is read, not refused: at the offset the zone
+// had before the change, so it is written back as it was stored and is the moment the
+// clock just after the change shows an hour on.
+TEST(DatabaseTimeStamps, ATimeTheLocalClockSkippedIsReadAndWrittenBackAsStored)
+{
+    ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct Case {
+        const char *Text;
+        const char *WrittenBack;
+        QTime SummerClock;
+    };
+    const Case cases[] = {
+        {"2026-03-29 02:30:00", "2026-03-29 02:30:00", QTime(3, 30)},
+        {" 2026-03-29 02:00:00 ", "2026-03-29 02:00:00", QTime(3, 0)},
+        {"2026-03-29T02:59:59", "2026-03-29 02:59:59", QTime(3, 59, 59)},
+        {"2026-03-29 02:15", "2026-03-29 02:15:00", QTime(3, 15)},
+    };
+    for (const Case &c : cases) {
+        const QDateTime when = ParseDbTimeStamp(QString::fromLatin1(c.Text));
+        ASSERT_TRUE(when.isValid()) << c.Text;
+        EXPECT_EQ(DbTimeStamp(when), QString::fromLatin1(c.WrittenBack)) << c.Text;
+        EXPECT_EQ(when, QDateTime(QDate(2026, 3, 29), c.SummerClock)) << c.Text;
     }
 }
 

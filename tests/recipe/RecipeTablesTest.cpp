@@ -109,23 +109,48 @@ TEST_F(RecipeTablesTest, WrittenRecipeReadsBackValueForValue)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 1);
 }
 
-TEST_F(RecipeTablesTest, UnusableStoredValuesAreRefusedNamingTheRecipe)
+// A refusal names the recipe and says in the recipe window's words what is wrong: the
+// list and the row as the list counts it, the value and what it should be.
+TEST_F(RecipeTablesTest, UnusableStoredValuesAreRefusedInTheBrewersWords)
 {
     struct Damage {
         const char *sql;
-        const char *mentions;
+        const char *detail;
     };
     const Damage cases[] = {
-        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, 0, 3)", "HOP_FORM"},
-        {"INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID) VALUES (?1, -1)", "ROW_ID"},
-        {"INSERT INTO RECIPE_SALTS (RECIPE_ID, ROW_ID) VALUES (?1, 10001)", "ROW_ID"},
-        {"INSERT INTO RECIPE_SUGARS (RECIPE_ID, ROW_ID, AMOUNT_DATA) VALUES (?1, 0, 'lots')", "AMOUNT_DATA"},
-        // Two rows of one grid under one number: the later would overwrite the earlier.
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_FORM) VALUES (?1, 1, 3)",
+         "The hop on row 2 has 3 as its hop form, which is not Pellet, Plug or Leaf."},
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, HOP_SOCK) VALUES (?1, 4, 'maybe')",
+         "The hop on row 2 has 'maybe' as its hop socks mark, which is not yes or no."},
+        {"INSERT INTO RECIPE_LOG (RECIPE_ID, ROW_ID) VALUES (?1, -1)",
+         "A brew log entry has 0 as its row, which is not between 1 and 10001."},
+        {"INSERT INTO RECIPE_SALTS (RECIPE_ID, ROW_ID) VALUES (?1, 10001)",
+         "A water treatment has 10002 as its row, which is not between 1 and 10001."},
+        {"INSERT INTO RECIPE_SALTS (RECIPE_ID, ROW_ID, CA) VALUES (?1, 0, 'x')",
+         "The water treatment on row 1 has 'x' as its calcium, which is not a number."},
+        {"INSERT INTO RECIPE_SUGARS (RECIPE_ID, ROW_ID, AMOUNT_DATA) VALUES (?1, 0, 'lots')",
+         "The priming sugar on row 1 has 'lots' as its amount, which is not a number."},
+        {"INSERT INTO RECIPE_ADJUNCTS (RECIPE_ID, ROW_ID) VALUES (?1, '1st')",
+         "An adjunct has '1st' as its row, which is not a whole number."},
+        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID) VALUES (1, ?1, 'two')",
+         "A malt has 'two' as its row, which is not a whole number."},
+        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID) VALUES ('x', ?1, 5)",
+         "A malt or extract has 'x' as its kind, which is not malt or extract."},
+        {"UPDATE RECIPE_GRAINS SET AMOUNT_DATA = 'heaps' WHERE RECIPE_ID = ?1 AND GRAIN AND ROW_ID = 2",
+         "The malt on row 3 has 'heaps' as its amount, which is not a number."},
+        // Two rows of one list under one number: the later would overwrite the earlier.
         {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME) VALUES (?1, 0, 'Second hop')",
-         "RECIPE_HOPS row 2 has ROW_ID 0"},
-        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID) VALUES (0, ?1, 0)", "RECIPE_GRAINS row 5 has ROW_ID 0"},
-        {"UPDATE RECIPES SET BV_DATA = 'five' WHERE ID = ?1", "BV_DATA"},
-        {"UPDATE RECIPES SET CREATED_WHEN = 'yesterday' WHERE ID = ?1", "CREATED_WHEN"},
+         "The hop on row 1 is stored twice."},
+        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID) VALUES (0, ?1, 0)",
+         "The extract on row 1 is stored twice."},
+        {"UPDATE RECIPES SET BV_DATA = 'five' WHERE ID = ?1",
+         "The recipe has 'five' as its boil volume, which is not a number."},
+        {"UPDATE RECIPES SET CREATED_WHEN = 'yesterday' WHERE ID = ?1",
+         "The recipe has 'yesterday' as its creation time, which is not a date and time."},
+        {"UPDATE RECIPES SET BOTTLED = 'x' WHERE ID = ?1",
+         "The recipe has 'x' as its packaging method, which is not bottling or kegging."},
+        {"UPDATE RECIPES SET TRG_SO4 = 'much' WHERE ID = ?1",
+         "The recipe has 'much' as its target water sulfate, which is not a number."},
     };
     for (const Damage &d : cases) {
         Transaction tx(db);
@@ -135,8 +160,8 @@ TEST_F(RecipeTablesTest, UnusableStoredValuesAreRefusedNamingTheRecipe)
             ReadRecipe(db, QStringLiteral("Damaged Ale"));
             ADD_FAILURE() << "accepted: " << d.sql;
         } catch (const RecipeDataError &e) {
-            EXPECT_TRUE(e.description().contains(QStringLiteral("'Damaged Ale'"))) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(QLatin1String(d.mentions))) << e.description().toStdString();
+            EXPECT_EQ(e.detail().toStdString(), d.detail) << d.sql;
+            EXPECT_EQ(e.description(), QStringLiteral("Recipe 'Damaged Ale': ") + e.detail());
         }
         // Rolled back for the next case.
     }

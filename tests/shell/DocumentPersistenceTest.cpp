@@ -466,7 +466,8 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
                                QStringLiteral("Could not open recipe"));
         EXPECT_FALSE(doc->OpenRecipe(QStringLiteral("Broken Bock")));
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("HOP_FORM")));
+        EXPECT_TRUE(boxes.shown().at(0).text.endsWith(
+            QStringLiteral("The hop on row 1 has 5 as its hop form, which is not Pellet, Plug or Leaf.")));
     }
     EXPECT_EQ(Inside(doc)->txtName->text(), QString());
     EXPECT_EQ(Inside(doc)->txtBoilVol->text(), defaultBoil);
@@ -478,7 +479,8 @@ TEST_F(DocumentPersistenceTest, DamagedOrMissingRecipeIsRefusedAndWindowUntouche
     db.run(QStringLiteral("UPDATE RECIPE_HOPS SET HOP_FORM = 1, ROW_ID = 20000"));
     {
         ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("ROW_ID 20000"), vbOK, QStringLiteral("Could not open recipe"));
+        boxes.expectContaining(QStringLiteral("A hop has 20001 as its row, which is not between 1 and 10001."), vbOK,
+                               QStringLiteral("Could not open recipe"));
         EXPECT_FALSE(doc->OpenRecipe(QStringLiteral("Broken Bock")));
     }
     {
@@ -541,7 +543,7 @@ TEST_F(DocumentPersistenceTest, StoredRowNumbersCloseUpAndDuplicatesAreRefused)
     frmDocument *other = NewDoc();
     {
         ScriptedMessages boxes;
-        boxes.expectContaining(QStringLiteral("RECIPE_HOPS row 2 has ROW_ID 0"), vbOK,
+        boxes.expectContaining(QStringLiteral("The hop on row 1 is stored twice."), vbOK,
                                QStringLiteral("Could not open recipe"));
         EXPECT_FALSE(other->OpenRecipe(QStringLiteral("Gappy Gose")));
     }

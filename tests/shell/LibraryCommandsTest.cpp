@@ -375,3 +375,67 @@ TEST_F(LibraryCommandsTest, AFolderDroppedOrNamedIsPassedOver)
     main->ImportFromCommandLine();
     EXPECT_TRUE(shown.isEmpty());
 }
+
+// A damaged value stops the recipe wherever it is read: opened, exported or imported. Each
+// box says, in the words of the recipe window, which list, which row (counted as the list
+// shows it) and which value, under the first line it always had.
+TEST_F(LibraryCommandsTest, ADamagedValueIsExplainedInTheBrewersWordsWhereverTheRecipeIsRefused)
+{
+    struct Case {
+        const char *Damage; // run on the main database and on the exchange file, ?1 the recipe
+        const char *Detail;
+    };
+    const Case cases[] = {
+        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID, NAME, AMOUNT_DATA) "
+         "VALUES (1, ?1, 0, 'Pale Malt', 'notanumber')",
+         "The malt on row 1 has 'notanumber' as its amount, which is not a number."},
+        // Row numbers as the list shows them: stored 3 and 7 are its rows 1 and 2.
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, AA_DATA) "
+         "VALUES (?1, 3, 'Saaz', 4.5), (?1, 7, 'Tettnang', 'high')",
+         "The hop on row 2 has 'high' as its alpha acid, which is not a number."},
+        {"INSERT INTO RECIPE_HOPS (RECIPE_ID, ROW_ID, NAME, HOP_FORM) VALUES (?1, 0, 'Saaz', 5)",
+         "The hop on row 1 has 5 as its hop form, which is not Pellet, Plug or Leaf."},
+        {"INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID, NAME) "
+         "VALUES (1, ?1, 0, 'Pale Malt'), (0, ?1, 4, 'Light DME'), (0, ?1, 4, 'Amber DME')",
+         "The extract on row 1 is stored twice."},
+        {"UPDATE RECIPES SET MODIFIED_WHEN = 'yesterday' WHERE ID = ?1",
+         "The recipe has 'yesterday' as its time of last save, which is not a date and time."},
+    };
+    const QString name = QStringLiteral("Damaged Ale");
+    chosenFile = dir.filePath(QStringLiteral("out.mwr"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Damage);
+        const QString detail = QString::fromUtf8(c.Detail);
+        const int id = AddRecipe(name);
+        main->CheckEnableDelete();
+        const QString file = ExchangeFile({name}); // an intact copy, damaged below
+        db.run(QString::fromLatin1(c.Damage), id);
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("Recipe '%1' could not be opened:\r\n%2").arg(name, detail), vbOK,
+                         QStringLiteral("Could not open recipe"));
+            main->LoadDoc(name);
+        }
+        EXPECT_TRUE(main->Documents().isEmpty());
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("The recipe '%1' could not be exported.\n%2").arg(name, detail), vbOK,
+                         QStringLiteral("Error!"));
+            main->mnuFileExport->trigger();
+        }
+        EXPECT_FALSE(QFile::exists(chosenFile));
+
+        DeleteRecipe(id);
+        {
+            Database exchange = Database::openExisting(file);
+            exchange.run(QString::fromLatin1(c.Damage), exchange.scalar(QStringLiteral("SELECT ID FROM RECIPES")));
+        }
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("The recipe '%1' could not be imported.\n%2").arg(name, detail), vbOK,
+                         QStringLiteral("Error!"));
+            main->ImportExchangeFile(file);
+        }
+        EXPECT_TRUE(StoredNames().isEmpty());
+    }
+}

@@ -1004,7 +1004,8 @@ TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
                                QStringLiteral("Could not open recipe"));
         main->LoadDoc(QStringLiteral("Broken Bock"));
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("ROW_ID -1")));
+        EXPECT_TRUE(boxes.shown().at(0).text.endsWith(
+            QStringLiteral("A hop has 0 as its row, which is not between 1 and 10001.")));
     }
     ASSERT_EQ(main->Documents().size(), 1);
     EXPECT_EQ(main->Documents().first()->windowTitle(), QStringLiteral("Untitled 1"));
