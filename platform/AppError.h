@@ -5,14 +5,25 @@
 #include <QString>
 #include <stdexcept>
 
-// A text as messages quote it: printable characters only. Each character that prints
-// nothing or moves or reorders the text around it (a zero byte, a line break, a change of
-// writing direction, a lone half of a surrogate pair) shows as U+FFFD.
+// A text as messages quote it: printable characters only. Each character that breaks the
+// line or moves or reorders the text around it (a control character such as a zero byte or
+// a line break, a line or paragraph separator, a mark or control of the writing direction,
+// a lone half of a surrogate pair) shows as U+FFFD. Every other character is kept: the
+// joiners and the soft hyphen are part of real names.
 inline QString PrintableText(const QString &value)
 {
     const auto printable = [](char32_t u) {
-        const QChar::Category category = QChar::category(u);
-        return QChar::isPrint(u) && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+        switch (QChar::category(u)) {
+        case QChar::Other_Control:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            // The characters that set the writing direction (Unicode's Bidi_Control).
+            return u != 0x061C && u != 0x200E && u != 0x200F && !(u >= 0x202A && u <= 0x202E)
+                   && !(u >= 0x2066 && u <= 0x2069);
+        }
     };
     QString shown;
     for (qsizetype i = 0; i < value.size(); ++i) {

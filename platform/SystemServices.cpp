@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 template <typename F> F swapHandler(F &slot, F next)
@@ -38,16 +39,24 @@ std::function<void()> SetBeepHandler(std::function<void()> h)
 
 namespace {
 
-// The desktop's launcher tells by its exit code why it could not open a URL.
-UrlOpenFailure FailureOfLauncherExit(int code)
+// The desktop's launcher's own verdict that it could not open a URL, by its exit code:
+// 2, no such file, and 5, the file cannot be read (both before it starts any program);
+// 3, no program it knows took the URL. Other failing codes are not its verdict on the URL:
+// 4 passes on that a program it ran failed, which for a browser run in the foreground is
+// the browser's exit long after it showed the page; a launcher that hands its process
+// over to the browser ends with the browser's own code; and its syntax error (1) never
+// follows the one URL it is given.
+std::optional<UrlOpenFailure> FailureOfLauncherExit(int code)
 {
     switch (code) {
     case 2:
         return UrlOpenFailure::NotFound;
     case 3:
         return UrlOpenFailure::NoProgram;
-    default:
+    case 5:
         return UrlOpenFailure::Failed;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -64,8 +73,10 @@ bool Launch(const QString &launcher, const QUrl &url, const UrlFailed &failedLat
                          if (QCoreApplication::closingDown())
                              return;
                          process->deleteLater();
-                         if (status == QProcess::NormalExit && code != 0 && failedLater)
-                             failedLater(FailureOfLauncherExit(code));
+                         if (status != QProcess::NormalExit || !failedLater)
+                             return;
+                         if (const std::optional<UrlOpenFailure> failure = FailureOfLauncherExit(code))
+                             failedLater(*failure);
                      });
     process->start(launcher, {url.toString(QUrl::FullyEncoded)});
     if (process->waitForStarted())

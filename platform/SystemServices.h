@@ -19,6 +19,7 @@ using UrlFailed = std::function<void(UrlOpenFailure)>;
 // Hands a URL to the desktop's launcher and does not wait for the program it starts. False
 // when no launcher can be started; a launcher that ends saying it could not open the URL
 // (no program for it, no such file) calls failedLater then, on the user-interface thread.
+// The exit of a program it started, however it ends, is not such a verdict.
 bool OpenUrl(const QUrl &url, const UrlFailed &failedLater = {});
 using OpenUrlHandler = std::function<bool(const QUrl &, const UrlFailed &)>;
 OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler);

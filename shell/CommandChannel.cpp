@@ -58,6 +58,20 @@ std::optional<QString> DecodedQuoted(const QString &parameter)
     return path;
 }
 
+// Paths as a box lists them, a line each: in printable text and cut when long; of more
+// than ten, the first ten and how many more.
+QString PathLines(const QStringList &paths)
+{
+    constexpr qsizetype kListed = 10;     // paths a box names at most
+    constexpr qsizetype kPathChars = 300; // characters of a path a box shows at most
+    QString lines;
+    for (const QString &path : paths.mid(0, kListed))
+        lines += QStringLiteral("  ") + ShortPiece(path, kPathChars) + QLatin1Char('\n');
+    if (paths.size() > kListed)
+        lines += QStringLiteral("  ... and %1 more\n").arg(paths.size() - kListed);
+    return lines;
+}
+
 ChannelCommand ParsePiece(const QString &piece)
 {
     ChannelCommand command;
@@ -120,8 +134,6 @@ std::optional<QString> ExistingImportFile(const QString &path)
 
 void ReportMissingImportFiles(const QStringList &paths)
 {
-    constexpr qsizetype kListed = 10;     // paths a box names at most
-    constexpr qsizetype kPathChars = 300; // characters of a path a box shows at most
     QStringList missing;
     QSet<QString> seen;
     for (const QString &path : paths) {
@@ -133,19 +145,19 @@ void ReportMissingImportFiles(const QStringList &paths)
     }
     if (missing.isEmpty())
         return;
-    QString text;
-    if (missing.size() == 1) {
-        text = QStringLiteral("An error occurred trying to import a file:\n  %1\nThis file could not be found.")
-                   .arg(ShortPiece(missing.front(), kPathChars));
-    } else {
-        text = QStringLiteral("An error occurred trying to import %1 files:\n").arg(missing.size());
-        for (const QString &path : missing.mid(0, kListed))
-            text += QStringLiteral("  ") + ShortPiece(path, kPathChars) + QLatin1Char('\n');
-        if (missing.size() > kListed)
-            text += QStringLiteral("  ... and %1 more\n").arg(missing.size() - kListed);
-        text += QStringLiteral("These files could not be found.");
-    }
-    MsgBox(text, vbOKOnly, QStringLiteral("Invalid Import File"));
+    const bool one = missing.size() == 1;
+    const QString files = one ? QStringLiteral("An error occurred trying to import a file:\n")
+                              : QStringLiteral("An error occurred trying to import %1 files:\n").arg(missing.size());
+    const QString why =
+        one ? QStringLiteral("This file could not be found.") : QStringLiteral("These files could not be found.");
+    MsgBox(files + PathLines(missing) + why, vbOKOnly, QStringLiteral("Invalid Import File"));
+}
+
+void ReportFilesNotImported(const QStringList &paths, const QString &why)
+{
+    const QString files = paths.size() == 1 ? QStringLiteral("The file was not imported:\n")
+                                            : QStringLiteral("%1 files were not imported:\n").arg(paths.size());
+    MsgBox(files + PathLines(paths) + why, vbOKOnly, QStringLiteral("Files Not Imported"));
 }
 
 void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import)

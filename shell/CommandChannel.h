@@ -44,6 +44,10 @@ std::optional<QString> ExistingImportFile(const QString &path);
 // of more than ten, the first ten and how many more.
 void ReportMissingImportFiles(const QStringList &paths);
 
+// Tells the user in one box, under "Files Not Imported", that files were not imported,
+// listed as ReportMissingImportFiles lists them, and why (the last line of the box).
+void ReportFilesNotImported(const QStringList &paths, const QString &why);
+
 // Hands each path that names a file (ExistingImportFile) to import, in order, passes
 // over folders and reports the others after the last, together in one box.
 void ImportExistingFiles(const QStringList &paths, const std::function<void(const QString &)> &import);

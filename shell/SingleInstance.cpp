@@ -47,17 +47,53 @@ std::unique_ptr<QLocalSocket> ConnectTo(const QString &socketPath)
     return socket;
 }
 
+// How a command text fared on its way to the running program.
+enum class Delivery {
+    Taken,
+    Unanswered, // no answer in time: the running program, busy, has the whole text and takes it when it can
+    Refused,    // too much waits already (NAK)
+    TooLong,    // more than a command text may hold: never sent
+    Lost,       // the connection closed before the text was through or answered
+};
+
 // Sends the text, closed by a NUL, and waits for the listener to take it.
-bool Deliver(QLocalSocket &socket, const QString &text)
+Delivery Deliver(QLocalSocket &socket, const QString &text)
 {
     QByteArray message = text.toUtf8();
     message.append('\0');
-    if (message.size() > kMaxCommandBytes || socket.write(message) != message.size())
-        return false;
+    if (message.size() > kMaxCommandBytes)
+        return Delivery::TooLong;
+    if (socket.write(message) != message.size())
+        return Delivery::Lost;
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(kWaitMs))
-            return false;
-    return socket.waitForReadyRead(kWaitMs) && socket.read(1) == QByteArray(1, kAcknowledged);
+            return Delivery::Lost; // a text cut short does nothing
+    if (!socket.waitForReadyRead(kWaitMs))
+        return socket.state() == QLocalSocket::ConnectedState ? Delivery::Unanswered : Delivery::Lost;
+    const QByteArray answer = socket.read(1);
+    return answer == QByteArray(1, kAcknowledged) ? Delivery::Taken
+           : answer == QByteArray(1, kRefused)    ? Delivery::Refused
+                                                  : Delivery::Lost;
+}
+
+// Why the files of a hand-over were not imported; empty when they were, or will be.
+QString WhyNotImported(Delivery delivery)
+{
+    switch (delivery) {
+    case Delivery::Refused:
+        return QStringLiteral("The running Maltwright is busy with a dialog and has too many files waiting. Try again "
+                              "once the dialog is closed.");
+    case Delivery::TooLong:
+        return QStringLiteral("The list of files is too long to hand to the running Maltwright at once. Start it with "
+                              "fewer files at a time.");
+    case Delivery::Lost:
+        return QStringLiteral("The running Maltwright closed the connection without an answer; it may be ending. Try "
+                              "again.");
+    case Delivery::Taken:
+    case Delivery::Unanswered:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -118,14 +154,9 @@ SingleInstance::Role SingleInstance::Start(const QStringList &paths)
         return Role::Failed;
     }
     if (std::unique_ptr<QLocalSocket> running = ConnectTo(m_socketPath)) {
-        QStringList absolute;
-        for (const QString &p : paths)
-            absolute << QFileInfo(ExistingImportFile(p).value_or(p)).absoluteFilePath();
-        if (absolute.isEmpty())
-            MsgBox(QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
-                                  "time."),
-                   vbOKOnly, QStringLiteral("Already Running"));
-        Deliver(*running, CommandTextFor(absolute)); // the running one may be busy; this one ends anyway
+        // This start will not listen: other starts need not wait while a box waits for the brewer.
+        lock.unlock();
+        HandOver(std::move(running), paths);
         return Role::Second;
     }
     if (!Listen()) {
@@ -136,6 +167,25 @@ SingleInstance::Role SingleInstance::Start(const QStringList &paths)
         return Role::Failed;
     }
     return Role::First;
+}
+
+void SingleInstance::HandOver(std::unique_ptr<QLocalSocket> running, const QStringList &paths)
+{
+    if (paths.isEmpty()) {
+        // The running program closes a connection kept open while the brewer reads the box.
+        running.reset();
+        MsgBox(QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
+                              "time."),
+               vbOKOnly, QStringLiteral("Already Running"));
+        if ((running = ConnectTo(m_socketPath)))
+            Deliver(*running, CommandTextFor({}));
+        return;
+    }
+    QStringList absolute;
+    for (const QString &p : paths)
+        absolute << QFileInfo(ExistingImportFile(p).value_or(p)).absoluteFilePath();
+    if (const QString why = WhyNotImported(Deliver(*running, CommandTextFor(absolute))); !why.isEmpty())
+        ReportFilesNotImported(absolute, why);
 }
 
 bool SingleInstance::Listening() const

@@ -5,8 +5,9 @@
 // The running program listens on a local socket in the user's runtime folder (a
 // private folder; the socket itself is for the user only, and every connection's peer
 // must be the same user). A starting program that finds it sends its command text (see
-// shell/CommandChannel.h) there and ends; a lock file beside the socket lets only one
-// starting program at a time make that test.
+// shell/CommandChannel.h) there and ends, after saying so when the running program did not
+// take its files; a lock file beside the socket lets only one starting program at a time
+// make that test.
 //
 // Received texts are parsed at once. The main window is asked to come to the front
 // after every text that is not blank; IMPORT commands wait in a queue and run, oldest
@@ -49,8 +50,8 @@ public:
         Failed, // the lock or the socket could not be made (a box named it); end now
     };
     // Makes the single-instance test. A second start hands over an IMPORT of paths
-    // (made absolute) or, without paths, tells the user that only one instance can run
-    // and sends ACTIVATE.
+    // (made absolute) and reports them when they are not taken, or, without paths, tells
+    // the user that only one instance can run and then sends ACTIVATE.
     Role Start(const QStringList &paths);
     bool Listening() const;
 
@@ -87,6 +88,9 @@ signals:
     void ImportRequested(const QString &path);
 
 private:
+    // A second start's part: its files, or else (after saying that only one instance runs)
+    // an activation, to the running program; files it does not take are reported.
+    void HandOver(std::unique_ptr<QLocalSocket> running, const QStringList &paths);
     bool Listen();
     // Starts the tries to listen again once the listener has closed.
     void WatchListener();

@@ -10,8 +10,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
-#include <utility>
 
 TEST(MessageBoxSeam, ScriptedAnswersComeBackInOrderWithTitleAndStyle)
 {
@@ -43,31 +43,35 @@ TEST(SystemSeams, ClockCanBeFixed)
 
 // Opening a URL hands it to the desktop's launcher and does not wait for it; when the
 // launcher ends saying it could not open the URL, the caller hears why, later: 3 when no
-// program takes the URL, 2 when there is no such file, 4 when the program failed. One that
-// ends with 0 (a program took the URL over) is never heard of.
+// program takes the URL, 2 when there is no such file, 5 when it cannot read the file.
+// One that ends with 0 (a program took the URL over) is never heard of, nor is a browser
+// that showed the page and ended later with an error, whether the launcher waited for it
+// and passed its failure on or became the browser.
 TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
 {
     FakeLauncher launcher(0);
     QTemporaryDir dir;
     const QUrl url = QUrl::fromLocalFile(QDir(dir.path()).filePath(QStringLiteral("brew day/page.html")));
-    QList<std::pair<int, UrlOpenFailure>> heard;
     const struct {
-        int exitCode;
+        const char *what;
+        std::function<void()> launch;
         std::optional<UrlOpenFailure> failure;
     } cases[] = {
-        {0, std::nullopt}, {3, UrlOpenFailure::NoProgram}, {2, UrlOpenFailure::NotFound}, {4, UrlOpenFailure::Failed}};
+        {"a program took it over", [&] { launcher.EndWith(0); }, std::nullopt},
+        {"no program for it", [&] { launcher.EndWith(3); }, UrlOpenFailure::NoProgram},
+        {"no such file", [&] { launcher.EndWith(2); }, UrlOpenFailure::NotFound},
+        {"the file cannot be read", [&] { launcher.EndWith(5); }, UrlOpenFailure::Failed},
+        {"a browser in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1); }, std::nullopt},
+        {"the launcher became a browser that ends with an error", [&] { launcher.BecomeTheBrowser(1); }, std::nullopt},
+        {"a browser in the foreground is killed", [&] { launcher.BrowseInTheForeground(137); }, std::nullopt},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.exitCode);
-        launcher.EndWith(c.exitCode);
-        const qsizetype before = heard.size();
-        EXPECT_TRUE(OpenUrl(url, [&heard, code = c.exitCode](UrlOpenFailure f) { heard.append({code, f}); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return launcher.WasGiven(); }, 60000));
+        SCOPED_TRACE(c.what);
+        c.launch();
+        QList<UrlOpenFailure> heard;
+        EXPECT_TRUE(OpenUrl(url, [&heard](UrlOpenFailure f) { heard << f; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FakeLauncher::AllHeard(); }, 60000));
         EXPECT_EQ(launcher.Given(), url.toEncoded());
-        if (c.failure) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() > before; }, 60000));
-            EXPECT_EQ(heard.last(), std::make_pair(c.exitCode, *c.failure));
-        }
+        EXPECT_EQ(heard, c.failure ? QList<UrlOpenFailure>{*c.failure} : QList<UrlOpenFailure>());
     }
-    for (const auto &h : heard)
-        EXPECT_NE(h.first, 0);
 }

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QStringList Titles(const QTreeWidgetItem *parent)
@@ -83,26 +85,38 @@ TEST(HelpContentsTest, DoubleClickAndEnterOpenTheSelectedTopicAfterClosing)
 
 // A machine without a browser: the desktop's launcher starts, looks, finds no program for
 // the page and says so by its exit code, after the contents have closed. The brewer is told
-// which page could not be opened and why, as when no launcher starts at all.
+// which page could not be opened and why, as when no launcher starts at all. A browser
+// that showed the page and ends with an error long after raises no box.
 TEST(HelpContentsTest, APageNoProgramCanOpenIsReportedAfterTheWindowHasClosed)
 {
     HelpTestFolder help;
     help.AddTopic(1, -1, QStringLiteral("Welcome"), QStringLiteral("welcome.html"));
-    FakeLauncher launcher(3); // the real way of opening a URL, with a launcher that finds no program
-    {
+    FakeLauncher launcher(3); // the real way of opening a URL, with a launcher of the test's
+    const struct {
+        const char *what;
+        std::function<void()> launch;
+        QString box;
+    } cases[] = {
+        {"no program for the page", [&] { launcher.EndWith(3); },
+         QStringLiteral("An error occurred opening the help document ") + QDir::toNativeSeparators(help.GeneratedPage())
+             + QStringLiteral("\r\nNo Program is Associated with this File Extension")},
+        {"a browser run in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1); }, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.launch();
         ScriptedMessages boxes;
-        boxes.expect(QStringLiteral("An error occurred opening the help document ")
-                         + QDir::toNativeSeparators(help.GeneratedPage())
-                         + QStringLiteral("\r\nNo Program is Associated with this File Extension"),
-                     vbOK, QStringLiteral("Error Showing Help"));
+        if (!c.box.isEmpty())
+            boxes.expect(c.box, vbOK, QStringLiteral("Error Showing Help"));
         frmHelpContents window;
         window.show();
         QTest::mouseDClick(window.TreeView1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(help.Generated(), help.PageFor("welcome.html"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FakeLauncher::AllHeard(); }, 60000));
+        EXPECT_EQ(boxes.shown().size(), c.box.isEmpty() ? 0 : 1);
+        EXPECT_EQ(launcher.Given(), QUrl::fromLocalFile(help.GeneratedPage()).toEncoded());
     }
-    EXPECT_EQ(launcher.Given(), QUrl::fromLocalFile(help.GeneratedPage()).toEncoded());
 }
 
 // Titles deep in the tree, and the chosen one above it, show whole at the first size;

@@ -3,6 +3,7 @@
 // second starts.
 #include "ScriptedMessages.h"
 
+#include "shell/CommandChannel.h"
 #include "shell/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@ namespace {
 const char *const kSocketVariable = "MW_TEST_INSTANCE_SOCKET";
 const char *const kPathsVariable = "MW_TEST_INSTANCE_PATHS";
 const char *const kRaceVariable = "MW_TEST_INSTANCE_RACE";
+const char *const kBoxVariable = "MW_TEST_INSTANCE_BOX";   // the box a second start is to show
+const char *const kHoldVariable = "MW_TEST_INSTANCE_HOLD"; // a file that must exist before its box is answered
 
 // Runs the event loop until done() or a generous limit for a slow machine.
 bool RunUntil(const std::function<bool()> &done, int limitMs = 30000)
@@ -98,9 +102,15 @@ private:
     std::vector<int> m_taken;
 };
 
+struct CopyRole {
+    bool race = false; // several start together
+    QString box;       // the box it expects beside "Already Running"
+    QString hold;      // its box is answered once this file exists; it makes HOLD.shown first
+};
+
 // A copy of this program as a second start, in folder, with the given command line.
 std::unique_ptr<QProcess> StartCopy(const QString &socket, const QString &folder, const QStringList &paths,
-                                    bool race = false)
+                                    const CopyRole &role = {})
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QCoreApplication::applicationFilePath());
@@ -113,8 +123,10 @@ std::unique_ptr<QProcess> StartCopy(const QString &socket, const QString &folder
         env.remove(QLatin1String(gtest));
     env.insert(QLatin1String(kSocketVariable), socket);
     env.insert(QLatin1String(kPathsVariable), paths.join(QLatin1Char('\n')));
-    if (race)
+    if (role.race)
         env.insert(QLatin1String(kRaceVariable), QStringLiteral("1"));
+    env.insert(QLatin1String(kBoxVariable), role.box);
+    env.insert(QLatin1String(kHoldVariable), role.hold);
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -150,8 +162,22 @@ TEST(SecondStart, HandsItsCommandToTheRunningInstance)
             QStringLiteral("Another instance of Maltwright is already running.\nOnly one instance can run at a "
                            "time."),
             vbOK, QStringLiteral("Already Running"));
+    if (const QString box = qEnvironmentVariable(kBoxVariable); !box.isEmpty())
+        boxes.expect(box, vbOK, QStringLiteral("Files Not Imported"));
+    // A brewer who takes a while to read the box.
+    const QString hold = qEnvironmentVariable(kHoldVariable);
+    MessageResponder scripted;
+    if (!hold.isEmpty())
+        scripted = SetMessageResponder([&](const MessageRequest &request) {
+            QFile shown(hold + QStringLiteral(".shown"));
+            EXPECT_TRUE(shown.open(QIODevice::WriteOnly));
+            EXPECT_TRUE(RunUntil([&] { return QFileInfo::exists(hold); }, 120000));
+            return scripted(request);
+        });
     EXPECT_EQ(instance.Start(paths), SingleInstance::Role::Second);
     EXPECT_FALSE(instance.Listening());
+    if (!hold.isEmpty())
+        SetMessageResponder(scripted);
 }
 
 class SingleInstanceTest : public ::testing::Test
@@ -196,6 +222,107 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverItsFilesAndEnds)
     EXPECT_EQ(running.QueuedCommands(), 0);
 }
 
+// A second start whose files the running program does not take says so in a box: which
+// files, and why, so that the brewer can try again. The running program refuses them while
+// a dialog is open and as many files wait as it holds; a list too long for the channel is
+// never sent; a running program that is ending closes the connection without an answer.
+TEST_F(SingleInstanceTest, FilesTheRunningProgramDoesNotTakeAreSaidToTheBrewer)
+{
+    const QString one = dir.filePath(QStringLiteral("Mine.mwr"));
+    QStringList names;
+    QString first;
+    for (int i = 0; i < 700; ++i) {
+        names << QStringLiteral("brew %1 ").arg(i, 3, 10, QLatin1Char('0')) + QString(90, QLatin1Char('x'))
+                     + QStringLiteral(".mwr");
+        if (i < 10)
+            first += QStringLiteral("  ") + dir.filePath(names.last()) + QLatin1Char('\n');
+    }
+    const struct {
+        const char *what;
+        bool answers; // the running program takes texts, else it closes without an answer
+        QStringList paths;
+        QString box;
+    } cases[] = {
+        {"refused while a dialog is open",
+         true,
+         {QStringLiteral("Mine.mwr")},
+         QStringLiteral("The file was not imported:\n  %1\nThe running Maltwright is busy with a dialog and has too "
+                        "many files waiting. Try again once the dialog is closed.")
+             .arg(one)},
+        {"too many to hand over at once", true, names,
+         QStringLiteral("700 files were not imported:\n%1  ... and 690 more\nThe list of files is too long to hand to "
+                        "the running Maltwright at once. Start it with fewer files at a time.")
+             .arg(first)},
+        {"a running program that closes without an answer",
+         false,
+         {QStringLiteral("Mine.mwr"), QStringLiteral("Yours.mwr")},
+         QStringLiteral("2 files were not imported:\n  %1\n  %2\nThe running Maltwright closed the connection "
+                        "without an answer; it may be ending. Try again.")
+             .arg(one, dir.filePath(QStringLiteral("Yours.mwr")))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int activations = 0;
+        SingleInstance running(socket);
+        QLocalServer ending;
+        if (c.answers) {
+            ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+            running.Ready = [] { return false; }; // a dialog stays open
+            QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+            QStringList waiting;
+            for (int i = 0; i < SingleInstance::MaxQueuedPaths; ++i)
+                waiting << QStringLiteral("/w/%1").arg(i);
+            ASSERT_TRUE(running.Receive(CommandTextFor(waiting)));
+            activations = 0;
+        } else {
+            ASSERT_TRUE(ending.listen(socket));
+            QObject::connect(&ending, &QLocalServer::newConnection, [&] {
+                while (QLocalSocket *connection = ending.nextPendingConnection()) {
+                    connection->abort();
+                    connection->deleteLater();
+                }
+            });
+        }
+        std::unique_ptr<QProcess> second = StartCopy(socket, dir.path(), c.paths, {.box = c.box});
+        ASSERT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
+        EXPECT_EQ(activations, 0);
+        EXPECT_EQ(running.QueuedPaths(), c.answers ? SingleInstance::MaxQueuedPaths : 0);
+    }
+}
+
+// The notice that another Maltwright runs waits for the brewer, who may take a while to
+// read it: meanwhile it keeps no other start waiting, and once it is read the running
+// program still comes to the front, however long the running one lets a connection wait.
+TEST_F(SingleInstanceTest, TheAlreadyRunningBoxHoldsUpNothing)
+{
+    SingleInstance running(socket);
+    running.SetConnectionLimits(500, 16);
+    ASSERT_EQ(running.Start({}), SingleInstance::Role::First);
+    int activations = 0;
+    QStringList imported;
+    QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
+    QObject::connect(&running, &SingleInstance::ImportRequested, [&](const QString &p) { imported << p; });
+    Touch(dir.filePath(QStringLiteral("Mine.mwr")));
+
+    const QString read = dir.filePath(QStringLiteral("read"));
+    std::unique_ptr<QProcess> reading = StartCopy(socket, dir.path(), {}, {.hold = read});
+    ASSERT_TRUE(RunUntil([&] { return QFileInfo::exists(read + QStringLiteral(".shown")); }))
+        << reading->readAll().toStdString();
+    ASSERT_TRUE(RunUntil([&] { return running.WaitingConnections() == 0; }));
+
+    std::unique_ptr<QProcess> second = StartCopy(socket, dir.path(), {QStringLiteral("Mine.mwr")});
+    ASSERT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning && !imported.isEmpty(); }))
+        << second->readAll().toStdString();
+    EXPECT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
+    EXPECT_EQ(activations, 1);
+
+    Touch(read);
+    ASSERT_TRUE(RunUntil([&] { return reading->state() == QProcess::NotRunning && activations == 2; }))
+        << reading->readAll().toStdString();
+    EXPECT_EQ(reading->exitCode(), 0) << reading->readAll().toStdString();
+}
+
 // A start that can take neither the start-up lock nor the socket says which, in this
 // platform's terms, names the file, and ends without listening.
 TEST_F(SingleInstanceTest, ALockOrSocketThatCannotBeMadeIsNamedAndEndsTheStart)
@@ -234,7 +361,7 @@ TEST_F(SingleInstanceTest, StartsTogetherMakeExactlyOneRunningInstance)
 {
     std::vector<std::unique_ptr<QProcess>> starts;
     for (int i = 0; i < 3; ++i)
-        starts.push_back(StartCopy(socket, dir.path(), {QStringLiteral("r%1.mwr").arg(i)}, true));
+        starts.push_back(StartCopy(socket, dir.path(), {QStringLiteral("r%1.mwr").arg(i)}, {.race = true}));
     QStringList roles;
     ASSERT_TRUE(RunUntil([&] {
         for (const auto &p : starts)
