@@ -25,18 +25,23 @@ void SpreadColumnWidths(std::vector<int> &widths, int clientWidth, double gap)
         w += extra;
 }
 
-void FitGridColumns(FlexGrid &grid)
+int FitGridColumns(FlexGrid &grid)
 {
     const int cols = grid.Cols();
+    int needed = 2 * grid.frameWidth();
     if (cols <= 0)
-        return;
+        return needed;
     grid.AutoSize(0, cols - 1);
     std::vector<int> widths(cols);
-    for (int c = 0; c < cols; ++c)
+    for (int c = 0; c < cols; ++c) {
         widths[c] = grid.ColWidth(c);
+        if (!grid.Data().ColHidden(c))
+            needed += widths[c];
+    }
     const std::vector<int> sized = widths;
     SpreadColumnWidths(widths, grid.ClientWidth(), FitColumnGapPixels());
     for (int c = 0; c < cols; ++c)
         if (widths[c] != sized[c])
             grid.SetColWidth(c, widths[c]);
+    return needed;
 }

@@ -6,8 +6,9 @@
 class FlexGrid;
 
 // Auto-sizes every column of the grid, then spreads the spare client width over all
-// columns. Nothing happens for a grid without columns.
-void FitGridColumns(FlexGrid &grid);
+// columns. Nothing happens for a grid without columns. Returns the width the grid needs,
+// its frame included, to show every column at its auto-sized width.
+int FitGridColumns(FlexGrid &grid);
 
 // The spreading step on plain pixel widths. Each column counts its width plus `gap`
 // (the 7-twip allowance between columns, in pixels); when that total is less than

@@ -145,12 +145,26 @@ void IngredientEditor::AddSidePane(QWidget *pane)
 
 void IngredientEditor::KeepSidePaneWide()
 {
-    if (!m_sidePane)
-        return;
-    const int others = minimumSizeHint().width() - m_sidePane->minimumWidth();
+    if (m_sidePane)
+        KeepWide(*m_sidePane, m_sidePane->sizeHint().width(), m_sidePaneMinimum);
+}
+
+void IngredientEditor::KeepWide(QWidget &control, int wanted, int floor)
+{
+    const int others = minimumSizeHint().width() - control.minimumWidth();
     const int room = WithinScreen(*this, QSize(QWIDGETSIZE_MAX, 0)).width() - others;
     // The layout widens the window to its new minimum.
-    m_sidePane->setMinimumWidth(std::max(m_sidePaneMinimum, std::min(m_sidePane->sizeHint().width(), room)));
+    control.setMinimumWidth(std::max(floor, std::min(wanted, room)));
+    // The frames around it tell the window's layout now, so that the room of a control
+    // kept wide next counts this one's width.
+    for (QWidget *frame = control.parentWidget(); frame && frame != this; frame = frame->parentWidget())
+        frame->updateGeometry();
+}
+
+void IngredientEditor::FitRangeGrid()
+{
+    // Every range whole, the side pane's width taken from what is left.
+    KeepWide(*gridInfo, FitGridColumns(*gridInfo), 0);
 }
 
 void IngredientEditor::ClearFields()
@@ -413,12 +427,12 @@ bool IngredientEditor::eventFilter(QObject *watched, QEvent *event)
 void IngredientEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FitGridColumns(*gridInfo);
+    FitRangeGrid();
 }
 
 void IngredientEditor::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FitGridColumns(*gridInfo);
+        FitRangeGrid();
 }

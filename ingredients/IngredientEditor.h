@@ -154,6 +154,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // At least `wanted` wide (never below `floor`) while the window fits the screen.
+    void KeepWide(QWidget &control, int wanted, int floor);
+    // Fits the range grid's columns, keeping the grid wide enough for every cell's text.
+    void FitRangeGrid();
     void gridInfo_ValidateEdit(int row, int col, bool &cancel);
     bool ReadCell(const RangeRow &row, const QString &text, double &value);
     void AddRangeColumns(InsertValues &values) const;

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/ViewSizes.h"
 #include "platform/WaitCursor.h"
 
 #include <QComboBox>
@@ -25,12 +26,15 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FolderKeyRole = Qt::UserRole;
 constexpr int IndentRole = Qt::UserRole + 1;
 
-// The combo's list shows each node one step further in than its parent.
+// The combo's list shows each node one step further in than its parent; the list is sized
+// by the hint, so the hint counts the step.
 class IndentDelegate : public QStyledItemDelegate
 {
 public:
@@ -38,9 +42,16 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem shifted(option);
-        shifted.rect.adjust(12 * index.data(IndentRole).toInt(), 0, 0, 0);
+        shifted.rect.adjust(Indent(index), 0, 0, 0);
         QStyledItemDelegate::paint(painter, shifted, index);
     }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+    }
+
+private:
+    static int Indent(const QModelIndex &index) { return 12 * index.data(IndentRole).toInt(); }
 };
 
 } // namespace
@@ -74,6 +85,7 @@ void frmOpenSave::BuildControls()
     icmbFolder = new QComboBox(this);
     icmbFolder->setObjectName(QStringLiteral("icmbFolder"));
     icmbFolder->setItemDelegate(new IndentDelegate(icmbFolder));
+    icmbFolder->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label1->setBuddy(icmbFolder);
     cmdBack = PictureButton(this, "cmdBack", "Back", 6);
     cmdUp = PictureButton(this, "cmdUp", "Up One Level", 7);
@@ -114,6 +126,7 @@ void frmOpenSave::BuildControls()
         box->setGeometry(left, box->y(), box->geometry().right() + 1 - left, box->height());
     }
     resize(TwipsToPixelsX(6780), TwipsToPixelsY(4275));
+    m_topRowMargin = width() - cmdDetails->geometry().right() - 1;
     // The controls follow the window by differences from here on; they stop below the
     // design size (OK's right edge plus the list's right margin, and the list's margins).
     m_lastSize = size();
@@ -240,6 +253,25 @@ void frmOpenSave::FillFolderCombo(const QString &key)
     }
     // The dialog's own choice of item is no navigation (only `activated` is).
     icmbFolder->setCurrentIndex(icmbFolder->findData(node->Key(), FolderKeyRole));
+    FitFolderCombo();
+}
+
+void frmOpenSave::FitFolderCombo()
+{
+    FitDropDownList(*icmbFolder);
+    // The combo widens (it never narrows) to show every name of its path whole, the picture
+    // buttons moving along, and the window widens as they need, within the screen.
+    const int wanted = icmbFolder->sizeHint().width() - icmbFolder->width();
+    const int topRow = cmdDetails->geometry().right() + 1 + m_topRowMargin;
+    const int room = std::max(width(), WithinScreen(*this, QSize(QWIDGETSIZE_MAX, 0)).width());
+    const int grow = std::min(wanted, room - topRow);
+    if (grow <= 0)
+        return;
+    icmbFolder->resize(icmbFolder->width() + grow, icmbFolder->height());
+    for (QWidget *button : {cmdBack, cmdUp, cmdNewFolder, cmdList, cmdDetails})
+        button->move(button->x() + grow, button->y());
+    if (topRow + grow > width())
+        resize(topRow + grow, height());
 }
 
 void frmOpenSave::AddComboPath(MWNode &node, int depth)

@@ -106,6 +106,7 @@ private:
     void BuildControls();
     void BuildMenu();
     void FillFolderCombo(const QString &key);
+    void FitFolderCombo();
     void AddComboPath(MWNode &node, int depth);
     void RefreshList(bool force);
     void SetArrange(int column, int order);
@@ -131,4 +132,5 @@ private:
     bool m_shown = false;
     QSize m_lastSize;
     QSize m_minSize;
+    int m_topRowMargin = 0; // right of the picture buttons
 };

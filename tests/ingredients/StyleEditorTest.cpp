@@ -346,15 +346,19 @@ TEST_F(StyleEditorTest, CancelEscAndTheCloseBoxStoreNothing)
     EXPECT_FALSE(Value(QStringLiteral("SELECT IBU_LO FROM STYLES WHERE ID = 1")).isValid());
 }
 
-// On the shipped database, with a long folder nested in one of its own, the style folder
-// tree shows every folder's name whole at the window's first size, within the screen,
-// for a new style, a stored one and one shown read-only; a much wider window widens it.
-TEST_F(StyleEditorTest, OpensWideEnoughForEveryStyleFolderName)
+// On the shipped database, with a long folder nested in one of its own and a style whose
+// every range has its widest values, the style folder tree shows every folder's name and
+// the range grid every cell whole at the window's first size, within the screen, for a
+// new style, a stored one and one shown read-only; a much wider window widens the tree.
+TEST_F(StyleEditorTest, OpensWideEnoughForEveryRangeAndStyleFolderName)
 {
     UseShippedDatabase();
     db.run(QStringLiteral("INSERT INTO FOLDERS (PARENT_ID, NAME, STYLE) SELECT ID, ?1, 1 FROM FOLDERS "
                           "WHERE STYLE AND NAME = 'British Bitters and Pale Ales'"),
            QStringLiteral("Strong Bitters of Burton upon Trent"));
+    db.exec(QStringLiteral("UPDATE STYLES SET OG_LO = 1.048, OG_HI = 1.052, FG_LO = 1.010, FG_HI = 1.016, "
+                           "ABV_LO = 4.5, ABV_HI = 5.5, COLOR_LO = 12, COLOR_HI = 17, IBU_LO = 110, IBU_HI = 120, "
+                           "CO2_LO = 2.5, CO2_HI = 10.5 WHERE NAME = 'American Brown Ale'"));
     LoadRecipeTree();
     for (const char *name : {"", "American Brown Ale", "read-only"}) {
         SCOPED_TRACE(name);
@@ -367,6 +371,7 @@ TEST_F(StyleEditorTest, OpensWideEnoughForEveryStyleFolderName)
         QCoreApplication::processEvents();
         QTreeWidget *tree = editor->FolderChooser1->treeFolders;
         EXPECT_EQ(CutTexts(*tree), "");
+        EXPECT_EQ(CutTexts(*editor->gridInfo), "");
         EXPECT_LE(editor->width(), editor->screen()->availableGeometry().width());
 
         const int width = tree->width();

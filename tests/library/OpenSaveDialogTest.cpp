@@ -1,4 +1,5 @@
 // The open/save dialog, driven as the brewer drives it.
+#include "ItemViewFit.h"
 #include "LibraryFixture.h"
 
 #include "library/LibraryHelp.h"
@@ -10,9 +11,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -95,6 +98,27 @@ protected:
     static void Drop(frmOpenSave &d, const QString &keys, const QString &rowName)
     {
         SendDrag(d.lvNames->ActiveView()->viewport(), Center(d, Row(d, rowName)), keys, true);
+    }
+
+    // The entries of the folder box's list that it cuts short: each is drawn 12 pixels
+    // further in for each step of its indentation, then its image and name as a plain
+    // list draws them.
+    static std::string CutEntries(QComboBox &box)
+    {
+        QAbstractItemView &list = *box.view();
+        QListView plain;
+        plain.setModel(box.model());
+        plain.setFont(list.font());
+        plain.setIconSize(list.iconSize());
+        QStringList cut;
+        for (int row = 0; row < box.count(); ++row) {
+            const QModelIndex index = box.model()->index(row, 0);
+            const int needed = 12 * box.itemData(row, Qt::UserRole + 1).toInt() + plain.sizeHintForIndex(index).width();
+            const QRect rect = list.visualRect(index);
+            if (rect.x() < 0 || rect.x() + needed > list.viewport()->width())
+                cut << QStringLiteral("%1 (%2 of %3 px)").arg(box.itemText(row)).arg(rect.width()).arg(needed);
+        }
+        return cut.join(QStringLiteral("; ")).toStdString();
     }
 
     int stouts = 0, irish = 0, dry = 0, ipa = 0, ales = 0;
@@ -520,6 +544,36 @@ TEST_F(OpenSaveDialogTest, HelpAndResizingFollowTheWindow)
     QCoreApplication::processEvents();
     EXPECT_GT(d->lvNames->height(), 0);
     EXPECT_GT(d->cmdOK->y(), d->lvNames->y());
+}
+
+// A long folder name deep in the tree shows whole in the "Look In" box and in its list,
+// whether the dialog opens on that folder (to open or to save into it) or the brewer goes
+// into it; the picture buttons move along, inside the window, within the screen.
+TEST_F(OpenSaveDialogTest, TheFolderBoxAndItsListShowLongNamesWhole)
+{
+    const QString name = QStringLiteral("My Recipe Folder With A Long Name for the Winter Brews");
+    const int winter = Folder(name, irish);
+    LoadTree();
+    const struct {
+        const char *how;
+        int style, shown;
+    } cases[] = {{"opened on it", 0, winter}, {"saving into it", 1, winter}, {"gone into", 2, irish}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        auto d = Open(c.style, FolderKey(false, c.shown));
+        if (c.shown != winter)
+            DoubleClick(*d, name);
+        ASSERT_EQ(d->NodeKey(), FolderKey(false, winter));
+        QComboBox &box = *d->icmbFolder;
+        EXPECT_EQ(CutText(box), "");
+        box.showPopup();
+        ASSERT_TRUE(box.view()->isVisible());
+        EXPECT_EQ(CutEntries(box), "");
+        box.hidePopup();
+        EXPECT_LT(box.geometry().right(), d->cmdBack->x());
+        EXPECT_LE(d->cmdDetails->geometry().right(), d->lvNames->geometry().right());
+        EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+    }
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "ItemViewFit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStringList>
 #include <QTreeView>
 
@@ -60,4 +63,22 @@ std::string CutTexts(QAbstractItemView &view)
     }
     CollectCut(view, QModelIndex(), cut);
     return cut.join(QStringLiteral("; ")).toStdString();
+}
+
+std::string CutText(const QComboBox &box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.frame = box.hasFrame();
+    option.currentText = box.currentText();
+    option.currentIcon = box.itemIcon(box.currentIndex());
+    option.iconSize = box.iconSize();
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    // The style draws the image with 4 pixels beside it, then the text 1 pixel in from
+    // each side of what is left.
+    const int image = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+    const int needed = image + 2 + box.fontMetrics().horizontalAdvance(option.currentText);
+    if (field.width() >= needed)
+        return std::string();
+    return QStringLiteral("%1 (%2 of %3 px)").arg(option.currentText).arg(field.width()).arg(needed).toStdString();
 }

@@ -5,7 +5,11 @@
 #include <string>
 
 class QAbstractItemView;
+class QComboBox;
 
 // The texts (captions included) that the view cuts, each with its row and column, "; "
 // between them; empty when every text shows whole.
 std::string CutTexts(QAbstractItemView &view);
+// The text a combo box without typing shows, when its field (beside its image, as the
+// style draws it) is narrower than the text needs; empty when it shows whole.
+std::string CutText(const QComboBox &box);
