@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportWorkingFile.h"
 #include "library/LibraryOpsSupport.h"
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
@@ -13,27 +14,17 @@
 #include "library/frmStylesNotImported.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
-#include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "recipe/RecipeTables.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
-
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -81,47 +72,6 @@ void CopyRecipes(Database &from, Database &to)
     tx.commit();
 }
 
-// The header of the file open at fd carries the mark of an export's working file.
-bool HasWorkingMark(int fd)
-{
-    unsigned char header[100];
-    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)
-        || std::memcmp(header, "SQLite format 3", 16) != 0)
-        return false;
-    const quint32 mark = quint32(header[68]) << 24 | quint32(header[69]) << 16 | quint32(header[70]) << 8 | header[71];
-    return qint32(mark) == ExchangeWorkingMark;
-}
-
-// An export writes ".<name>.XXXXXX" beside its target (six letters and digits), marks it
-// in its header as its working file until it is complete, and holds an exclusive lock on
-// it while it works; SQLite may add its journal ("-journal"). What a killed export left
-// behind, unlocked and marked, goes with its journal. Every other file stays, however it
-// is named: a link, a file of another user, a file without the mark (such as a user's
-// copy of an exchange file), a journal without its working file.
-void RemoveStaleTemporaries(const QFileInfo &target)
-{
-    static const QRegularExpression working(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
-    const QDir folder(target.absolutePath());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (!name.startsWith(prefix) || !working.match(name.mid(prefix.size())).hasMatch())
-            continue;
-        const QString path = folder.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        struct stat info {
-        };
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && HasWorkingMark(fd)) {
-            QFile::remove(path + QStringLiteral("-journal"));
-            QFile::remove(path);
-        }
-        ::close(fd);
-    }
-}
-
 const QString kFolderSection = QStringLiteral("Settings");
 const QString kFolderName = QStringLiteral("ExchangeFolder");
 
@@ -146,12 +96,6 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
     if (!path.isEmpty())
         WriteSetting(kFolderSection, kFolderName, QFileInfo(path).absolutePath()); // a convenience: failure is no error
     return path;
-}
-
-[[noreturn]] void CannotWrite(const QString &path, const QString &reason)
-{
-    throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
-                   QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(path), reason));
 }
 
 } // namespace
@@ -184,7 +128,7 @@ ExchangeSteps ExchangeDialogSteps(QWidget *parent)
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
 {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
-    RemoveStaleTemporaries(target);
+    RemoveStaleWorkingFiles(target);
     if (!main.path().isEmpty() && SameFile(target.filePath(), main.path()))
         throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
     // Appending reads the older file, which must be an exchange file; replacing does not.
@@ -193,29 +137,18 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         older = OpenExchangeFile(target.filePath());
     const bool replacing = target.exists();
 
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        CannotWrite(target.filePath(), temp.errorString());
-    // Held until the file is renamed or removed, so that no other export takes it for a
-    // left-over (SQLite's own locks are of another kind). Where the file system has no
-    // such locks, nobody removes it either.
-    ::flock(int(temp.handle()), LOCK_EX | LOCK_NB);
-
+    ExportWorkingFile working(target);
     TransferResult result;
     try {
-        Database file = Database::openOrCreate(temp.fileName());
-        // The mark first, in a commit of its own: whenever the export is killed from here
-        // on, the next one knows the file for its own.
-        file.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
-        ApplyExchangeSchema(file);
+        Database file = Database::openExisting(working.path());
         if (append && older)
             CopyRecipes(*older, file);
         result = ExportRecipes(names, main, file);
         if (!result.Failed)
-            file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete: an exchange file like any other
+            file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete; the code of its name stays
         file.close();
     } catch (const DbError &e) {
-        CannotWrite(target.filePath(), e.description());
+        CannotWriteExport(target.filePath(), e.description());
     }
     // The transfer has shown its failure; the older file stays as it was.
     if (result.Failed)
@@ -226,12 +159,12 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
                                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser
                                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     older.reset();
-    QFile::setPermissions(temp.fileName(), permissions);
+    QFile::setPermissions(working.path(), permissions);
     std::error_code ec;
-    std::filesystem::rename(temp.fileName().toStdString(), target.filePath().toStdString(), ec);
+    std::filesystem::rename(working.path().toStdString(), target.filePath().toStdString(), ec);
     if (ec)
-        CannotWrite(target.filePath(), QString::fromStdString(ec.message()));
-    temp.setAutoRemove(false);
+        CannotWriteExport(target.filePath(), QString::fromStdString(ec.message()));
+    working.Keep();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "library/ExchangeFile.h"
 
 #include "platform/Schema.h"
+#include "platform/TemporaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -238,9 +239,7 @@ namespace {
 class SqliteBuffer
 {
 public:
-    explicit SqliteBuffer(qint64 capacity)
-        : m_data(static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(qMax<qint64>(capacity, 1))))), m_capacity(capacity)
-    {}
+    explicit SqliteBuffer(qint64 capacity) : m_data(Allocate(capacity)), m_capacity(capacity) {}
     SqliteBuffer(const SqliteBuffer &) = delete;
     SqliteBuffer &operator=(const SqliteBuffer &) = delete;
     ~SqliteBuffer() { sqlite3_free(m_data); }
@@ -252,6 +251,13 @@ public:
     char *release() { return std::exchange(m_data, nullptr); }
 
 private:
+    // SQLite starts with its first allocation; its files are set up before it starts.
+    static char *Allocate(qint64 capacity)
+    {
+        ConfigureTemporaryFiles();
+        return static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(qMax<qint64>(capacity, 1))));
+    }
+
     char *m_data;
     qint64 m_capacity;
 };

@@ -43,8 +43,9 @@ private:
 };
 
 // The mark an export's working file carries in its header (the application ID, "MWxp")
-// while it is written; a finished exchange file has none (0). Only a file with this mark
-// is taken for the working file of an export that was killed.
+// while it is written; a finished exchange file has none (0). A working file is known by
+// a code of its name besides (library/ExportWorkingFile.h); one of an earlier version,
+// which has no code, by this mark alone.
 constexpr qint32 ExchangeWorkingMark = 0x4D577870;
 
 // Files larger than this are refused unread: a real one holds a few hundred kilobytes.

@@ -1,6 +1,6 @@
 #include "platform/Database.h"
 
-#include "platform/StatementJournals.h"
+#include "platform/TemporaryFiles.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -14,8 +14,12 @@ int g_busyTimeoutMs = 5000;
 
 QString sqliteMessage(sqlite3 *db, int rc)
 {
+    // Taken with every failure, so that a note never outlives the failure it came with.
+    const QString fullFolder = TakeFullTemporaryFolder();
     if ((rc & 0xFF) == SQLITE_FULL)
-        return QStringLiteral("The disk is full.");
+        return fullFolder.isEmpty()
+                   ? QStringLiteral("The disk is full.")
+                   : QStringLiteral("The temporary folder \"%1\" is full.").arg(PrintableText(fullFolder));
     if (db && sqlite3_errcode(db) == rc)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
@@ -608,7 +612,9 @@ Database Database::open(const QString &path, Mode mode)
     // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
     // path is always a plain file.
     const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
-    ConfigureStatementJournals();
+    if (const int rc = ConfigureTemporaryFiles(); rc != SQLITE_OK)
+        throw DbError(rc, source("Database", member),
+                      QStringLiteral("SQLite cannot be set up: ") + QString::fromUtf8(sqlite3_errstr(rc)));
     const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString message = sqliteMessage(db.m_db, rc);

@@ -12,8 +12,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -203,6 +212,107 @@ TEST(DatabaseErrors, DescriptionsSayWhatFailedWithoutTheStatement)
     }
 }
 
+// A private small file system over folder, for this process only (a child of the test):
+// false where the system allows none.
+bool MountSmallFolder(const QByteArray &folder)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    const auto put = [](const char *file, const QByteArray &text) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+        if (fd >= 0)
+            ::close(fd);
+        return written;
+    };
+    if (uid == 0 ? ::unshare(CLONE_NEWNS) != 0
+                 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny")
+                       || !put("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1")
+                       || !put("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
+        return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+}
+
+// A save too large for a full temporary folder, while the database's disk has room: the
+// failure names the folder, and the database stays as it was.
+TEST(DatabaseErrors, AFullTemporaryFolderIsNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.db");
+    const QString folder = dir.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        Database db = Database::openOrCreate(path);
+        db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB)");
+        db.run("INSERT INTO T (V) VALUES (?1)", QVariant(QByteArray(6'000'000, 'a')));
+    }
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child's SQLite makes its temporary files in a folder of 1 MiB. The savepoint's
+        // journal keeps the pages the deletion freed and the insertion takes: it outgrows
+        // memory and then the folder.
+        ::close(pipeFds[0]);
+        QByteArray said = "no small folder";
+        if (MountSmallFolder(QFile::encodeName(folder))) {
+            sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
+            try {
+                Database db = Database::openExisting(path);
+                Transaction outer(db);
+                db.run("DELETE FROM T");
+                Transaction inner(db);
+                db.run("INSERT INTO T (V) VALUES (?1)", QVariant(QByteArray(6'000'000, 'b')));
+                inner.commit();
+                outer.commit();
+                said = "saved";
+            } catch (const DbError &e) {
+                said = e.description().toUtf8();
+            }
+        }
+        const bool written = ::write(pipeFds[1], said.constData(), size_t(said.size())) == said.size();
+        std::_Exit(written ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (said == "no small folder")
+        GTEST_SKIP() << "this system mounts no small folder for a test";
+    EXPECT_EQ(said.toStdString(), "The temporary folder \"" + folder.toStdString() + "\" is full.");
+    Database db = Database::openExisting(path);
+    EXPECT_EQ(db.scalar("SELECT count(*) || length(V) || substr(V, 1, 1) FROM T").toString().toStdString(),
+              "16000000a");
+    EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+}
+
+// SQLite started before its files were set up (the spill size it takes only before it
+// starts): no database opens, rather than one without the set-up. Runs in a fresh
+// process, where SQLite has not started yet.
+TEST(DatabaseErrors, SQLiteStartedBeforeItsSetUpOpensNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            sqlite3_initialize();
+            try {
+                Database::openMemory();
+            } catch (const DbError &e) {
+                std::fputs(e.description().toUtf8().constData(), stderr);
+                std::_Exit(3);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "SQLite cannot be set up");
+}
+
 // ------------------------------------------------------------------ transactions
 
 TEST(DatabaseTransaction, CommitKeepsDestructionAndExceptionRollBack)
@@ -347,38 +457,59 @@ TEST(DatabaseFunctions, DoubleQuotedWordsAreNeverTexts)
 // A savepoint's journal past what stays in memory moves to a temporary file, whatever
 // its size: replacing a value of megabytes (under a trigger, so every statement keeps a
 // journal too) works again and again, and rolling one back gives the old value back.
-TEST(DatabaseTransaction, SavepointsOfAnySizeWriteAndRollBack)
+// A journal that outgrows memory moves to a temporary file, in pieces the file layer
+// takes: a savepoint's (each recipe of an import, a save's replaced copy) and the
+// temporary database's, which holds temporary tables.
+TEST(DatabaseTransaction, JournalsOfAnySizeWriteAndRollBack)
 {
     QTemporaryDir dir;
     Database db = Database::openOrCreate(dir.filePath("big.db"));
+    struct Case {
+        const char *name;
+        QString table;
+        bool savepoint;
+    };
+    const Case cases[] = {{"a savepoint's journal", "T", true}, {"the temporary database's journal", "TT", false}};
     db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB, HEAD TEXT); "
-            "CREATE TRIGGER T_HEAD AFTER INSERT ON T BEGIN UPDATE T SET HEAD = substr(NEW.V, 1, 4) "
-            "WHERE ID = NEW.ID; END;");
-    for (const int size : {300'000, 4'300'000, 9'000'000}) {
-        for (const char fill : {'a', 'b'}) {
-            SCOPED_TRACE(std::to_string(size) + fill);
-            try {
-                Transaction outer(db);
-                Transaction inner(db);
-                db.run("DELETE FROM T");
-                db.run("INSERT INTO T (V) VALUES (?1)", QVariant(QByteArray(size, fill)));
-                inner.commit();
+            "CREATE TEMP TABLE TT (ID INTEGER PRIMARY KEY, V BLOB, HEAD TEXT);");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1_HEAD AFTER INSERT ON %1 BEGIN UPDATE %1 SET HEAD = "
+                               "substr(NEW.V, 1, 4) WHERE ID = NEW.ID; END;")
+                    .arg(c.table));
+        // Replaces the table's row by one of size bytes of fill, kept or rolled back.
+        const auto replace = [&](int size, char fill, bool keep) {
+            Transaction outer(db);
+            std::optional<Transaction> inner;
+            if (c.savepoint)
+                inner.emplace(db);
+            db.run("DELETE FROM " + c.table);
+            db.run("INSERT INTO " + c.table + " (V) VALUES (?1)", QVariant(QByteArray(size, fill)));
+            if (keep) {
+                if (inner)
+                    inner->commit();
                 outer.commit();
-            } catch (const DbError &e) {
-                ADD_FAILURE() << e.description().toStdString();
             }
-            EXPECT_EQ(db.scalar("SELECT length(V) || HEAD FROM T").toString(),
-                      QString::number(size) + QString(4, QLatin1Char(fill)));
+        };
+        const auto stored = [&] {
+            return db.scalar("SELECT length(V) || HEAD FROM " + c.table).toString().toStdString();
+        };
+        for (const int size : {300'000, 4'300'000, 9'000'000}) {
+            for (const char fill : {'a', 'b'}) {
+                SCOPED_TRACE(std::to_string(size) + fill);
+                try {
+                    replace(size, fill, true);
+                } catch (const DbError &e) {
+                    ADD_FAILURE() << e.description().toStdString();
+                }
+                EXPECT_EQ(stored(), std::to_string(size) + std::string(4, fill));
+            }
         }
+        replace(5'000'000, 'c', false);
+        EXPECT_EQ(stored(), "9000000bbbb");
     }
-    {
-        Transaction outer(db);
-        Transaction inner(db);
-        db.run("DELETE FROM T");
-        db.run("INSERT INTO T (V) VALUES (?1)", QVariant(QByteArray(5'000'000, 'c')));
-    } // both rolled back
-    EXPECT_EQ(db.scalar("SELECT length(V) || HEAD FROM T").toString(), QStringLiteral("9000000bbbb"));
     EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    EXPECT_EQ(db.scalar("PRAGMA temp.integrity_check").toString(), QStringLiteral("ok"));
 }
 
 // ------------------------------------------------------------------ opening

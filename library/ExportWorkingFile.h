@@ -1,0 +1,49 @@
+#pragma once
+// The working file of an export: ".<name>.XXXXXX" beside the target (six letters and
+// digits), into which the export writes before it renames it over the target.
+//
+// The file comes into being whole, an empty exchange file whose header carries a code of
+// the file's own name (its user version) and, until the export is complete, the mark
+// ExchangeWorkingMark (its application ID). It gets its name only once it holds them, and
+// no later commit changes the code, so every state a killed export can leave under that
+// name, with or without a hot journal, carries the code; the finished exchange file keeps
+// it too. A copy of an exchange file under another name carries the code of a name it
+// does not have, so the next export tells what a killed export left from a file the user
+// made. While the export works it holds an exclusive lock on the file.
+#include <QFileInfo>
+#include <QString>
+
+// What the user is told when an export cannot write target: raises AppError
+// (ExportFailed) 'Could not write "<target>": <reason>'.
+[[noreturn]] void CannotWriteExport(const QString &target, const QString &reason);
+
+class ExportWorkingFile
+{
+public:
+    // Makes the working file beside target (an absolute path); raises as CannotWriteExport
+    // when the folder takes none.
+    explicit ExportWorkingFile(const QFileInfo &target);
+    // Removes the file and any journal SQLite left beside it, unless it was kept.
+    ~ExportWorkingFile();
+    ExportWorkingFile(const ExportWorkingFile &) = delete;
+    ExportWorkingFile &operator=(const ExportWorkingFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    // The file was renamed over the target: it is no working file any more.
+    void Keep();
+
+private:
+    // Closes the file, removes what was made under a name (made), and raises.
+    [[noreturn]] void Fail(const QFileInfo &target, const QString &made);
+
+    QString m_path;
+    int m_fd = -1;
+};
+
+// Removes what exports of target that were killed left beside it: each working file,
+// named as above, of this user, locked by no running export, whose header carries the
+// code of its name (or the mark, as earlier versions left them), with its journal. Every
+// other file stays, however it is named: a link, a file of another user, a file of the
+// same name pattern without its code (a user's copy of an exchange file), a journal
+// without its working file.
+void RemoveStaleWorkingFiles(const QFileInfo &target);
