@@ -265,7 +265,8 @@ point() {
 # click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY. Two moves, so
 # the window under the pointer sees it arrive. The presses and releases go out together,
 # with no pause between them: the X server stamps them alike, so a double-click stays one
-# however busy the machine.
+# however busy the machine. The window manager holds a click back until it has seen it, so
+# keys meant for what the click chose wait for the click's effect first.
 click_at() {
   local at i clicks=()
   point "$1"
