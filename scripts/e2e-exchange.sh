@@ -60,14 +60,11 @@ wait_match dlg.treeFolders0.rows "*|Keep*"
 # By folder: two recipes dragged into the new folder.
 click_at "dlg.at.treeFolders0.My Recipe Folders"
 wait_for dlg.lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"
-# (Each key waits for the click before it: the window manager holds a click back until it
-# has seen it, and a key sent meanwhile would come first.)
 click_at "dlg.at.lvNames0.lvIcons.Export Pale"
-wait_for dlg.lvNames0.lvIcons.selected "Export Pale"
 xdotool keydown ctrl
 click_at "dlg.at.lvNames0.lvIcons.Export Stout"
-wait_for dlg.lvNames0.lvIcons.selected "Export Pale|Export Stout"
 xdotool keyup ctrl
+wait_for dlg.lvNames0.lvIcons.selected "Export Pale|Export Stout"
 drag "dlg.at.lvNames0.lvIcons.Export Stout" dlg.at.treeFolders0.Keep
 wait_for dlg.lvNames0.lvIcons.rows "Export Brown"
 wait_for drag 0
@@ -75,7 +72,6 @@ shot 01-dragged-two
 # By style: the recipes without a style, under "(None)"; the third one dropped on the
 # first style of "All Styles".
 click_at "dlg.at.treeFolders0.By Style"
-wait_for dlg.treeFolders0.current "By Style"
 xdotool key Right Down Right Down
 wait_for dlg.treeFolders0.current "(None)"
 wait_for dlg.lvNames0.lvIcons.rows "Export Brown|Export Pale|Export Stout"

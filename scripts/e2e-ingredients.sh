@@ -47,13 +47,9 @@ cell_is() { [ "$(value "dlg.$1$2" | cut -d'|' -f $(($3 + 1)))" = "$4" ]; }
 wait_cell() {
   until_ok "$limit" cell_is "$@" || fail "waited ${limit}s for the cell $2,$3 of $1 to be $4, have '$(value "dlg.$1$2")'"
 }
-# type_in_cell GRID ROW COL TEXT: click a grid cell of the dialog, type, Return. The keys
-# wait until the click has landed: the window manager holds a click on a window back until
-# it has seen it, and keys sent meanwhile would reach the control that had the focus.
+# type_in_cell GRID ROW COL TEXT: click a grid cell of the dialog, type, Return.
 type_in_cell() {
   click_at "dlg.at.$1$2_$3"
-  wait_for focus "$1"
-  wait_for "dlg.$1.current" "$2,$3"
   xdotool type --delay 30 "$4"
   wait_for "dlg.$1.editing" 1
   xdotool key Return

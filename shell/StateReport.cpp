@@ -24,11 +24,33 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// Counts the mouse clicks the program has received (a press reaching one of its windows),
+// so a script sends keys meant for what a click chose only once the click is in: a window
+// manager may hold a click back until it has seen it, while keys sent later pass it.
+class ClickCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    static int Count() { return s_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType())
+            ++s_count;
+        return false;
+    }
+
+private:
+    static inline int s_count = 0;
+};
 
 QString NameOf(const QWidget *w)
 {
@@ -141,6 +163,7 @@ QString ReportText(const frmMain *main)
     const QWidget *modal = QApplication::activeModalWidget();
     QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->SplashDone() && MainDatabase()));
     text += ReportLine(QStringLiteral("drag"), ReportFlag(DragScope::Any()));
+    text += ReportLine(QStringLiteral("clicks"), QString::number(ClickCounter::Count()));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += InputLines();
@@ -202,6 +225,7 @@ void InstallStateReport(frmMain *main)
         QElapsedTimer since;
         QTimer later;
     };
+    qApp->installEventFilter(new ClickCounter(main));
     auto writer = std::make_shared<Writer>();
     writer->path = path;
     writer->later.setSingleShot(true);

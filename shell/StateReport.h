@@ -4,7 +4,8 @@
 // "key=value" a line (replacing the file whole), so a script driving the program from
 // outside can wait for what happened and find where to click:
 //   started (1 once the splash has closed over an open database), drag (1 while a drag of
-//   the library's views is under way, its drop included), modal (the modal
+//   the library's views is under way, its drop included), clicks (the mouse clicks the
+//   program has received: presses of a button on its windows), modal (the modal
 //   dialog's name), modalSerial (counts modal windows shown), active, popup (a pop-up's
 //   name, or its class when it has none), focus, focusText, focusItem: where keys go
 //   documents, mru<n>, undo (the caption of Edit > Undo while it is enabled), act.<menu item> 1 or 0

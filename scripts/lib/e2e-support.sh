@@ -265,14 +265,17 @@ point() {
 # click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY. Two moves, so
 # the window under the pointer sees it arrive. The presses and releases go out together,
 # with no pause between them: the X server stamps them alike, so a double-click stays one
-# however busy the machine. The window manager holds a click back until it has seen it, so
-# keys meant for what the click chose wait for the click's effect first.
+# however busy the machine. The window manager holds a click back until it has seen it,
+# while keys sent after it pass it, so it returns once the program has the clicks.
+clicks_in() { [ "$(value clicks)" -ge "$1" ]; }
 click_at() {
-  local at i clicks=()
+  local at i clicks=() before
   point "$1"
   at=$(value "$1")
+  before=$(value clicks)
   for ((i = 0; i < ${3:-1}; ++i)); do clicks+=(mousedown "${2:-1}" mouseup "${2:-1}"); done
   xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" "${clicks[@]}"
+  until_ok "$limit" clicks_in $((before + ${3:-1})) || fail "the program did not get the click on $1 within ${limit}s"
 }
 # drag KEY TARGET: press on what KEY reports, move step by step to TARGET, release there.
 # The caller waits for what the drop changed and then for drag=0: until the drag is over
