@@ -454,6 +454,13 @@ TEST_F(SingleInstanceTest, ListensAgainAfterAcceptFails)
     int activations = 0;
     QObject::connect(&running, &SingleInstance::ActivateRequested, [&] { ++activations; });
     {
+        // One command first, so that every class the next steps use has met the
+        // sanitizer's type check: the check reads a class through a pipe of its own the
+        // first time, which it cannot make while no descriptor is free.
+        const auto first = Write(socket, QByteArray("[ACTIVATE]", 11));
+        ASSERT_TRUE(RunUntil([&] { return activations == 1; }));
+    }
+    {
         // Every descriptor but one in use: the client takes it, and the listener has none
         // left to accept with.
         DescriptorsUsedUp used(1);
@@ -465,7 +472,7 @@ TEST_F(SingleInstanceTest, ListensAgainAfterAcceptFails)
     ASSERT_TRUE(RunUntil([&] { return running.Listening(); }));
     EXPECT_TRUE(QFileInfo::exists(socket));
     const auto good = Write(socket, QByteArray("[ACTIVATE]", 11));
-    EXPECT_TRUE(RunUntil([&] { return activations == 1; }));
+    EXPECT_TRUE(RunUntil([&] { return activations == 2; }));
 }
 
 // A text past what may wait is answered as refused, and does nothing; the channel goes

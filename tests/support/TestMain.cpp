@@ -20,6 +20,12 @@ class TestApplication : public QApplication
 {
 public:
     using QApplication::QApplication;
+    // Without the sanitizer's check of the receiver's type: the check reads the type
+    // through a pipe of its own the first time it meets a class, which fails while a test
+    // has every descriptor in use on purpose, and then takes a sound object for a bad one.
+#if defined(__clang__)
+    __attribute__((no_sanitize("vptr")))
+#endif
     bool notify(QObject *receiver, QEvent *event) override
     {
         // Read first: the handler may have deleted the receiver.
