@@ -156,14 +156,10 @@ public:
     void UpdateCaption();
     // Window life cycle (DocumentWindow.cpp).
     void Form_Activate();
-    // The control that gets the keys when the window comes forward: the one it last had,
-    // or, for a window that has had none (new or just opened), its page's own control,
-    // Beer Name on General. Read before activating the frame, which hands the keys to a
-    // control of its own choosing.
-    QWidget *KeysControl() const;
-    // Activates the window's frame (when it has one) and gives the keys to KeysControl().
-    // While a dialog is in front the control is only promised them, and takes them when
-    // the main window is active again.
+    // Activates the window's frame (when it has one) and gives the keys to the control the
+    // window last had or, for a window that has had none (new or just opened), to its
+    // page's own control, Beer Name on General. While a dialog is in front the control is
+    // only promised them, and takes them when the main window is active again.
     void BringForward();
     // True: the window may close (asked "Unsaved Changes" when changed).
     bool Form_QueryUnload();
@@ -402,6 +398,9 @@ private:
     void SSTab1_GotFocus();
     // The control that gets the keys on the current page (txtName on General).
     QWidget *PageControl() const;
+    // The control BringForward gives the keys to; read before the frame is activated,
+    // which hands them to a control of its own choosing.
+    QWidget *KeysControl() const;
     void ContainerBox_MouseDown(int Index, int Button);
     void cmdFinalVolDetails_Click();
     void cmdIBUDetails_Click();

@@ -379,8 +379,6 @@ public:
     // The Window menu lists the open documents below its commands; choosing one brings it
     // forward.
     void RefreshWindowList();
-    // Brings a document's frame forward with the keys in the control it last had.
-    void BringForward(QMdiSubWindow *sub);
     // The next (Ctrl+F6, Ctrl+Tab) or previous (Ctrl+Shift+F6, Ctrl+Shift+Tab) document
     // window, in the order they were opened, wrapping round.
     void NextDocumentWindow(bool forward);
@@ -404,6 +402,9 @@ private:
     void TileDocuments(Qt::Orientation orientation);
     // The keys of the document windows: close, next and previous window.
     void BuildWindowKeys();
+    // A document window brought forward from the Window menu or by its keys: restored when
+    // minimised, with the keys in the control it last had.
+    void ShowDocumentWindow(QMdiSubWindow *sub);
     int m_autoSaveMinutes = 0;
     QList<QAction *> m_windowList;
 };

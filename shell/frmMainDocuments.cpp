@@ -75,20 +75,6 @@ void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
 
 } // namespace
 
-// While a dialog is still in front the frame is not the active window, so the keys are
-// only promised to the document's control; it takes them when the main window is active
-// again. Without the promise the main window would hand them back to the control that had
-// them before, whose window would come forward instead.
-void frmMain::BringForward(QMdiSubWindow *sub)
-{
-    if (auto *doc = qobject_cast<frmDocument *>(sub->widget())) {
-        doc->BringForward();
-    } else {
-        mdiArea->setActiveSubWindow(sub);
-        sub->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {
     // The number is taken once the window exists: one that cannot be built takes none.
@@ -117,7 +103,7 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
             sub->showMaximized();
         else
             sub->show();
-        BringForward(sub);
+        doc->BringForward();
         if (!maximised)
             KeepInsideFrame(sub, mdiArea->viewport()->rect());
         // A document larger than the frame opens scrolled to its top-left corner, so its
@@ -162,14 +148,11 @@ void frmMain::LoadDoc(const QString &RecipeName)
     // not count), so one stored recipe is never open in two windows.
     for (frmDocument *doc : Documents()) {
         if (doc && !RecipeNameKey(doc->OrigName()).isEmpty() && SameRecipeName(doc->OrigName(), RecipeName)) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget())) {
-                if (sub->isMinimized())
-                    sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
-                                                                                    : Qt::WindowNoState);
-                BringForward(sub);
-            } else {
-                doc->BringForward();
-            }
+            auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget());
+            if (sub && sub->isMinimized())
+                sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
+                                                                                : Qt::WindowNoState);
+            doc->BringForward();
             Beep();
             return;
         }

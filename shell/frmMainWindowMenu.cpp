@@ -87,11 +87,8 @@ void frmMain::RefreshWindowList()
         entry->setCheckable(true);
         entry->setChecked(sub == mdiArea->activeSubWindow());
         connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub) {
-                if (sub->isMinimized())
-                    sub->showNormal();
-                BringForward(sub);
-            }
+            if (sub)
+                ShowDocumentWindow(sub);
         });
         m_windowList.append(entry);
     }
@@ -139,8 +136,13 @@ void frmMain::NextDocumentWindow(bool forward)
         return;
     const qsizetype at = windows.indexOf(mdiArea->activeSubWindow());
     const qsizetype n = windows.size();
-    QMdiSubWindow *sub = at < 0 ? windows.first() : windows.at((at + (forward ? 1 : n - 1)) % n);
+    ShowDocumentWindow(at < 0 ? windows.first() : windows.at((at + (forward ? 1 : n - 1)) % n));
+}
+
+void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)
+{
     if (sub->isMinimized())
         sub->showNormal();
-    BringForward(sub);
+    if (auto *doc = qobject_cast<frmDocument *>(sub->widget()))
+        doc->BringForward();
 }
