@@ -191,6 +191,7 @@ struct DocumentState {
     // window has first been brought forward, whatever the frame chose while showing it.
     QPointer<QWidget> LastKeys;
     bool HadKeys = false;
+    int FrameChanging = 0; // changes of the frame's state under way (ChangeFrameState)
 
     std::array<QString, 3> HopFormNames;
     std::array<double, 3> HopFormFactor{};

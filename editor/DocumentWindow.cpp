@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -116,10 +117,29 @@ void frmDocument::BringForward()
 {
     // Read first: activating the frame hands the keys to a control of the frame's choice.
     QWidget *keys = KeysControl();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QWidget *frame = sub ? static_cast<QWidget *>(sub) : this;
+    // A minimised window comes back as every recipe window opens, normal or maximised.
+    if (frame->isMinimized())
+        frame->setWindowState(SettingsOrDefaults().ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
+                                                                                               : Qt::WindowNoState);
+    if (sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     HadKeys = true;
     if (keys)
+        keys->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void frmDocument::ChangeFrameState(const std::function<void()> &change)
+{
+    ++FrameChanging;
+    const auto done = qScopeGuard([this] { --FrameChanging; });
+    change();
+}
+
+void frmDocument::GiveKeysBack()
+{
+    if (QWidget *keys = KeysControl(); keys && !keys->hasFocus())
         keys->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -140,14 +160,6 @@ bool frmDocument::Form_QueryUnload()
     FlushEdits(true);
     if (!Changed)
         return true;
-    const Qt::WindowState restored =
-        SettingsOrDefaults().ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized : Qt::WindowNoState;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (sub->isMinimized())
-            sub->setWindowState(restored);
-    } else if (isMinimized()) {
-        setWindowState(restored);
-    }
     BringForward();
     const int answer = MsgBox(QStringLiteral("Recipe '") + windowTitle()
                                   + QStringLiteral("' has changed. Do you wish to save your changes?"),
@@ -207,9 +219,17 @@ DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc) : QObject(doc), m_d
         Inside(m_doc)->SSTab1_Click(previous);
     });
     // The control that last had the keys in this window; leaving the window (to another
-    // window, a dialog or the menu bar) keeps it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && m_doc->isAncestorOf(now))
+    // window, a dialog or the menu bar) keeps it. Where the keys go while the frame changes
+    // its state (it hides meanwhile, and passes them on to the next control) or while
+    // anything else hides the control that has them is no choice of the brewer's.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!now || !m_doc->isAncestorOf(now))
+            return;
+        // A box left for another control of the window shows no selection, however the
+        // keys moved on (Qt keeps it when they move as on a change of window).
+        if (auto *box = qobject_cast<QLineEdit *>(old); box && m_doc->isAncestorOf(box))
+            box->deselect();
+        if (now->isVisible() && Inside(m_doc)->FrameChanging == 0)
             Inside(m_doc)->LastKeys = now;
     });
     connect(Inside(doc)->cmdFinalVolDetails, &QPushButton::clicked, doc,

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 struct DocumentRecord;
@@ -156,11 +157,21 @@ public:
     void UpdateCaption();
     // Window life cycle (DocumentWindow.cpp).
     void Form_Activate();
-    // Activates the window's frame (when it has one) and gives the keys to the control the
-    // window last had or, for a window that has had none (new or just opened), to its
-    // page's own control, Beer Name on General. While a dialog is in front the control is
-    // only promised them, and takes them when the main window is active again.
+    // Activates the window's frame (when it has one; a minimised one comes back in the
+    // stored window state of recipe windows, normal or maximised) and gives the keys to
+    // the control the window last had or, for a window that has had none (new or just
+    // opened), to its page's own control, Beer Name on General. While a dialog is in front
+    // the control is only promised them, and takes them when the main window is active
+    // again.
     void BringForward();
+    // Gives the keys back to that control, for a frame that came forward or changed its
+    // state by other ways (another window closed, Cascade, the frame's own buttons): the
+    // toolkit hands them to a control of its own choosing then.
+    void GiveKeysBack();
+    // Runs a change of the frame between normal, maximised and minimised. The frame hides
+    // meanwhile and the toolkit passes the keys on to the next control, which the window
+    // does not take for the control it last had.
+    void ChangeFrameState(const std::function<void()> &change);
     // True: the window may close (asked "Unsaved Changes" when changed).
     bool Form_QueryUnload();
     void Form_Unload();

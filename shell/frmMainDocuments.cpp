@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -50,9 +51,26 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
 
 void DocumentSubWindow::changeEvent(QEvent *event)
 {
-    QMdiSubWindow::changeEvent(event);
-    // Only what the user does to a shown window counts, not the set-up of a new one.
-    if (event->type() == QEvent::WindowStateChange && MainForm() && isVisible()) {
+    if (event->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    frmDocument *doc = Document();
+    if (doc)
+        doc->ChangeFrameState([&] { QMdiSubWindow::changeEvent(event); });
+    else
+        QMdiSubWindow::changeEvent(event);
+    // The frame hid while it changed, and the keys it had moved on meanwhile: the window
+    // in front gets them back. (The toolkit's own notes of activation change nothing.)
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if (change->isOverride())
+        return;
+    if (doc && isVisible() && !isMinimized() && mdiArea() && mdiArea()->activeSubWindow() == this)
+        doc->GiveKeysBack();
+    // Only what the user does to a shown window counts, not the set-up of a new one, and
+    // only a change between normal, maximised and minimised, not the frame coming forward.
+    const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowMinimized;
+    if (MainForm() && isVisible() && (change->oldState() & sizes) != (windowState() & sizes)) {
         if (isMaximized())
             MainForm()->SetChildState(ChildWindowState::Maximised);
         else if (!isMinimized())
@@ -148,10 +166,6 @@ void frmMain::LoadDoc(const QString &RecipeName)
     // not count), so one stored recipe is never open in two windows.
     for (frmDocument *doc : Documents()) {
         if (doc && !RecipeNameKey(doc->OrigName()).isEmpty() && SameRecipeName(doc->OrigName(), RecipeName)) {
-            auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget());
-            if (sub && sub->isMinimized())
-                sub->setWindowState(ChildState() == ChildWindowState::Maximised ? Qt::WindowMaximized
-                                                                                : Qt::WindowNoState);
             doc->BringForward();
             Beep();
             return;

@@ -60,9 +60,12 @@ void frmMain::BuildFrame()
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         auto *doc = sub ? qobject_cast<frmDocument *>(sub->widget()) : nullptr;
         SetActiveChild(doc);
-        // The document pushes its whole command state.
-        if (doc)
+        // The window comes forward with the keys where it left them, whoever brought it
+        // (another window closing included), and pushes its whole command state.
+        if (doc) {
+            doc->GiveKeysBack();
             doc->Form_Activate();
+        }
     });
     ProgramFolder = QCoreApplication::applicationDirPath();
 

@@ -141,8 +141,6 @@ void frmMain::NextDocumentWindow(bool forward)
 
 void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)
 {
-    if (sub->isMinimized())
-        sub->showNormal();
     if (auto *doc = qobject_cast<frmDocument *>(sub->widget()))
         doc->BringForward();
 }

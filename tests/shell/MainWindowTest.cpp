@@ -855,8 +855,11 @@ TEST_F(MainWindowTest, ANewOrOpenedRecipeWindowStartsWithTheKeysInBeerName)
         const char *how;
         std::function<void()> open;
     } ways[] = {
-        {"File > New", [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(),
-                                             Qt::Key_N, Qt::ControlModifier); }},
+        {"File > New",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(), Qt::Key_N,
+                             Qt::ControlModifier);
+         }},
         {"the assistant's Create a New Recipe",
          [&] {
              assistant = [](frmAssistant &window) {
@@ -904,6 +907,22 @@ TEST_F(MainWindowTest, ANewOrOpenedRecipeWindowStartsWithTheKeysInBeerName)
     EXPECT_EQ(openSaveShown, 1);
 }
 
+// Window keys pressed one after another over three windows, each last brought forward in
+// the order 0, 2, 1, and the window each goes to.
+const struct WindowKeyStep {
+    QKeyCombination key;
+    int goesTo;
+} kWindowKeySteps[] = {
+    {Qt::CTRL | Qt::Key_F6, 2},
+    {Qt::CTRL | Qt::Key_F6, 0},
+    {Qt::CTRL | Qt::Key_Tab, 1},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, 0},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, 2},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 1},
+    {Qt::CTRL | Qt::Key_Tab, 2},
+    {Qt::CTRL | Qt::Key_Tab, 0},
+};
+
 // The window keys are the same on every desktop and work from any control of a recipe
 // window: Ctrl+F6 and Ctrl+Tab go to the next window, Ctrl+Shift+F6 and Ctrl+Shift+Tab to
 // the previous one, each window getting back the control it last had (as one brought
@@ -933,19 +952,7 @@ TEST_F(MainWindowTest, WindowKeysGoToTheNextOrPreviousWindowAndCloseTheActiveOne
     auto press = [](QKeyCombination key) {
         QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     };
-    const struct {
-        QKeyCombination key;
-        int goesTo;
-    } steps[] = {
-        {Qt::CTRL | Qt::Key_F6, 2},
-        {Qt::CTRL | Qt::Key_F6, 0},
-        {Qt::CTRL | Qt::Key_Tab, 1},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, 0},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, 2},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 1},
-        {Qt::CTRL | Qt::Key_Tab, 2},
-    };
-    for (const auto &step : steps) {
+    for (const WindowKeyStep &step : kWindowKeySteps) {
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         press(step.key);
         EXPECT_EQ(main->ActiveChild(), docs[step.goesTo]);
@@ -990,6 +997,140 @@ TEST_F(MainWindowTest, WindowKeysGoToTheNextOrPreviousWindowAndCloseTheActiveOne
     // With no window the keys do nothing.
     for (QKeyCombination key : {Qt::CTRL | Qt::Key_F6, Qt::CTRL | Qt::Key_F4})
         QTest::keyClick(main.get(), key.key(), key.keyboardModifiers());
+}
+
+// A recipe window comes back with the control it last had however it comes forward, with
+// maximised windows (the toolkit hides a frame while it changes state, passing the keys on
+// to the next control) as with normal ones: the window keys, the Window menu, a second
+// open of its recipe, the window in front closing, Cascade and the Tile commands. A
+// minimised window comes back in the stored state of recipe windows whichever way it is
+// brought back. A box the keys left shows no selection.
+TEST_F(MainWindowTest, ARecipeWindowComesBackWithTheControlItLastHadMaximisedOrNot)
+{
+    Start();
+    AddRecipe(QStringLiteral("Stored Stout"));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto press = [](QKeyCombination key) {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        main->mnuFileCloseAll->trigger();
+        ASSERT_TRUE(main->Documents().isEmpty());
+        main->SetChildState(state);
+        main->mnuFileNew->trigger();
+        main->mnuFileNew->trigger();
+        main->LoadDoc(QStringLiteral("Stored Stout"));
+        const QList<frmDocument *> docs = main->Documents();
+        ASSERT_EQ(docs.size(), 3);
+        // Each window's keys in a control of its own; the grain grid's next control is the
+        // Extraction Rate box, the Style box's the "..." button.
+        QHash<frmDocument *, QWidget *> control{{docs[0], Inside(docs[0])->txtNotes},
+                                                {docs[1], Inside(docs[1])->cmbStyle},
+                                                {docs[2], Inside(docs[2])->gridGrain}};
+        Inside(docs[0])->SSTab1->setCurrentIndex(8);
+        Inside(docs[2])->SSTab1->setCurrentIndex(1);
+        for (int i : {0, 2, 1}) {
+            docs[i]->BringForward();
+            control[docs[i]]->setFocus(Qt::MouseFocusReason);
+        }
+        QLineEdit *extraction = Inside(docs[2])->txtExtract;
+        // The active window has the keys in its control and is in the stored state; no
+        // box but the one with the keys shows a selection.
+        auto expectBack = [&](frmDocument *doc, const char *how) {
+            SCOPED_TRACE(how);
+            EXPECT_EQ(main->ActiveChild(), doc);
+            EXPECT_EQ(main->mdiArea->activeSubWindow(), FrameOf(doc));
+            EXPECT_EQ(FrameOf(doc)->isMaximized(), maximised);
+            EXPECT_EQ(QApplication::focusWidget(), control.value(doc))
+                << "the keys are in "
+                << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+            EXPECT_FALSE(extraction->hasSelectedText() && !extraction->hasFocus())
+                << "Extraction Rate shows \"" << qPrintable(extraction->selectedText()) << "\" selected";
+        };
+
+        for (const WindowKeyStep &step : kWindowKeySteps) {
+            press(step.key);
+            expectBack(docs[step.goesTo], qPrintable(QKeySequence(step.key).toString()));
+        }
+        main->RefreshWindowList();
+        main->findChild<QAction *>(QStringLiteral("mnuWindowList2"))->trigger();
+        expectBack(docs[1], "the Window menu");
+        main->LoadDoc(QStringLiteral("Stored Stout"));
+        expectBack(docs[2], "a second open");
+
+        // A minimised window comes back in the stored state, with its control, whichever
+        // way it is brought back.
+        const struct {
+            const char *how;
+            int minimised;
+            std::function<void()> bringBack;
+        } restores[] = {
+            {"the window keys", 0,
+             [&] {
+                 docs[1]->BringForward();
+                 press(Qt::CTRL | Qt::SHIFT | Qt::Key_F6);
+             }},
+            {"the Window menu", 1,
+             [&] {
+                 main->RefreshWindowList();
+                 main->findChild<QAction *>(QStringLiteral("mnuWindowList2"))->trigger();
+             }},
+            {"a second open", 2, [&] { main->LoadDoc(QStringLiteral("Stored Stout")); }},
+            {"the Unsaved Changes question", 0,
+             [&] {
+                 Inside(docs[0])->Changed = true;
+                 ScriptedMessages boxes;
+                 boxes.expectContaining(QStringLiteral("has changed"), vbCancel, QStringLiteral("Unsaved Changes"));
+                 main->mnuFileCloseAll->trigger();
+                 EXPECT_EQ(boxes.shown().size(), 1);
+                 Inside(docs[0])->Changed = false;
+             }},
+        };
+        for (const auto &restore : restores) {
+            frmDocument *doc = docs[restore.minimised];
+            doc->BringForward();
+            FrameOf(doc)->showMinimized();
+            ASSERT_TRUE(FrameOf(doc)->isMinimized());
+            docs[(restore.minimised + 1) % 3]->BringForward();
+            restore.bringBack();
+            EXPECT_FALSE(FrameOf(doc)->isMinimized());
+            expectBack(doc, restore.how);
+        }
+
+        // The window in front closes: the one that comes forward gets its control back.
+        docs[2]->BringForward();
+        docs[0]->BringForward();
+        press(Qt::CTRL | Qt::Key_W);
+        ASSERT_EQ(main->Documents().size(), 2);
+        expectBack(main->ActiveChild(), "the window in front closed");
+        Inside(main->ActiveChild())->Changed = true;
+        {
+            ScriptedMessages boxes;
+            boxes.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+            press(Qt::CTRL | Qt::Key_F4);
+        }
+        ASSERT_EQ(main->Documents().size(), 1);
+        expectBack(main->ActiveChild(), "the window in front closed after the question");
+
+        // Cascade and the Tile commands leave the keys where they were (and make the
+        // windows normal).
+        main->mnuFileNew->trigger();
+        frmDocument *other = main->Documents().last();
+        control.insert(other, Inside(other)->txtName);
+        frmDocument *kept = main->Documents().first();
+        kept->BringForward();
+        for (QAction *arrange : {main->mnuWindowCascade, main->mnuWindowTileHorizontal, main->mnuWindowTileVertical}) {
+            arrange->trigger();
+            EXPECT_EQ(main->ActiveChild(), kept);
+            EXPECT_EQ(QApplication::focusWidget(), control.value(kept))
+                << qPrintable(arrange->objectName()) << ": the keys are in "
+                << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+            FrameOf(kept)->setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, DamagedRecipeIsRefusedByNameAndItsWindowClosed)
