@@ -269,7 +269,8 @@ private:
     };
 
     // What failed, in words: the recipe (a short piece of its name) and why, never a
-    // statement or a long value.
+    // statement or a long value. The recipe is named as its source names it, the one name
+    // the brewer can find it by; a new name typed for it is said beside that one.
     QString FailureText(const AppError &e) const
     {
         const auto *data = dynamic_cast<const RecipeDataError *>(&e);
@@ -277,6 +278,9 @@ private:
         const QString verb = m_sides.Import() ? QStringLiteral("imported") : QStringLiteral("exported");
         if (m_current.isEmpty())
             return QStringLiteral("The recipes could not all be %1.\n%2").arg(verb, reason);
+        if (!m_renamed.isEmpty() && m_renamed != m_current)
+            return QStringLiteral("The recipe '%1' could not be %2 as '%3'.\n%4")
+                .arg(ShortPiece(m_current), verb, ShortPiece(m_renamed), reason);
         return QStringLiteral("The recipe '%1' could not be %2.\n%3").arg(ShortPiece(m_current), verb, reason);
     }
 
@@ -286,6 +290,7 @@ private:
         m_current = listed.trimmed();
         const bool goOn = Settle(listed);
         m_current.clear();
+        m_renamed.clear();
         return goOn;
     }
 
@@ -300,6 +305,12 @@ private:
                                      vbOKCancel, QStringLiteral("Error"));
                    })
                    != vbCancel;
+        // Read (and so checked) before any question: a damaged recipe is refused under
+        // its own name, never after the brewer has typed another one for it.
+        std::optional<RecipeRecord> record = ReadRecipeById(m_sides.Source(), *sourceId, m_sides.SourceStore());
+        if (!record)
+            throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(ShortPiece(m_current)),
+                                  QStringLiteral("It vanished while it was transferred."));
         // Settle the name: a clash asks until the answer is overwrite, skip, abort, or
         // a new name that is free.
         QString name = listed.trimmed();
@@ -307,34 +318,30 @@ private:
             QString typed;
             switch (Ask([&] { return frmNameConflict::Ask(name, m_sides.Import(), typed); })) {
             case ncOverwrite:
-                Write(*sourceId, name);
+                Write(std::move(*record), name);
                 return true;
             case ncSkip:
                 return true;
             case ncRename:
                 name = typed.trimmed();
-                m_current = name;
+                m_renamed = name;
                 break;
             default:
                 return false;
             }
         }
-        Write(*sourceId, name);
+        Write(std::move(*record), name);
         return true;
     }
 
-    // Reads and translates one recipe, then writes it under its settled name in place
-    // of any recipe of the same name.
-    void Write(qint64 sourceId, const QString &name)
+    // Translates one recipe, then writes it under its settled name in place of any
+    // recipe of the same name.
+    void Write(RecipeRecord record, const QString &name)
     {
-        std::optional<RecipeRecord> record = ReadRecipeById(m_sides.Source(), sourceId, m_sides.SourceStore());
-        if (!record)
-            throw RecipeDataError(QStringLiteral("RecipeTransfer"), QStringLiteral("'%1'").arg(ShortPiece(name)),
-                                  QStringLiteral("It vanished while it was transferred."));
-        (*record)[rcNAME] = name;
+        record[rcNAME] = name;
         Written written{name, std::nullopt, std::nullopt, {}};
         if (m_sides.Import()) {
-            const QString styleName = (*record)[rcSTYLE_ID].toString();
+            const QString styleName = record[rcSTYLE_ID].toString();
             qint64 styleId = 0;
             if (!styleName.trimmed().isEmpty()) {
                 if (const std::optional<qint64> found = StyleIdOf(m_sides.Main, styleName))
@@ -342,10 +349,10 @@ private:
                 else
                     written.UnknownStyle = StyleNotImported{name, styleName};
             }
-            (*record)[rcSTYLE_ID] = styleId;
-            (*record)[rcFOLDER_ID] = qint64(m_folderId);
+            record[rcSTYLE_ID] = styleId;
+            record[rcFOLDER_ID] = qint64(m_folderId);
         } else {
-            (*record)[rcSTYLE_ID] = StyleNameOf(m_sides.Main, (*record)[rcSTYLE_ID]);
+            record[rcSTYLE_ID] = StyleNameOf(m_sides.Main, record[rcSTYLE_ID]);
         }
 
         Database &target = m_sides.Target();
@@ -355,7 +362,7 @@ private:
         written.Replaced = SameNamedInTarget(name);
         for (const qint64 replaced : written.Replaced)
             DeleteRecipeById(target, replaced);
-        const qint64 id = InsertRecipe(target, *record, m_sides.TargetStore());
+        const qint64 id = InsertRecipe(target, record, m_sides.TargetStore());
         tx.commit();
         if (!m_sides.Import()) {
             // The file's names as they now stand (a failed batch commit ends the transfer).
@@ -364,7 +371,7 @@ private:
             m_exchangeNames.Add(id, name);
         }
         if (m_sides.Import())
-            written.Stored = StoredRecipe{id, name, (*record)[rcSTYLE_ID].toLongLong(), m_folderId};
+            written.Stored = StoredRecipe{id, name, record[rcSTYLE_ID].toLongLong(), m_folderId};
         m_pending.push_back(std::move(written));
     }
 
@@ -380,6 +387,7 @@ private:
         } catch (...) {
             m_batch.reset();
             m_current.clear(); // the batch failed, not the recipe at hand
+            m_renamed.clear();
             throw;
         }
         m_batch.reset();
@@ -427,8 +435,10 @@ private:
     BusyPointer m_busy;
     std::optional<Transaction> m_batch;
     std::vector<Written> m_pending;
-    // The recipe being transferred, for the message of a failure.
+    // The recipe being transferred, for the message of a failure: its name in the source
+    // and the new name typed for it, if any.
     QString m_current;
+    QString m_renamed;
 };
 
 } // namespace

@@ -14,9 +14,11 @@
 // (each a savepoint of it), committed before every question and at the end. The transfer reports its own problems in message boxes and never raises:
 //   "Recipe '<name>' does not exist in <Import File|Recipe Database> !" (OK goes on,
 //   Cancel ends); any other failure ends the transfer and says under "Error!" which
-//   recipe could not be imported (or exported) and why, in words ("The disk is full.").
-//   Names are quoted by a short piece at most. Recipes written before an end stay
-//   written.
+//   recipe could not be imported (or exported) and why, in words ("The disk is full."):
+//   the recipe as its source names it, and "as '<new name>'" after a rename. A recipe is
+//   read and checked before its name is settled, so a damaged one is refused before any
+//   name question. Names are quoted by a short piece at most. Recipes written before an
+//   end stay written.
 #include <QString>
 #include <QStringList>
 

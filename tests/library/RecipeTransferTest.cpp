@@ -332,6 +332,50 @@ TEST_F(RecipeTransferTest, FailuresSayInWordsWhichRecipeFailedAndWhy)
     }
 }
 
+// A refused recipe is named as its source names it. Damage is found before the name
+// question, which is then never asked (both ways); a failure after a rename also says the
+// name the recipe was to take.
+TEST_F(RecipeTransferTest, ARefusedRecipeIsNamedAsItsSourceNamesIt)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    Store(main, SampleRecipe(QStringLiteral("Bock")));
+    const QString path = Export({"Alt", "Bock"});
+    main.run(QStringLiteral("UPDATE RECIPES SET OG_DATA = 'strong' WHERE NAME = 'Bock'"));
+    const QString damage = QStringLiteral("The recipe has 'strong' as its original gravity, which is not a number.");
+    {
+        TransferDialogs noQuestion;
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("The recipe 'Bock' could not be exported.\n") + damage, vbOK,
+                     QStringLiteral("Error!"));
+        EXPECT_TRUE(ExportRecipesToFile(main, {"Bock"}, path, true).Failed);
+    }
+    {
+        Database file = Database::openExisting(path);
+        file.run(QStringLiteral("UPDATE RECIPES SET OG_DATA = 'strong' WHERE NAME = 'Bock'"));
+    }
+    Store(other, SampleRecipe(QStringLiteral("Bock"), qint64(0), 1));
+    {
+        TransferDialogs noQuestion;
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("The recipe 'Bock' could not be imported.\n") + damage, vbOK,
+                     QStringLiteral("Error!"));
+        EXPECT_TRUE(ImportInto(other, path, 0, {"Bock"}).Result.Failed);
+    }
+    EXPECT_EQ(ReadRecipe(other, QStringLiteral("Bock"))->Rows[ctGrains].size(), 1u);
+
+    // Renamed, then refused by the disk.
+    Store(other, SampleRecipe(QStringLiteral("Alt"), qint64(0), 1));
+    other.exec(QStringLiteral("CREATE TRIGGER DISK_FULL BEFORE INSERT ON RECIPES WHEN NEW.NAME = 'Alt Two' BEGIN "
+                              "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    TransferDialogs dialogs;
+    dialogs.Answer(ncRename, QStringLiteral("Alt Two"));
+    ScriptedMessages boxes;
+    boxes.expectContaining(QStringLiteral("The recipe 'Alt' could not be imported as 'Alt Two'.\n"), vbOK,
+                           QStringLiteral("Error!"));
+    EXPECT_TRUE(ImportInto(other, path, 0, {"Alt"}).Result.Failed);
+    EXPECT_EQ(NamesIn(other), (QStringList{"Alt", "Bock"}));
+}
+
 // Stored stamps are local times without a zone: a file written where the clock had the
 // time can name one that the reader's clock skipped (the hour a change to summer time
 // leaves out). Every recipe travels both ways, and each stamp keeps the text it was stored

@@ -3,6 +3,7 @@
 // ways an exchange file arrives (the command line, files dropped on the frame, the
 // command channel), each followed by a fresh recipe tree.
 #include "MainWindowDocumentFixture.h"
+#include "QStringPrinter.h"
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
@@ -438,4 +439,38 @@ TEST_F(LibraryCommandsTest, ADamagedValueIsExplainedInTheBrewersWordsWhereverThe
         }
         EXPECT_TRUE(StoredNames().isEmpty());
     }
+}
+
+// A damaged recipe of the file whose name the library holds is refused before the name
+// question: asking for a new name it could never take is pointless, and the box names it
+// as the file does, not by a name typed for it. The recipe before it arrives, and the
+// library's recipe of that name stays as it was.
+TEST_F(LibraryCommandsTest, ADamagedRecipeWhoseNameIsTakenIsRefusedBeforeTheNameQuestion)
+{
+    const QString damaged = QStringLiteral("Bad Ale");
+    const int before = AddRecipe(QStringLiteral("Amber Ale"));
+    const int kept = AddRecipe(damaged);
+    db.run(QStringLiteral("UPDATE RECIPES SET NOTES = 'the library''s own' WHERE ID = ?1"), kept);
+    main->CheckEnableDelete();
+    const QString file = ExchangeFile({QStringLiteral("Amber Ale"), damaged});
+    {
+        Database exchange = Database::openExisting(file);
+        exchange.run(QStringLiteral("INSERT INTO RECIPE_GRAINS (GRAIN, RECIPE_ID, ROW_ID, NAME, AMOUNT_DATA) "
+                                    "SELECT 1, ID, 0, 'Pale Malt', 'notanumber' FROM RECIPES WHERE NAME = ?1"),
+                     damaged);
+    }
+    DeleteRecipe(before);
+    chosenFile = file;
+    shown.clear();
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("The recipe 'Bad Ale' could not be imported.\n"
+                                    "The malt on row 1 has 'notanumber' as its amount, which is not a number."),
+                     vbOK, QStringLiteral("Error!"));
+        main->mnuFileImport->trigger();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImportExport"), QStringLiteral("frmChooseFolder")}));
+    EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("Amber Ale"), damaged}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NOTES FROM RECIPES WHERE ID = ?1"), kept).toString(),
+              QStringLiteral("the library's own"));
 }
