@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -21,6 +22,7 @@ std::function<void()> g_beep;
 OpenUrlHandler g_openUrl;
 std::function<void(int)> g_endProcess;
 std::function<QDateTime()> g_clock;
+std::function<qint64()> g_steadyClock;
 std::function<QString(const FileDialogRequest &)> g_fileDialog;
 std::function<int(QDialog &)> g_modal;
 } // namespace
@@ -39,24 +41,28 @@ std::function<void()> SetBeepHandler(std::function<void()> h)
 
 namespace {
 
-// The desktop's launcher's own verdict that it could not open a URL, by its exit code:
-// 2, no such file, and 5, the file cannot be read (both before it starts any program);
-// 3, no program it knows took the URL. Other failing codes are not its verdict on the URL:
-// 4 passes on that a program it ran failed, which for a browser run in the foreground is
-// the browser's exit long after it showed the page; a launcher that hands its process
-// over to the browser ends with the browser's own code; and its syntax error (1) never
-// follows the one URL it is given.
-std::optional<UrlOpenFailure> FailureOfLauncherExit(int code)
+// The desktop's launcher's verdict on a URL, from how it ended and how long it ran. Its exit
+// code alone does not tell its verdict from a browser's end: a browser it runs in the
+// foreground passes its failure on as 4, or as 3 once every program it knows has failed, and
+// one it has become ends with the browser's own code. So any failing end before kLauncherVerdictMs is
+// its verdict, and none after: 2 no such file, 3 no program, 5 the file cannot be read, any
+// other (4 when the program it handed the URL to said no at once, a launcher killed)
+// without a reason.
+std::optional<UrlOpenFailure> VerdictOfLauncherEnd(QProcess::ExitStatus status, int code, qint64 ranMs)
 {
+    if ((status == QProcess::NormalExit && code == 0) || ranMs >= kLauncherVerdictMs)
+        return std::nullopt;
+    if (status != QProcess::NormalExit)
+        return UrlOpenFailure::Failed;
     switch (code) {
     case 2:
         return UrlOpenFailure::NotFound;
     case 3:
         return UrlOpenFailure::NoProgram;
     case 5:
-        return UrlOpenFailure::Failed;
+        return UrlOpenFailure::Unreadable;
     default:
-        return std::nullopt;
+        return UrlOpenFailure::Failed;
     }
 }
 
@@ -67,17 +73,18 @@ bool Launch(const QString &launcher, const QUrl &url, const UrlFailed &failedLat
     auto *process = new QProcess(QCoreApplication::instance());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, failedLater](int code, QProcess::ExitStatus status) {
-                         // Launchers still running when the program ends are ended with it.
-                         if (QCoreApplication::closingDown())
-                             return;
-                         process->deleteLater();
-                         if (status != QProcess::NormalExit || !failedLater)
-                             return;
-                         if (const std::optional<UrlOpenFailure> failure = FailureOfLauncherExit(code))
-                             failedLater(*failure);
-                     });
+    const qint64 started = SteadyMs();
+    QObject::connect(
+        process, &QProcess::finished, process, [process, failedLater, started](int code, QProcess::ExitStatus status) {
+            // Launchers still running when the program ends are ended with it.
+            if (QCoreApplication::closingDown())
+                return;
+            process->deleteLater();
+            if (!failedLater)
+                return;
+            if (const std::optional<UrlOpenFailure> failure = VerdictOfLauncherEnd(status, code, SteadyMs() - started))
+                failedLater(*failure);
+        });
     process->start(launcher, {url.toString(QUrl::FullyEncoded)});
     if (process->waitForStarted())
         return true;
@@ -121,6 +128,18 @@ QDateTime Now()
 std::function<QDateTime()> SetClock(std::function<QDateTime()> c)
 {
     return swapHandler(g_clock, std::move(c));
+}
+
+qint64 SteadyMs()
+{
+    if (g_steadyClock)
+        return g_steadyClock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+std::function<qint64()> SetSteadyClock(std::function<qint64()> c)
+{
+    return swapHandler(g_steadyClock, std::move(c));
 }
 
 QString GetFileName(const FileDialogRequest &r, QWidget *parent)

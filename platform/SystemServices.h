@@ -1,6 +1,6 @@
 #pragma once
 // Seams for the services the program takes from its surroundings: the beep,
-// opening a URL, ending the process, the clock, file dialogs and modal dialogs.
+// opening a URL, ending the process, the clocks, file dialogs and modal dialogs.
 // Each can be replaced (tests script them); an empty function restores the real one.
 #include <QDateTime>
 #include <QString>
@@ -14,12 +14,19 @@ void Beep();
 std::function<void()> SetBeepHandler(std::function<void()> handler);
 
 // Why the program a URL was handed to could not open it.
-enum class UrlOpenFailure { NoProgram, NotFound, Failed };
+enum class UrlOpenFailure { NoProgram, NotFound, Unreadable, Failed };
 using UrlFailed = std::function<void(UrlOpenFailure)>;
+// How soon after its start a launcher's failing end is its verdict on the URL. The desktop's
+// launcher decides within a second or two even on a loaded machine: it reads the desktop's
+// settings and a few program entries, then hands the URL on or says it cannot. A browser it
+// runs or becomes that fails within ten seconds (no display, a profile in use) has not shown
+// the page, and the brewer is waiting for it; by then a working one has shown the page and
+// the brewer is reading, so a failing end after that is the browser's own business.
+inline constexpr qint64 kLauncherVerdictMs = 10000;
 // Hands a URL to the desktop's launcher and does not wait for the program it starts. False
-// when no launcher can be started; a launcher that ends saying it could not open the URL
-// (no program for it, no such file) calls failedLater then, on the user-interface thread.
-// The exit of a program it started, however it ends, is not such a verdict.
+// when no launcher can be started; a launcher that ends with a failure (whatever its code)
+// sooner than kLauncherVerdictMs after its start calls failedLater then, on the
+// user-interface thread. A later end is that of a browser it ran, and is not heard of.
 bool OpenUrl(const QUrl &url, const UrlFailed &failedLater = {});
 using OpenUrlHandler = std::function<bool(const QUrl &, const UrlFailed &)>;
 OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler);
@@ -31,6 +38,11 @@ std::function<void(int)> SetEndProcessHandler(std::function<void(int)> handler);
 // The local time used for time stamps.
 QDateTime Now();
 std::function<QDateTime()> SetClock(std::function<QDateTime()> clock);
+
+// Milliseconds on a clock that only runs forward, from no fixed start: for how long
+// something took, whatever is done to the local time.
+qint64 SteadyMs();
+std::function<qint64()> SetSteadyClock(std::function<qint64()> clock);
 
 struct FileDialogRequest {
     bool save = false;

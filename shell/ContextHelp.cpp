@@ -41,6 +41,23 @@ void ReportFileFailure(const QFile &file)
 
 const QString kNotFound = QStringLiteral("File or Path Not Found");
 const QString kNoProgram = QStringLiteral("No Program is Associated with this File Extension");
+const QString kAccessDenied = QStringLiteral("Access Denied");
+
+// A failure with no words of its own leaves the reason line empty.
+QString ReasonFor(UrlOpenFailure failure)
+{
+    switch (failure) {
+    case UrlOpenFailure::NoProgram:
+        return kNoProgram;
+    case UrlOpenFailure::NotFound:
+        return kNotFound;
+    case UrlOpenFailure::Unreadable:
+        return kAccessDenied;
+    case UrlOpenFailure::Failed:
+        break;
+    }
+    return QString();
+}
 
 void ReportOpenFailure(const QString &target, const QString &reason)
 {
@@ -50,8 +67,7 @@ void ReportOpenFailure(const QString &target, const QString &reason)
 }
 
 // Hands a page to the browser; a page that cannot be opened is reported, never dropped:
-// also when the desktop's launcher finds no program for it only after the caller's window
-// has closed.
+// also when the desktop's launcher says so only after the caller's window has closed.
 void OpenHelpDocument(const QString &target)
 {
     const QFileInfo file(target);
@@ -59,12 +75,9 @@ void OpenHelpDocument(const QString &target)
     if (!file.isFile())
         reason = kNotFound;
     else if (!file.isReadable())
-        reason = QStringLiteral("Access Denied");
-    else if (!OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()), [target](UrlOpenFailure failure) {
-                 ReportOpenFailure(target, failure == UrlOpenFailure::NoProgram  ? kNoProgram
-                                           : failure == UrlOpenFailure::NotFound ? kNotFound
-                                                                                 : QString());
-             }))
+        reason = kAccessDenied;
+    else if (!OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()),
+                      [target](UrlOpenFailure failure) { ReportOpenFailure(target, ReasonFor(failure)); }))
         reason = kNoProgram;
     if (!reason.isEmpty())
         ReportOpenFailure(target, reason);

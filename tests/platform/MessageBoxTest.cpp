@@ -41,17 +41,20 @@ TEST(SystemSeams, ClockCanBeFixed)
     EXPECT_NE(Now(), fixed);
 }
 
-// Opening a URL hands it to the desktop's launcher and does not wait for it; when the
-// launcher ends saying it could not open the URL, the caller hears why, later: 3 when no
-// program takes the URL, 2 when there is no such file, 5 when it cannot read the file.
-// One that ends with 0 (a program took the URL over) is never heard of, nor is a browser
-// that showed the page and ended later with an error, whether the launcher waited for it
-// and passed its failure on or became the browser.
+// Opening a URL hands it to the desktop's launcher and does not wait for it. A launcher
+// that ends with a failure soon after it started has given its verdict, and the caller hears
+// it, later: 3 no program takes the URL, 2 no such file, 5 it cannot read the file, and any
+// other failing end (4 when the program the desktop chose at once said no, a browser that
+// failed before it showed anything, a launcher killed) without a reason. One that ends with
+// 0 is never heard of, nor, from the line on, any end: that is a browser that showed the page
+// and ended later, whether the launcher waited for it and passed its failure on (even as 3)
+// or became the browser.
 TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
 {
     FakeLauncher launcher(0);
     QTemporaryDir dir;
     const QUrl url = QUrl::fromLocalFile(QDir(dir.path()).filePath(QStringLiteral("brew day/page.html")));
+    const qint64 aWhile = 6 * kLauncherVerdictMs;
     const struct {
         const char *what;
         std::function<void()> launch;
@@ -60,10 +63,22 @@ TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
         {"a program took it over", [&] { launcher.EndWith(0); }, std::nullopt},
         {"no program for it", [&] { launcher.EndWith(3); }, UrlOpenFailure::NoProgram},
         {"no such file", [&] { launcher.EndWith(2); }, UrlOpenFailure::NotFound},
-        {"the file cannot be read", [&] { launcher.EndWith(5); }, UrlOpenFailure::Failed},
-        {"a browser in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1); }, std::nullopt},
-        {"the launcher became a browser that ends with an error", [&] { launcher.BecomeTheBrowser(1); }, std::nullopt},
-        {"a browser in the foreground is killed", [&] { launcher.BrowseInTheForeground(137); }, std::nullopt},
+        {"the file cannot be read", [&] { launcher.EndWith(5); }, UrlOpenFailure::Unreadable},
+        {"the desktop's opener found no program", [&] { launcher.EndWith(4); }, UrlOpenFailure::Failed},
+        {"a slow verdict just inside the line", [&] { launcher.EndWith(3, kLauncherVerdictMs - 1); },
+         UrlOpenFailure::NoProgram},
+        {"a failing end on the line", [&] { launcher.EndWith(4, kLauncherVerdictMs); }, std::nullopt},
+        {"a browser in the foreground fails at once", [&] { launcher.BrowseInTheForeground(1, 4, 0); },
+         UrlOpenFailure::Failed},
+        {"the launcher is killed at once", [&] { launcher.KilledAtOnce(); }, UrlOpenFailure::Failed},
+        {"a browser in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1, 4, aWhile); },
+         std::nullopt},
+        {"a browser in the foreground ends with an error passed on as 3",
+         [&] { launcher.BrowseInTheForeground(1, 3, aWhile); }, std::nullopt},
+        {"the launcher became a browser that ends with an error", [&] { launcher.BecomeTheBrowser(1, aWhile); },
+         std::nullopt},
+        {"a browser in the foreground is killed", [&] { launcher.BrowseInTheForeground(137, 4, aWhile); },
+         std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

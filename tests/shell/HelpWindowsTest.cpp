@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -84,37 +85,54 @@ TEST(HelpContentsTest, DoubleClickAndEnterOpenTheSelectedTopicAfterClosing)
 }
 
 // A machine without a browser: the desktop's launcher starts, looks, finds no program for
-// the page and says so by its exit code, after the contents have closed. The brewer is told
-// which page could not be opened and why, as when no launcher starts at all. A browser
-// that showed the page and ends with an error long after raises no box.
+// the page and says so by its exit code, at once, after the contents have closed (or beside
+// them, for their own page on F1). The brewer is told which page could not be opened and
+// why, as when no launcher starts at all. A browser that showed the page and ends with an
+// error a while later raises no box, whatever the launcher passes on.
 TEST(HelpContentsTest, APageNoProgramCanOpenIsReportedAfterTheWindowHasClosed)
 {
     HelpTestFolder help;
     help.AddTopic(1, -1, QStringLiteral("Welcome"), QStringLiteral("welcome.html"));
+    help.AddContext(QStringLiteral("frmHelpContents"), QStringLiteral("?"), QStringLiteral("help-contents.html"));
     FakeLauncher launcher(3); // the real way of opening a URL, with a launcher of the test's
+    const qint64 aWhile = 6 * kLauncherVerdictMs;
     const struct {
         const char *what;
         std::function<void()> launch;
-        QString box;
+        bool byF1;
+        std::optional<QString> reason; // none: no box
     } cases[] = {
-        {"no program for the page", [&] { launcher.EndWith(3); },
-         QStringLiteral("An error occurred opening the help document ") + QDir::toNativeSeparators(help.GeneratedPage())
-             + QStringLiteral("\r\nNo Program is Associated with this File Extension")},
-        {"a browser run in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1); }, QString()},
+        {"no program for the page", [&] { launcher.EndWith(3); }, false,
+         QStringLiteral("No Program is Associated with this File Extension")},
+        {"the page cannot be read", [&] { launcher.EndWith(5); }, true, QStringLiteral("Access Denied")},
+        {"the page is gone", [&] { launcher.EndWith(2); }, true, QStringLiteral("File or Path Not Found")},
+        {"the desktop's opener found no program", [&] { launcher.EndWith(4); }, false, QString()},
+        {"a program took the page over", [&] { launcher.EndWith(0); }, true, std::nullopt},
+        {"a browser run in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1, 4, aWhile); },
+         false, std::nullopt},
+        {"a browser run in the foreground ends with an error passed on as 3",
+         [&] { launcher.BrowseInTheForeground(1, 3, aWhile); }, true, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         c.launch();
         ScriptedMessages boxes;
-        if (!c.box.isEmpty())
-            boxes.expect(c.box, vbOK, QStringLiteral("Error Showing Help"));
+        if (c.reason)
+            boxes.expect(QStringLiteral("An error occurred opening the help document ")
+                             + QDir::toNativeSeparators(help.GeneratedPage()) + QStringLiteral("\r\n") + *c.reason,
+                         vbOK, QStringLiteral("Error Showing Help"));
         frmHelpContents window;
         window.show();
-        QTest::mouseDClick(window.TreeView1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(help.Generated(), help.PageFor("welcome.html"));
+        if (c.byF1) {
+            QTest::keyClick(window.TreeView1, Qt::Key_F1);
+            EXPECT_EQ(help.Generated(), help.PageFor("help-contents.html"));
+        } else {
+            QTest::mouseDClick(window.TreeView1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(help.Generated(), help.PageFor("welcome.html"));
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return FakeLauncher::AllHeard(); }, 60000));
-        EXPECT_EQ(boxes.shown().size(), c.box.isEmpty() ? 0 : 1);
+        EXPECT_EQ(boxes.shown().size(), c.reason ? 1 : 0);
         EXPECT_EQ(launcher.Given(), QUrl::fromLocalFile(help.GeneratedPage()).toEncoded());
     }
 }
