@@ -125,6 +125,7 @@ void frmMain::MDIForm_Load()
 
     ReadLook();
     ChangeToolbarIcons();
+    ChangeWindowIcons();
     ChangeToolbarButtonStyle();
 }
 
