@@ -258,6 +258,15 @@ QIcon ListIcon(int iconStyle, ImageList list, const QString &key)
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
+QIcon KeyIcon(int iconStyle, const QString &key)
+{
+    QIcon icon = ListIcon(iconStyle, ImageList::Small, key);
+    const QPixmap large = ListImage(iconStyle, ImageList::Large, key);
+    if (!large.isNull())
+        icon.addPixmap(large);
+    return icon;
+}
+
 QPixmap PictureImage(int iconStyle, int index)
 {
     if (index < 0 || index >= PictureCount)

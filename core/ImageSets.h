@@ -46,6 +46,9 @@ int PictureSize(int set);
 // key the list does not hold.
 QPixmap ListImage(int iconStyle, ImageList list, const QString &key);
 QIcon ListIcon(int iconStyle, ImageList list, const QString &key);
+// A key of the small and large lists as one icon holding both pictures, so a view or a
+// title bar takes the size nearest to its own; an empty icon for a key neither list holds.
+QIcon KeyIcon(int iconStyle, const QString &key);
 
 // A picture of the array (PictureIndex) of the set that iconStyle chooses; null outside 0..14.
 QPixmap PictureImage(int iconStyle, int index);

@@ -9,12 +9,7 @@
 // The pictures come from the image set that IconStyle chooses, read when a window takes them.
 QIcon LibraryImage(const QString &imageKey)
 {
-    const int style = SettingsOrDefaults().IconStyle;
-    QIcon icon = ListIcon(style, ImageList::Small, imageKey);
-    const QPixmap large = ListImage(style, ImageList::Large, imageKey);
-    if (!large.isNull())
-        icon.addPixmap(large);
-    return icon;
+    return KeyIcon(SettingsOrDefaults().IconStyle, imageKey);
 }
 
 QIcon NodeIcon(const QString &closedKey, const QString &openKey)

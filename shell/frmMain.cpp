@@ -34,6 +34,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     BuildWindowKeys();
     BuildToolbar();
+    ChangeWindowIcons(); // the look of a first start until the window's Load reads the settings
     BuildAutoSaveTimer();
     AcceptDroppedFiles();
     FollowClipboard();

@@ -14,8 +14,10 @@ void frmMain::mnuToolsOptions_Click()
         return;
     static_cast<AppSettings &>(*this) = values;
     SwitchAutoSave(values.DoAutoSave());
-    if (outcome.IconStyleChanged)
+    if (outcome.IconStyleChanged) {
         ChangeToolbarIcons();
+        ChangeWindowIcons();
+    }
     if (outcome.ButtonStyleChanged)
         ChangeToolbarButtonStyle();
     UpdateDocsOfColorChange();

@@ -128,6 +128,7 @@ void frmMain::MDIForm_Load()
 
     ReadLook();
     ChangeToolbarIcons();
+    ChangeWindowIcons();
     ChangeToolbarButtonStyle();
 }
 

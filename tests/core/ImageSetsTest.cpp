@@ -71,6 +71,11 @@ TEST(ImageSetsTest, EveryPictureOfEverySetIsDrawnAtItsSize)
     EXPECT_TRUE(PictureImage(0, PictureCount).isNull());
     EXPECT_TRUE(PictureImage(0, -1).isNull());
     EXPECT_TRUE(DrawnImage(QStringLiteral("page+nonsense"), QSize(16, 16), 1).isNull());
+
+    // A key's icon holds the sizes of the lists that have it.
+    EXPECT_EQ(KeyIcon(2, QStringLiteral("document")).availableSizes(), (QList<QSize>{{18, 18}, {36, 36}}));
+    EXPECT_EQ(KeyIcon(0, QStringLiteral("database")).availableSizes(), QList<QSize>{QSize(16, 16)});
+    EXPECT_TRUE(KeyIcon(0, QStringLiteral("Nonsense")).isNull());
 }
 
 TEST(ImageSetsTest, SetsDifferAndDisabledLooksAreGrey)

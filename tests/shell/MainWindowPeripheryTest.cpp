@@ -21,10 +21,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +192,112 @@ TEST_F(MainWindowPeripheryTest, IconSetAndButtonStyleChangeTheToolbarAndKeepTheG
         }
     }
     main->EnableSave(false);
+}
+
+// ---- Window icons --------------------------------------------------------------------------
+
+// Whether an icon is the recipe picture ("document") of the image set that a style chooses,
+// in the small and the large size of that set.
+testing::AssertionResult IsRecipePicture(const QIcon &icon, int iconStyle)
+{
+    if (icon.isNull())
+        return testing::AssertionFailure() << "no icon: Qt draws its own logo";
+    const int set = IconSetForStyle(iconStyle);
+    for (ImageList list : {ImageList::Small, ImageList::Large}) {
+        const int side = ImageSize(set, list);
+        const QImage wanted = ListImage(iconStyle, list, QStringLiteral("document"))
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (ImageOf(icon, side) != wanted)
+            return testing::AssertionFailure()
+                   << "not the recipe picture of set " << set << " at " << side << " pixels";
+    }
+    return testing::AssertionSuccess();
+}
+
+// Whether a widget draws an icon: at some size and place on the widget, every opaque pixel
+// of the icon's picture of that size is on screen as it is. (A title bar scales the icon to
+// fit, and the menu bar shows it at a size of its own.)
+testing::AssertionResult DrawsPicture(QWidget *widget, const QIcon &icon)
+{
+    if (icon.isNull())
+        return testing::AssertionFailure() << "no icon";
+    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto drawnAt = [&](const QImage &picture, int x, int y) {
+        for (int py = 0; py < picture.height(); ++py) {
+            for (int px = 0; px < picture.width(); ++px) {
+                const QRgb p = picture.pixel(px, py);
+                if (qAlpha(p) == 255 && drawn.pixel(x + px, y + py) != p)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (int side = 8; side <= 36; ++side) {
+        const QImage picture = ImageOf(icon, side);
+        for (int y = 0; y + picture.height() <= std::min(drawn.height(), 48); ++y) {
+            for (int x = 0; x + picture.width() <= std::min(drawn.width(), 48); ++x) {
+                if (drawnAt(picture, x, y))
+                    return testing::AssertionSuccess();
+            }
+        }
+    }
+    return testing::AssertionFailure() << widget->metaObject()->className() << " does not draw the picture";
+}
+
+// A recipe frame without an icon of its own shows Qt's logo in its title bar and, maximised,
+// at the left end of the menu bar; every window shows the application's icon unless it has
+// its own.
+TEST_F(MainWindowPeripheryTest, RecipeFramesAndEveryWindowShowTheRecipePictureOfTheImageSetInUse)
+{
+    ShowMain();
+    main->mnuFileNew->trigger();
+    QMdiSubWindow *normal = main->mdiArea->subWindowList(QMdiArea::CreationOrder).value(0);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_FALSE(normal->isMaximized());
+    EXPECT_TRUE(IsRecipePicture(normal->windowIcon(), 0));
+    EXPECT_TRUE(DrawsPicture(normal, normal->windowIcon()));
+    EXPECT_TRUE(IsRecipePicture(QApplication::windowIcon(), 0));
+    EXPECT_TRUE(IsRecipePicture(main->windowIcon(), 0));
+
+    // A switch of the image set in the options reaches the open frames and the next ones.
+    auto chooseIconSet = [&](int index) {
+        onModal = [index](QDialog &d) {
+            auto &options = static_cast<frmOptions &>(d);
+            options.optIcons[index]->setChecked(true);
+            options.cmdOK->click();
+            return options.result();
+        };
+        main->mnuToolsOptions->trigger();
+        onModal = nullptr;
+        ASSERT_EQ(main->IconStyle, index);
+    };
+    chooseIconSet(2);
+    EXPECT_TRUE(IsRecipePicture(normal->windowIcon(), 2));
+    EXPECT_TRUE(DrawsPicture(normal, normal->windowIcon()));
+    EXPECT_TRUE(IsRecipePicture(QApplication::windowIcon(), 2));
+
+    // Maximised, the frame's picture moves to the left end of the menu bar.
+    main->SetChildState(ChildWindowState::Maximised);
+    main->mnuFileNew->trigger();
+    QMdiSubWindow *maximised = main->mdiArea->activeSubWindow();
+    ASSERT_NE(maximised, normal);
+    ASSERT_TRUE(maximised->isMaximized());
+    EXPECT_TRUE(IsRecipePicture(maximised->windowIcon(), 2));
+    QWidget *menuIcon = main->menuBar()->cornerWidget(Qt::TopLeftCorner);
+    ASSERT_NE(menuIcon, nullptr);
+    ASSERT_TRUE(menuIcon->isVisible());
+    EXPECT_TRUE(IsRecipePicture(menuIcon->windowIcon(), 2));
+    chooseIconSet(1);
+    EXPECT_TRUE(IsRecipePicture(maximised->windowIcon(), 1));
+    EXPECT_TRUE(IsRecipePicture(normal->windowIcon(), 1));
+    EXPECT_TRUE(IsRecipePicture(menuIcon->windowIcon(), 1));
+    EXPECT_TRUE(DrawsPicture(menuIcon, menuIcon->windowIcon()));
+
+    // Every window the program has made, shown or not, has the program's picture.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_TRUE(IsRecipePicture(window->windowIcon(), 1)) << window->objectName().toStdString();
+    main->SetChildState(ChildWindowState::Normal);
 }
 
 // ---- Auto-save -------------------------------------------------------------------------------

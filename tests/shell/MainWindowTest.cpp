@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 #include "TestFiles.h"
 
+#include "core/ImageSets.h"
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "editor/EditorHelp.h"
@@ -421,6 +422,9 @@ TEST_F(MainWindowTest, StoredValuesOutOfRangeOrNotNumbersFallBack)
     WriteSetting(s, QStringLiteral("MainTop"), QStringLiteral("900000"));
     Start();
     EXPECT_EQ(main->IconStyle, 2); // the last image set
+    // The windows' icon is the recipe picture of that set.
+    EXPECT_EQ(QApplication::windowIcon().pixmap(36).toImage(),
+              ListImage(2, ImageList::Large, QStringLiteral("document")).toImage());
     EXPECT_EQ(main->HopForm, 0);
     EXPECT_EQ(main->IBUMethod, IbuMethod::Tinseth);
     EXPECT_EQ(main->Packaging, PackagingKind::Bottling);
