@@ -126,12 +126,12 @@ void frmOpenSave::BuildControls()
         box->setGeometry(left, box->y(), box->geometry().right() + 1 - left, box->height());
     }
     resize(TwipsToPixelsX(6780), TwipsToPixelsY(4275));
-    m_topRowMargin = width() - cmdDetails->geometry().right() - 1;
     // The controls follow the window by differences from here on; they stop below the
     // design size (OK's right edge plus the list's right margin, and the list's margins).
     m_lastSize = size();
     const int rightMargin = width() - lvNames->geometry().right() - 1;
     m_minSize = QSize(cmdOK->geometry().right() + 1 + rightMargin, rightMargin + height() - lvNames->height());
+    FollowWindow();
 
     setTabOrder(lvNames, txtName);
     setTabOrder(txtName, cmdOK);
@@ -259,19 +259,18 @@ void frmOpenSave::FillFolderCombo(const QString &key)
 void frmOpenSave::FitFolderCombo()
 {
     FitDropDownList(*icmbFolder);
-    // The combo widens (it never narrows) to show every name of its path whole, the picture
-    // buttons moving along, and the window widens as they need, within the screen.
+    // The combo widens (it never narrows) to show every name of its path whole: the window
+    // widens by as much, within the screen, and the controls no longer follow it below that.
     const int wanted = icmbFolder->sizeHint().width() - icmbFolder->width();
-    const int topRow = cmdDetails->geometry().right() + 1 + m_topRowMargin;
-    const int room = std::max(width(), WithinScreen(*this, QSize(QWIDGETSIZE_MAX, 0)).width());
-    const int grow = std::min(wanted, room - topRow);
+    const int laidOut = m_lastSize.width();
+    const int room = std::max(laidOut, WithinScreen(*this, QSize(QWIDGETSIZE_MAX, 0)).width());
+    const int grow = std::min(wanted, room - laidOut);
     if (grow <= 0)
         return;
-    icmbFolder->resize(icmbFolder->width() + grow, icmbFolder->height());
-    for (QWidget *button : {cmdBack, cmdUp, cmdNewFolder, cmdList, cmdDetails})
-        button->move(button->x() + grow, button->y());
-    if (topRow + grow > width())
-        resize(topRow + grow, height());
+    m_minSize.setWidth(laidOut + grow);
+    resize(std::max(width(), m_minSize.width()), height());
+    // A hidden window hears of its new size only when it is shown.
+    FollowWindow();
 }
 
 void frmOpenSave::AddComboPath(MWNode &node, int depth)
@@ -449,13 +448,31 @@ bool frmOpenSave::eventFilter(QObject *watched, QEvent *event)
 void frmOpenSave::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    FollowWindow();
+}
+
+void frmOpenSave::FollowWindow()
+{
     const int w = std::max(width(), m_minSize.width());
     const int h = std::max(height(), m_minSize.height());
     const int dx = w - m_lastSize.width();
     const int dy = h - m_lastSize.height();
     m_lastSize = QSize(w, h);
-    for (QWidget *below : {static_cast<QWidget *>(Label2), static_cast<QWidget *>(txtName),
-                           static_cast<QWidget *>(cmdOK), static_cast<QWidget *>(cmdCancel)})
-        below->move(below->x(), below->y() + dy);
-    lvNames->resize(lvNames->width() + dx, lvNames->height() + dy);
+    // What keeps its distance to the right and the bottom edge: a control's left or top
+    // edge moves, or it stretches.
+    const struct {
+        QWidget *control;
+        int right, down, wider, taller;
+    } follow[] = {
+        {icmbFolder, 0, 0, 1, 0}, {cmdBack, 1, 0, 0, 0},    {cmdUp, 1, 0, 0, 0},     {cmdNewFolder, 1, 0, 0, 0},
+        {cmdList, 1, 0, 0, 0},    {cmdDetails, 1, 0, 0, 0}, {lvNames, 0, 0, 1, 1},   {Label2, 0, 1, 0, 0},
+        {txtName, 0, 1, 1, 0},    {cmdOK, 1, 1, 0, 0},      {cmdCancel, 1, 1, 0, 0},
+    };
+    // Each keeps the size given here: the combo would otherwise fit itself to its names a
+    // moment after they change.
+    for (const auto &f : follow) {
+        const QRect g = f.control->geometry();
+        f.control->setFixedSize(g.width() + f.wider * dx, g.height() + f.taller * dy);
+        f.control->move(g.x() + f.right * dx, g.y() + f.down * dy);
+    }
 }

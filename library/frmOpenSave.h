@@ -107,6 +107,8 @@ private:
     void BuildMenu();
     void FillFolderCombo(const QString &key);
     void FitFolderCombo();
+    // Lays the controls out for the window's size (at least its least size).
+    void FollowWindow();
     void AddComboPath(MWNode &node, int depth);
     void RefreshList(bool force);
     void SetArrange(int column, int order);
@@ -131,6 +133,5 @@ private:
     bool m_dragFromList = false;
     bool m_shown = false;
     QSize m_lastSize;
-    QSize m_minSize;
-    int m_topRowMargin = 0; // right of the picture buttons
+    QSize m_minSize; // below it the controls stop following the window
 };

@@ -121,6 +121,17 @@ protected:
         return cut.join(QStringLiteral("; ")).toStdString();
     }
 
+    // How far each control that sits against the window's right edge keeps from it.
+    static std::string RightGaps(const frmOpenSave &d)
+    {
+        QStringList gaps;
+        for (const QWidget *control :
+             std::initializer_list<const QWidget *>{d.cmdBack, d.cmdUp, d.cmdNewFolder, d.cmdList, d.cmdDetails,
+                                                    d.lvNames, d.txtName, d.cmdOK, d.cmdCancel})
+            gaps << QStringLiteral("%1 %2").arg(control->objectName()).arg(d.width() - control->geometry().right() - 1);
+        return gaps.join(QStringLiteral("; ")).toStdString();
+    }
+
     int stouts = 0, irish = 0, dry = 0, ipa = 0, ales = 0;
     int lagers = 0; // the recipe folder "Ales", which holds one recipe alone
 };
@@ -526,14 +537,20 @@ TEST_F(OpenSaveDialogTest, HelpAndResizingFollowTheWindow)
     SetContextHelpHandler(nullptr);
     EXPECT_EQ(asked, QStringList{"frmOpenSave/Style1"});
 
-    // Taller and wider: the name row and the buttons move down, the list grows.
+    // Taller and wider: the name row and the buttons move down, the list, the name box and
+    // the "Look In" box grow, and what sits against the right edge keeps to it.
     const QSize design = d->size();
     const QPoint okAt = d->cmdOK->pos();
     const QSize listSize = d->lvNames->size();
+    const std::string gaps = RightGaps(*d);
+    const int nameWidth = d->txtName->width(), boxWidth = d->icmbFolder->width();
     d->resize(design.width() + 40, design.height() + 30);
     QCoreApplication::processEvents();
-    EXPECT_EQ(d->cmdOK->pos(), okAt + QPoint(0, 30));
+    EXPECT_EQ(d->cmdOK->pos(), okAt + QPoint(40, 30));
     EXPECT_EQ(d->lvNames->size(), listSize + QSize(40, 30));
+    EXPECT_EQ(RightGaps(*d), gaps);
+    EXPECT_EQ(d->txtName->width(), nameWidth + 40);
+    EXPECT_EQ(d->icmbFolder->width(), boxWidth + 40);
     // Narrower than the design: nothing follows sideways; lower: the list gives way
     // until only its margin is left.
     d->resize(design.width() - 50, design.height() - 20);
@@ -548,7 +565,10 @@ TEST_F(OpenSaveDialogTest, HelpAndResizingFollowTheWindow)
 
 // A long folder name deep in the tree shows whole in the "Look In" box and in its list,
 // whether the dialog opens on that folder (to open or to save into it) or the brewer goes
-// into it; the picture buttons move along, inside the window, within the screen.
+// into it; the picture buttons move along, inside the window, within the screen. The
+// window widens with the box and every control against its right edge keeps to it, also
+// as the brewer widens it further; narrowed again or showing a shorter path, the box stays
+// as wide.
 TEST_F(OpenSaveDialogTest, TheFolderBoxAndItsListShowLongNamesWhole)
 {
     const QString name = QStringLiteral("My Recipe Folder With A Long Name for the Winter Brews");
@@ -560,6 +580,9 @@ TEST_F(OpenSaveDialogTest, TheFolderBoxAndItsListShowLongNamesWhole)
     } cases[] = {{"opened on it", 0, winter}, {"saving into it", 1, winter}, {"gone into", 2, irish}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
+        const auto plain = Open(c.style);
+        const std::string gaps = RightGaps(*plain);
+        plain->reject();
         auto d = Open(c.style, FolderKey(false, c.shown));
         if (c.shown != winter)
             DoubleClick(*d, name);
@@ -573,6 +596,22 @@ TEST_F(OpenSaveDialogTest, TheFolderBoxAndItsListShowLongNamesWhole)
         EXPECT_LT(box.geometry().right(), d->cmdBack->x());
         EXPECT_LE(d->cmdDetails->geometry().right(), d->lvNames->geometry().right());
         EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+        EXPECT_GT(d->width(), plain->width());
+        EXPECT_EQ(RightGaps(*d), gaps);
+        d->resize(d->width() + 30, d->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(RightGaps(*d), gaps);
+        d->resize(plain->width(), d->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutText(box), "");
+        EXPECT_LT(box.geometry().right(), d->cmdBack->x());
+        // Up to a shorter path: the box keeps its width, also when it fits itself to its
+        // names, as it does a moment after they change.
+        const int boxWidth = box.width();
+        QTest::mouseClick(d->cmdUp, Qt::LeftButton);
+        ASSERT_EQ(d->NodeKey(), FolderKey(false, irish));
+        box.adjustSize();
+        EXPECT_EQ(box.width(), boxWidth);
     }
 }
 
