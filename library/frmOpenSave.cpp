@@ -131,7 +131,7 @@ void frmOpenSave::BuildControls()
     m_lastSize = size();
     const int rightMargin = width() - lvNames->geometry().right() - 1;
     m_minSize = QSize(cmdOK->geometry().right() + 1 + rightMargin, rightMargin + height() - lvNames->height());
-    FollowWindow();
+    MoveControls(0, 0, false);
 
     setTabOrder(lvNames, txtName);
     setTabOrder(txtName, cmdOK);
@@ -260,17 +260,18 @@ void frmOpenSave::FitFolderCombo()
 {
     FitDropDownList(*icmbFolder);
     // The combo widens (it never narrows) to show every name of its path whole: the window
-    // widens by as much, within the screen, and the controls no longer follow it below that.
+    // widens by as much, within the screen, every control against its right edge keeping to
+    // it, and the controls no longer follow the window below that width.
     const int wanted = icmbFolder->sizeHint().width() - icmbFolder->width();
     const int laidOut = m_lastSize.width();
     const int room = std::max(laidOut, WithinScreen(*this, QSize(QWIDGETSIZE_MAX, 0)).width());
     const int grow = std::min(wanted, room - laidOut);
     if (grow <= 0)
         return;
+    MoveControls(grow, 0, true);
+    m_lastSize.setWidth(laidOut + grow);
     m_minSize.setWidth(laidOut + grow);
     resize(std::max(width(), m_minSize.width()), height());
-    // A hidden window hears of its new size only when it is shown.
-    FollowWindow();
 }
 
 void frmOpenSave::AddComboPath(MWNode &node, int depth)
@@ -458,21 +459,30 @@ void frmOpenSave::FollowWindow()
     const int dx = w - m_lastSize.width();
     const int dy = h - m_lastSize.height();
     m_lastSize = QSize(w, h);
-    // What keeps its distance to the right and the bottom edge: a control's left or top
-    // edge moves, or it stretches.
+    MoveControls(dx, dy, false);
+}
+
+void frmOpenSave::MoveControls(int dx, int dy, bool widened)
+{
+    // As the window grows taller the name row and the buttons move down and the list grows.
+    // As the brewer widens it only the list grows; as it widens for a long folder name the
+    // boxes grow too and what stands against the right edge keeps to it.
     const struct {
         QWidget *control;
-        int right, down, wider, taller;
+        int right, wider; // as it widens for a name
+        int listWider, down, taller;
     } follow[] = {
-        {icmbFolder, 0, 0, 1, 0}, {cmdBack, 1, 0, 0, 0},    {cmdUp, 1, 0, 0, 0},     {cmdNewFolder, 1, 0, 0, 0},
-        {cmdList, 1, 0, 0, 0},    {cmdDetails, 1, 0, 0, 0}, {lvNames, 0, 0, 1, 1},   {Label2, 0, 1, 0, 0},
-        {txtName, 0, 1, 1, 0},    {cmdOK, 1, 1, 0, 0},      {cmdCancel, 1, 1, 0, 0},
+        {icmbFolder, 0, 1, 0, 0, 0},   {cmdBack, 1, 0, 0, 0, 0},   {cmdUp, 1, 0, 0, 0, 0},
+        {cmdNewFolder, 1, 0, 0, 0, 0}, {cmdList, 1, 0, 0, 0, 0},   {cmdDetails, 1, 0, 0, 0, 0},
+        {lvNames, 0, 1, 1, 0, 1},      {Label2, 0, 0, 0, 1, 0},    {txtName, 0, 1, 0, 1, 0},
+        {cmdOK, 1, 0, 0, 1, 0},        {cmdCancel, 1, 0, 0, 1, 0},
     };
     // Each keeps the size given here: the combo would otherwise fit itself to its names a
     // moment after they change.
     for (const auto &f : follow) {
         const QRect g = f.control->geometry();
-        f.control->setFixedSize(g.width() + f.wider * dx, g.height() + f.taller * dy);
-        f.control->move(g.x() + f.right * dx, g.y() + f.down * dy);
+        const int wider = widened ? f.wider : f.listWider;
+        f.control->setFixedSize(g.width() + wider * dx, g.height() + f.taller * dy);
+        f.control->move(g.x() + (widened ? f.right : 0) * dx, g.y() + f.down * dy);
     }
 }

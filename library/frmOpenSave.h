@@ -109,6 +109,9 @@ private:
     void FitFolderCombo();
     // Lays the controls out for the window's size (at least its least size).
     void FollowWindow();
+    // Moves and stretches the controls for a window dx wider and dy taller: widened, as
+    // it widens to show a long folder name; otherwise as the brewer resizes it.
+    void MoveControls(int dx, int dy, bool widened);
     void AddComboPath(MWNode &node, int depth);
     void RefreshList(bool force);
     void SetArrange(int column, int order);
