@@ -123,6 +123,9 @@ QString DocumentLines(const frmMain *main)
             const QRect g = frame->geometry();
             text += ReportLine(p + QStringLiteral("frame"),
                                QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+            text += ReportLine(p + QStringLiteral("state"), frame->isMinimized()   ? QStringLiteral("minimised")
+                                                            : frame->isMaximized() ? QStringLiteral("maximised")
+                                                                                   : QStringLiteral("normal"));
         }
         text += ReportLine(p + QStringLiteral("totalBg"), d->TotalRowColor().name());
         text += ControlLines(d, p);

@@ -11,7 +11,8 @@
 //   documents, mru<n>, undo (the caption of Edit > Undo while it is enabled), act.<menu item> 1 or 0
 //   tb.<button>, tb.<button>.tag, at.tb<button>, tb.iconSize, tb.flat, autoSave,
 //   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings
-//   doc<n>.title, .active, .changed, .frame, .totalBg, and the controls of each document
+//   doc<n>.title, .active, .changed, .frame, .state (normal, maximised or minimised),
+//   .totalBg, and the controls of each document
 //   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, dlg.window (its X
 //   window), and the controls of the modal dialog
 // The controls' keys are described in StateReportControls.h.

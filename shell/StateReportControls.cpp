@@ -228,6 +228,8 @@ QString ControlLines(const QWidget *window, const QString &prefix)
         const QString at = prefix + QStringLiteral("at.") + name;
         text += ReportLine(prefix + name, *value);
         text += ReportLine(at, ReportPosition(w, ClickArea(w)));
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w); edit && edit->hasSelectedText())
+            text += ReportLine(prefix + name + QStringLiteral(".selected"), edit->selectedText());
         if (const auto *list = qobject_cast<const QComboBox *>(w))
             text += ReportLine(prefix + name + QStringLiteral(".count"), QString::number(list->count()));
         if (const auto *tabs = qobject_cast<const QTabWidget *>(w)) {

@@ -7,6 +7,7 @@
 //                           list's text, a group box's title, a slider's value, a tab strip's
 //                           page, a calendar's date
 //   <name>.count            entries of a drop-down list or item view; rows of a grid (fixed rows too)
+//   <box>.selected          the text selected in a text box, while it has any
 //   <view>.rows, .selected, .current   an item view's texts ("|" between them): its first
 //                           column, with the rows of open tree branches
 //   <grid><row>             a grid row's cells, "|" between them (a check-box cell: its check code)
