@@ -159,7 +159,8 @@ protected:
         return files;
     }
 
-    // Kills an export at each of its kill points in turn and runs the next export there.
+    // Runs an export, takes the folder as a kill at each of its kill points would leave it,
+    // and runs the next export in each.
     void KillAtEveryStep();
 };
 
