@@ -10,8 +10,18 @@
 // it too. A copy of an exchange file under another name carries the code of a name it
 // does not have, so the next export tells what a killed export left from a file the user
 // made. While the export works it holds an exclusive lock on the file.
+//
+// Where the file system can make a file without a name, the file is made so, locked,
+// filled and then named. Elsewhere it is made under a name of its own, the working name
+// followed by ".new", locked at once (its maker gives it up and takes another name when
+// it finds it locked, or no longer under that name: another export is removing it),
+// filled and synced, and renamed to the working name without replacing a file. What a
+// kill leaves under the ".new" name is empty or a beginning of the empty working file of
+// its working name: nothing of the user's, so the next export removes it.
 #include <QFileInfo>
 #include <QString>
+
+#include <functional>
 
 // What the user is told when an export cannot write target: raises AppError
 // (ExportFailed) 'Could not write "<target>": <reason>'.
@@ -33,6 +43,11 @@ public:
     void Keep();
 
 private:
+    enum class Made { Yes, TryAnotherName, NotThisWay };
+    Made MakeNameless(const QFileInfo &target, const QString &path);
+    Made MakeNamed(const QFileInfo &target, const QString &path);
+    // Closes the file, so that another name can be tried.
+    Made GiveUp();
     // Closes the file, removes what was made under a name (made), and raises.
     [[noreturn]] void Fail(const QFileInfo &target, const QString &made);
 
@@ -42,8 +57,25 @@ private:
 
 // Removes what exports of target that were killed left beside it: each working file,
 // named as above, of this user, locked by no running export, whose header carries the
-// code of its name (or the mark, as earlier versions left them), with its journal. Every
-// other file stays, however it is named: a link, a file of another user, a file of the
-// same name pattern without its code (a user's copy of an exchange file), a journal
-// without its working file.
+// code of its name (or the mark, as earlier versions left them), with its journal; and
+// each file under a working name followed by ".new", of this user and locked by no
+// running export, that holds nothing but a beginning of the empty working file of that
+// working name. A file is locked before it is looked at. Every other file stays, however
+// it is named: a link, a file of another user, a file of the same name pattern without
+// its code (a user's copy of an exchange file), a journal without its working file.
+// Where the file system has no locks nothing is removed: a working file there cannot be
+// told from that of an export still running.
 void RemoveStaleWorkingFiles(const QFileInfo &target);
+
+// What the folder's file system is taken to offer beyond plain files: by default all of
+// it, and each export finds out what the file system really has. Tests take features
+// away to follow the ways taken where a file system lacks them.
+struct WorkingFileFeatures {
+    bool NamelessFiles = true;   // files made without a name, named once whole
+    bool NoReplaceRename = true; // a rename that fails where the new name is taken
+};
+void SetWorkingFileFeatures(const WorkingFileFeatures &features);
+
+// Called before and after each step the working files take on the disk (made, locked,
+// written, synced, named, removed), for tests that stop an export there; none by default.
+void SetWorkingFileStepHook(std::function<void()> hook);

@@ -1,10 +1,13 @@
 // An export killed at any step it takes on the disk: the target holds the old export or
 // the new one, and the next export of that target leaves no working file behind, while
-// every file beside it that the program did not make stays as it was.
+// every file beside it that the program did not make stays as it was. On both ways the
+// working file is made: without a name and named once whole, and, where the file system
+// cannot make a file without a name, under a name of its own first.
 #include "ExchangeTestSupport.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportWorkingFile.h"
 #include "library/RecipeTransfer.h"
 
 #include <QDir>
@@ -12,25 +15,20 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
-#include <cstdlib>
 #include <deque>
 #include <functional>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// SQLite's files as the process has them, with kill points: before and after every file
-// SQLite opens, truncates, syncs or deletes, counted from 1 (the steps that make a commit
-// or start one; the writes between them are all done before the next). Set up only in a
-// child process, which kills itself (SIGKILL, as kill -9) at the point it is given: the
-// disk then holds exactly what was written up to there, synced or not.
+// The points at which a kill can stop an export, counted from 1: before and after every
+// step it takes on the disk, SQLite's (every file SQLite opens, truncates, syncs or
+// deletes) and the working files' own (ExportWorkingFile's step hook). The writes between
+// two points are all done before the next.
 namespace KillPoints {
 
-int g_killAt = 0;
-int g_passed = 0;
+std::function<void()> g_atPoint = [] {};
 sqlite3_vfs *g_below = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -42,8 +40,7 @@ std::deque<Methods> g_methods;
 
 void Point()
 {
-    if (++g_passed == g_killAt)
-        ::raise(SIGKILL);
+    g_atPoint();
 }
 
 const sqlite3_io_methods *Below(sqlite3_file *file)
@@ -92,38 +89,52 @@ int Open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, in
     return rc;
 }
 
-void Arm(int point)
+// While it lives, atPoint runs at every kill point of what SQLite and the working files
+// do: the files SQLite opens meanwhile are opened through these points.
+class Armed
 {
-    g_killAt = point;
-    g_below = sqlite3_vfs_find(nullptr);
-    g_vfs = *g_below;
-    g_vfs.zName = "killpoints";
-    g_vfs.xOpen = Open;
-    g_vfs.xDelete = Delete;
-    sqlite3_vfs_register(&g_vfs, 1);
-}
+public:
+    explicit Armed(std::function<void()> atPoint)
+    {
+        g_atPoint = std::move(atPoint);
+        g_below = sqlite3_vfs_find(nullptr);
+        g_vfs = *g_below;
+        g_vfs.zName = "killpoints";
+        g_vfs.xOpen = Open;
+        g_vfs.xDelete = Delete;
+        sqlite3_vfs_register(&g_vfs, 1);
+        SetWorkingFileStepHook(Point);
+    }
+    ~Armed()
+    {
+        SetWorkingFileStepHook(nullptr);
+        sqlite3_vfs_register(g_below, 1);
+        sqlite3_vfs_unregister(&g_vfs);
+        g_atPoint = [] {};
+    }
+    Armed(const Armed &) = delete;
+    Armed &operator=(const Armed &) = delete;
+};
 
 } // namespace KillPoints
 
-// Runs work in a child process that kills itself at the kill point given; true when it was
-// killed there, false when the work ended first.
-bool KilledAt(int point, const std::function<void()> &work)
+// Copies every file of a folder into another, new one, with its permissions and owner: the
+// folder as a kill at this moment would leave it. A process killed (as by kill -9) leaves
+// on the disk exactly what it had handed to the system: every name it made, every byte it
+// wrote, synced or not; and no lock, and no file made without a name, since those go with
+// its open files. The copy holds the same, taken while the export waits at the point,
+// which spares a process per kill point.
+void CopyFolder(const QString &from, const QString &to)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        KillPoints::Arm(point);
-        try {
-            work();
-        } catch (...) {
-        }
-        std::_Exit(0);
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        ASSERT_FALSE(f.isSymLink()) << f.fileName().toStdString();
+        const QString copy = to + QLatin1Char('/') + f.fileName();
+        ASSERT_TRUE(QFile::copy(f.filePath(), copy)) << f.fileName().toStdString();
+        ASSERT_TRUE(QFile::setPermissions(copy, f.permissions()));
+        if (f.ownerId() != ::geteuid())
+            ASSERT_EQ(::chown(QFile::encodeName(copy).constData(), f.ownerId(), f.groupId()), 0);
     }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) {
-        ADD_FAILURE() << "no child process";
-        return false;
-    }
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 class KilledExportTest : public ExchangeTest
@@ -132,51 +143,34 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        SetTransferProgressDelay(INT_MAX); // no window in the child
+        SetTransferProgressDelay(INT_MAX); // no window while the export waits at a point
     }
     void TearDown() override
     {
+        SetWorkingFileFeatures({});
         SetTransferProgressDelay(100);
         ExchangeTest::TearDown();
     }
 
-    QStringList Files() const
+    static QStringList Files(const QString &folder)
     {
-        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         files.sort();
         return files;
     }
+
+    // Runs an export, takes the folder as a kill at each of its kill points would leave it,
+    // and runs the next export in each.
+    void KillAtEveryStep();
 };
 
-TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
+void KilledExportTest::KillAtEveryStep()
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
         Store(main, SampleRecipe(QString::fromLatin1(name)));
-    const QString target = Path(QStringLiteral("mine.mwr"));
-    ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
-    const QByteArray old = FileBytes(target);
-
-    // Beside it, files the program did not make: the user's copies of an exchange file,
-    // one named like a working file, and where the test may give a file away, a marked
-    // working file of another user.
-    QHash<QString, QByteArray> foreign;
-    for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
-        WriteFile(Path(name), old);
-        foreign.insert(name, old);
-    }
-    if (::geteuid() == 0) {
-        const QString name = QStringLiteral(".mine.mwr.Usr123");
-        {
-            Database db = Database::openOrCreate(Path(name));
-            db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
-            ApplyExchangeSchema(db);
-        }
-        ASSERT_EQ(::chown(QFile::encodeName(Path(name)).constData(), 65534, 65534), 0);
-        foreign.insert(name, FileBytes(Path(name)));
-    }
-    QStringList expected = foreign.keys();
-    expected << QStringLiteral("Maltwright.db") << QStringLiteral("mine.mwr");
-    expected.sort();
+    const QString old = Path(QStringLiteral("old.mwr"));
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, old, false);
+    const QByteArray oldBytes = FileBytes(old);
 
     struct Case {
         const char *name;
@@ -190,36 +184,90 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList left;
-        QStringList names; // in the target after the kill
-        int points = 0;
-        for (bool killed = true; killed;) {
-            ++points;
-            WriteFile(target, old);
-            killed = KilledAt(points, [&] { ExportRecipesToFile(main, c.names, target, c.append); });
-            {
-                Database file = OpenExchangeFile(target);
-                names = StoredRecipeNames(file);
-                EXPECT_TRUE(names == QStringList{"Alt"} || names == c.written)
-                    << "kill point " << points << ": " << names.join(QLatin1Char(',')).toStdString();
-            }
-            ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, target, false);
-            const QStringList files = Files();
-            if (files != expected)
-                left << QStringLiteral("%1: %2").arg(points).arg(files.join(QLatin1Char(' ')));
-            for (auto it = foreign.cbegin(); it != foreign.cend(); ++it)
-                EXPECT_EQ(FileBytes(Path(it.key())), it.value()) << it.key().toStdString();
-            for (const QString &name : files)
-                if (!expected.contains(name))
-                    QFile::remove(Path(name));
+        const QString base = Path(QString::fromLatin1(c.name));
+        const QString folder = base + QStringLiteral("/export");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto in = [](const QString &f, const QString &name) { return f + QLatin1Char('/') + name; };
+        const QString target = in(folder, QStringLiteral("mine.mwr"));
+        WriteFile(target, oldBytes);
+
+        // Beside it, files the program did not make: the user's copies of an exchange file,
+        // one named like a working file, and where the test may give a file away, a marked
+        // working file of another user.
+        QHash<QString, QByteArray> foreign;
+        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
+            WriteFile(in(folder, name), oldBytes);
+            foreign.insert(name, oldBytes);
         }
-        // The last run was not killed: the export ended before its point.
+        if (::geteuid() == 0) {
+            const QString name = QStringLiteral(".mine.mwr.Usr123");
+            {
+                Database db = Database::openOrCreate(in(folder, name));
+                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
+                ApplyExchangeSchema(db);
+            }
+            ASSERT_EQ(::chown(QFile::encodeName(in(folder, name)).constData(), 65534, 65534), 0);
+            foreign.insert(name, FileBytes(in(folder, name)));
+        }
+        QStringList expected = foreign.keys();
+        expected << QStringLiteral("mine.mwr");
+        expected.sort();
+
+        // The export, with the folder as a kill would leave it at each of its points.
+        QStringList killed;
+        {
+            KillPoints::Armed armed([&] {
+                const QString at = in(base, QStringLiteral("kill %1").arg(killed.size() + 1));
+                CopyFolder(folder, at);
+                killed << at;
+            });
+            ExportRecipesToFile(main, c.names, target, c.append);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            Database file = OpenExchangeFile(target);
+            EXPECT_EQ(StoredRecipeNames(file), c.written);
+        }
+        // The export ended after its last point.
+        killed << folder;
+        const int points = int(killed.size()) - 1;
         EXPECT_GT(points, 1) << "the export took no step on the disk";
-        EXPECT_EQ(names, c.written);
-        EXPECT_TRUE(left.isEmpty()) << left.size() << " of " << points - 1
-                                    << " kill points left files the next export kept:\n"
+
+        QStringList left;
+        for (int point = 1; point <= killed.size(); ++point) {
+            const QString at = killed[point - 1];
+            const QString there = in(at, QStringLiteral("mine.mwr"));
+            {
+                Database file = OpenExchangeFile(there);
+                const QStringList names = StoredRecipeNames(file);
+                EXPECT_TRUE(names == QStringList{"Alt"} || names == c.written)
+                    << "kill point " << point << ": " << names.join(QLatin1Char(',')).toStdString();
+            }
+            ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, there, false);
+            const QStringList files = Files(at);
+            if (files != expected)
+                left << QStringLiteral("%1: %2").arg(point).arg(files.join(QLatin1Char(' ')));
+            for (auto it = foreign.cbegin(); it != foreign.cend(); ++it)
+                EXPECT_EQ(FileBytes(in(at, it.key())), it.value())
+                    << "kill point " << point << ": " << it.key().toStdString();
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.size() << " of " << points
+                                    << " kill points (and the end) left files the next export kept:\n"
                                     << left.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
+{
+    KillAtEveryStep();
+}
+
+// Where the folder's file system cannot make a file without a name (network shares, many
+// FUSE and FAT mounts), nor, as the plainest of them, rename without replacing.
+TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCannotBeMadeWithoutAName)
+{
+    SetWorkingFileFeatures({false, false});
+    KillAtEveryStep();
 }
 
 } // namespace
