@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -268,6 +271,65 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCan
 {
     SetWorkingFileFeatures({false, false});
     KillAtEveryStep();
+}
+
+// The copies stand for kills: at points spread over an export, on both ways the working
+// file is made, a process really killed there (SIGKILL) leaves its folder holding the very
+// names and bytes that its own copy taken at that point holds.
+TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
+{
+    for (const char *name : {"Alt", "Bock", "Dunkel"})
+        Store(main, SampleRecipe(QString::fromLatin1(name)));
+    const QString target = Path(QStringLiteral("mine.mwr"));
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+    const QByteArray old = FileBytes(target);
+    // Every file of a folder with its bytes.
+    const auto contents = [](const QString &folder) {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : Files(folder))
+            files.insert(name, FileBytes(folder + QLatin1Char('/') + name));
+        return files;
+    };
+    for (const WorkingFileFeatures features : {WorkingFileFeatures{}, WorkingFileFeatures{false, false}}) {
+        SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
+        SetWorkingFileFeatures(features);
+        int points = 0;
+        {
+            KillPoints::Armed armed([&] { ++points; });
+            ExportRecipesToFile(main, {QStringLiteral("Bock"), QStringLiteral("Dunkel")}, target, false);
+        }
+        ASSERT_GT(points, 3);
+        for (const int point : {1, points / 3, 2 * points / 3, points}) {
+            SCOPED_TRACE(point);
+            const QString folder = Path(QStringLiteral("killed %1 %2").arg(features.NamelessFiles).arg(point));
+            const QString copy = folder + QStringLiteral(" copy");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            WriteFile(folder + QStringLiteral("/mine.mwr"), old);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int passed = 0;
+                KillPoints::Armed armed([&] {
+                    if (++passed == point) {
+                        CopyFolder(folder, copy);
+                        ::raise(SIGKILL);
+                    }
+                });
+                try {
+                    ExportRecipesToFile(main, {QStringLiteral("Bock"), QStringLiteral("Dunkel")},
+                                        folder + QStringLiteral("/mine.mwr"), false);
+                } catch (...) {
+                }
+                std::_Exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export ended before its point";
+            const QMap<QString, QByteArray> left = contents(folder);
+            EXPECT_EQ(left.keys().join(QLatin1Char(' ')).toStdString(),
+                      contents(copy).keys().join(QLatin1Char(' ')).toStdString());
+            EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
+        }
+    }
 }
 
 } // namespace
