@@ -45,8 +45,7 @@ template <typename Step> auto OnDisk(Step step)
 qint32 NameCode(const QString &name)
 {
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256);
-    const auto byte = [&](int i) { return quint32(quint8(hash[i])); };
-    const qint32 code = qint32(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
+    const qint32 code = qFromBigEndian<qint32>(hash.constData());
     return code != 0 ? code : 1;
 }
 
@@ -154,11 +153,8 @@ bool IsWorkingFile(int fd, const QString &name)
     if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)
         || std::memcmp(header, "SQLite format 3", 16) != 0)
         return false;
-    const auto field = [&](int at) {
-        return qint32(quint32(header[at]) << 24 | quint32(header[at + 1]) << 16 | quint32(header[at + 2]) << 8
-                      | header[at + 3]);
-    };
-    return field(60) == NameCode(name) || field(68) == ExchangeWorkingMark;
+    return qFromBigEndian<qint32>(header + 60) == NameCode(name)
+           || qFromBigEndian<qint32>(header + 68) == ExchangeWorkingMark;
 }
 
 // The file open at fd holds nothing but a beginning (or all) of the empty working file

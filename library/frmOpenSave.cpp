@@ -131,7 +131,7 @@ void frmOpenSave::BuildControls()
     m_lastSize = size();
     const int rightMargin = width() - lvNames->geometry().right() - 1;
     m_minSize = QSize(cmdOK->geometry().right() + 1 + rightMargin, rightMargin + height() - lvNames->height());
-    MoveControls(0, 0, false);
+    MoveControls(0, 0, false); // holds each control at its size
 
     setTabOrder(lvNames, txtName);
     setTabOrder(txtName, cmdOK);
@@ -449,11 +449,6 @@ bool frmOpenSave::eventFilter(QObject *watched, QEvent *event)
 void frmOpenSave::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    FollowWindow();
-}
-
-void frmOpenSave::FollowWindow()
-{
     const int w = std::max(width(), m_minSize.width());
     const int h = std::max(height(), m_minSize.height());
     const int dx = w - m_lastSize.width();

@@ -107,8 +107,6 @@ private:
     void BuildMenu();
     void FillFolderCombo(const QString &key);
     void FitFolderCombo();
-    // Lays the controls out for the window's size (at least its least size).
-    void FollowWindow();
     // Moves and stretches the controls for a window dx wider and dy taller: widened, as
     // it widens to show a long folder name; otherwise as the brewer resizes it.
     void MoveControls(int dx, int dy, bool widened);

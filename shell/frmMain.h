@@ -352,10 +352,9 @@ public:
     // Flat buttons while ButtonStyle is not 0, raised ones when it is.
     void ChangeToolbarButtonStyle();
     // The program's picture, the recipe picture of the image set of IconStyle, becomes the
-    // application's icon (every window without one of its own shows it) and that of every
-    // recipe frame (shell/frmMainWindowIcons.cpp).
+    // application's icon, which every window without one of its own shows, the recipe
+    // frames included (shell/frmMainWindowIcons.cpp).
     void ChangeWindowIcons();
-    QIcon ProgramIcon() const;
     void tbToolBar_ButtonClick(QAction *button);
 
     // The DoAutoSave property as the program applies it: the minute timer runs while it

@@ -109,7 +109,6 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 
     const bool maximised = ChildState() == ChildWindowState::Maximised;
     auto *sub = new DocumentSubWindow();
-    sub->setWindowIcon(ProgramIcon());
     sub->setWidget(doc);
     mdiArea->addSubWindow(sub);
     // A document deleted directly (not closed) takes its frame with it.
