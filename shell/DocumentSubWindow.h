@@ -1,9 +1,11 @@
 #pragma once
 // The frame of a document window inside the main window. Closing it runs the
 // document's close request (unsaved changes) and unload, which takes it out of the main
-// window's collection; a maximised or normal frame becomes the state of the next new
-// window.
+// window's collection; a frame the brewer makes maximised or normal sets the state of the
+// next new window. A minimised frame comes back in that state whichever way, and a frame
+// back to normal takes the place and size it had when it left it.
 #include <QMdiSubWindow>
+#include <QRect>
 
 class frmDocument;
 
@@ -23,4 +25,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    QRect m_normalPlace; // the geometry it had when it last left the normal state
 };

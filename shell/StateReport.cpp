@@ -5,6 +5,7 @@
 #include "library/DragInProgress.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
+#include "shell/FrameButtons.h"
 #include "shell/StateReportControls.h"
 #include "shell/frmMain.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSaveFile>
@@ -109,6 +111,34 @@ QString MainWindowLines(const frmMain *main)
     return text + ReportLine(QStringLiteral("frameArea"), QStringLiteral("%1,%2").arg(area.width()).arg(area.height()));
 }
 
+// Where the frame shows its own buttons and title: its title bar, or while maximised the
+// menu bar (for the frame in front).
+QString FrameButtonLines(const frmMain *main, const QMdiSubWindow *frame, const QString &p)
+{
+    static const struct {
+        const char *key;
+        QStyle::SubControl onTitleBar, onMenuBar;
+    } parts[] = {
+        {"minimise", QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton},
+        {"restore", QStyle::SC_TitleBarNormalButton, QStyle::SC_MdiNormalButton},
+        {"maximise", QStyle::SC_TitleBarMaxButton, QStyle::SC_None},
+        {"close", QStyle::SC_TitleBarCloseButton, QStyle::SC_MdiCloseButton},
+        {"titleText", QStyle::SC_TitleBarLabel, QStyle::SC_None},
+    };
+    QString text;
+    for (const auto &part : parts) {
+        const QWidget *shownBy = frame;
+        QRect at;
+        if (!frame->isMaximized())
+            at = TitleBarPart(frame, part.onTitleBar);
+        else if (part.onMenuBar != QStyle::SC_None && main->mdiArea->activeSubWindow() == frame)
+            at = MenuBarFrameButton(main->menuBar(), part.onMenuBar, &shownBy);
+        text += ReportLine(p + QStringLiteral("at.") + QLatin1String(part.key),
+                           at.isEmpty() || !shownBy ? QString() : ReportPosition(shownBy, at));
+    }
+    return text;
+}
+
 QString DocumentLines(const frmMain *main)
 {
     const QList<frmDocument *> docs = main->Documents();
@@ -126,6 +156,7 @@ QString DocumentLines(const frmMain *main)
             text += ReportLine(p + QStringLiteral("state"), frame->isMinimized()   ? QStringLiteral("minimised")
                                                             : frame->isMaximized() ? QStringLiteral("maximised")
                                                                                    : QStringLiteral("normal"));
+            text += FrameButtonLines(main, frame, p);
         }
         text += ReportLine(p + QStringLiteral("totalBg"), d->TotalRowColor().name());
         text += ControlLines(d, p);

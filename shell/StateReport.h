@@ -12,7 +12,9 @@
 //   tb.<button>, tb.<button>.tag, at.tb<button>, tb.iconSize, tb.flat, autoSave,
 //   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings
 //   doc<n>.title, .active, .changed, .frame, .state (normal, maximised or minimised),
-//   .totalBg, and the controls of each document
+//   .at.minimise, .at.restore, .at.maximise, .at.close, .at.titleText (the frame's own
+//   buttons and title, on the menu bar for the maximised frame in front), .totalBg, and
+//   the controls of each document
 //   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, dlg.window (its X
 //   window), and the controls of the modal dialog
 // The controls' keys are described in StateReportControls.h.

@@ -337,6 +337,7 @@ private:
 
     std::unique_ptr<PrinterSetup> m_printerSetup;
     bool m_printing = false;
+    bool m_arranging = false; // ArrangingWindows
 
     // ---- Toolbar, auto-save, options, Window and Help commands (shell/frmMainToolbar.cpp,
     // shell/frmMainAutoSave.cpp, shell/frmMainOptions.cpp, shell/frmMainWindowMenu.cpp,
@@ -378,6 +379,8 @@ public:
     QAction *mnuToolsAssistant = nullptr;
 
     void mnuWindowCascade_Click();
+    // Cascade is running: the frames it makes normal, minimised ones too, stay normal.
+    bool ArrangingWindows() const { return m_arranging; }
     void mnuWindowTileHorizontal_Click();
     void mnuWindowTileVertical_Click();
     // The Window menu lists the open documents below its commands; choosing one brings it

@@ -47,35 +47,12 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
     if (doc)
         doc->Form_Unload();
     QMdiSubWindow::closeEvent(event);
-}
-
-void DocumentSubWindow::changeEvent(QEvent *event)
-{
-    if (event->type() != QEvent::WindowStateChange) {
-        QMdiSubWindow::changeEvent(event);
-        return;
-    }
-    frmDocument *doc = Document();
-    if (doc)
-        doc->ChangeFrameState([&] { QMdiSubWindow::changeEvent(event); });
-    else
-        QMdiSubWindow::changeEvent(event);
-    // The frame hid while it changed, and the keys it had moved on meanwhile: the window
-    // in front gets them back. (The toolkit's own notes of activation change nothing.)
-    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-    if (change->isOverride())
-        return;
-    if (doc && isVisible() && !isMinimized() && mdiArea() && mdiArea()->activeSubWindow() == this)
-        doc->GiveKeysBack();
-    // Only what the user does to a shown window counts, not the set-up of a new one, and
-    // only a change between normal, maximised and minimised, not the frame coming forward.
-    const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowMinimized;
-    if (MainForm() && isVisible() && (change->oldState() & sizes) != (windowState() & sizes)) {
-        if (isMaximized())
-            MainForm()->SetChildState(ChildWindowState::Maximised);
-        else if (!isMinimized())
-            MainForm()->SetChildState(ChildWindowState::Normal);
-    }
+    // The frame brought forward in its place has just chosen a control itself: while no
+    // control of the program has the keys (a question was just answered), one on from the
+    // window's own when the frame last got the keys by Tab. It gets its own back.
+    if (auto *next = mdiArea() ? qobject_cast<DocumentSubWindow *>(mdiArea()->activeSubWindow()) : nullptr;
+        next && next != this && next->Document())
+        next->Document()->GiveKeysBack();
 }
 
 namespace {
@@ -92,6 +69,56 @@ void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
 }
 
 } // namespace
+
+void DocumentSubWindow::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowMinimized;
+    const Qt::WindowStates was = change->oldState() & sizes, now = windowState() & sizes;
+    // Leaving the normal state: the place it comes back to.
+    if (!was && now)
+        m_normalPlace = geometry();
+    frmDocument *doc = Document();
+    if (doc)
+        doc->ChangeFrameState([&] { QMdiSubWindow::changeEvent(event); });
+    else
+        QMdiSubWindow::changeEvent(event);
+    // (The toolkit's own notes of activation change nothing.)
+    if (change->isOverride())
+        return;
+    if (was != now && !now) {
+        // Back to normal: the place and size it had, not grown to the document's own size
+        // (which left a tiled window reaching past the frame), and within the frame.
+        if (m_normalPlace.isValid() && mdiArea()) {
+            setGeometry(m_normalPlace);
+            KeepInsideFrame(this, mdiArea()->viewport()->rect());
+        }
+        // A minimised window comes back in the stored state whichever way, its own
+        // Restore and a double-click on its title as well; only the arrangements make it
+        // normal.
+        if ((was & Qt::WindowMinimized) && MainForm() && !MainForm()->ArrangingWindows()
+            && MainForm()->ChildState() == ChildWindowState::Maximised) {
+            showMaximized();
+            return;
+        }
+    }
+    // The frame hid while it changed, and the keys it had moved on meanwhile: the window
+    // in front gets them back.
+    if (doc && isVisible() && !isMinimized() && mdiArea() && mdiArea()->activeSubWindow() == this)
+        doc->GiveKeysBack();
+    // Only what the user does to a shown window counts, not the set-up of a new one, and
+    // only a change between normal, maximised and minimised, not the frame coming forward.
+    if (MainForm() && isVisible() && was != now) {
+        if (isMaximized())
+            MainForm()->SetChildState(ChildWindowState::Maximised);
+        else if (!isMinimized())
+            MainForm()->SetChildState(ChildWindowState::Normal);
+    }
+}
 
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {

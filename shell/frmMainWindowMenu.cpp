@@ -11,10 +11,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 void frmMain::mnuWindowCascade_Click()
 {
+    m_arranging = true;
+    const auto done = qScopeGuard([this] { m_arranging = false; });
     mdiArea->cascadeSubWindows();
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/SystemServices.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <gtest/gtest.h>
 
 ScriptedMessages::ScriptedMessages()
@@ -13,6 +15,14 @@ ScriptedMessages::ScriptedMessages()
 ScriptedMessages::~ScriptedMessages()
 {
     SetMessageResponder(m_previous);
+    if (m_box) {
+        m_box.reset();
+        if (m_keysReturnTo) {
+            m_keysReturnTo->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m_keysReturnTo.data()))
+                << "the keyboard did not come back to " << m_keysReturnTo->objectName().toStdString();
+        }
+    }
     for (const Expected &e : m_expected)
         ADD_FAILURE() << "expected message box not shown: \"" << e.text.toStdString() << "\"";
 }
@@ -29,9 +39,22 @@ ScriptedMessages &ScriptedMessages::expectContaining(const QString &part, int an
     return *this;
 }
 
+ScriptedMessages &ScriptedMessages::keyboardAwayWhileAnswered()
+{
+    m_keyboardAway = true;
+    return *this;
+}
+
 int ScriptedMessages::respond(const MessageRequest &req)
 {
     m_shown.append(req);
+    if (m_keyboardAway && !m_box) {
+        m_keysReturnTo = QApplication::activeWindow();
+        m_box = std::make_unique<QWidget>();
+        m_box->setWindowTitle(req.title);
+        m_box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_box.get())) << "the box did not get the keyboard";
+    }
     if (m_expected.isEmpty()) {
         ADD_FAILURE() << "unexpected message box: \"" << req.text.toStdString() << "\" titled \""
                       << req.title.toStdString() << "\"";
