@@ -145,7 +145,7 @@ run() {
   xdotool key ctrl+Prior ctrl+Prior ctrl+Prior
   wait_for doc2.SSTab1 0
   click_at doc2.at.cmbStyle
-  wait_for popup QComboBoxPrivateContainer
+  wait_popup QComboBoxPrivateContainer
   xdotool key Escape
   wait_for popup ""
   wait_for focus cmbStyle
