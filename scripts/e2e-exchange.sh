@@ -29,13 +29,6 @@ new_recipe() {
   wait_for documents 0
 }
 
-# popup_on KEY MENU LETTER: right-click what KEY reports, then the item with LETTER.
-popup_on() {
-  click_at "$1" 3
-  wait_for popup "$2"
-  xdotool key "$3"
-}
-
 # nth_after ROWS-KEY ENTRY N: the row N places after ENTRY in a view's rows.
 nth_after() {
   value "$1" | tr '|' '\n' | grep -A "$3" -x -F "$2" | sed -n "$(($3 + 1))p"

@@ -59,7 +59,7 @@ type_in_cell() {
 # category INDEX NAME: the set-up window's category list, as the user picks from it.
 category() {
   click_at dlg.at.Combo1
-  wait_for popup QComboBoxPrivateContainer
+  wait_popup QComboBoxPrivateContainer
   xdotool key Home
   for ((i = 0; i < $1; ++i)); do xdotool key Down; done
   xdotool key Return

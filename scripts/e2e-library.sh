@@ -62,9 +62,7 @@ click_at dlg.at.cmdUp
 wait_for dlg.icmbFolder "My Recipe Folders"
 click_at "dlg.at.lvIcons.New Folder"
 wait_for dlg.lvIcons.selected "New Folder"
-click_at "dlg.at.lvIcons.New Folder" 3
-wait_for popup mnuPopup
-xdotool key r
+popup_on "dlg.at.lvIcons.New Folder" mnuPopup r
 wait_for focusText "New Folder"
 type_text "Lagers"
 xdotool key Return

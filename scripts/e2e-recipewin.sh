@@ -67,7 +67,7 @@ wait_for doc0.gridGrain.current "1,0"
 xdotool key shift+Down shift+Down shift+Down shift+End
 # The Edit menu opened and closed with Esc leaves Copy to the grid.
 xdotool key alt+e
-wait_for popup mnuEdit
+wait_popup mnuEdit
 xdotool key Escape
 wait_for popup ""
 wait_for act.mnuEditCopy 1
@@ -115,7 +115,7 @@ shot 5-hops-pasted-from-clipboard
 click_at doc1.at.gridHops3_0
 wait_for doc1.gridHops.current "3,0"
 click_at doc1.at.gridHops3_0 3
-wait_for popup mnuEdit
+wait_popup mnuEdit
 shot 6-grid-pop-up-menu
 xdotool key t
 wait_match doc1.gridHops3 "|3.5|*"
@@ -162,7 +162,7 @@ wait_for doc1.gridLog.current "1,1"
 xdotool key F2
 wait_for doc1.gridLog.editing 1
 click_at doc1.at.gridLog.listArrow
-wait_for popup QComboBoxPrivateContainer
+wait_popup QComboBoxPrivateContainer
 wait_for doc1.active 1
 xdotool key Home Down Down Down Down Return # the fifth action
 wait_for popup ""

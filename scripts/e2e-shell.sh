@@ -91,9 +91,7 @@ click_at dlg.at.optIcons2
 wait_for dlg.optIcons2 1
 click_at dlg.at.optButtons1
 wait_for dlg.optButtons1 1
-click_at dlg.at.Frame7 3   # the Grid Colors pop-up: Reset
-wait_for popup mnuPopup
-xdotool key r
+popup_on dlg.at.Frame7 mnuPopup r   # the Grid Colors pop-up: Reset
 wait_for popup ""
 shot 3-options
 click_at dlg.at.cmdOK

@@ -107,7 +107,7 @@ wait_for doc0.changed 1
 wait_for act.mnuEditUndo 0
 focus_main
 xdotool key alt+e
-wait_for popup mnuEdit
+wait_popup mnuEdit
 shot 04-resized-undo-disabled
 xdotool key Escape
 wait_for popup ""

@@ -10,6 +10,8 @@
 # window in front after Cascade and the Tile commands; a box the keys left shows no
 # selection; Ctrl+F4 and Ctrl+W close the active recipe window from any control, the Style
 # box included, asking about unsaved changes.
+# Usage: e2e-windowkeys.sh [normal|maximised]: the round in that window state alone (ctest
+# runs each as an entry of its own, so neither waits for the other); both without one.
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
 name=e2e-windowkeys
 source "$(dirname "$0")/lib/e2e-support.sh"
@@ -145,7 +147,7 @@ run() {
   xdotool key ctrl+Prior ctrl+Prior ctrl+Prior
   wait_for doc2.SSTab1 0
   click_at doc2.at.cmbStyle
-  wait_for popup QComboBoxPrivateContainer
+  wait_popup QComboBoxPrivateContainer
   xdotool key Escape
   wait_for popup ""
   wait_for focus cmbStyle
@@ -198,7 +200,11 @@ run() {
   quit_app
 }
 
-run 0
-run 2
-echo "e2e-windowkeys: passed"
+case ${1:-both} in
+normal) run 0 ;;
+maximised) run 2 ;;
+both) run 0; run 2 ;;
+*) fail "no window state '$1' (normal or maximised)" ;;
+esac
+echo "e2e-windowkeys${1:+ $1}: passed"
 echo "screenshots: $build/$name"

@@ -11,6 +11,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <memory>
@@ -54,6 +57,36 @@ private:
     static inline int s_count = 0;
 };
 
+// Whether the pop-up in front has the keyboard at the X server. The toolkit counts a
+// pop-up open once it shows it, whether or not its keyboard grab held; a key sent to a
+// pop-up without the grab goes wherever X has its focus. X tells the window of a grab by a
+// FocusIn of mode Grab as the grab takes effect and a FocusOut of mode Ungrab as it ends.
+// Other platforms send no such events: there a pop-up never has it.
+class PopupKeyboard : public QAbstractNativeEventFilter
+{
+public:
+    static bool Has(const QWidget *popup) { return popup && s_window != 0 && popup->internalWinId() == s_window; }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_focus_in_event_t *>(message);
+        const int kind = event->response_type & 0x7f;
+        // The grab window's own events; its ancestors get the virtual ones.
+        const bool own = event->detail == XCB_NOTIFY_DETAIL_ANCESTOR || event->detail == XCB_NOTIFY_DETAIL_INFERIOR
+                         || event->detail == XCB_NOTIFY_DETAIL_NONLINEAR;
+        if (kind == XCB_FOCUS_IN && event->mode == XCB_NOTIFY_MODE_GRAB && own)
+            s_window = event->event;
+        else if (kind == XCB_FOCUS_OUT && event->mode == XCB_NOTIFY_MODE_UNGRAB && event->event == s_window)
+            s_window = 0;
+        return false;
+    }
+
+private:
+    static inline xcb_window_t s_window = 0;
+};
+
 QString NameOf(const QWidget *w)
 {
     return w ? w->objectName() : QString();
@@ -67,6 +100,7 @@ QString InputLines()
     text += ReportLine(QStringLiteral("popup"), popup && popup->objectName().isEmpty()
                                                     ? QString::fromLatin1(popup->metaObject()->className())
                                                     : NameOf(popup));
+    text += ReportLine(QStringLiteral("popupKeys"), ReportFlag(PopupKeyboard::Has(popup)));
     const QWidget *focus = QApplication::focusWidget();
     text += ReportLine(QStringLiteral("focus"), NameOf(focus));
     const auto *focusLine = qobject_cast<const QLineEdit *>(focus);
@@ -260,6 +294,12 @@ void InstallStateReport(frmMain *main)
         QTimer later;
     };
     qApp->installEventFilter(new ClickCounter(main));
+    static PopupKeyboard *const popupKeyboard = [] {
+        auto *filter = new PopupKeyboard;
+        qApp->installNativeEventFilter(filter);
+        return filter;
+    }();
+    Q_UNUSED(popupKeyboard);
     auto writer = std::make_shared<Writer>();
     writer->path = path;
     writer->later.setSingleShot(true);

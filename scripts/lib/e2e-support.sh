@@ -250,11 +250,26 @@ answer_box() {
 # until_closed: no modal window is left.
 until_closed() { wait_for modal ""; wait_for dlg.title ""; }
 
+# wait_popup NAME: until the pop-up of that name (a menu; a drop-down list by its class) is
+# open and has the keyboard. The program counts a pop-up open as it shows it; X gives it the
+# keys once its grab takes effect (popupKeys=1), and a key sent before that goes wherever X
+# has its focus.
+popup_has_keys() { is popup "$1" && is popupKeys 1; }
+wait_popup() {
+  wait_for popup "$1"
+  until_ok "$limit" popup_has_keys "$1" || fail "the pop-up $1 did not get the keyboard within ${limit}s"
+}
 # menu LETTER MENU ITEM: open a menu of the main window with Alt+LETTER, then the item.
 menu() {
   focus_main
   xdotool key "alt+$1"
-  wait_for popup "$2"
+  wait_popup "$2"
+  xdotool key "$3"
+}
+# popup_on KEY MENU LETTER: right-click what KEY reports, then the item with LETTER.
+popup_on() {
+  click_at "$1" 3
+  wait_popup "$2"
   xdotool key "$3"
 }
 

@@ -9,6 +9,7 @@
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "platform/SystemServices.h"
+#include "shell/StateReport.h"
 #include "shell/frmAssistant.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -85,6 +86,18 @@ protected:
         main->MDIForm_Load();
         main->RunStartup();
         ASSERT_NE(MainDatabase(), nullptr);
+    }
+
+    // Starts the program shown, with its state report in the test's folder; its path.
+    QString StartReporting()
+    {
+        const QString path = dir.filePath(QStringLiteral("state.txt"));
+        qputenv("MALTWRIGHT_STATE_FILE", path.toLocal8Bit());
+        Start();
+        InstallStateReport(main.get());
+        qunsetenv("MALTWRIGHT_STATE_FILE");
+        main->show();
+        return path;
     }
 
     // Runs the event loop until the program waits for input: the dispatcher announces the

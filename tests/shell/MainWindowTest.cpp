@@ -63,6 +63,7 @@
 
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -1163,26 +1164,10 @@ TEST_F(MainWindowTest, LibraryNoticesDoTheirOwnStepAndReachEveryDocument)
         Inside(doc)->Changed = false;
 }
 
-// A script clicks where the state report says a grain cell is; the point must lie on
-// that cell (grid rows count the header row, the view's rows do not).
-TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
+// Until the state report at PATH gives VALUE for KEY (STATE then holds the whole report).
+bool ReportHolds(const QString &path, QMap<QString, QString> &state, const QString &key, const QString &value)
 {
-    const QString path = dir.filePath(QStringLiteral("state.txt"));
-    qputenv("MALTWRIGHT_STATE_FILE", path.toLocal8Bit());
-    Start();
-    InstallStateReport(main.get());
-    qunsetenv("MALTWRIGHT_STATE_FILE");
-    main->show();
-    main->mnuFileNew->trigger();
-    frmDocument *doc = main->ActiveChild();
-    ASSERT_NE(doc, nullptr);
-    Inside(doc)->SSTab1->setCurrentIndex(1);
-    main->mnuEditInsert_Click();
-    FlexGrid *grid = Inside(doc)->gridGrain;
-    ASSERT_EQ(grid->Rows(), 3); // header, the new row, Total
-
-    QMap<QString, QString> state;
-    const bool reported = QTest::qWaitFor(
+    return QTest::qWaitFor(
         [&] {
             // The report is written while the program waits for input: let it wait a moment.
             QEventLoop idle;
@@ -1197,10 +1182,26 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
                 if (eq > 0)
                     state.insert(line.left(eq), line.mid(eq + 1));
             }
-            return state.value(QStringLiteral("doc0.gridGrain.count")) == QStringLiteral("3");
+            return state.value(key) == value;
         },
         5000);
-    ASSERT_TRUE(reported);
+}
+
+// A script clicks where the state report says a grain cell is; the point must lie on
+// that cell (grid rows count the header row, the view's rows do not).
+TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
+{
+    const QString path = StartReporting();
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    ASSERT_NE(doc, nullptr);
+    Inside(doc)->SSTab1->setCurrentIndex(1);
+    main->mnuEditInsert_Click();
+    FlexGrid *grid = Inside(doc)->gridGrain;
+    ASSERT_EQ(grid->Rows(), 3); // header, the new row, Total
+
+    QMap<QString, QString> state;
+    ASSERT_TRUE(ReportHolds(path, state, QStringLiteral("doc0.gridGrain.count"), QStringLiteral("3")));
     for (int r = 1; r <= 2; ++r) {
         for (int c = 0; c <= 1; ++c) {
             const QString key = QStringLiteral("doc0.at.gridGrain%1_%2").arg(r).arg(c);
@@ -1212,6 +1213,54 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
             EXPECT_EQ(cell.column(), c) << key.toStdString();
         }
     }
+}
+
+// A script sends keys to a pop-up once X gives it the keyboard: X tells the window of a
+// keyboard grab by a focus event of mode Grab as it takes effect, and of mode Ungrab as it
+// ends. Until then the pop-up is open but keys sent to it would go elsewhere.
+TEST_F(MainWindowTest, StateReportTellsWhenThePopUpHasTheKeyboard)
+{
+    const QString path = StartReporting();
+    main->mnuFile->popup(main->mapToGlobal(QPoint(0, 0)));
+    const auto window = xcb_window_t(main->mnuFile->internalWinId());
+    const auto deliver = [](uint8_t type, uint8_t mode, uint8_t detail, xcb_window_t to) {
+        xcb_focus_in_event_t event{};
+        event.response_type = type;
+        event.mode = mode;
+        event.detail = detail;
+        event.event = to;
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &event,
+                                                                &result);
+    };
+    const QString popupKeys = QStringLiteral("popupKeys");
+    QMap<QString, QString> state;
+    ASSERT_TRUE(ReportHolds(path, state, QStringLiteral("popup"), QStringLiteral("mnuFile")));
+    EXPECT_EQ(state.value(popupKeys), QStringLiteral("0"));
+
+    // Another window's grab, and the events the pointer's window gets, are not the pop-up's.
+    deliver(XCB_FOCUS_IN, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_NONLINEAR, window + 1);
+    deliver(XCB_FOCUS_IN, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_POINTER, window);
+    deliver(XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_NONLINEAR, window);
+    // A report made after them: one with Save All's state changed.
+    main->mnuFileSaveAll->setEnabled(!main->mnuFileSaveAll->isEnabled());
+    const QString saveAll = main->mnuFileSaveAll->isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+    ASSERT_TRUE(ReportHolds(path, state, QStringLiteral("act.mnuFileSaveAll"), saveAll));
+    EXPECT_EQ(state.value(popupKeys), QStringLiteral("0"));
+
+    deliver(XCB_FOCUS_IN, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_NONLINEAR, window);
+    EXPECT_TRUE(ReportHolds(path, state, popupKeys, QStringLiteral("1")));
+    deliver(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_UNGRAB, XCB_NOTIFY_DETAIL_NONLINEAR, window);
+    EXPECT_TRUE(ReportHolds(path, state, popupKeys, QStringLiteral("0")));
+    EXPECT_EQ(state.value(QStringLiteral("popup")), QStringLiteral("mnuFile"));
+
+    // A grab that ends as its pop-up closes leaves none for the next.
+    deliver(XCB_FOCUS_IN, XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_NONLINEAR, window);
+    EXPECT_TRUE(ReportHolds(path, state, popupKeys, QStringLiteral("1")));
+    main->mnuFile->close();
+    EXPECT_TRUE(ReportHolds(path, state, QStringLiteral("popup"), QString()));
+    EXPECT_EQ(state.value(popupKeys), QStringLiteral("0"));
+    deliver(XCB_FOCUS_OUT, XCB_NOTIFY_MODE_UNGRAB, XCB_NOTIFY_DETAIL_NONLINEAR, window);
 }
 
 TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsReportedNotFatal)
