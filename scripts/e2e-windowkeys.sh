@@ -9,7 +9,11 @@
 # of its recipe, the window in front closing) gets back the control it last had, as does the
 # window in front after Cascade and the Tile commands; a box the keys left shows no
 # selection; Ctrl+F4 and Ctrl+W close the active recipe window from any control, the Style
-# box included, asking about unsaved changes.
+# box included, asking about unsaved changes, and after the question, answered Yes or No,
+# the window that comes forward has its box of any page. A minimised window brought back
+# by its own Restore button or a double-click on its title comes back in the stored state,
+# in which the next new window opens too; a tile minimised and restored comes back to its
+# place and size.
 # Usage: e2e-windowkeys.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own, so neither waits for the other); both without one.
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
@@ -161,9 +165,77 @@ run() {
   wait_for documents 1
   came_back
 
-  # ---- Cascade and the Tile commands leave the keys where they were ---------------------------
+  # ---- After the question, the window that comes forward has its box, of any page ------------
+  # (The keyboard comes back from the question a moment after the window in front closed.)
+  d=$(active_doc)
+  for step in "3 txtHopExtraction n ctrl+w" "1 txtExtract y ctrl+F4 6.25" "5 txtTemp n ctrl+F4" \
+    "5 txtDilutions y ctrl+w 6.75" "0 txtBoilVol n ctrl+w"; do
+    set -- $step
+    page "doc$d" "$1"
+    click_at "doc$d.at.$2"
+    wait_for focus "$2"
+    # For Yes a stored recipe, which saves under its name, its boil volume changed.
+    if [ "$3" = y ]; then
+      open_recipe "$full"
+      wait_for documents 2
+      wait_for focus txtName
+      type_into "doc$((d == 0 ? 1 : 0))" txtBoilVol "$5 gal"
+    else
+      xdotool key ctrl+n
+      wait_for documents 2
+      wait_for focus txtName
+      type_text "Closing Ale"
+    fi
+    xdotool key "$4"
+    answer_box "Unsaved Changes" "$3"
+    until_closed
+    wait_for documents 1
+    back_in "$d" "$2"
+  done
+  last["$(value "doc$d.title")"]=txtBoilVol
+
+  # ---- A minimised window's own Restore and a double-click on its title: the stored state ----
   xdotool key ctrl+n
   wait_for documents 2
+  e=$(active_doc)
+  wait_for focus txtName
+  xdotool key ctrl+Next
+  wait_for focus gridGrain
+  # Both minimised by their own buttons (a window in front, maximised, would cover the other).
+  click_at "doc$e.at.minimise"
+  wait_for "doc$e.state" minimised
+  click_at "doc$d.at.minimise"
+  wait_for "doc$d.state" minimised
+  shot 4-both-minimised
+  click_at "doc$e.at.restore"
+  back_in "$e" gridGrain
+  click_at "doc$e.at.minimise"
+  wait_for "doc$e.state" minimised
+  click_at "doc$d.at.titleText" 1 2
+  back_in "$d" txtBoilVol
+  # The stored state stayed: a new window opens in it.
+  xdotool key ctrl+n
+  wait_for documents 3
+  wait_for focus txtName
+  in_state "$windows"
+  shot 5-restored-and-new
+  xdotool key ctrl+F4
+  wait_for documents 2
+  # The other, still minimised, by the Window menu, and closed.
+  menu w mnuWindow 2
+  back_in "$e" gridGrain
+  xdotool key ctrl+F4
+  wait_for documents 1
+  came_back
+
+  # ---- Cascade and the Tile commands leave the keys where they were ---------------------------
+  # Three windows: tiles lower than a recipe window's own least height.
+  xdotool key ctrl+n
+  wait_for documents 2
+  wait_for focus txtName
+  last["$(value "doc$(active_doc).title")"]=txtName
+  xdotool key ctrl+n
+  wait_for documents 3
   d=$(active_doc)
   wait_for focus txtName
   in_state "$windows"
@@ -175,26 +247,37 @@ run() {
   windows=normal
   menu w mnuWindow c
   back_in "$d" gridGrain
-  shot 4-cascaded
+  shot 6-cascaded
   menu w mnuWindow h
   back_in "$d" gridGrain
+  # A tile minimised and restored by its own buttons comes back to its place and size.
+  tile=$(value "doc$d.frame")
+  click_at "doc$d.at.minimise"
+  wait_for "doc$d.state" minimised
+  click_at "doc$d.at.restore"
+  back_in "$d" gridGrain
+  wait_for "doc$d.frame" "$tile"
   menu w mnuWindow v
   back_in "$d" gridGrain
-  shot 5-tiled
+  shot 7-tiled
   xdotool key ctrl+F6
   came_back
-  xdotool key ctrl+F6
+  xdotool key ctrl+shift+F6
   back_in "$d" gridGrain
 
-  # ---- Closing the rest: Ctrl+F4 asks about the changed window -------------------------------
-  xdotool key ctrl+F4
-  wait_for documents 1
-  came_back
-  xdotool key ctrl+F4
-  answer_box "Unsaved Changes" n
-  until_closed
-  wait_for documents 0
-  shot 6-all-closed
+  # ---- Closing the rest: Ctrl+F4 asks about a changed window ---------------------------------
+  while [ "$(value documents)" -gt 0 ]; do
+    n=$(value documents)
+    changed=$(value "doc$(active_doc).changed")
+    xdotool key ctrl+F4
+    if [ "$changed" = 1 ]; then
+      answer_box "Unsaved Changes" n
+      until_closed
+    fi
+    wait_for documents $((n - 1))
+    [ "$n" -eq 1 ] || came_back
+  done
+  shot 8-all-closed
 
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
