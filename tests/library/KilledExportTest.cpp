@@ -3,7 +3,9 @@
 // every file beside it that the program did not make stays as it was. On both ways the
 // working file is made: without a name and named once whole, and, where the file system
 // cannot make a file without a name, under a name of its own first.
+#include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "KillCopies.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -120,25 +122,6 @@ public:
 };
 
 } // namespace KillPoints
-
-// Copies every file of a folder into another, new one, with its permissions and owner: the
-// folder as a kill at this moment would leave it. A process killed (as by kill -9) leaves
-// on the disk exactly what it had handed to the system: every name it made, every byte it
-// wrote, synced or not; and no lock, and no file made without a name, since those go with
-// its open files. The copy holds the same, taken while the export waits at the point,
-// which spares a process per kill point.
-void CopyFolder(const QString &from, const QString &to)
-{
-    ASSERT_TRUE(QDir().mkpath(to));
-    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        ASSERT_FALSE(f.isSymLink()) << f.fileName().toStdString();
-        const QString copy = to + QLatin1Char('/') + f.fileName();
-        ASSERT_TRUE(QFile::copy(f.filePath(), copy)) << f.fileName().toStdString();
-        ASSERT_TRUE(QFile::setPermissions(copy, f.permissions()));
-        if (f.ownerId() != ::geteuid())
-            ASSERT_EQ(::chown(QFile::encodeName(copy).constData(), f.ownerId(), f.groupId()), 0);
-    }
-}
 
 class KilledExportTest : public ExchangeTest
 {
@@ -270,6 +253,14 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
 TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCannotBeMadeWithoutAName)
 {
     SetWorkingFileFeatures({false, false});
+    KillAtEveryStep();
+}
+
+// In a folder on a network share, through each client (NetworkShareTest): the export
+// finds out itself that the folder takes no file without a name.
+TEST_F(KilledExportTest, OnANetworkShareTheNextExportRemovesWhatAKillAtAnyStepLeft)
+{
+    ON_AN_EMULATED_SHARE();
     KillAtEveryStep();
 }
 
