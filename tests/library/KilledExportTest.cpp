@@ -148,6 +148,31 @@ protected:
     // Runs an export, takes the folder as a kill at each of its kill points would leave it,
     // and runs the next export in each.
     void KillAtEveryStep();
+
+    // Beside the target, files the program did not make, with their bytes: the user's
+    // copies of an exchange file, one named like a working file (that one for the user
+    // alone), and where the test may give a file away, a marked working file of another user.
+    static void WriteForeignFiles(const QString &folder, const QByteArray &old, QHash<QString, QByteArray> &foreign)
+    {
+        const auto in = [&](const QString &name) { return folder + QLatin1Char('/') + name; };
+        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
+            WriteFile(in(name), old);
+            foreign.insert(name, old);
+        }
+        ASSERT_TRUE(QFile::setPermissions(in(QStringLiteral(".mine.mwr.Cp1234")),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser));
+        if (::geteuid() == 0) {
+            const QString name = QStringLiteral(".mine.mwr.Usr123");
+            {
+                Database db = Database::openOrCreate(in(name));
+                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
+                ApplyExchangeSchema(db);
+            }
+            ASSERT_EQ(::chown(QFile::encodeName(in(name)).constData(), 65534, 65534), 0);
+            foreign.insert(name, FileBytes(in(name)));
+        }
+    }
 };
 
 void KilledExportTest::KillAtEveryStep()
@@ -177,24 +202,8 @@ void KilledExportTest::KillAtEveryStep()
         const QString target = in(folder, QStringLiteral("mine.mwr"));
         WriteFile(target, oldBytes);
 
-        // Beside it, files the program did not make: the user's copies of an exchange file,
-        // one named like a working file, and where the test may give a file away, a marked
-        // working file of another user.
         QHash<QString, QByteArray> foreign;
-        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
-            WriteFile(in(folder, name), oldBytes);
-            foreign.insert(name, oldBytes);
-        }
-        if (::geteuid() == 0) {
-            const QString name = QStringLiteral(".mine.mwr.Usr123");
-            {
-                Database db = Database::openOrCreate(in(folder, name));
-                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
-                ApplyExchangeSchema(db);
-            }
-            ASSERT_EQ(::chown(QFile::encodeName(in(folder, name)).constData(), 65534, 65534), 0);
-            foreign.insert(name, FileBytes(in(folder, name)));
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(folder, oldBytes, foreign));
         QStringList expected = foreign.keys();
         expected << QStringLiteral("mine.mwr");
         expected.sort();
@@ -264,9 +273,12 @@ TEST_F(KilledExportTest, OnANetworkShareTheNextExportRemovesWhatAKillAtAnyStepLe
     KillAtEveryStep();
 }
 
-// The copies stand for kills: at points spread over an export, on both ways the working
-// file is made, a process really killed there (SIGKILL) leaves its folder holding the very
-// names and bytes that its own copy taken at that point holds.
+// The copies stand for kills: on both ways the working file is made, replacing the old
+// file and adding to it, at every point where the folder's names change and at points
+// spread over the export, a process really killed there (SIGKILL) leaves its folder, with
+// the files beside the target that the program did not make, holding the very names,
+// bytes, owners and permissions that its own copy taken at that point holds; and the next
+// export leaves the killed folder and the copy alike.
 TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
@@ -281,44 +293,101 @@ TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
             files.insert(name, FileBytes(folder + QLatin1Char('/') + name));
         return files;
     };
+    // Every file of a folder with its owner and permissions, a line each.
+    const auto owners = [](const QString &folder) {
+        QStringList files;
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            files << QStringLiteral("%1 %2:%3 %4")
+                         .arg(f.fileName())
+                         .arg(f.ownerId())
+                         .arg(f.groupId())
+                         .arg(int(f.permissions()), 0, 16);
+        return files.join(QLatin1Char('\n')).toStdString();
+    };
+    // What the next export leaves: the target's header carries the code of the random name
+    // it was made under, which two exports never share.
+    const auto comparable = [&](const QString &folder) {
+        QMap<QString, QByteArray> files = contents(folder);
+        const auto made = files.find(QStringLiteral("mine.mwr"));
+        if (made != files.end() && made->size() >= 64)
+            made->replace(60, 4, QByteArray(4, '\0'));
+        return files;
+    };
+    const struct {
+        const char *name;
+        QStringList names;
+        bool append;
+    } cases[] = {
+        {"a new file in place of the old", {"Bock", "Dunkel"}, false},
+        {"added to the old file", {"Bock"}, true},
+    };
+    int made = 0;
     for (const WorkingFileFeatures features : {WorkingFileFeatures{}, WorkingFileFeatures{false, false}}) {
         SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
         SetWorkingFileFeatures(features);
-        int points = 0;
-        {
-            KillPoints::Armed armed([&] { ++points; });
-            ExportRecipesToFile(main, {QStringLiteral("Bock"), QStringLiteral("Dunkel")}, target, false);
-        }
-        ASSERT_GT(points, 3);
-        for (const int point : {1, points / 3, 2 * points / 3, points}) {
-            SCOPED_TRACE(point);
-            const QString folder = Path(QStringLiteral("killed %1 %2").arg(features.NamelessFiles).arg(point));
-            const QString copy = folder + QStringLiteral(" copy");
-            ASSERT_TRUE(QDir().mkpath(folder));
-            WriteFile(folder + QStringLiteral("/mine.mwr"), old);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                int passed = 0;
-                KillPoints::Armed armed([&] {
-                    if (++passed == point) {
-                        CopyFolder(folder, copy);
-                        ::raise(SIGKILL);
-                    }
-                });
-                try {
-                    ExportRecipesToFile(main, {QStringLiteral("Bock"), QStringLiteral("Dunkel")},
-                                        folder + QStringLiteral("/mine.mwr"), false);
-                } catch (...) {
-                }
-                std::_Exit(0);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            // The folder's names at each point of an export, from the first.
+            const QString first = Path(QStringLiteral("export %1").arg(++made));
+            ASSERT_TRUE(QDir().mkpath(first));
+            WriteFile(first + QStringLiteral("/mine.mwr"), old);
+            QHash<QString, QByteArray> foreign;
+            ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(first, old, foreign));
+            QList<QStringList> names;
+            {
+                KillPoints::Armed armed([&] { names << Files(first); });
+                ExportRecipesToFile(main, c.names, first + QStringLiteral("/mine.mwr"), c.append);
             }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export ended before its point";
-            const QMap<QString, QByteArray> left = contents(folder);
-            EXPECT_EQ(left.keys().join(QLatin1Char(' ')).toStdString(),
-                      contents(copy).keys().join(QLatin1Char(' ')).toStdString());
-            EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
+            const int points = int(names.size());
+            ASSERT_GT(points, 3);
+            QList<int> killAt = {1, points / 3, 2 * points / 3, points};
+            for (int point = 2; point <= points; ++point)
+                if (names[point - 1] != names[point - 2])
+                    killAt << point;
+            std::sort(killAt.begin(), killAt.end());
+            killAt.erase(std::unique(killAt.begin(), killAt.end()), killAt.end());
+
+            for (const int point : killAt) {
+                SCOPED_TRACE(testing::Message() << "point " << point << " of " << points << ": "
+                                                << names[point - 1].join(QLatin1Char(' ')).toStdString());
+                const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
+                const QString copy = folder + QStringLiteral(" copy");
+                ASSERT_TRUE(QDir().mkpath(folder));
+                WriteFile(folder + QStringLiteral("/mine.mwr"), old);
+                ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(folder, old, foreign));
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    int passed = 0;
+                    KillPoints::Armed armed([&] {
+                        if (++passed == point) {
+                            CopyFolder(folder, copy);
+                            ::raise(SIGKILL);
+                        }
+                    });
+                    try {
+                        ExportRecipesToFile(main, c.names, folder + QStringLiteral("/mine.mwr"), c.append);
+                    } catch (...) {
+                    }
+                    std::_Exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export ended before its point";
+                const QMap<QString, QByteArray> left = contents(folder);
+                EXPECT_EQ(left.keys().join(QLatin1Char(' ')).toStdString(),
+                          contents(copy).keys().join(QLatin1Char(' ')).toStdString());
+                EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
+                EXPECT_EQ(owners(folder), owners(copy));
+
+                for (const QString &at : {folder, copy})
+                    ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, at + QStringLiteral("/mine.mwr"), false);
+                EXPECT_EQ(contents(folder).keys().join(QLatin1Char(' ')).toStdString(),
+                          contents(copy).keys().join(QLatin1Char(' ')).toStdString())
+                    << "after the next export";
+                EXPECT_TRUE(comparable(folder) == comparable(copy))
+                    << "the bytes of a file differ after the next export";
+                EXPECT_EQ(owners(folder), owners(copy)) << "after the next export";
+            }
         }
     }
 }
