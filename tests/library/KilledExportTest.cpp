@@ -279,7 +279,13 @@ TEST_F(KilledExportTest, OnANetworkShareTheNextExportRemovesWhatAKillAtAnyStepLe
 // the files beside the target that the program did not make, holding the very names,
 // bytes, owners and permissions that its own copy taken at that point holds; and the next
 // export leaves the killed folder and the copy alike.
-TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
+// Each way the working file is made is a case of its own, so that the shards of a test run
+// share the forks and exports.
+class KilledExportCopyTest : public KilledExportTest, public testing::WithParamInterface<WorkingFileFeatures>
+{
+};
+
+TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
         Store(main, SampleRecipe(QString::fromLatin1(name)));
@@ -321,75 +327,80 @@ TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
         {"a new file in place of the old", {"Bock", "Dunkel"}, false},
         {"added to the old file", {"Bock"}, true},
     };
+    // Each export starts in a copy of this folder: the old file and files beside it.
+    const QString start = Path(QStringLiteral("start"));
+    ASSERT_TRUE(QDir().mkpath(start));
+    WriteFile(start + QStringLiteral("/mine.mwr"), old);
+    QHash<QString, QByteArray> foreign;
+    ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(start, old, foreign));
     int made = 0;
-    for (const WorkingFileFeatures features : {WorkingFileFeatures{}, WorkingFileFeatures{false, false}}) {
-        SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
-        SetWorkingFileFeatures(features);
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            // The folder's names at each point of an export, from the first.
-            const QString first = Path(QStringLiteral("export %1").arg(++made));
-            ASSERT_TRUE(QDir().mkpath(first));
-            WriteFile(first + QStringLiteral("/mine.mwr"), old);
-            QHash<QString, QByteArray> foreign;
-            ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(first, old, foreign));
-            QList<QStringList> names;
-            {
-                KillPoints::Armed armed([&] { names << Files(first); });
-                ExportRecipesToFile(main, c.names, first + QStringLiteral("/mine.mwr"), c.append);
-            }
-            const int points = int(names.size());
-            ASSERT_GT(points, 3);
-            QList<int> killAt = {1, points / 3, 2 * points / 3, points};
-            for (int point = 2; point <= points; ++point)
-                if (names[point - 1] != names[point - 2])
-                    killAt << point;
-            std::sort(killAt.begin(), killAt.end());
-            killAt.erase(std::unique(killAt.begin(), killAt.end()), killAt.end());
+    const WorkingFileFeatures features = GetParam();
+    SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
+    SetWorkingFileFeatures(features);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The folder's names at each point of an export, from the first.
+        const QString first = Path(QStringLiteral("export %1").arg(++made));
+        ASSERT_NO_FATAL_FAILURE(CopyFolder(start, first));
+        QList<QStringList> names;
+        {
+            KillPoints::Armed armed([&] { names << Files(first); });
+            ExportRecipesToFile(main, c.names, first + QStringLiteral("/mine.mwr"), c.append);
+        }
+        const int points = int(names.size());
+        ASSERT_GT(points, 3);
+        QList<int> killAt = {1, points / 3, 2 * points / 3, points};
+        for (int point = 2; point <= points; ++point)
+            if (names[point - 1] != names[point - 2])
+                killAt << point;
+        std::sort(killAt.begin(), killAt.end());
+        killAt.erase(std::unique(killAt.begin(), killAt.end()), killAt.end());
 
-            for (const int point : killAt) {
-                SCOPED_TRACE(testing::Message() << "point " << point << " of " << points << ": "
-                                                << names[point - 1].join(QLatin1Char(' ')).toStdString());
-                const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
-                const QString copy = folder + QStringLiteral(" copy");
-                ASSERT_TRUE(QDir().mkpath(folder));
-                WriteFile(folder + QStringLiteral("/mine.mwr"), old);
-                ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(folder, old, foreign));
-                const pid_t child = ::fork();
-                if (child == 0) {
-                    int passed = 0;
-                    KillPoints::Armed armed([&] {
-                        if (++passed == point) {
-                            CopyFolder(folder, copy);
-                            ::raise(SIGKILL);
-                        }
-                    });
-                    try {
-                        ExportRecipesToFile(main, c.names, folder + QStringLiteral("/mine.mwr"), c.append);
-                    } catch (...) {
+        for (const int point : killAt) {
+            SCOPED_TRACE(testing::Message() << "point " << point << " of " << points << ": "
+                                            << names[point - 1].join(QLatin1Char(' ')).toStdString());
+            const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
+            const QString copy = folder + QStringLiteral(" copy");
+            ASSERT_NO_FATAL_FAILURE(CopyFolder(start, folder));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int passed = 0;
+                KillPoints::Armed armed([&] {
+                    if (++passed == point) {
+                        CopyFolder(folder, copy);
+                        ::raise(SIGKILL);
                     }
-                    std::_Exit(0);
+                });
+                try {
+                    ExportRecipesToFile(main, c.names, folder + QStringLiteral("/mine.mwr"), c.append);
+                } catch (...) {
                 }
-                int status = 0;
-                ASSERT_EQ(::waitpid(child, &status, 0), child);
-                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export ended before its point";
-                const QMap<QString, QByteArray> left = contents(folder);
-                EXPECT_EQ(left.keys().join(QLatin1Char(' ')).toStdString(),
-                          contents(copy).keys().join(QLatin1Char(' ')).toStdString());
-                EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
-                EXPECT_EQ(owners(folder), owners(copy));
-
-                for (const QString &at : {folder, copy})
-                    ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, at + QStringLiteral("/mine.mwr"), false);
-                EXPECT_EQ(contents(folder).keys().join(QLatin1Char(' ')).toStdString(),
-                          contents(copy).keys().join(QLatin1Char(' ')).toStdString())
-                    << "after the next export";
-                EXPECT_TRUE(comparable(folder) == comparable(copy))
-                    << "the bytes of a file differ after the next export";
-                EXPECT_EQ(owners(folder), owners(copy)) << "after the next export";
+                std::_Exit(0);
             }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export ended before its point";
+            const QMap<QString, QByteArray> left = contents(folder);
+            EXPECT_EQ(left.keys().join(QLatin1Char(' ')).toStdString(),
+                      contents(copy).keys().join(QLatin1Char(' ')).toStdString());
+            EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
+            EXPECT_EQ(owners(folder), owners(copy));
+
+            for (const QString &at : {folder, copy})
+                ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, at + QStringLiteral("/mine.mwr"), false);
+            EXPECT_EQ(contents(folder).keys().join(QLatin1Char(' ')).toStdString(),
+                      contents(copy).keys().join(QLatin1Char(' ')).toStdString())
+                << "after the next export";
+            EXPECT_TRUE(comparable(folder) == comparable(copy)) << "the bytes of a file differ after the next export";
+            EXPECT_EQ(owners(folder), owners(copy)) << "after the next export";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, KilledExportCopyTest,
+                         testing::Values(WorkingFileFeatures{}, WorkingFileFeatures{false, false}),
+                         [](const testing::TestParamInfo<WorkingFileFeatures> &way) {
+                             return way.param.NamelessFiles ? "MadeWithoutAName" : "MadeUnderANameOfItsOwnFirst";
+                         });
 
 } // namespace
