@@ -72,6 +72,16 @@ void CopyRecipes(Database &from, Database &to)
     tx.commit();
 }
 
+// A reason SQLite gave for the working file, as the brewer is told it: the box names the
+// file the brewer chose, and the working file is hidden.
+QString WithoutWorkingFile(QString reason, const QString &working, const QString &target)
+{
+    const QString named = QStringLiteral(": ") + working;
+    if (reason.endsWith(named))
+        reason.chop(named.size());
+    return reason.replace(working, target);
+}
+
 const QString kFolderSection = QStringLiteral("Settings");
 const QString kFolderName = QStringLiteral("ExchangeFolder");
 
@@ -148,7 +158,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
             file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete; the code of its name stays
         file.close();
     } catch (const DbError &e) {
-        CannotWriteExport(target.filePath(), e.description());
+        CannotWriteExport(target.filePath(), WithoutWorkingFile(e.description(), working.path(), target.filePath()));
     }
     // The transfer has shown its failure; the older file stays as it was.
     if (result.Failed)

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +55,9 @@ QByteArray EmptyWorkingFile(const QString &name)
 {
     static const QByteArray empty = [] {
         Database db = Database::openMemory();
+        // Pages of this size put the byte of the working file's lock within SQLite's
+        // lock-byte page.
+        db.exec(QStringLiteral("PRAGMA page_size = 4096"));
         ApplyExchangeSchema(db);
         db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
         sqlite3_int64 size = 0;
@@ -71,13 +73,34 @@ QByteArray EmptyWorkingFile(const QString &name)
     return image;
 }
 
+// ".<name>." before the six letters and digits of a working name: the target's name, cut
+// where it is so long that the longest name derived from it, that of the working file's
+// journal, would not fit the folder's limit. A cut name keeps a code of the whole name, so
+// targets alike in their first bytes keep apart.
+QString WorkingPrefix(const QFileInfo &target)
+{
+    const QByteArray name = QFile::encodeName(target.fileName());
+    const long most = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    // The dots, the six letters and digits and "-journal" around the name.
+    const qsizetype room = (most > 0 ? qsizetype(most) : 255) - 16;
+    QByteArray prefix = name;
+    if (name.size() > room) {
+        const QByteArray code = '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(8);
+        qsizetype cut = qMax(qsizetype(0), room - code.size());
+        while (cut > 0 && (quint8(name[cut]) & 0xC0) == 0x80) // within a character of several bytes
+            --cut;
+        prefix = name.left(cut) + code;
+    }
+    return QLatin1Char('.') + QFile::decodeName(prefix) + QLatin1Char('.');
+}
+
 QString WorkingName(const QFileInfo &target)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString suffix;
     for (int i = 0; i < 6; ++i)
         suffix += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
-    return QLatin1Char('.') + target.fileName() + QLatin1Char('.') + suffix;
+    return WorkingPrefix(target) + suffix;
 }
 
 QString LastError()
@@ -102,11 +125,11 @@ bool WriteWhole(int fd, const QByteArray &image)
            && OnDisk([&] { return ::fsync(fd); }) == 0;
 }
 
-// Locks the file open at fd for this process alone. False only when another process holds
-// the lock; where the file system has no locks it goes on without.
+// Locks the file open at fd for this export. False only when another process holds the
+// lock; where the file system has no locks it goes on without.
 bool Lock(int fd)
 {
-    return OnDisk([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0 || errno != EWOULDBLOCK;
+    return OnDisk([&] { return LockWorkingFile(fd, true); }) != WorkingLock::HeldByAnother;
 }
 
 // The file open at fd is the one named path.
@@ -185,6 +208,19 @@ void CannotWriteExport(const QString &target, const QString &reason)
 {
     throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
                    QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(target), reason));
+}
+
+WorkingLock LockWorkingFile(int fd, bool exclusive)
+{
+    struct flock lock {
+    };
+    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(kWorkingLockByte);
+    lock.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return WorkingLock::Taken;
+    return errno == EAGAIN || errno == EACCES ? WorkingLock::HeldByAnother : WorkingLock::NoLocks;
 }
 
 ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
@@ -310,7 +346,7 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
 {
     static const QRegularExpression working(
         QStringLiteral("^[A-Za-z0-9]{6}(%1)?$").arg(QRegularExpression::escape(kFilling)));
-    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+    const QString prefix = WorkingPrefix(target);
     const QDir folder(target.absolutePath());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
@@ -321,14 +357,16 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
             continue;
         const bool filling = match.capturedLength(1) > 0;
         const QString path = folder.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const QByteArray file = QFile::encodeName(path);
+        // Without waiting: the name may have been given to a FIFO since it was listed.
+        const int fd = OnDisk([&] { return ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW); });
         if (fd < 0)
             continue;
         struct stat info {
         };
         // Locked before it is looked at, and removed only while it still has its name.
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
-            && OnDisk([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0
+            && OnDisk([&] { return LockWorkingFile(fd, false); }) == WorkingLock::Taken
             && (filling ? IsBeginningOfWorkingFile(fd, name.chopped(kFilling.size())) : IsWorkingFile(fd, name))
             && Named(fd, path)) {
             if (!filling)

@@ -1,6 +1,9 @@
 #pragma once
 // The working file of an export: ".<name>.XXXXXX" beside the target (six letters and
-// digits), into which the export writes before it renames it over the target.
+// digits), into which the export writes before it renames it over the target. A name so
+// long that the working file's journal, ".<name>.XXXXXX-journal", would not fit the
+// folder's limit of a name is cut there at a character's boundary and given a code of the
+// whole name ("~" and eight hex digits of its SHA-256), so every name derived from it fits.
 //
 // The file comes into being whole, an empty exchange file whose header carries a code of
 // the file's own name (its user version) and, until the export is complete, the mark
@@ -9,15 +12,16 @@
 // name, with or without a hot journal, carries the code; the finished exchange file keeps
 // it too. A copy of an exchange file under another name carries the code of a name it
 // does not have, so the next export tells what a killed export left from a file the user
-// made. While the export works it holds an exclusive lock on the file.
+// made. While the export works it holds the working file's lock (LockWorkingFile).
 //
 // Where the file system can make a file without a name, the file is made so, locked,
-// filled and then named. Elsewhere it is made under a name of its own, the working name
-// followed by ".new", locked at once (its maker gives it up and takes another name when
-// it finds it locked, or no longer under that name: another export is removing it),
-// filled and synced, and renamed to the working name without replacing a file. What a
-// kill leaves under the ".new" name is empty or a beginning of the empty working file of
-// its working name: nothing of the user's, so the next export removes it.
+// filled and then named. Elsewhere (network shares among them) it is made under a name of
+// its own, the working name followed by ".new", locked at once (its maker gives it up and
+// takes another name when it finds it locked, or no longer under that name: another
+// export is removing it), filled and synced, and renamed to the working name without
+// replacing a file. What a kill leaves under the ".new" name is empty or a beginning of
+// the empty working file of its working name: nothing of the user's, so the next export
+// removes it.
 #include <QFileInfo>
 #include <QString>
 
@@ -26,6 +30,20 @@
 // What the user is told when an export cannot write target: raises AppError
 // (ExportFailed) 'Could not write "<target>": <reason>'.
 [[noreturn]] void CannotWriteExport(const QString &target, const QString &reason);
+
+// The lock of a working file in use: a record lock of one byte, kWorkingLockByte, owned by
+// the open file description of the descriptor it is taken through. The byte lies in
+// SQLite's lock-byte page (the page at 1 GiB, which SQLite never reads or writes), past
+// the bytes SQLite locks there (512 from 1 GiB on), so the lock meets neither SQLite's own
+// locks nor, where locks are mandatory (SMB shares), its reads and writes; and as the
+// description owns it, it lasts until that descriptor closes, whatever SQLite does with
+// descriptors of its own. Not so flock(): on network shares the system takes it as a
+// lock of the whole file. The export that makes the file holds the lock exclusively
+// (through a descriptor open for writing); a remover takes it shared, which a descriptor
+// open for reading can, before it looks at the file.
+inline constexpr long long kWorkingLockByte = 0x40000200;
+enum class WorkingLock { Taken, HeldByAnother, NoLocks };
+WorkingLock LockWorkingFile(int fd, bool exclusive);
 
 class ExportWorkingFile
 {
@@ -60,11 +78,12 @@ private:
 // code of its name (or the mark, as earlier versions left them), with its journal; and
 // each file under a working name followed by ".new", of this user and locked by no
 // running export, that holds nothing but a beginning of the empty working file of that
-// working name. A file is locked before it is looked at. Every other file stays, however
-// it is named: a link, a file of another user, a file of the same name pattern without
-// its code (a user's copy of an exchange file), a journal without its working file.
-// Where the file system has no locks nothing is removed: a working file there cannot be
-// told from that of an export still running.
+// working name. A file is opened without waiting (a FIFO under such a name holds nothing
+// up) and locked before it is looked at. Every other file stays, however it is named: a
+// link, a FIFO, a file of another user, a file of the same name pattern without its code
+// (a user's copy of an exchange file), a journal without its working file. Where the file
+// system has no locks nothing is removed: a working file there cannot be told from that
+// of an export still running.
 void RemoveStaleWorkingFiles(const QFileInfo &target);
 
 // What the folder's file system is taken to offer beyond plain files: by default all of
@@ -76,6 +95,7 @@ struct WorkingFileFeatures {
 };
 void SetWorkingFileFeatures(const WorkingFileFeatures &features);
 
-// Called before and after each step the working files take on the disk (made, locked,
-// written, synced, named, removed), for tests that stop an export there; none by default.
+// Called before and after each step the working files take on the disk (made, opened,
+// locked, written, synced, named, removed), for tests that stop an export there; none by
+// default.
 void SetWorkingFileStepHook(std::function<void()> hook);

@@ -82,8 +82,9 @@ bool Launch(const QString &launcher, const QUrl &url, const UrlFailed &failedLat
             process->deleteLater();
             if (!failedLater)
                 return;
+            // A launcher that did not exit was stopped: its code is the signal's number.
             if (const std::optional<UrlOpenFailure> failure = VerdictOfLauncherEnd(status, code, SteadyMs() - started))
-                failedLater(*failure);
+                failedLater(*failure, status == QProcess::NormalExit ? LauncherEnd{code, 0} : LauncherEnd{0, code});
         });
     process->start(launcher, {url.toString(QUrl::FullyEncoded)});
     if (process->waitForStarted())

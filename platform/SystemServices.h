@@ -13,9 +13,14 @@ class QWidget;
 void Beep();
 std::function<void()> SetBeepHandler(std::function<void()> handler);
 
-// Why the program a URL was handed to could not open it.
+// Why the program a URL was handed to could not open it, and how that launcher ended: its
+// exit code, or the signal that stopped it (0 where none did).
 enum class UrlOpenFailure { NoProgram, NotFound, Unreadable, Failed };
-using UrlFailed = std::function<void(UrlOpenFailure)>;
+struct LauncherEnd {
+    int ExitCode = 0;
+    int Signal = 0;
+};
+using UrlFailed = std::function<void(UrlOpenFailure, const LauncherEnd &)>;
 // How soon after its start a launcher's failing end is its verdict on the URL. The desktop's
 // launcher decides within a second or two even on a loaded machine: it reads the desktop's
 // settings and a few program entries, then hands the URL on or says it cannot. A browser it

@@ -43,8 +43,10 @@ const QString kNotFound = QStringLiteral("File or Path Not Found");
 const QString kNoProgram = QStringLiteral("No Program is Associated with this File Extension");
 const QString kAccessDenied = QStringLiteral("Access Denied");
 
-// A failure with no words of its own leaves the reason line empty.
-QString ReasonFor(UrlOpenFailure failure)
+// The launcher's verdicts in their own words; any other end in words of what went wrong
+// where its code tells it (the desktop's opener's 1 and 4, a shell's 127), with the code
+// or the signal that stopped it.
+QString ReasonFor(UrlOpenFailure failure, const LauncherEnd &end)
 {
     switch (failure) {
     case UrlOpenFailure::NoProgram:
@@ -56,7 +58,22 @@ QString ReasonFor(UrlOpenFailure failure)
     case UrlOpenFailure::Failed:
         break;
     }
-    return QString();
+    if (end.Signal != 0)
+        return QStringLiteral("The desktop's opener was stopped before it opened the page (by signal %1).")
+            .arg(end.Signal);
+    switch (end.ExitCode) {
+    case 1:
+        return QStringLiteral(
+            "The desktop's opener could not make sense of the page's address (it ended with code 1).");
+    case 4:
+        return QStringLiteral("The program the desktop chose for the page could not open it (the desktop's opener "
+                              "ended with code 4).");
+    case 127:
+        return QStringLiteral("The desktop's opener could not find a program it needs (it ended with code 127).");
+    default:
+        return QStringLiteral("The desktop's opener could not open the page (it ended with code %1).")
+            .arg(end.ExitCode);
+    }
 }
 
 void ReportOpenFailure(const QString &target, const QString &reason)
@@ -77,7 +94,9 @@ void OpenHelpDocument(const QString &target)
     else if (!file.isReadable())
         reason = kAccessDenied;
     else if (!OpenUrl(QUrl::fromLocalFile(file.absoluteFilePath()),
-                      [target](UrlOpenFailure failure) { ReportOpenFailure(target, ReasonFor(failure)); }))
+                      [target](UrlOpenFailure failure, const LauncherEnd &end) {
+                          ReportOpenFailure(target, ReasonFor(failure, end));
+                      }))
         reason = kNoProgram;
     if (!reason.isEmpty())
         ReportOpenFailure(target, reason);

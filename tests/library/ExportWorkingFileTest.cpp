@@ -1,7 +1,9 @@
 // The working file of an export beside its target: never taken from an export that is
 // still making it, and, where it is made under a name of its own first, what a kill left
 // under that name goes with the next export while every file of the user's stays.
+#include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "KillCopies.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -13,7 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,7 +44,7 @@ protected:
         std::vector<int> held;
         for (const QString &name : WorkingNamed()) {
             const int fd = ::open(QFile::encodeName(Path(name)).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            if (fd >= 0 && LockWorkingFile(fd, false) == WorkingLock::Taken)
                 held.push_back(fd);
             else if (fd >= 0)
                 ::close(fd);
@@ -57,10 +59,33 @@ protected:
         held.clear();
     }
 
+    // An export that neither failed nor was refused; else the case fails.
+    bool Exported(const QStringList &names, const QString &target, bool append)
+    {
+        try {
+            return !ExportRecipesToFile(main, names, target, append).Failed;
+        } catch (const AppError &e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        return false;
+    }
+
+    void NeverTakenFromTheExportMakingIt();
+
+    // The steps the making of a working file for target takes on the disk.
+    static int StepsOfMaking(const QFileInfo &target)
+    {
+        int steps = 0;
+        SetWorkingFileStepHook([&] { ++steps; });
+        const ExportWorkingFile working(target);
+        SetWorkingFileStepHook(nullptr); // its removal is no step of the making
+        return steps;
+    }
+
     static bool LockedByAnother(const QString &path)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        const bool locked = fd >= 0 && LockWorkingFile(fd, false) == WorkingLock::HeldByAnother;
         if (fd >= 0)
             ::close(fd);
         return locked;
@@ -81,6 +106,18 @@ const struct Way {
 // step or a later one lets go of them and removes what it takes for a killed export's
 // leftovers. The working file made is there, locked and whole, and nothing else stays.
 TEST_F(ExportWorkingFileTest, AWorkingFileIsNeverTakenFromTheExportMakingIt)
+{
+    NeverTakenFromTheExportMakingIt();
+}
+
+// So too in a folder on a network share, through each client (NetworkShareTest).
+TEST_F(ExportWorkingFileTest, OnANetworkShareAWorkingFileIsNeverTakenFromTheExportMakingIt)
+{
+    ON_AN_EMULATED_SHARE();
+    NeverTakenFromTheExportMakingIt();
+}
+
+void ExportWorkingFileTest::NeverTakenFromTheExportMakingIt()
 {
     const QFileInfo target(Path(QStringLiteral("mine.mwr")));
     for (const Way &way : kWays) {
@@ -195,8 +232,8 @@ TEST_F(ExportWorkingFileTest, AKilledExportsFileUnderItsFirstNameGoesAndNoOtherF
         const QString path = Path(working + ".new");
         WriteFile(path, whole.left(size));
         // Locked by the export making it: it stays.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(LockWorkingFile(fd, true), WorkingLock::Taken);
         RemoveStaleWorkingFiles(target);
         EXPECT_TRUE(QFileInfo::exists(path));
         ::close(fd);
@@ -214,6 +251,135 @@ TEST_F(ExportWorkingFileTest, AKilledExportsFileUnderItsFirstNameGoesAndNoOtherF
         QFile::remove(path);
     }
     EXPECT_EQ(FileBytes(targetPath), exported);
+}
+
+// Targets whose names take up to the 255 bytes a name may have, in ASCII and in characters
+// of two, three and four bytes: the working files' names, their journal's among them, are
+// cut to fit (at a character's boundary), on each way the working file is made. An export
+// replaces and appends, and what a kill at any step of making the working file left goes
+// as the next export of that target starts, while one of another target whose name begins
+// alike leaves it.
+TEST_F(ExportWorkingFileTest, ATargetOfAnyValidNameExportsAndWhatAKillLeftGoes)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    Store(main, SampleRecipe(QStringLiteral("Bock")));
+    const auto ascii = [](int bytes) { return QString(bytes - 4, QLatin1Char('a')) + QStringLiteral(".mwr"); };
+    const QString names[] = {
+        ascii(239),
+        ascii(240),
+        ascii(244),
+        ascii(248),
+        ascii(255),
+        QStringLiteral("\u00e4").repeated(125) + QStringLiteral("x.mwr"),                    // 255 bytes
+        QLatin1Char('a') + QStringLiteral("\u20ac").repeated(82) + QStringLiteral("xy.mwr"), // 253
+        QStringLiteral("\U0001F37A").repeated(62) + QStringLiteral(".mwr"),                  // 252
+    };
+    const auto files = [](const QString &folder) {
+        QStringList list = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        list.sort();
+        return list;
+    };
+    int making = 0;
+    for (const Way &way : kWays) {
+        SCOPED_TRACE(way.name);
+        SetWorkingFileFeatures(way.features);
+        for (const QString &name : names) {
+            SCOPED_TRACE(QFile::encodeName(name).size());
+            ASSERT_LE(QFile::encodeName(name).size(), 255);
+            const QString folder = Path(QStringLiteral("export %1").arg(++making));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString target = folder + QLatin1Char('/') + name;
+            const QString alike = name.chopped(4) + QStringLiteral(".mwx"); // up to the extension
+            if (!Exported({"Alt"}, target, false) || !Exported({"Bock"}, target, true))
+                continue;
+            {
+                Database file = OpenExchangeFile(target);
+                EXPECT_EQ(StoredRecipeNames(file), (QStringList{"Alt", "Bock"}));
+            }
+            const QStringList exported = files(folder);
+            EXPECT_EQ(exported, QStringList{name});
+
+            const QStringList killed = KilledWhileMaking(QFileInfo(target), folder + QStringLiteral(" killed"));
+            ASSERT_FALSE(HasFatalFailure());
+            QStringList kept;
+            for (const QString &at : killed) {
+                SCOPED_TRACE(at.toStdString());
+                const QStringList left = files(at);
+                RemoveStaleWorkingFiles(QFileInfo(at + QLatin1Char('/') + alike));
+                EXPECT_EQ(files(at), left) << "another target's export takes them";
+                RemoveStaleWorkingFiles(QFileInfo(at + QLatin1Char('/') + name)); // as the next export starts
+                if (files(at) != exported)
+                    kept << QStringLiteral("%1: %2").arg(at, files(at).join(QLatin1Char(' ')));
+            }
+            EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// An export refused once its working file is made (here SQLite finds it emptied) names the
+// file the brewer chose, never the hidden working file.
+TEST_F(ExportWorkingFileTest, ARefusedExportNamesTheChosenFileNotItsWorkingFile)
+{
+    Store(main, SampleRecipe(QStringLiteral("Alt")));
+    const QString target = Path(QStringLiteral("mine.mwr"));
+    for (const Way &way : kWays) {
+        SCOPED_TRACE(way.name);
+        SetWorkingFileFeatures(way.features);
+        const int steps = StepsOfMaking(QFileInfo(target));
+        int step = 0;
+        SetWorkingFileStepHook([&] {
+            if (++step == steps)
+                for (const QString &name : WorkingNamed())
+                    QFile::resize(Path(name), 0);
+        });
+        try {
+            ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+            ADD_FAILURE() << "the export went on with an empty working file";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Could not write \"%1\": ").arg(target)))
+                << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral(".mine.mwr."))) << e.description().toStdString();
+        }
+        SetWorkingFileStepHook(nullptr);
+        EXPECT_EQ(WorkingNamed(), QStringList());
+    }
+}
+
+// A name swapped for a FIFO between the remover's listing and its open holds nothing up:
+// the remover opens without waiting for a writer, and leaves the FIFO. The test keeps the
+// FIFO open itself, so that no open of it can wait, and looks at how the remover opened it.
+TEST_F(ExportWorkingFileTest, ANameSwappedForAFifoHoldsUpNoExport)
+{
+    const QFileInfo target(Path(QStringLiteral("mine.mwr")));
+    const QString leftover = Path(QStringLiteral(".mine.mwr.Ab12Cd"));
+    const QByteArray fifo = QFile::encodeName(Path(QStringLiteral("fifo")));
+    WriteFile(leftover, "SQLite format 3");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int held = ::open(fifo.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+
+    int calls = 0;
+    std::optional<int> flags; // of the remover's descriptor of the FIFO
+    SetWorkingFileStepHook([&] {
+        if (++calls == 1) {
+            ASSERT_EQ(::rename(fifo.constData(), QFile::encodeName(leftover).constData()), 0);
+            return;
+        }
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : descriptors.entryList(QDir::Files | QDir::System))
+            if (fd.toInt() != held && QFile::symLinkTarget(descriptors.filePath(fd)) == leftover && !flags)
+                flags = ::fcntl(fd.toInt(), F_GETFL);
+    });
+    RemoveStaleWorkingFiles(target);
+    SetWorkingFileStepHook(nullptr);
+    ::close(held);
+    ASSERT_GE(calls, 2) << "no step before and after the remover's open";
+    ASSERT_TRUE(flags.has_value()) << "the remover did not open the name";
+    EXPECT_TRUE(*flags & O_NONBLOCK) << "opened so that a FIFO without a writer would wait for one";
+    struct stat info {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(leftover).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO stays";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // every file beside it that the program did not make stays as it was. On both ways the
 // working file is made: without a name and named once whole, and, where the file system
 // cannot make a file without a name, under a name of its own first.
+#include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "KillCopies.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -121,25 +123,6 @@ public:
 
 } // namespace KillPoints
 
-// Copies every file of a folder into another, new one, with its permissions and owner: the
-// folder as a kill at this moment would leave it. A process killed (as by kill -9) leaves
-// on the disk exactly what it had handed to the system: every name it made, every byte it
-// wrote, synced or not; and no lock, and no file made without a name, since those go with
-// its open files. The copy holds the same, taken while the export waits at the point,
-// which spares a process per kill point.
-void CopyFolder(const QString &from, const QString &to)
-{
-    ASSERT_TRUE(QDir().mkpath(to));
-    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        ASSERT_FALSE(f.isSymLink()) << f.fileName().toStdString();
-        const QString copy = to + QLatin1Char('/') + f.fileName();
-        ASSERT_TRUE(QFile::copy(f.filePath(), copy)) << f.fileName().toStdString();
-        ASSERT_TRUE(QFile::setPermissions(copy, f.permissions()));
-        if (f.ownerId() != ::geteuid())
-            ASSERT_EQ(::chown(QFile::encodeName(copy).constData(), f.ownerId(), f.groupId()), 0);
-    }
-}
-
 class KilledExportTest : public ExchangeTest
 {
 protected:
@@ -165,6 +148,31 @@ protected:
     // Runs an export, takes the folder as a kill at each of its kill points would leave it,
     // and runs the next export in each.
     void KillAtEveryStep();
+
+    // Beside the target, files the program did not make, with their bytes: the user's
+    // copies of an exchange file, one named like a working file (that one for the user
+    // alone), and where the test may give a file away, a marked working file of another user.
+    static void WriteForeignFiles(const QString &folder, const QByteArray &old, QHash<QString, QByteArray> &foreign)
+    {
+        const auto in = [&](const QString &name) { return folder + QLatin1Char('/') + name; };
+        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
+            WriteFile(in(name), old);
+            foreign.insert(name, old);
+        }
+        ASSERT_TRUE(QFile::setPermissions(in(QStringLiteral(".mine.mwr.Cp1234")),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser));
+        if (::geteuid() == 0) {
+            const QString name = QStringLiteral(".mine.mwr.Usr123");
+            {
+                Database db = Database::openOrCreate(in(name));
+                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
+                ApplyExchangeSchema(db);
+            }
+            ASSERT_EQ(::chown(QFile::encodeName(in(name)).constData(), 65534, 65534), 0);
+            foreign.insert(name, FileBytes(in(name)));
+        }
+    }
 };
 
 void KilledExportTest::KillAtEveryStep()
@@ -194,24 +202,8 @@ void KilledExportTest::KillAtEveryStep()
         const QString target = in(folder, QStringLiteral("mine.mwr"));
         WriteFile(target, oldBytes);
 
-        // Beside it, files the program did not make: the user's copies of an exchange file,
-        // one named like a working file, and where the test may give a file away, a marked
-        // working file of another user.
         QHash<QString, QByteArray> foreign;
-        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
-            WriteFile(in(folder, name), oldBytes);
-            foreign.insert(name, oldBytes);
-        }
-        if (::geteuid() == 0) {
-            const QString name = QStringLiteral(".mine.mwr.Usr123");
-            {
-                Database db = Database::openOrCreate(in(folder, name));
-                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
-                ApplyExchangeSchema(db);
-            }
-            ASSERT_EQ(::chown(QFile::encodeName(in(folder, name)).constData(), 65534, 65534), 0);
-            foreign.insert(name, FileBytes(in(folder, name)));
-        }
+        ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(folder, oldBytes, foreign));
         QStringList expected = foreign.keys();
         expected << QStringLiteral("mine.mwr");
         expected.sort();
@@ -273,10 +265,27 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCan
     KillAtEveryStep();
 }
 
-// The copies stand for kills: at points spread over an export, on both ways the working
-// file is made, a process really killed there (SIGKILL) leaves its folder holding the very
-// names and bytes that its own copy taken at that point holds.
-TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
+// In a folder on a network share, through each client (NetworkShareTest): the export
+// finds out itself that the folder takes no file without a name.
+TEST_F(KilledExportTest, OnANetworkShareTheNextExportRemovesWhatAKillAtAnyStepLeft)
+{
+    ON_AN_EMULATED_SHARE();
+    KillAtEveryStep();
+}
+
+// The copies stand for kills: on both ways the working file is made, replacing the old
+// file and adding to it, at every point where the folder's names change and at points
+// spread over the export, a process really killed there (SIGKILL) leaves its folder, with
+// the files beside the target that the program did not make, holding the very names,
+// bytes, owners and permissions that its own copy taken at that point holds; and the next
+// export leaves the killed folder and the copy alike.
+// Each way the working file is made is a case of its own, so that the shards of a test run
+// share the forks and exports.
+class KilledExportCopyTest : public KilledExportTest, public testing::WithParamInterface<WorkingFileFeatures>
+{
+};
+
+TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
         Store(main, SampleRecipe(QString::fromLatin1(name)));
@@ -290,21 +299,69 @@ TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
             files.insert(name, FileBytes(folder + QLatin1Char('/') + name));
         return files;
     };
-    for (const WorkingFileFeatures features : {WorkingFileFeatures{}, WorkingFileFeatures{false, false}}) {
-        SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
-        SetWorkingFileFeatures(features);
-        int points = 0;
+    // Every file of a folder with its owner and permissions, a line each.
+    const auto owners = [](const QString &folder) {
+        QStringList files;
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            files << QStringLiteral("%1 %2:%3 %4")
+                         .arg(f.fileName())
+                         .arg(f.ownerId())
+                         .arg(f.groupId())
+                         .arg(int(f.permissions()), 0, 16);
+        return files.join(QLatin1Char('\n')).toStdString();
+    };
+    // What the next export leaves: the target's header carries the code of the random name
+    // it was made under, which two exports never share.
+    const auto comparable = [&](const QString &folder) {
+        QMap<QString, QByteArray> files = contents(folder);
+        const auto made = files.find(QStringLiteral("mine.mwr"));
+        if (made != files.end() && made->size() >= 64)
+            made->replace(60, 4, QByteArray(4, '\0'));
+        return files;
+    };
+    const struct {
+        const char *name;
+        QStringList names;
+        bool append;
+    } cases[] = {
+        {"a new file in place of the old", {"Bock", "Dunkel"}, false},
+        {"added to the old file", {"Bock"}, true},
+    };
+    // Each export starts in a copy of this folder: the old file and files beside it.
+    const QString start = Path(QStringLiteral("start"));
+    ASSERT_TRUE(QDir().mkpath(start));
+    WriteFile(start + QStringLiteral("/mine.mwr"), old);
+    QHash<QString, QByteArray> foreign;
+    ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(start, old, foreign));
+    int made = 0;
+    const WorkingFileFeatures features = GetParam();
+    SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
+    SetWorkingFileFeatures(features);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The folder's names at each point of an export, from the first.
+        const QString first = Path(QStringLiteral("export %1").arg(++made));
+        ASSERT_NO_FATAL_FAILURE(CopyFolder(start, first));
+        QList<QStringList> names;
         {
-            KillPoints::Armed armed([&] { ++points; });
-            ExportRecipesToFile(main, {QStringLiteral("Bock"), QStringLiteral("Dunkel")}, target, false);
+            KillPoints::Armed armed([&] { names << Files(first); });
+            ExportRecipesToFile(main, c.names, first + QStringLiteral("/mine.mwr"), c.append);
         }
+        const int points = int(names.size());
         ASSERT_GT(points, 3);
-        for (const int point : {1, points / 3, 2 * points / 3, points}) {
-            SCOPED_TRACE(point);
-            const QString folder = Path(QStringLiteral("killed %1 %2").arg(features.NamelessFiles).arg(point));
+        QList<int> killAt = {1, points / 3, 2 * points / 3, points};
+        for (int point = 2; point <= points; ++point)
+            if (names[point - 1] != names[point - 2])
+                killAt << point;
+        std::sort(killAt.begin(), killAt.end());
+        killAt.erase(std::unique(killAt.begin(), killAt.end()), killAt.end());
+
+        for (const int point : killAt) {
+            SCOPED_TRACE(testing::Message() << "point " << point << " of " << points << ": "
+                                            << names[point - 1].join(QLatin1Char(' ')).toStdString());
+            const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
             const QString copy = folder + QStringLiteral(" copy");
-            ASSERT_TRUE(QDir().mkpath(folder));
-            WriteFile(folder + QStringLiteral("/mine.mwr"), old);
+            ASSERT_NO_FATAL_FAILURE(CopyFolder(start, folder));
             const pid_t child = ::fork();
             if (child == 0) {
                 int passed = 0;
@@ -315,8 +372,7 @@ TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                     }
                 });
                 try {
-                    ExportRecipesToFile(main, {QStringLiteral("Bock"), QStringLiteral("Dunkel")},
-                                        folder + QStringLiteral("/mine.mwr"), false);
+                    ExportRecipesToFile(main, c.names, folder + QStringLiteral("/mine.mwr"), c.append);
                 } catch (...) {
                 }
                 std::_Exit(0);
@@ -328,8 +384,23 @@ TEST_F(KilledExportTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
             EXPECT_EQ(left.keys().join(QLatin1Char(' ')).toStdString(),
                       contents(copy).keys().join(QLatin1Char(' ')).toStdString());
             EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
+            EXPECT_EQ(owners(folder), owners(copy));
+
+            for (const QString &at : {folder, copy})
+                ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, at + QStringLiteral("/mine.mwr"), false);
+            EXPECT_EQ(contents(folder).keys().join(QLatin1Char(' ')).toStdString(),
+                      contents(copy).keys().join(QLatin1Char(' ')).toStdString())
+                << "after the next export";
+            EXPECT_TRUE(comparable(folder) == comparable(copy)) << "the bytes of a file differ after the next export";
+            EXPECT_EQ(owners(folder), owners(copy)) << "after the next export";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, KilledExportCopyTest,
+                         testing::Values(WorkingFileFeatures{}, WorkingFileFeatures{false, false}),
+                         [](const testing::TestParamInfo<WorkingFileFeatures> &way) {
+                             return way.param.NamelessFiles ? "MadeWithoutAName" : "MadeUnderANameOfItsOwnFirst";
+                         });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportWorkingFile.h"
 #include "library/RecipeTransfer.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QTimer>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -529,9 +529,9 @@ TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
     const QString stale = working(path);
     WriteFile(Path(stale + QStringLiteral("-journal")), "journal");
     const QString running = working(path);
-    const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(LockWorkingFile(held, true), WorkingLock::Taken);
     const QString otherTarget = working(Path(QStringLiteral("other.mwr")));
     const QStringList kept = {".mine.mwr.notes", ".mine.mwr.AbC12",          "mine.mwr.AbC123",
                               ".mine.mwrAbC123", ".mine.mwr.Zz9Zz9-journal", ".mine.mwr.Old123"};

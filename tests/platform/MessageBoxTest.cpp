@@ -45,7 +45,8 @@ TEST(SystemSeams, ClockCanBeFixed)
 // that ends with a failure soon after it started has given its verdict, and the caller hears
 // it, later: 3 no program takes the URL, 2 no such file, 5 it cannot read the file, and any
 // other failing end (4 when the program the desktop chose at once said no, a browser that
-// failed before it showed anything, a launcher killed) without a reason. One that ends with
+// failed before it showed anything, a launcher killed) without a reason; each with the code
+// it ended with or the signal that stopped it. One that ends with
 // 0 is never heard of, nor, from the line on, any end: that is a browser that showed the page
 // and ended later, whether the launcher waited for it and passed its failure on (even as 3)
 // or became the browser.
@@ -59,18 +60,24 @@ TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
         const char *what;
         std::function<void()> launch;
         std::optional<UrlOpenFailure> failure;
+        LauncherEnd end; // where it is heard of
     } cases[] = {
         {"a program took it over", [&] { launcher.EndWith(0); }, std::nullopt},
-        {"no program for it", [&] { launcher.EndWith(3); }, UrlOpenFailure::NoProgram},
-        {"no such file", [&] { launcher.EndWith(2); }, UrlOpenFailure::NotFound},
-        {"the file cannot be read", [&] { launcher.EndWith(5); }, UrlOpenFailure::Unreadable},
-        {"the desktop's opener found no program", [&] { launcher.EndWith(4); }, UrlOpenFailure::Failed},
-        {"a slow verdict just inside the line", [&] { launcher.EndWith(3, kLauncherVerdictMs - 1); },
-         UrlOpenFailure::NoProgram},
+        {"no program for it", [&] { launcher.EndWith(3); }, UrlOpenFailure::NoProgram, {3, 0}},
+        {"no such file", [&] { launcher.EndWith(2); }, UrlOpenFailure::NotFound, {2, 0}},
+        {"the file cannot be read", [&] { launcher.EndWith(5); }, UrlOpenFailure::Unreadable, {5, 0}},
+        {"the desktop's opener found no program", [&] { launcher.EndWith(4); }, UrlOpenFailure::Failed, {4, 0}},
+        {"a program the opener needs is missing", [&] { launcher.EndWith(127); }, UrlOpenFailure::Failed, {127, 0}},
+        {"a slow verdict just inside the line",
+         [&] { launcher.EndWith(3, kLauncherVerdictMs - 1); },
+         UrlOpenFailure::NoProgram,
+         {3, 0}},
         {"a failing end on the line", [&] { launcher.EndWith(4, kLauncherVerdictMs); }, std::nullopt},
-        {"a browser in the foreground fails at once", [&] { launcher.BrowseInTheForeground(1, 4, 0); },
-         UrlOpenFailure::Failed},
-        {"the launcher is killed at once", [&] { launcher.KilledAtOnce(); }, UrlOpenFailure::Failed},
+        {"a browser in the foreground fails at once",
+         [&] { launcher.BrowseInTheForeground(1, 4, 0); },
+         UrlOpenFailure::Failed,
+         {4, 0}},
+        {"the launcher is killed at once", [&] { launcher.KilledAtOnce(); }, UrlOpenFailure::Failed, {0, 9}},
         {"a browser in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1, 4, aWhile); },
          std::nullopt},
         {"a browser in the foreground ends with an error passed on as 3",
@@ -84,9 +91,15 @@ TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
         SCOPED_TRACE(c.what);
         c.launch();
         QList<UrlOpenFailure> heard;
-        EXPECT_TRUE(OpenUrl(url, [&heard](UrlOpenFailure f) { heard << f; }));
+        QList<std::pair<int, int>> ends; // code and signal
+        EXPECT_TRUE(OpenUrl(url, [&](UrlOpenFailure f, const LauncherEnd &end) {
+            heard << f;
+            ends << std::pair(end.ExitCode, end.Signal);
+        }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return FakeLauncher::AllHeard(); }, 60000));
         EXPECT_EQ(launcher.Given(), url.toEncoded());
         EXPECT_EQ(heard, c.failure ? QList<UrlOpenFailure>{*c.failure} : QList<UrlOpenFailure>());
+        if (c.failure)
+            EXPECT_EQ(ends, (QList<std::pair<int, int>>{{c.end.ExitCode, c.end.Signal}}));
     }
 }

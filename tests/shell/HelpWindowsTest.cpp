@@ -87,8 +87,10 @@ TEST(HelpContentsTest, DoubleClickAndEnterOpenTheSelectedTopicAfterClosing)
 // A machine without a browser: the desktop's launcher starts, looks, finds no program for
 // the page and says so by its exit code, at once, after the contents have closed (or beside
 // them, for their own page on F1). The brewer is told which page could not be opened and
-// why, as when no launcher starts at all. A browser that showed the page and ends with an
-// error a while later raises no box, whatever the launcher passes on.
+// why, as when no launcher starts at all: an end whose code has no words of its own, or a
+// launcher stopped by a signal, in words of what went wrong where they are known and with
+// the code or signal. A browser that showed the page and ends with an error a while later
+// raises no box, whatever the launcher passes on.
 TEST(HelpContentsTest, APageNoProgramCanOpenIsReportedAfterTheWindowHasClosed)
 {
     HelpTestFolder help;
@@ -106,7 +108,17 @@ TEST(HelpContentsTest, APageNoProgramCanOpenIsReportedAfterTheWindowHasClosed)
          QStringLiteral("No Program is Associated with this File Extension")},
         {"the page cannot be read", [&] { launcher.EndWith(5); }, true, QStringLiteral("Access Denied")},
         {"the page is gone", [&] { launcher.EndWith(2); }, true, QStringLiteral("File or Path Not Found")},
-        {"the desktop's opener found no program", [&] { launcher.EndWith(4); }, false, QString()},
+        {"the desktop's opener found no program", [&] { launcher.EndWith(4); }, false,
+         QStringLiteral("The program the desktop chose for the page could not open it (the desktop's opener ended "
+                        "with code 4).")},
+        {"the opener took no such address", [&] { launcher.EndWith(1); }, true,
+         QStringLiteral("The desktop's opener could not make sense of the page's address (it ended with code 1).")},
+        {"a program the opener needs is missing", [&] { launcher.EndWith(127); }, false,
+         QStringLiteral("The desktop's opener could not find a program it needs (it ended with code 127).")},
+        {"the opener ends with a code of its own", [&] { launcher.EndWith(6); }, true,
+         QStringLiteral("The desktop's opener could not open the page (it ended with code 6).")},
+        {"the opener is killed", [&] { launcher.KilledAtOnce(); }, false,
+         QStringLiteral("The desktop's opener was stopped before it opened the page (by signal 9).")},
         {"a program took the page over", [&] { launcher.EndWith(0); }, true, std::nullopt},
         {"a browser run in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1, 4, aWhile); },
          false, std::nullopt},

@@ -1,0 +1,85 @@
+#pragma once
+// Folders on network shares, emulated on the local disk: the library tests run again by
+// themselves with tests/library/netshare's library preloaded (NetworkShareTest.cpp), which
+// makes their temporary folder behave as a folder of an NFS or SMB share does through the
+// Linux client. The cases named "OnANetworkShare..." run only there and are skipped in a
+// plain run.
+#include "TestFiles.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// "nfs" or "smb" in a run on an emulated share, else empty.
+inline QByteArray EmulatedShareClient()
+{
+    const QByteArray setting = qgetenv("MW_SHARE_CLIENT");
+    return setting.left(qMax(qsizetype(0), setting.indexOf(':')));
+}
+
+// The temporary folder behaves as a folder on a share of that client: the emulation is in
+// effect, and so the case tests what it says it does.
+inline void ExpectEmulatedShare(const QByteArray &client)
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    ASSERT_EQ(qgetenv("MW_SHARE_CLIENT"), client + ":" + folder) << "the temporary folder is not the emulated share";
+    errno = 0;
+    const int nameless = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    EXPECT_EQ(errno, EOPNOTSUPP) << "a file without a name was made";
+    if (nameless >= 0)
+        ::close(nameless);
+
+    const QByteArray probe = folder + "/share-probe";
+    WriteFile(QFile::decodeName(probe), QByteArray(16, 'x'));
+    const int reader = ::open(probe.constData(), O_RDONLY | O_CLOEXEC);
+    const int writer = ::open(probe.constData(), O_RDWR | O_CLOEXEC);
+    const int other = ::open(probe.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(other, 0);
+    errno = 0;
+    EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), -1);
+    EXPECT_EQ(errno, EBADF) << "an exclusive flock() on a descriptor open for reading";
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    struct flock record {
+    };
+    record.l_type = F_RDLCK;
+    record.l_whence = SEEK_SET;
+    record.l_start = 1 << 30;
+    record.l_len = 1;
+    errno = 0;
+    EXPECT_EQ(::fcntl(other, F_SETLK, &record), -1);
+    EXPECT_TRUE(errno == EAGAIN || errno == EACCES) << "a record lock beside a flock() lock";
+    char byte = 0;
+    errno = 0;
+    const ssize_t read = ::pread(other, &byte, 1, 0);
+    if (client == "smb")
+        EXPECT_TRUE(read == -1 && errno == EACCES) << "a read through another descriptor of a flock()ed file";
+    else
+        EXPECT_EQ(read, 1);
+    for (const int fd : {reader, writer, other})
+        ::close(fd);
+
+    const QByteArray moved = probe + ".moved";
+    errno = 0;
+    EXPECT_EQ(::renameat2(AT_FDCWD, probe.constData(), AT_FDCWD, moved.constData(), RENAME_NOREPLACE), -1);
+    EXPECT_EQ(errno, EINVAL) << "a rename that does not replace";
+    ::unlink(probe.constData());
+    ::unlink(moved.constData());
+}
+
+// At the start of a case that runs on an emulated share: skips it in a plain run.
+#define ON_AN_EMULATED_SHARE()                                                                                         \
+    do {                                                                                                               \
+        if (EmulatedShareClient().isEmpty())                                                                           \
+            GTEST_SKIP() << "runs on an emulated network share (NetworkShareTest)";                                    \
+        ASSERT_NO_FATAL_FAILURE(ExpectEmulatedShare(EmulatedShareClient()));                                           \
+    } while (false)

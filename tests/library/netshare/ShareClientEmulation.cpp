@@ -1,0 +1,285 @@
+// Preloaded (LD_PRELOAD) into a test program, makes one folder on the local disk behave as
+// a folder on a network share does through the Linux client of its kind, as flock(2) and
+// the clients document it. MW_SHARE_CLIENT="nfs:<folder>" or "smb:<folder>"; files
+// outside the folder, and every file without the variable, are left alone.
+//
+// Both clients: no file made without a name (O_TMPFILE fails with EOPNOTSUPP), no rename
+// with flags (EINVAL), and flock() taken as a record lock over the whole file owned by the
+// open file description, so it conflicts with fcntl() locks and an exclusive one needs a
+// descriptor open for writing (EBADF). SMB also: those locks are mandatory, a read or
+// write through another descriptor that meets one fails with EACCES.
+//
+// Built without the sanitizers: the test program's own interceptors pass each call on to
+// the next definition, this one, which passes it on to the C library.
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Client { None, Nfs, Smb };
+
+struct Share {
+    Client client = Client::None;
+    char folder[4096] = {};
+    size_t length = 0;
+};
+
+const Share &TheShare()
+{
+    static const Share share = [] {
+        Share s;
+        const char *setting = getenv("MW_SHARE_CLIENT");
+        if (setting == nullptr)
+            return s;
+        const char *colon = strchr(setting, ':');
+        if (colon == nullptr || strlen(colon + 1) >= sizeof s.folder)
+            return s;
+        if (strncmp(setting, "nfs:", 4) == 0)
+            s.client = Client::Nfs;
+        else if (strncmp(setting, "smb:", 4) == 0)
+            s.client = Client::Smb;
+        strcpy(s.folder, colon + 1);
+        s.length = strlen(s.folder);
+        while (s.length > 1 && s.folder[s.length - 1] == '/')
+            s.folder[--s.length] = '\0';
+        return s;
+    }();
+    return share;
+}
+
+bool InFolder(const char *path)
+{
+    const Share &share = TheShare();
+    return share.client != Client::None && path != nullptr && strncmp(path, share.folder, share.length) == 0
+           && (path[share.length] == '/' || path[share.length] == '\0');
+}
+
+// The path an open descriptor names, as the system keeps it.
+bool DescriptorPath(int fd, char *path, size_t size)
+{
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, size - 1);
+    if (length < 0)
+        return false;
+    path[length] = '\0';
+    return true;
+}
+
+bool DescriptorInFolder(int fd)
+{
+    char path[4096];
+    return TheShare().client != Client::None && DescriptorPath(fd, path, sizeof path) && InFolder(path);
+}
+
+// A name relative to dirfd, as an absolute path.
+bool InFolderAt(int dirfd, const char *name)
+{
+    if (name == nullptr)
+        return false;
+    if (name[0] == '/')
+        return InFolder(name);
+    char folder[4096];
+    if (dirfd == AT_FDCWD) {
+        if (getcwd(folder, sizeof folder) == nullptr)
+            return false;
+    } else if (!DescriptorPath(dirfd, folder, sizeof folder)) {
+        return false;
+    }
+    char path[8192];
+    snprintf(path, sizeof path, "%s/%s", folder, name);
+    return InFolder(path);
+}
+
+// The C library's definition of a function this library stands in for, looked up once.
+#define NEXT(name)                                                                                                     \
+    ([] {                                                                                                              \
+        static const auto next = reinterpret_cast<decltype(&name)>(dlsym(RTLD_NEXT, #name));                           \
+        return next;                                                                                                   \
+    }())
+
+bool Nameless(int flags)
+{
+    return (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+bool TakesMode(int flags)
+{
+    return (flags & O_CREAT) != 0 || Nameless(flags);
+}
+
+// Another open file description's lock (or a process's record lock) meets the bytes a
+// read or write through fd reaches: on SMB the call fails.
+bool Barred(int fd, off_t offset, size_t count, bool writing)
+{
+    if (TheShare().client != Client::Smb || count == 0 || offset < 0)
+        return false;
+    struct flock lock {
+    };
+    lock.l_type = writing ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = off_t(count);
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && DescriptorInFolder(fd);
+}
+
+bool BarredHere(int fd, size_t count, bool writing)
+{
+    if (TheShare().client != Client::Smb || count == 0)
+        return false;
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    return offset >= 0 && Barred(fd, offset, count, writing);
+}
+
+// Opens through next, but never a file without a name in the folder.
+template <typename Next, typename... Dir>
+int Open(Next next, int dirfd, const char *path, int flags, mode_t mode, Dir... dir)
+{
+    if (Nameless(flags) && InFolderAt(dirfd, path)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next(dir..., path, flags, mode);
+}
+
+// Reads or writes through next where no lock bars the bytes.
+template <typename Next, typename Buffer, typename... Offset>
+ssize_t Transfer(Next next, bool barred, int fd, Buffer buffer, size_t count, Offset... offset)
+{
+    if (barred) {
+        errno = EACCES;
+        return -1;
+    }
+    return next(fd, buffer, count, offset...);
+}
+
+} // namespace
+
+// The mode argument of an open call, there only where the flags make a file.
+#define MODE_ARGUMENT(flags)                                                                                           \
+    mode_t mode = 0;                                                                                                   \
+    if (TakesMode(flags)) {                                                                                            \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        mode = va_arg(args, mode_t);                                                                                   \
+        va_end(args);                                                                                                  \
+    }
+
+extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    MODE_ARGUMENT(flags);
+    return Open(NEXT(open), AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    MODE_ARGUMENT(flags);
+    return Open(NEXT(open64), AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    MODE_ARGUMENT(flags);
+    return Open(NEXT(openat), dirfd, path, flags, mode, dirfd);
+}
+
+int openat64(int dirfd, const char *path, int flags, ...)
+{
+    MODE_ARGUMENT(flags);
+    return Open(NEXT(openat64), dirfd, path, flags, mode, dirfd);
+}
+
+// The forms a fortified build calls where the flags take no mode.
+int __open_2(const char *path, int flags)
+{
+    return open(path, flags);
+}
+
+int __open64_2(const char *path, int flags)
+{
+    return open64(path, flags);
+}
+
+int __openat_2(int dirfd, const char *path, int flags)
+{
+    return openat(dirfd, path, flags);
+}
+
+int __openat64_2(int dirfd, const char *path, int flags)
+{
+    return openat64(dirfd, path, flags);
+}
+
+int renameat2(int fromdir, const char *from, int todir, const char *to, unsigned int flags)
+{
+    if (flags != 0 && (InFolderAt(fromdir, from) || InFolderAt(todir, to))) {
+        errno = EINVAL;
+        return -1;
+    }
+    return NEXT(renameat2)(fromdir, from, todir, to, flags);
+}
+
+int flock(int fd, int operation)
+{
+    if (!DescriptorInFolder(fd))
+        return NEXT(flock)(fd, operation);
+    struct flock lock {
+    };
+    switch (operation & ~LOCK_NB) {
+    case LOCK_SH:
+        lock.l_type = F_RDLCK;
+        break;
+    case LOCK_EX:
+        lock.l_type = F_WRLCK;
+        break;
+    case LOCK_UN:
+        lock.l_type = F_UNLCK;
+        break;
+    default:
+        errno = EINVAL;
+        return -1;
+    }
+    lock.l_whence = SEEK_SET; // from the start to the end, however far it grows
+    return fcntl(fd, (operation & LOCK_NB) != 0 ? F_OFD_SETLK : F_OFD_SETLKW, &lock);
+}
+
+ssize_t read(int fd, void *buffer, size_t count)
+{
+    return Transfer(NEXT(read), BarredHere(fd, count, false), fd, buffer, count);
+}
+
+ssize_t write(int fd, const void *buffer, size_t count)
+{
+    return Transfer(NEXT(write), BarredHere(fd, count, true), fd, buffer, count);
+}
+
+ssize_t pread(int fd, void *buffer, size_t count, off_t offset)
+{
+    return Transfer(NEXT(pread), Barred(fd, offset, count, false), fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void *buffer, size_t count, off64_t offset)
+{
+    return Transfer(NEXT(pread64), Barred(fd, offset, count, false), fd, buffer, count, offset);
+}
+
+ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset)
+{
+    return Transfer(NEXT(pwrite), Barred(fd, offset, count, true), fd, buffer, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void *buffer, size_t count, off64_t offset)
+{
+    return Transfer(NEXT(pwrite64), Barred(fd, offset, count, true), fd, buffer, count, offset);
+}
+}
