@@ -8,8 +8,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +30,8 @@ public:
 #if defined(__clang__)
     __attribute__((no_sanitize("vptr")))
 #endif
-    bool notify(QObject *receiver, QEvent *event) override
+    bool
+    notify(QObject *receiver, QEvent *event) override
     {
         // Read first: the handler may have deleted the receiver.
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
@@ -38,6 +43,30 @@ public:
                           << "): " << CurrentErrorText().toStdString();
         }
         return false;
+    }
+};
+
+// Each test starts with no mouse button down. A test's double-click on a widget sends no
+// release after it, nor does a press whose release a closed window never got; the button
+// would stay down for the tests after it, whose clicks then count as drags.
+class ButtonsUpBetweenTests : public ::testing::EmptyTestEventListener
+{
+    // Takes the release that ends it.
+    struct Anywhere : QWidget {
+        void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    };
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        const Qt::MouseButtons down = QGuiApplication::mouseButtons();
+        if (down == Qt::NoButton)
+            return;
+        Anywhere anywhere;
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            if (down & button)
+                QTest::mouseRelease(&anywhere, button);
+        }
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "a mouse button stays down";
     }
 };
 
@@ -57,5 +86,6 @@ int main(int argc, char **argv)
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstallFailingResponders();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ButtonsUpBetweenTests);
     return RUN_ALL_TESTS();
 }
