@@ -170,27 +170,27 @@ run() {
   d=$(active_doc)
   for step in "3 txtHopExtraction n ctrl+w" "1 txtExtract y ctrl+F4 6.25" "5 txtTemp n ctrl+F4" \
     "5 txtDilutions y ctrl+w 6.75" "0 txtBoilVol n ctrl+w"; do
-    set -- $step
-    page "doc$d" "$1"
-    click_at "doc$d.at.$2"
-    wait_for focus "$2"
+    read -r tab box answer keys volume <<<"$step"
+    page "doc$d" "$tab"
+    click_at "doc$d.at.$box"
+    wait_for focus "$box"
     # For Yes a stored recipe, which saves under its name, its boil volume changed.
-    if [ "$3" = y ]; then
+    if [ "$answer" = y ]; then
       open_recipe "$full"
       wait_for documents 2
       wait_for focus txtName
-      type_into "doc$((d == 0 ? 1 : 0))" txtBoilVol "$5 gal"
+      type_into "doc$((d == 0 ? 1 : 0))" txtBoilVol "$volume gal"
     else
       xdotool key ctrl+n
       wait_for documents 2
       wait_for focus txtName
       type_text "Closing Ale"
     fi
-    xdotool key "$4"
-    answer_box "Unsaved Changes" "$3"
+    xdotool key "$keys"
+    answer_box "Unsaved Changes" "$answer"
     until_closed
     wait_for documents 1
-    back_in "$d" "$2"
+    back_in "$d" "$box"
   done
   last["$(value "doc$d.title")"]=txtBoilVol
 

@@ -337,7 +337,7 @@ private:
 
     std::unique_ptr<PrinterSetup> m_printerSetup;
     bool m_printing = false;
-    bool m_arranging = false; // ArrangingWindows
+    bool m_arranging = false; // Cascade is running (ArrangingWindows)
 
     // ---- Toolbar, auto-save, options, Window and Help commands (shell/frmMainToolbar.cpp,
     // shell/frmMainAutoSave.cpp, shell/frmMainOptions.cpp, shell/frmMainWindowMenu.cpp,

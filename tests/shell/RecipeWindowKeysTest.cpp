@@ -60,13 +60,10 @@ protected:
         const QRect rect = TitleBarPart(frame, part);
         ASSERT_FALSE(rect.isEmpty());
         // As the window system delivers them, to the main window's own window. The pointer
-        // comes from elsewhere, with no button down (a move to where it already is tells the
-        // frame nothing; a test's double-click on a widget leaves its button down).
+        // comes from elsewhere: a move to where it already is tells the frame nothing.
         QWindow *window = frame->window()->windowHandle();
         const QPoint at = frame->mapTo(frame->window(), rect.center());
-        const QPoint before = frame->mapTo(frame->window(), QPoint(-1, -1));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, before);
-        QTest::mouseMove(window, before);
+        QTest::mouseMove(window, frame->mapTo(frame->window(), QPoint(-1, -1)));
         QTest::mouseMove(window, at);
         if (part == QStyle::SC_TitleBarLabel)
             QTest::mouseDClick(window, Qt::LeftButton, {}, at);

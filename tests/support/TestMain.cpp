@@ -30,8 +30,7 @@ public:
 #if defined(__clang__)
     __attribute__((no_sanitize("vptr")))
 #endif
-    bool
-    notify(QObject *receiver, QEvent *event) override
+    bool notify(QObject *receiver, QEvent *event) override
     {
         // Read first: the handler may have deleted the receiver.
         const char *receiverClass = receiver ? receiver->metaObject()->className() : "none";
