@@ -139,6 +139,11 @@ void frmDocument::ChangeFrameState(const std::function<void()> &change)
 
 void frmDocument::GiveKeysBack()
 {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isMinimized()) {
+        if (QWidget *focus = QApplication::focusWidget(); focus && sub->isAncestorOf(focus))
+            sub->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     if (QWidget *keys = KeysControl(); keys && !keys->hasFocus())
         keys->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -211,8 +216,13 @@ DocumentWindowEvents::DocumentWindowEvents(frmDocument *doc) : QObject(doc), m_d
     for (QWidget *page : Inside(doc)->ContainerBox)
         page->installEventFilter(this);
     Inside(doc)->SSTab1->tabBar()->installEventFilter(this);
-    for (FlexGrid *grid : doc->findChildren<FlexGrid *>())
+    // A grid's columns follow the width of its viewport, which the grid sets only as it
+    // takes its own new size (a page laid out while its frame hides, as the frame changes
+    // state, gives its grids their size later).
+    for (FlexGrid *grid : doc->findChildren<FlexGrid *>()) {
         grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
     connect(Inside(doc)->SSTab1, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = m_tab;
         m_tab = Inside(m_doc)->SSTab1->currentIndex();
@@ -267,17 +277,26 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::Resize:
-    case QEvent::Show:
-        // A grid resized while hidden (the pressure grid) gets its size only when shown.
+    case QEvent::Show: {
         if (watched == m_doc) {
             if (event->type() == QEvent::Resize)
                 Inside(m_doc)->Form_Resize();
-        } else if (watched == Inside(m_doc)->gridPressure) {
-            Inside(m_doc)->FitPressureGrid();
-        } else if (auto *grid = qobject_cast<FlexGrid *>(watched)) {
-            FitGridColumns(*grid);
+            break;
         }
+        // A grid shown (one resized while hidden: the pressure grid), or the viewport of one
+        // resized.
+        FlexGrid *grid = nullptr;
+        if (event->type() == QEvent::Show) {
+            grid = qobject_cast<FlexGrid *>(watched);
+        } else if (auto *owner = qobject_cast<FlexGrid *>(watched->parent()); owner && owner->viewport() == watched) {
+            grid = owner;
+        }
+        if (grid && grid == Inside(m_doc)->gridPressure)
+            Inside(m_doc)->FitPressureGrid();
+        else if (grid)
+            FitGridColumns(*grid);
         break;
+    }
     default:
         break;
     }

@@ -166,7 +166,8 @@ public:
     void BringForward();
     // Gives the keys back to that control, for a frame that came forward or changed its
     // state by other ways (another window closed, Cascade, the frame's own buttons): the
-    // toolkit hands them to a control of its own choosing then.
+    // toolkit hands them to a control of its own choosing then. A minimised window shows no
+    // control: its frame keeps them, so no letter lands in a box out of sight.
     void GiveKeysBack();
     // Runs a change of the frame between normal, maximised and minimised. The frame hides
     // meanwhile and the toolkit passes the keys on to the next control, which the window

@@ -19,37 +19,14 @@
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
 name=e2e-windowkeys
 source "$(dirname "$0")/lib/e2e-support.sh"
+source "$(dirname "$0")/lib/e2e-windows.sh"
 seed=$build/bin/mw_e2e_seed
 [ -x "$seed" ] || fail "$seed is missing (build with the tests)"
 
-is_active_doc() { [ "$(active_doc)" = "$1" ]; }
-wait_active_doc() {
-  until_ok "$limit" is_active_doc "$1" || fail "waited ${limit}s for doc$1 to be the active window, have doc'$(active_doc)'"
-}
 # typed_name DOC TEXT: letters typed at once land in Beer Name.
 typed_name() {
-  xdotool type --delay 20 "$2"
+  typed "$1" "$2"
   wait_for focus txtName
-  wait_for focusText "$2"
-}
-# The recipe windows are in the state this run is about.
-windows_are() {
-  local i=0
-  while [ -n "$(value "doc$i.title")" ]; do
-    is "doc$i.active" 1 && ! is "doc$i.state" "$1" && return 1
-    i=$((i + 1))
-  done
-}
-in_state() {
-  until_ok "$limit" windows_are "$1" || fail "the active recipe window is $(value "doc$(active_doc).state"), not $1"
-}
-# back_in DOC CONTROL: that window is in front, in the state of this run, with the keys in
-# that control, and no box of it that the keys left shows a selection.
-back_in() {
-  wait_active_doc "$1"
-  wait_for focus "$2"
-  in_state "$windows"
-  [ "$2" = txtExtract ] || wait_for "doc$1.txtExtract.selected" ""
 }
 # The control each window last had, by the title its window shows.
 declare -A last
@@ -159,9 +136,7 @@ run() {
   wait_for documents 2
   came_back
   # Ctrl+W closes one with changes after the question; the other comes back as it was left.
-  xdotool key ctrl+w
-  answer_box "Unsaved Changes" n
-  until_closed
+  close_front ctrl+w
   wait_for documents 1
   came_back
 
@@ -186,10 +161,8 @@ run() {
       wait_for focus txtName
       type_text "Closing Ale"
     fi
-    xdotool key "$keys"
-    answer_box "Unsaved Changes" "$answer"
-    until_closed
-    wait_for documents 1
+    changed[$(value "doc$(active_doc).title")]=1
+    close_front "$keys" "$answer"
     back_in "$d" "$box"
   done
   last["$(value "doc$d.title")"]=txtBoilVol
@@ -265,17 +238,10 @@ run() {
   xdotool key ctrl+shift+F6
   back_in "$d" gridGrain
 
-  # ---- Closing the rest: Ctrl+F4 asks about a changed window ---------------------------------
+  # ---- Closing the rest: Ctrl+F4 asks about the windows this script changed, and no other ----
   while [ "$(value documents)" -gt 0 ]; do
-    n=$(value documents)
-    changed=$(value "doc$(active_doc).changed")
-    xdotool key ctrl+F4
-    if [ "$changed" = 1 ]; then
-      answer_box "Unsaved Changes" n
-      until_closed
-    fi
-    wait_for documents $((n - 1))
-    [ "$n" -eq 1 ] || came_back
+    close_front
+    [ "$(value documents)" -eq 0 ] || came_back
   done
   shot 8-all-closed
 
@@ -283,11 +249,4 @@ run() {
   quit_app
 }
 
-case ${1:-both} in
-normal) run 0 ;;
-maximised) run 2 ;;
-both) run 0; run 2 ;;
-*) fail "no window state '$1' (normal or maximised)" ;;
-esac
-echo "e2e-windowkeys${1:+ $1}: passed"
-echo "screenshots: $build/$name"
+run_rounds "$@"

@@ -9,6 +9,13 @@
 
 class frmDocument;
 
+// On each axis where the window fits in the area it lies wholly inside; where it does not,
+// it starts at the area's edge.
+void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area);
+// The part of the frame area a window can take without reaching under a scroll bar: the
+// scroll bars the other windows call for (where they reach past the area) take their room.
+QRect RoomBesidesOthers(const QMdiSubWindow *sub);
+
 class DocumentSubWindow : public QMdiSubWindow
 {
     Q_OBJECT

@@ -85,6 +85,8 @@ QString GridLines(const FlexGrid *grid, const QString &prefix, const QString &na
     text += ReportLine(key + QStringLiteral(".current"), QStringLiteral("%1,%2").arg(grid->Row()).arg(grid->Col()));
     text += ReportLine(key + QStringLiteral(".editing"), ReportFlag(grid->IsEditing()));
     text += ReportLine(key + QStringLiteral(".editText"), grid->IsEditing() ? grid->EditText() : QString());
+    text += ReportLine(key + QStringLiteral(".spare"),
+                       QString::number(grid->viewport()->width() - grid->horizontalHeader()->length()));
     // The arrow of an open list editor, where a click opens the list.
     QString arrow;
     for (const QComboBox *list : grid->findChildren<QComboBox *>()) {

@@ -12,6 +12,8 @@
 //                           column, with the rows of open tree branches
 //   <grid><row>             a grid row's cells, "|" between them (a check-box cell: its check code)
 //   <grid>.current          "row,col"; <grid>.editing 1 or 0; <grid>.editText
+//   <grid>.spare            pixels of the grid's width right of its last column (below 0
+//                           where the columns reach past it)
 //   at.<name>               "x,y" on the screen where a click reaches it (a check box's or option
 //                           button's mark); empty while it is hidden or disabled. So are:
 //   at.<view>.<text>, at.<view>.header.<caption>, at.<tabs>.tab<n>, at.<grid><row>_<col>,

@@ -337,7 +337,6 @@ private:
 
     std::unique_ptr<PrinterSetup> m_printerSetup;
     bool m_printing = false;
-    bool m_arranging = false; // Cascade is running (ArrangingWindows)
 
     // ---- Toolbar, auto-save, options, Window and Help commands (shell/frmMainToolbar.cpp,
     // shell/frmMainAutoSave.cpp, shell/frmMainOptions.cpp, shell/frmMainWindowMenu.cpp,
@@ -379,8 +378,6 @@ public:
     QAction *mnuToolsAssistant = nullptr;
 
     void mnuWindowCascade_Click();
-    // Cascade is running: the frames it makes normal, minimised ones too, stay normal.
-    bool ArrangingWindows() const { return m_arranging; }
     void mnuWindowTileHorizontal_Click();
     void mnuWindowTileVertical_Click();
     // The Window menu lists the open documents below its commands; choosing one brings it
@@ -389,6 +386,9 @@ public:
     // The next (Ctrl+F6, Ctrl+Tab) or previous (Ctrl+Shift+F6, Ctrl+Shift+Tab) document
     // window, in the order they were opened, wrapping round.
     void NextDocumentWindow(bool forward);
+    // A document window minimised while in front (its frame's own button): the next one
+    // that is not minimised comes forward.
+    void NextAfterMinimised(QMdiSubWindow *minimised);
 
     void mnuHelpContents_Click();
     // The help page of the active document's tab ("Tab1" to "Tab9"), or the start page

@@ -11,14 +11,29 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollBar>
 
 void frmMain::mnuWindowCascade_Click()
 {
-    m_arranging = true;
-    const auto done = qScopeGuard([this] { m_arranging = false; });
+    // The window in front takes the last place of the cascade and the others the places
+    // before it in the order they opened, each on top of the one before, so every title bar
+    // shows. The toolkit cascades the windows in the order they are stacked.
+    QMdiSubWindow *front = mdiArea->activeSubWindow();
+    QList<QMdiSubWindow *> order;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub != front)
+            order.append(sub);
+    }
+    if (front)
+        order.append(front);
+    for (QMdiSubWindow *sub : order) {
+        if (!sub->isMinimized())
+            sub->raise();
+    }
+    const QMdiArea::WindowOrder kept = mdiArea->activationOrder();
+    mdiArea->setActivationOrder(QMdiArea::StackingOrder);
     mdiArea->cascadeSubWindows();
+    mdiArea->setActivationOrder(kept);
 }
 
 void frmMain::mnuWindowTileHorizontal_Click()
@@ -140,6 +155,25 @@ void frmMain::NextDocumentWindow(bool forward)
     const qsizetype at = windows.indexOf(mdiArea->activeSubWindow());
     const qsizetype n = windows.size();
     ShowDocumentWindow(at < 0 ? windows.first() : windows.at((at + (forward ? 1 : n - 1)) % n));
+}
+
+void frmMain::NextAfterMinimised(QMdiSubWindow *minimised)
+{
+    // The next window in the order the window keys go that is not minimised comes forward,
+    // in the stored state; with every window minimised, the minimised one stays in front.
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const qsizetype at = windows.indexOf(minimised), n = windows.size();
+    if (at < 0 || mdiArea->activeSubWindow() != minimised)
+        return;
+    for (qsizetype i = 1; i < n; ++i) {
+        QMdiSubWindow *next = windows.at((at + i) % n);
+        if (next->isMinimized() || !next->isVisible())
+            continue;
+        if (ChildState() == ChildWindowState::Maximised && !next->isMaximized())
+            next->showMaximized();
+        ShowDocumentWindow(next);
+        return;
+    }
 }
 
 void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)

@@ -1,7 +1,7 @@
 // The keys in recipe windows: a new or opened window starts with them in Beer Name, and a
 // window brought forward, by whatever way, gets back the control it last had, with
 // maximised windows as with normal ones.
-#include "MainWindowFixture.h"
+#include "RecipeWindowFixture.h"
 #include "ScriptedMessages.h"
 
 #include "editor/frmDocument.h"
@@ -32,50 +32,7 @@
 
 namespace {
 
-class RecipeWindowKeysTest : public MainWindowFixture
-{
-protected:
-    // A page and a control of it reached as a brewer reaches them: the tab clicked, then the
-    // control.
-    static void ClickInto(frmDocument *doc, int page, QWidget *control)
-    {
-        QTabBar *bar = Inside(doc)->SSTab1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-        auto *area = qobject_cast<QAbstractScrollArea *>(control);
-        QTest::mouseClick(area ? area->viewport() : control, Qt::LeftButton, {}, QPoint(4, 4));
-    }
-    static std::string FocusName()
-    {
-        QWidget *focus = QApplication::focusWidget();
-        return focus ? focus->objectName().toStdString() : std::string("nothing");
-    }
-    // The frame's own gestures on its title bar: a button clicked, or a double-click on the
-    // title.
-    static void ClickTitleBar(QMdiSubWindow *frame, QStyle::SubControl part)
-    {
-        // The frame finds its buttons a moment after it changed size (a brewer's click comes
-        // later): at once here.
-        QEvent layout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(frame, &layout);
-        const QRect rect = TitleBarPart(frame, part);
-        ASSERT_FALSE(rect.isEmpty());
-        // As the window system delivers them, to the main window's own window. The pointer
-        // comes from elsewhere: a move to where it already is tells the frame nothing.
-        QWindow *window = frame->window()->windowHandle();
-        const QPoint at = frame->mapTo(frame->window(), rect.center());
-        QTest::mouseMove(window, frame->mapTo(frame->window(), QPoint(-1, -1)));
-        QTest::mouseMove(window, at);
-        if (part == QStyle::SC_TitleBarLabel)
-            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(window, Qt::LeftButton, {}, at);
-    }
-    void press(QKeyCombination key)
-    {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main.get(), key.key(),
-                        key.keyboardModifiers());
-    }
-};
+using RecipeWindowKeysTest = RecipeWindowFixture;
 
 // A new or opened recipe window starts with the keys in Beer Name: letters typed at once
 // land there and the window's own keys work at once, from the assistant, File > New and
@@ -515,35 +472,36 @@ TEST_F(RecipeWindowKeysTest, ATiledWindowRestoredComesBackToItsTile)
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     for (int i = 0; i < 3; ++i)
         main->mnuFileNew->trigger();
-    // Tiles lower than a recipe window's own least height.
-    QMdiSubWindow *middle = FrameOf(main->Documents().at(1));
-    const int tile = middle->minimumSizeHint().height() - 40;
+    // Tiles lower than a recipe window's own least height. The bottom one: the window that
+    // comes forward as it is minimised leaves its icon uncovered.
+    QMdiSubWindow *bottom = FrameOf(main->Documents().at(2));
+    const int tile = bottom->minimumSizeHint().height() - 40;
     main->resize(main->width(), main->height() - main->mdiArea->viewport()->height() + 3 * tile);
     QCoreApplication::processEvents();
     main->mnuWindowTileHorizontal->trigger();
-    const QRect placed = middle->geometry();
-    ASSERT_LT(placed.height(), middle->minimumSizeHint().height());
+    const QRect placed = bottom->geometry();
+    ASSERT_LT(placed.height(), bottom->minimumSizeHint().height());
     const QRect area = main->mdiArea->viewport()->rect();
     const struct {
         const char *how;
         std::function<void()> restore;
     } restores[] = {
-        {"its Restore button", [&] { ClickTitleBar(middle, QStyle::SC_TitleBarNormalButton); }},
-        {"a double-click on its title", [&] { ClickTitleBar(middle, QStyle::SC_TitleBarLabel); }},
+        {"its Restore button", [&] { ClickTitleBar(bottom, QStyle::SC_TitleBarNormalButton); }},
+        {"a double-click on its title", [&] { ClickTitleBar(bottom, QStyle::SC_TitleBarLabel); }},
         {"the Window menu",
          [&] {
              main->RefreshWindowList();
-             main->findChild<QAction *>(QStringLiteral("mnuWindowList2"))->trigger();
+             main->findChild<QAction *>(QStringLiteral("mnuWindowList3"))->trigger();
          }},
     };
     for (const auto &restore : restores) {
         SCOPED_TRACE(restore.how);
-        middle->showMinimized();
+        bottom->showMinimized();
         restore.restore();
-        ASSERT_FALSE(middle->isMinimized());
-        EXPECT_FALSE(middle->isMaximized());
-        EXPECT_EQ(middle->geometry(), placed);
-        EXPECT_TRUE(area.contains(middle->geometry())) << "it reaches past the frame";
+        ASSERT_FALSE(bottom->isMinimized());
+        EXPECT_FALSE(bottom->isMaximized());
+        EXPECT_EQ(bottom->geometry(), placed);
+        EXPECT_TRUE(area.contains(bottom->geometry())) << "it reaches past the frame";
         EXPECT_FALSE(main->mdiArea->verticalScrollBar()->isVisible());
         EXPECT_FALSE(main->mdiArea->horizontalScrollBar()->isVisible());
     }

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Where recipe windows go and which one has the keys, driven from outside under a virtual X
+# server with a window manager, once with normal recipe windows and once with maximised
+# ones (the stored window state of recipe windows): minimising the window in front by its
+# own button brings the next one forward (in the order Ctrl+F6 goes, passing over minimised
+# ones) in the stored state with the control it last had, so letters typed at once land
+# there, and with every window minimised the last stays in front; a window made normal from
+# maximised gets back the place and size it had as a normal window (one that opened
+# maximised, those of a new normal window), within the frame, smaller where the frame has
+# shrunk; the columns of a grid spread over its width at every change of the window's size,
+# both ways; after Cascade every window's title bar shows, the window in front last, so a
+# click on each window's minimise button reaches that window.
+# Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
+# runs each as an entry of its own); both without one.
+name=e2e-windowplaces
+source "$(dirname "$0")/lib/e2e-support.sh"
+source "$(dirname "$0")/lib/e2e-windows.sh"
+
+# The parts of a frame ("x,y,width,height") and of the frame area ("width,height").
+frame_part() { value "doc$1.frame" | cut -d, -f"$2"; }
+area_part() { value frameArea | cut -d, -f"$1"; }
+# The frame of a window lies within the frame area.
+fits() {
+  local x y w h
+  IFS=, read -r x y w h <<<"$(value "doc$1.frame")"
+  [ -n "$h" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$(area_part 1)" ] &&
+    [ $((y + h)) -le "$(area_part 2)" ]
+}
+wait_fits() { until_ok "$limit" fits "$1" || fail "doc$1 at $(value "doc$1.frame") reaches past the frame area $(value frameArea)"; }
+# spread DOC GRID: the grid's columns reach its right edge, a few pixels short at most
+# (the gaps between columns) and never past it.
+spread() {
+  local s
+  s=$(value "doc$1.$2.spare")
+  [ -n "$s" ] && [ "$s" -ge 0 ] && [ "$s" -le 20 ]
+}
+wait_spread() {
+  until_ok "$limit" spread "$1" "$2" || fail "the columns of doc$1.$2 leave $(value "doc$1.$2.spare") pixels of its width"
+}
+# made STATE DOC: that window is in that state, in front.
+made() {
+  wait_for "doc$2.state" "$1"
+  wait_active_doc "$2"
+}
+# The x of each window's frame grows in the order given: the places of a cascade.
+cascaded() {
+  local d x last=-1
+  for d in "$@"; do
+    x=$(frame_part "$d" 1)
+    [ -n "$x" ] && [ "$x" -gt "$last" ] || return 1
+    last=$x
+  done
+}
+wait_cascaded() { until_ok "$limit" cascaded "$@" || fail "the cascade is not in the order $*"; }
+
+# run STATE: the whole round with recipe windows in that stored state (0 normal, 2
+# maximised), in a program folder of its own.
+run() {
+  local dir=$tmp/state$1 place size w h
+  windows=$([ "$1" = 2 ] && echo maximised || echo normal)
+  echo "-- $windows recipe windows"
+  make_install "$dir" "ChildState=$1"
+  shots=$build/$name/$windows
+  mkdir -p "$shots"
+  rm -f "$shots"/*.png
+  start_app "$dir"
+
+  # ---- Three windows, each with the keys in a control of its own ------------------------------
+  xdotool key ctrl+n
+  wait_for documents 1
+  wait_active_doc 0
+  wait_for focus txtName
+  typed 0 "First Ale"
+  xdotool key ctrl+n
+  wait_for documents 2
+  wait_active_doc 1
+  wait_for focus txtName
+  typed 1 "Second Ale"
+  xdotool key ctrl+Next
+  wait_for focus gridGrain
+  xdotool key ctrl+n
+  wait_for documents 3
+  wait_active_doc 2
+  wait_for focus txtName
+  typed 2 "Third Ale"
+  xdotool key ctrl+Next ctrl+Next ctrl+Next
+  wait_for doc2.SSTab1 3
+  back_in 2 gridHops
+  wait_spread 2 gridHops
+  shot 1-three-windows
+
+  # ---- Made normal from maximised: the place it had; the hop grid's columns spread ------------
+  if [ "$windows" = maximised ]; then
+    # The windows behind, made normal as another came forward, have a new window's size.
+    size=$(frame_part 0 3),$(frame_part 0 4)
+    [ "$size" != "$(value frameArea)" ] || fail "the window behind fills the frame area ($size)"
+    [ "$(frame_part 1 3),$(frame_part 1 4)" = "$size" ] || fail "doc1 behind is $(value doc1.frame), not $size"
+    # The window in front made normal for the first time: a new normal window's size.
+    click_at doc2.at.restore
+    made normal 2
+    [ "$(frame_part 2 3),$(frame_part 2 4)" = "$size" ] || fail "doc2 made normal is $(value doc2.frame), not $size"
+    wait_fits 2
+    windows=normal
+    back_in 2 gridHops
+    wait_spread 2 gridHops
+  fi
+  place=$(value doc2.frame)
+  # By its Maximize button and by a double-click on its title; back by the restore button at
+  # the right end of the menu bar.
+  for how in maximise titleText; do
+    click_at "doc2.at.$how" 1 $([ $how = titleText ] && echo 2 || echo 1)
+    made maximised 2
+    windows=maximised
+    back_in 2 gridHops
+    wait_spread 2 gridHops
+    click_at doc2.at.restore
+    made normal 2
+    windows=normal
+    back_in 2 gridHops
+    wait_for doc2.frame "$place"
+    wait_spread 2 gridHops
+  done
+  shot 2-made-normal-again
+  # The frame made smaller meanwhile: the window back within it, smaller.
+  click_at doc2.at.maximise
+  made maximised 2
+  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
+  w=$WIDTH
+  h=$HEIGHT
+  size=$(value frameArea)
+  xdotool windowsize "$main_window" 640 480
+  wait_change frameArea "$size"
+  click_at doc2.at.restore
+  made normal 2
+  wait_fits 2
+  [ "$(frame_part 2 3)" -lt "$(echo "$place" | cut -d, -f3)" ] || fail "doc2 at $(value doc2.frame) is no smaller than $place"
+  wait_spread 2 gridHops
+  shot 3-within-a-smaller-frame
+  xdotool windowsize "$main_window" "$w" "$h"
+  wait_for frameArea "$size"
+  focus_main
+  if [ "$1" = 2 ]; then
+    click_at doc2.at.maximise
+    made maximised 2
+    windows=maximised
+  fi
+  back_in 2 gridHops
+
+  # ---- Minimising the window in front brings the next one forward ------------------------------
+  click_at doc2.at.minimise
+  wait_for doc2.state minimised
+  back_in 0 txtName
+  typed 0 " Pale" "First Ale Pale"
+  click_at doc0.at.minimise
+  wait_for doc0.state minimised
+  back_in 1 gridGrain
+  shot 4-two-minimised
+  # The last one stays in front; a new window still opens in the stored state.
+  click_at doc1.at.minimise
+  made minimised 1
+  xdotool key ctrl+n
+  wait_for documents 4
+  wait_active_doc 3
+  wait_for focus txtName
+  in_state "$windows"
+  close_front
+  for d in 2 1 0; do
+    menu w mnuWindow $((d + 1))
+    back_in "$d" "$([ $d = 2 ] && echo gridHops || { [ $d = 1 ] && echo gridGrain || echo txtName; })"
+  done
+
+  # ---- Cascade: the window in front last; each window's minimise button can be clicked ---------
+  # From here on the windows are normal: the arrangements make them so.
+  windows=normal
+  menu w mnuWindow c
+  back_in 0 txtName
+  wait_cascaded 1 2 0
+  shot 5-cascaded-first-in-front
+  click_at doc2.at.minimise
+  wait_for doc2.state minimised
+  back_in 0 txtName
+  wait_for doc0.SSTab1 0
+  click_at doc1.at.minimise
+  wait_for doc1.state minimised
+  back_in 0 txtName
+  menu w mnuWindow 3
+  back_in 2 gridHops
+  menu w mnuWindow 2
+  back_in 1 gridGrain
+  menu w mnuWindow c
+  back_in 1 gridGrain
+  wait_cascaded 0 2 1
+  shot 6-cascaded-second-in-front
+  click_at doc2.at.minimise
+  wait_for doc2.state minimised
+  back_in 0 txtName
+  click_at doc0.at.minimise
+  wait_for doc0.state minimised
+  back_in 1 gridGrain
+
+  # ---- Closing: each window asks, as this script changed each --------------------------------
+  while [ "$(value documents)" -gt 0 ]; do
+    close_front
+  done
+  shot 7-all-closed
+  kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
+  quit_app
+}
+
+run_rounds "$@"

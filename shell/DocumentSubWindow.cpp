@@ -1,0 +1,150 @@
+// The frame of a recipe window: its close request, the state it comes back in and the place
+// it comes back to.
+#include "shell/DocumentSubWindow.h"
+
+#include "editor/frmDocument.h"
+#include "shell/frmMain.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+
+void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
+{
+    auto inside = [](int pos, int size, int start, int length) {
+        return size <= length ? std::clamp(pos, start, start + length - size) : start;
+    };
+    const QRect g = sub->geometry();
+    sub->move(inside(g.x(), g.width(), area.x(), area.width()), inside(g.y(), g.height(), area.y(), area.height()));
+}
+
+QRect RoomBesidesOthers(const QMdiSubWindow *sub)
+{
+    const QMdiArea *area = sub->mdiArea();
+    const QScrollBar *across = area->horizontalScrollBar();
+    const QScrollBar *down = area->verticalScrollBar();
+    const int acrossHeight = across->sizeHint().height(), downWidth = down->sizeHint().width();
+    // The area without the bars it shows now, and where the others lie (minimised ones
+    // follow its bottom edge).
+    QSize room = area->viewport()->size();
+    if (across->isVisible())
+        room.rheight() += acrossHeight;
+    if (down->isVisible())
+        room.rwidth() += downWidth;
+    QRect others;
+    for (const QMdiSubWindow *other : area->subWindowList()) {
+        if (other != sub && other->isVisible() && !other->isMinimized())
+            others |= other->geometry();
+    }
+    auto pastWidth = [&](int width) { return others.isValid() && (others.left() < 0 || others.right() >= width); };
+    auto pastHeight = [&](int height) { return others.isValid() && (others.top() < 0 || others.bottom() >= height); };
+    // The area shows a bar where the others reach past it, and the room that bar takes may
+    // call for the other bar, as the area decides itself.
+    bool acrossBar = pastWidth(room.width()), downBar = pastHeight(room.height());
+    if (acrossBar && !downBar)
+        downBar = pastHeight(room.height() - acrossHeight);
+    if (downBar && !acrossBar)
+        acrossBar = pastWidth(room.width() - downWidth);
+    if (acrossBar)
+        room.rheight() -= acrossHeight;
+    if (downBar)
+        room.rwidth() -= downWidth;
+    return QRect(QPoint(0, 0), room);
+}
+
+DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The main window owns the keys that close a document window (BuildWindowKeys), the
+    // same on every desktop; the frame's own menu would bind another set per platform.
+    if (QMenu *menu = systemMenu()) {
+        for (QAction *action : menu->actions())
+            action->setShortcuts({});
+    }
+}
+
+frmDocument *DocumentSubWindow::Document() const
+{
+    return qobject_cast<frmDocument *>(widget());
+}
+
+bool DocumentSubWindow::QueryUnloadDocument(frmDocument *doc)
+{
+    // The document asks its own question.
+    return !doc || doc->Form_QueryUnload();
+}
+
+void DocumentSubWindow::closeEvent(QCloseEvent *event)
+{
+    frmDocument *doc = Document();
+    if (!QueryUnloadDocument(doc)) {
+        event->ignore();
+        return;
+    }
+    if (doc)
+        doc->Form_Unload();
+    QMdiSubWindow::closeEvent(event);
+    // The frame brought forward in its place has just chosen a control itself: while no
+    // control of the program has the keys (a question was just answered), one on from the
+    // window's own when the frame last got the keys by Tab. It gets its own back.
+    if (auto *next = mdiArea() ? qobject_cast<DocumentSubWindow *>(mdiArea()->activeSubWindow()) : nullptr;
+        next && next != this && next->Document())
+        next->Document()->GiveKeysBack();
+}
+
+void DocumentSubWindow::changeEvent(QEvent *event)
+{
+    // The toolkit's own notes of a state it has set (activation, or the state put back
+    // after it moved the frame) are no change: the frame may already have its new size.
+    if (event->type() != QEvent::WindowStateChange || static_cast<QWindowStateChangeEvent *>(event)->isOverride()) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowMinimized;
+    const Qt::WindowStates was = change->oldState() & sizes, now = windowState() & sizes;
+    // Leaving the normal state: the place it comes back to.
+    if (!was && now)
+        m_normalPlace = geometry();
+    frmDocument *doc = Document();
+    if (doc)
+        doc->ChangeFrameState([&] { QMdiSubWindow::changeEvent(event); });
+    else
+        QMdiSubWindow::changeEvent(event);
+    if (was != now && !now) {
+        // Back to normal: the place and size it had, not grown to the document's own size
+        // (which left a tiled window reaching past the frame) nor the whole frame it had
+        // while maximised, and within the frame, made smaller where the frame has shrunk.
+        if (m_normalPlace.isValid() && mdiArea()) {
+            const QRect room = RoomBesidesOthers(this);
+            setGeometry(QRect(m_normalPlace.topLeft(), m_normalPlace.size().boundedTo(room.size())));
+            KeepInsideFrame(this, room);
+        }
+        // A minimised window comes back in the stored state whichever way, its own
+        // Restore and a double-click on its title as well.
+        if ((was & Qt::WindowMinimized) && MainForm() && MainForm()->ChildState() == ChildWindowState::Maximised) {
+            showMaximized();
+            return;
+        }
+    }
+    // The frame hid while it changed, and the keys it had moved on meanwhile: the window
+    // in front gets them back.
+    if (doc && isVisible() && !isMinimized() && mdiArea() && mdiArea()->activeSubWindow() == this)
+        doc->GiveKeysBack();
+    // Only what the user does to a shown window counts, not the set-up of a new one, and
+    // only a change between normal, maximised and minimised, not the frame coming forward.
+    if (MainForm() && isVisible() && was != now) {
+        if (isMaximized())
+            MainForm()->SetChildState(ChildWindowState::Maximised);
+        else if (!isMinimized())
+            MainForm()->SetChildState(ChildWindowState::Normal);
+    }
+    // A window minimised goes from the front (the toolkit leaves it there, without the
+    // keys): the next one comes forward.
+    if (MainForm() && isVisible() && !(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized))
+        MainForm()->NextAfterMinimised(this);
+}

@@ -1,0 +1,304 @@
+// Where recipe windows go and which one has the keys as the brewer minimises, cascades,
+// maximises and restores them, with maximised windows as with normal ones; and the grids
+// of a window laid out again at every change of its size.
+#include "RecipeWindowFixture.h"
+
+#include "core/AppSettings.h"
+#include "platform/FlexGrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class RecipeWindowPlacesTest : public RecipeWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecipeWindowFixture::SetUp();
+        Start();
+        // Room for the windows: no scroll bar covers the minimised ones at the bottom.
+        main->resize(1280, 1000);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    // Three new windows in the stored state, each with the keys in a control of its own:
+    // the Misc. Notes, the Style box and the grain grid; the last brought forward is the
+    // second.
+    QList<frmDocument *> ThreeWindows(ChildWindowState state)
+    {
+        main->mnuFileCloseAll->trigger();
+        main->SetChildState(state);
+        for (int i = 0; i < 3; ++i)
+            main->mnuFileNew->trigger();
+        const QList<frmDocument *> docs = main->Documents();
+        controls = {{docs[0], Inside(docs[0])->txtNotes},
+                    {docs[1], Inside(docs[1])->cmbStyle},
+                    {docs[2], Inside(docs[2])->gridGrain}};
+        Inside(docs[0])->SSTab1->setCurrentIndex(8);
+        Inside(docs[2])->SSTab1->setCurrentIndex(1);
+        for (int i : {0, 2, 1}) {
+            docs[i]->BringForward();
+            controls[docs[i]]->setFocus(Qt::MouseFocusReason);
+        }
+        return docs;
+    }
+    // The title of the window in front ("none" without one).
+    std::string InFront() const
+    {
+        const QMdiSubWindow *frame = main->mdiArea->activeSubWindow();
+        return frame && frame->widget() ? frame->widget()->windowTitle().toStdString() : std::string("none");
+    }
+    static std::string TitleOf(const frmDocument *doc) { return doc->windowTitle().toStdString(); }
+    void Minimise(frmDocument *doc)
+    {
+        ClickFrameButton(FrameOf(doc), QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton);
+        ASSERT_TRUE(FrameOf(doc)->isMinimized());
+    }
+    QHash<frmDocument *, QWidget *> controls;
+};
+
+// Minimising the window in front by its own button brings forward the next window in the
+// order Ctrl+F6 goes, passing over minimised ones, active, in the stored state and with the
+// control it last had, so letters typed at once land there. Only where every window is
+// minimised does the minimised one stay active. The stored state stays as it was.
+TEST_F(RecipeWindowPlacesTest, MinimisingTheWindowInFrontBringsTheNextOneForward)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        const QList<frmDocument *> docs = ThreeWindows(state);
+        // The windows minimised in turn, and the one each time that comes forward.
+        const struct {
+            int minimised, comesForward;
+        } steps[] = {{1, 2}, {2, 0}};
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.minimised);
+            Minimise(docs[step.minimised]);
+            frmDocument *next = docs[step.comesForward];
+            EXPECT_EQ(InFront(), TitleOf(next));
+            EXPECT_EQ(main->ActiveChild(), next);
+            EXPECT_FALSE(FrameOf(next)->isMinimized());
+            EXPECT_EQ(FrameOf(next)->isMaximized(), maximised);
+            EXPECT_EQ(FocusName(), controls.value(next)->objectName().toStdString());
+            EXPECT_EQ(main->ChildState(), state);
+        }
+        // Letters typed at once land in the control of the window that came forward.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hop"));
+        EXPECT_EQ(Inside(docs[0])->txtNotes->toPlainText(), QStringLiteral("hop"));
+        // The last one: it stays active, minimised.
+        Minimise(docs[0]);
+        EXPECT_EQ(InFront(), TitleOf(docs[0]));
+        EXPECT_EQ(main->ChildState(), state);
+        main->mnuFileNew->trigger();
+        EXPECT_EQ(FrameOf(main->Documents().last())->isMaximized(), maximised) << "a new window";
+        Inside(docs[0])->Changed = false;
+    }
+}
+
+// After Cascade every window's title bar shows, whichever window was in front: the windows
+// take the places of the cascade in the order they opened, the one in front last, on top
+// of the others, with its keys where they were.
+TEST_F(RecipeWindowPlacesTest, CascadeShowsTheTitleBarOfEveryWindow)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (int front = 0; front < 3; ++front) {
+            SCOPED_TRACE(front);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            docs[front]->BringForward();
+            main->mnuWindowCascade->trigger();
+            QList<QMdiSubWindow *> order;
+            for (frmDocument *doc : docs) {
+                if (doc != docs[front])
+                    order.append(FrameOf(doc));
+            }
+            order.append(FrameOf(docs[front]));
+            auto titles = [](const QList<QMdiSubWindow *> &frames) {
+                std::vector<std::string> t;
+                for (const QMdiSubWindow *f : frames)
+                    t.push_back(f->widget()->windowTitle().toStdString());
+                return t;
+            };
+            EXPECT_EQ(titles(main->mdiArea->subWindowList(QMdiArea::StackingOrder)), titles(order))
+                << "from the bottom up";
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                EXPECT_GT(order[i]->x(), order[i - 1]->x());
+                EXPECT_GT(order[i]->y(), order[i - 1]->y());
+            }
+            EXPECT_EQ(InFront(), TitleOf(docs[front]));
+            EXPECT_EQ(FocusName(), controls.value(docs[front])->objectName().toStdString());
+            // A click on each window's minimise button reaches that window, the one
+            // cascaded last first (the brewer's click would find the button covered).
+            for (qsizetype i = order.size() - 2; i >= 0; --i) {
+                ClickTitleBar(order[i], QStyle::SC_TitleBarMinButton);
+                EXPECT_TRUE(order[i]->isMinimized()) << "window " << i << " of the cascade";
+            }
+        }
+    }
+}
+
+// A window made normal from maximised, by the restore button at the right end of the menu
+// bar, gets back the place and size it had as a normal window, within the frame, smaller
+// where the frame has shrunk since. One that opened maximised, made normal for the first
+// time (by the brewer, or by the toolkit as another comes forward), takes the place and
+// size a new normal window gets, not the whole frame.
+TEST_F(RecipeWindowPlacesTest, AWindowMadeNormalFromMaximisedGetsBackItsPlace)
+{
+    main->SetChildState(ChildWindowState::Normal);
+    main->mnuFileNew->trigger();
+    QMdiSubWindow *frame = FrameOf(main->ActiveChild());
+    const QRect newPlace = frame->geometry();
+    const QRect area = main->mdiArea->viewport()->rect();
+    ASSERT_LT(newPlace.width(), area.width());
+    const QRect moved(161, 119, newPlace.width() - 80, newPlace.height() - 60);
+    const struct {
+        const char *how;
+        QStyle::SubControl gesture;
+    } maximises[] = {
+        {"its Maximize button", QStyle::SC_TitleBarMaxButton},
+        {"a double-click on its title", QStyle::SC_TitleBarLabel},
+    };
+    for (const QRect &place : {newPlace, moved}) {
+        frame->setGeometry(place);
+        for (const auto &maximise : maximises) {
+            SCOPED_TRACE(maximise.how);
+            ClickTitleBar(frame, maximise.gesture);
+            ASSERT_TRUE(frame->isMaximized());
+            ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+            ASSERT_FALSE(frame->isMaximized());
+            EXPECT_EQ(frame->geometry(), place);
+        }
+    }
+    // The frame made smaller meanwhile, with another window that then reaches past it: the
+    // scroll bars it calls for cover nothing of this one.
+    main->mnuFileNew->trigger();
+    ASSERT_FALSE(FrameOf(main->ActiveChild())->isMaximized());
+    FrameOf(main->ActiveChild())->move(300, 200);
+    main->Documents().first()->BringForward();
+    ClickTitleBar(frame, QStyle::SC_TitleBarMaxButton);
+    main->resize(700, 600);
+    WaitForInput();
+    ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+    WaitForInput();
+    ASSERT_TRUE(main->mdiArea->verticalScrollBar()->isVisible());
+    const QRect smaller = main->mdiArea->viewport()->rect();
+    EXPECT_TRUE(smaller.contains(frame->geometry()))
+        << "it reaches past the frame: " << frame->width() << "x" << frame->height() << " in " << smaller.width() << "x"
+        << smaller.height();
+    EXPECT_LT(frame->width(), moved.width());
+    main->resize(1280, 1000);
+    WaitForInput();
+
+    // Windows that opened maximised.
+    main->mnuFileCloseAll->trigger();
+    main->SetChildState(ChildWindowState::Maximised);
+    main->mnuFileNew->trigger();
+    main->mnuFileNew->trigger();
+    const QList<frmDocument *> docs = main->Documents();
+    EXPECT_EQ(FrameOf(docs[0])->geometry(), newPlace) << "the window behind";
+    ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+    EXPECT_FALSE(FrameOf(docs[1])->isMaximized());
+    EXPECT_EQ(FrameOf(docs[1])->size(), newPlace.size());
+    EXPECT_TRUE(area.contains(FrameOf(docs[1])->geometry()));
+}
+
+// Every change of a window's size or state lays its page out again at the new size: the
+// columns of every grid of the page spread over the grid's width, as the window is
+// maximised and as it is made normal again, on every page with a grid.
+TEST_F(RecipeWindowPlacesTest, AWindowMaximisedOrMadeNormalSpreadsTheColumnsOfItsGrids)
+{
+    main->SetChildState(ChildWindowState::Normal);
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    QMdiSubWindow *frame = FrameOf(doc);
+    const struct {
+        int page;
+        std::vector<FlexGrid *> grids;
+    } pages[] = {
+        {1, {Inside(doc)->gridGrain}},   {2, {Inside(doc)->gridExtract}},
+        {3, {Inside(doc)->gridHops}},    {4, {Inside(doc)->gridWater, Inside(doc)->gridTreatment}},
+        {5, {Inside(doc)->gridPriming}}, {6, {Inside(doc)->gridAdjuncts}},
+        {7, {Inside(doc)->gridLog}},
+    };
+    // The columns reach the grid's right edge: at most a pixel or two a column is left of
+    // its width (the gap between columns) and nothing reaches past it.
+    auto expectSpread = [](FlexGrid *grid, const char *when) {
+        const int spare = grid->viewport()->width() - grid->horizontalHeader()->length();
+        EXPECT_LE(spare, 2 * grid->Cols()) << grid->objectName().toStdString() << " " << when;
+        EXPECT_GE(spare, 0) << grid->objectName().toStdString() << " " << when;
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.page);
+        ClickInto(doc, page.page, page.grids.front());
+        for (FlexGrid *grid : page.grids)
+            expectSpread(grid, "as it opened");
+        ClickTitleBar(frame, QStyle::SC_TitleBarMaxButton);
+        ASSERT_TRUE(frame->isMaximized());
+        WaitForInput();
+        for (FlexGrid *grid : page.grids)
+            expectSpread(grid, "maximised");
+        ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+        ASSERT_FALSE(frame->isMaximized());
+        WaitForInput();
+        for (FlexGrid *grid : page.grids)
+            expectSpread(grid, "made normal again");
+    }
+}
+
+// The window in front closes, after the question, while every other one is minimised. With
+// normal windows one of those is in front, minimised and showing no control, so letters
+// typed land in no box out of sight, and Ctrl+F6 brings a window back with its control; with
+// maximised windows the next comes forward maximised, as the window in front always is.
+TEST_F(RecipeWindowPlacesTest, WithTheOthersMinimisedNoLetterLandsInABoxOutOfSight)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        const QList<frmDocument *> docs = ThreeWindows(state);
+        for (int i : {0, 2}) {
+            docs[i]->BringForward();
+            Minimise(docs[i]);
+        }
+        ASSERT_EQ(InFront(), TitleOf(docs[1]));
+        Inside(docs[1])->Changed = true;
+        {
+            ScriptedMessages asked;
+            asked.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"))
+                .keyboardAwayWhileAnswered();
+            press(Qt::CTRL | Qt::Key_F4);
+            ASSERT_EQ(asked.shown().size(), 1);
+        }
+        ASSERT_EQ(main->Documents().size(), 2);
+        if (maximised) {
+            EXPECT_EQ(InFront(), TitleOf(docs[2]));
+            EXPECT_TRUE(FrameOf(docs[2])->isMaximized());
+            EXPECT_EQ(FocusName(), "gridGrain");
+            continue;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        for (frmDocument *doc : {docs[0], docs[2]}) {
+            EXPECT_TRUE(FrameOf(doc)->isMinimized());
+            EXPECT_FALSE(focus && doc->isAncestorOf(focus))
+                << "the keys are in " << FocusName() << " of " << TitleOf(doc) << ", minimised";
+        }
+        QTest::keyClicks(focus ? focus : main.get(), QStringLiteral("zz"));
+        EXPECT_EQ(Inside(docs[0])->txtNotes->toPlainText(), QString());
+        EXPECT_EQ(Inside(docs[2])->txtName->text(), QString());
+        press(Qt::CTRL | Qt::Key_F6);
+        frmDocument *back = main->ActiveChild();
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(FrameOf(back)->isMinimized());
+        EXPECT_EQ(FocusName(), controls.value(back)->objectName().toStdString());
+    }
+}
+
+} // namespace
