@@ -1,11 +1,12 @@
 // The document window's keyboard shortcuts: Ctrl+Page Down and Ctrl+Page Up page through
-// the tabs; Ctrl++ (or Ctrl+=), Ctrl+-, Ctrl+Insert, Shift+Insert, Shift+Delete and Delete
-// mirror the Edit menu's Insert Row, Delete Row, Copy, Paste, Cut and Delete and act only
-// while those items are enabled. They are Qt actions of the window, active while the
-// focus is inside it, so a key reaches its command once, ahead of the focused control
-// (a text box leaves these keys to them, EditPopupMenu.cpp; a grid's open cell editor
-// keeps its own). A tab key that would leave the first or last tab is not taken, so the
-// focused control still gets it; the other keys are always taken.
+// the tabs; Ctrl++ (the keypad's plus, or a plus key of its own) or Ctrl+=, Ctrl+-,
+// Ctrl+Insert, Shift+Insert, Shift+Delete and Delete mirror the Edit menu's Insert Row,
+// Delete Row, Copy, Paste, Cut and Delete and act only while those items are enabled.
+// They are Qt actions of the window, active while the focus is inside it, so a key
+// reaches its command once, ahead of the focused control (a text box leaves these keys to
+// them, EditPopupMenu.cpp; a grid's open cell editor keeps its own). A tab key that would
+// leave the first or last tab is not taken, so the focused control still gets it; the
+// other keys are always taken. Each key counts only with the shift state it names.
 #include "editor/DocumentInside.h"
 
 #include "editor/DocumentHost.h"
@@ -13,6 +14,7 @@
 #include "platform/GuardedCall.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 namespace {
@@ -102,13 +104,51 @@ QKeyCombination Combination(int KeyCode, int Shift)
     return QKeyCombination(modifiers, Qt::Key(KeyCode));
 }
 
+bool IsShortcut(QKeyCombination pressed)
+{
+    for (const Shortcut &s : Shortcuts) {
+        for (QKeyCombination key : s.keys) {
+            if (key == pressed)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The toolkit looks a key up among the shortcuts also as the key its Shift made: X reports
+// Ctrl+Shift+= as Ctrl+Shift+Plus, which would run Ctrl++. So a key with Shift whose
+// unshifted state names a shortcut of the window, and which is none itself, is claimed
+// from the lookup and reaches the focused control as typed.
+class ExactShiftState : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        const Qt::Key code = Qt::Key(key->key());
+        if (!(held & Qt::ShiftModifier) || IsShortcut(QKeyCombination(held, code))
+            || !IsShortcut(QKeyCombination(held & ~Qt::ShiftModifier, code)))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 void frmDocument::CreateShortcuts()
 {
     // As the Edit menu's commands, a failure is reported and goes no further.
     for (const Shortcut &s : Shortcuts)
-        AddKeyCommand(this, s.name, s.keys, Qt::WidgetWithChildrenShortcut, s.what, [this, run = s.run] { run(*this); });
+        AddKeyCommand(this, s.name, s.keys, Qt::WidgetWithChildrenShortcut, s.what,
+                      [this, run = s.run] { run(*this); });
+    installEventFilter(new ExactShiftState(this));
     UpdateShortcuts();
 }
 

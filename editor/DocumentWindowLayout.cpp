@@ -3,7 +3,7 @@
 // pages below their fields; the label-and-field blocks of the General and Carbon
 // Dioxide pages stay centred with their group captions across the whole width; the
 // water grid is as tall as its rows; the General page scrolls when the window is too
-// short for it (VScroll1 is its scroll bar).
+// short for it (VScroll1 is its scroll bar, a Tab stop only while it shows).
 #include "editor/DocumentInside.h"
 
 #include "core/FancyLabel.h"
@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -50,6 +52,29 @@ public:
         if (onDropDown)
             onDropDown();
         QComboBox::showPopup();
+    }
+};
+
+// The General page's scroll bar: reached by Tab while it shows, that is while the page
+// scrolls (the page itself is no stop), so the page scrolls by keys; with the keys it
+// shows a focus frame, which the style does not draw on a scroll bar.
+class PageScrollBar : public QScrollBar
+{
+public:
+    PageScrollBar() : QScrollBar(Qt::Vertical) { setFocusPolicy(Qt::TabFocus); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        frame.rect = rect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
     }
 };
 
@@ -173,7 +198,8 @@ void frmDocument::BuildPages()
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    VScroll1 = Named(new QScrollBar(Qt::Vertical), "VScroll1");
+    scroller->setFocusPolicy(Qt::NoFocus);
+    VScroll1 = Named<QScrollBar>(new PageScrollBar, "VScroll1");
     scroller->setVerticalScrollBar(VScroll1);
     VScroll1->setSingleStep(PxY(100));
     VScroll1->setPageStep(PxY(1000));

@@ -1010,6 +1010,11 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backtab:
         TabStep(false);
         break;
+    case Qt::Key_Escape:
+        // With no cell edit open (an open one takes its own Esc) the key is the window's:
+        // a dialog's Cancel.
+        event->ignore();
+        return;
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -19,7 +19,8 @@
 //                                   the handler; cancel keeps the editor open with it.
 //   (the cell text becomes EditText(); for a list entry "#n;name" the text is the name)
 //   AfterEdit(row, col)             the cell holds the new text.
-// Escape closes the editor with no ValidateEdit and no AfterEdit. Losing the focus to
+// Escape closes the editor with no ValidateEdit and no AfterEdit; with no editor open
+// the grid leaves Escape to its window (a dialog's Cancel). Losing the focus to
 // anything but the editor's own drop-down commits the edit; the menu bar taking the
 // keyboard counts only once the focus moves on from it (platform/MenuBarFocus.h). When
 // code writes another text into the cell under an open editor, the editor closes

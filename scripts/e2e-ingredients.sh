@@ -7,8 +7,10 @@
 # question; a new grain "Test Munich" with a new grain type, PPG 37 and colour 9; a hop's
 # alpha acids edited to 6.5; a new yeast at "20 C"; a new style in a style folder;
 # stepping through the hops with the navigator; an editor closed by its close box storing
-# nothing. Then "Test Munich" in the recipe. The database is checked with the sqlite3
-# shell afterwards. Screenshots go to the build folder.
+# nothing; Esc in the hop editor's range grid, after a cell accepted with Return, ending a
+# cell edit first and then closing the editor as Cancel. Then "Test Munich" in the recipe.
+# The database is checked with the sqlite3 shell afterwards. Screenshots go to the build
+# folder.
 name=e2e-ingredients
 needs="sqlite3 cc"
 source "$(dirname "$0")/lib/e2e-support.sh"
@@ -263,6 +265,23 @@ type_in_cell gridInfo 1 1 9.9
 hop_window=$(xdotool search --onlyvisible --name '^Hop Details$' | head -1)
 [ -n "$hop_window" ] || fail "no Hop Details window"
 "$tmp/closebox" "$hop_window"
+wait_dialog frmDBSetup
+
+# ---- Esc in the range grid: a cell edit still open ends first, then the editor closes as Cancel ------
+pick_row "$hop"
+xdotool key Return
+wait_dialog frmHop
+wait_for dlg.Text1 "$hop"
+wait_cell gridInfo 1 1 6.5
+type_in_cell gridInfo 1 1 7.7                       # accepted with Return: the keys stay in the grid
+wait_for focus gridInfo
+xdotool type 8
+wait_for dlg.gridInfo.editing 1
+xdotool key Escape
+wait_for dlg.gridInfo.editing 0
+wait_cell gridInfo 1 1 7.7
+is modal frmHop || fail "Esc that ended a cell edit closed the hop editor too"
+xdotool key Escape
 wait_dialog frmDBSetup
 xdotool key Escape
 until_closed

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The recipe window as a new brewer uses it, driven from outside under a virtual X server:
-# four grain rows copied with Ctrl+C after the Edit menu was opened and closed with Esc,
-# and pasted into a second recipe with Ctrl+V (the
-# gravity follows, one Undo takes the paste back); a 3 x 2 block with line-feed line ends
-# pasted from the system clipboard into the hop grid; Cut from a grid's right-button menu;
-# water profiles and a salt, then Calculate Treatment; kegging at "12 psi" and back to
-# bottling; a "Pitched Yeast" log row, chosen from the list the first click on its arrow
-# opens, that sets the finished gravity and the alcohol; a
-# date picked in the calendar. Screenshots go to the build folder.
+# Tab after CO2 Amount on the General page, too short to show it whole and not; keys with
+# Ctrl and Shift that insert no row, where Ctrl++ on the keypad does; four grain rows
+# copied with Ctrl+C after the Edit menu was opened and closed with Esc, and pasted into a
+# second recipe with Ctrl+V (the gravity follows, one Undo takes the paste back); a 3 x 2
+# block with line-feed line ends pasted from the system clipboard into the hop grid; Cut
+# from a grid's right-button menu; water profiles and a salt, then Calculate Treatment;
+# kegging at "12 psi" and back to bottling; a "Pitched Yeast" log row, chosen from the
+# list the first click on its arrow opens, that sets the finished gravity and the alcohol;
+# a date picked in the calendar. Screenshots go to the build folder.
 name=e2e-recipewin
 needs=xclip
 source "$(dirname "$0")/lib/e2e-support.sh"
@@ -41,8 +42,48 @@ shot 1-started
 xdotool key ctrl+n
 wait_for documents 1
 type_field doc0 txtTotalVol "5 gal"
+
+# The General page, not scrolling: Tab goes from CO2 Amount on to Beer Name. Made too short,
+# the page scrolls and its scroll bar is a stop between them, whose keys scroll the page.
+is doc0.at.VScroll1 "" || fail "the General page scrolls in a big window"
+click_at doc0.at.txtCO2
+wait_for focus txtCO2
+xdotool key Tab
+wait_for focus txtName
+size=$(xdotool getwindowgeometry --shell "$main_window" | awk -F= '$1 == "WIDTH" || $1 == "HEIGHT" { print $2 }')
+xdotool windowsize "$main_window" $(head -1 <<<"$size") 400
+wait_match doc0.at.VScroll1 "*,*"
+xdotool key shift+Tab
+wait_for focus VScroll1
+xdotool key shift+Tab
+wait_for focus txtCO2
+xdotool key Tab
+wait_for focus VScroll1
+shot 1b-general-scroll-bar-focused
+xdotool key Home
+wait_for doc0.VScroll1 0
+xdotool key Down
+wait_change doc0.VScroll1 0
+xdotool key Tab
+wait_for focus txtName
+xdotool windowsize "$main_window" $size
+wait_for doc0.at.VScroll1 ""
+
 page doc0 1
 insert_rows doc0 gridGrain 4
+# Ctrl+Shift+= (X's Ctrl+Shift+Plus), Ctrl+Shift+Minus and Ctrl+Shift+Page Down do nothing:
+# once Ctrl+Page Down after them has turned the page, the rows are as they were. Ctrl++ on
+# the keypad inserts a row, Ctrl+- takes it out again.
+rows=$(value doc0.gridGrain.count)
+xdotool key ctrl+shift+equal ctrl+shift+minus ctrl+shift+Next ctrl+Next
+wait_for doc0.SSTab1 2
+is doc0.gridGrain.count "$rows" || fail "a Ctrl+Shift key made $(value doc0.gridGrain.count) grain rows of $rows"
+xdotool key ctrl+Prior
+wait_for doc0.SSTab1 1
+xdotool key ctrl+KP_Add
+wait_for doc0.gridGrain.count $((rows + 1))
+xdotool key ctrl+minus
+wait_for doc0.gridGrain.count "$rows"
 grains=("2-Row Pale Malt" "Caramel Malt 60L" "Light Munich Malt" "Chocolate Malt")
 amounts=("8 lb" "1 lb" "2 lb" "4 oz")
 for i in 0 1 2 3; do

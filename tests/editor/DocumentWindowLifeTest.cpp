@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -27,6 +28,19 @@ class DocumentWindowLifeTest : public DocumentWindowFixture
 protected:
     bool InsertOn() const { return host.Insert; }
     bool DeleteOn() const { return host.Delete; }
+
+    // The window shown on Malts & Grains with the keys given to its grid; false where this
+    // platform gives no keyboard focus.
+    static bool GrainGridHasTheKeys(frmDocument &doc)
+    {
+        doc.show();
+        doc.activateWindow();
+        QApplication::setActiveWindow(&doc);
+        Inside(doc).SSTab1->setCurrentIndex(1);
+        Inside(doc).gridGrain->setFocus();
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget() == Inside(doc).gridGrain;
+    }
 };
 
 TEST_F(DocumentWindowLifeTest, InsertAndDeleteRowFollowTheTabAndItsGrid)
@@ -155,14 +169,9 @@ TEST_F(DocumentWindowLifeTest, TheWindowSeesKeysBeforeItsFocusedControl)
 TEST_F(DocumentWindowLifeTest, AKeyReachesItsCommandOnceAlsoFromAGrid)
 {
     frmDocument doc;
-    doc.show();
-    doc.activateWindow();
-    QApplication::setActiveWindow(&doc);
-    Inside(doc).SSTab1->setCurrentIndex(1);
+    const bool hasTheKeys = GrainGridHasTheKeys(doc);
     ASSERT_TRUE(host.Insert);
-    Inside(doc).gridGrain->setFocus();
-    QCoreApplication::processEvents();
-    if (QApplication::focusWidget() != Inside(doc).gridGrain)
+    if (!hasTheKeys)
         GTEST_SKIP() << "no keyboard focus on this platform";
 
     const int rows = Inside(doc).gridGrain->Rows();
@@ -174,6 +183,61 @@ TEST_F(DocumentWindowLifeTest, AKeyReachesItsCommandOnceAlsoFromAGrid)
     Inside(doc).gridGrain->setFocus();
     QTest::keyClick(Inside(doc).gridGrain, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(Inside(doc).SSTab1->currentIndex(), 2);
+    doc.hide();
+}
+
+// X reports Ctrl+Shift+= as Ctrl+Shift+Plus, and the toolkit looks a key up among the
+// shortcuts also as the key its Shift made, Ctrl+Plus. The window's keys match their shift
+// state exactly: a key with Shift whose unshifted state names one of them, and which is
+// none itself, is claimed from that look-up (its ShortcutOverride accepted), so it reaches
+// the focused control as typed. Every other key is left to the shortcuts.
+TEST_F(DocumentWindowLifeTest, AKeyWithShiftIsNotTheShortcutOfItsUnshiftedKey)
+{
+    frmDocument doc;
+    const bool hasTheKeys = GrainGridHasTheKeys(doc);
+    ASSERT_TRUE(host.Insert);
+    if (!hasTheKeys)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    FlexGrid *grid = Inside(doc).gridGrain;
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        bool claimed;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, pad = Qt::KeypadModifier;
+    const Case cases[] = {
+        {Qt::Key_Plus, ctrl | shift, true},  // Ctrl+Shift+= on a US keyboard
+        {Qt::Key_Equal, ctrl | shift, true}, // where Shift+0 gives "="
+        {Qt::Key_Plus, ctrl | shift | pad, true},
+        {Qt::Key_Minus, ctrl | shift, true},
+        {Qt::Key_PageDown, ctrl | shift, true},
+        {Qt::Key_Insert, ctrl | shift, true},
+        {Qt::Key_Plus, ctrl, false},
+        {Qt::Key_Equal, ctrl, false},
+        {Qt::Key_Plus, ctrl | pad, false},
+        {Qt::Key_Insert, shift, false},            // Paste
+        {Qt::Key_Delete, shift, false},            // Cut
+        {Qt::Key_F6, ctrl | shift, false},         // the main window's previous window
+        {Qt::Key_Underscore, ctrl | shift, false}, // Ctrl+Shift+Minus on a US keyboard
+    };
+    for (const Case &c : cases) {
+        QKeyEvent override(QEvent::ShortcutOverride, c.key, c.held);
+        override.ignore();
+        QApplication::sendEvent(grid, &override);
+        EXPECT_EQ(override.isAccepted(), c.claimed)
+            << QKeySequence(QKeyCombination(c.held, c.key)).toString().toStdString();
+    }
+
+    // As keys: Ctrl+Shift+Plus reaches the grid as typed and inserts nothing; Ctrl+Plus inserts.
+    int seen = 0;
+    QObject::connect(grid, &FlexGrid::KeyDown, grid, [&](int &keyCode, int &) { seen = keyCode; });
+    const int rows = grid->Rows();
+    QTest::keyClick(grid, Qt::Key_Plus, ctrl | shift);
+    EXPECT_EQ(seen, int(Qt::Key_Plus));
+    EXPECT_EQ(grid->Rows(), rows);
+    QTest::keyClick(grid, Qt::Key_Plus, ctrl);
+    EXPECT_EQ(grid->Rows(), rows + 1);
     doc.hide();
 }
 

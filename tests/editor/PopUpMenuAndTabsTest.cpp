@@ -159,6 +159,42 @@ TEST_F(PopUpMenuAndTabsTest, APageChangeFocusesThePagesControlAndTheGeneralPageC
     EXPECT_EQ(Inside(doc)->VScroll1->value(), 0);
 }
 
+// The General page is no Tab stop; its scroll bar is one, after CO2 Amount, while it shows,
+// that is while the page scrolls: its keys scroll the page and it shows that it has them.
+TEST_F(PopUpMenuAndTabsTest, AfterCO2AmountTabStopsOnTheScrollBarOnlyWhileThePageScrolls)
+{
+    QLineEdit *co2 = Inside(doc)->txtCO2;
+    QScrollBar *bar = Inside(doc)->VScroll1;
+    const auto focus = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    ShowPage(0);
+    doc->resize(900, 1200);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar->maximum(), 0) << "the page should not scroll";
+    co2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), co2);
+    QTest::keyClick(co2, Qt::Key_Tab);
+    EXPECT_EQ(focus(), QStringLiteral("txtName"));
+
+    doc->resize(900, 300);
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0) << "the page should scroll";
+    bar->setValue(0);
+    const QImage unfocused = bar->grab().toImage();
+    co2->setFocus();
+    QTest::keyClick(co2, Qt::Key_Tab);
+    ASSERT_EQ(focus(), QStringLiteral("VScroll1"));
+    bar->setValue(0);
+    EXPECT_TRUE(bar->grab().toImage() != unfocused) << "the scroll bar shows no focus";
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(bar, Qt::Key_Tab);
+    EXPECT_EQ(focus(), QStringLiteral("txtName"));
+    QTest::keyClick(Inside(doc)->txtName, Qt::Key_Backtab);
+    EXPECT_EQ(focus(), QStringLiteral("VScroll1"));
+}
+
 TEST_F(PopUpMenuAndTabsTest, GridsOnHiddenPagesTakeThePageWidthAfterAResize)
 {
     for (int tab = 0; tab < DocumentPageCount; ++tab)

@@ -489,3 +489,77 @@ TEST_F(EditorsTest, GrainRangesShowEveryStoredDecimalAndReadBackTheSame)
 }
 
 } // namespace
+
+namespace {
+
+// Esc is Cancel wherever the keys are, the range grid included: a cell edit still open
+// takes the first Esc and gets its accepted text back; after that the window closes and
+// nothing it shows is stored, also after a cell was accepted with Return.
+TEST_F(EditorsTest, EscInTheRangeGridEndsACellEditThenCancelsTheWindow)
+{
+    struct Case {
+        int kind;
+        const char *name; // "" a new record
+        const char *table;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {rkGrain, "Pale", "GRAINS", false},         {rkExtract, "", "GRAINS", false},
+        {rkHop, "Cascade", "HOPS", false},          {rkYeast, "No Type", "YEAST", false},
+        {rkWater, "Soft", "WATER_PROFILES", false}, {rkSalt, "Gypsum", "SALTS", false},
+        {rkSugar, "Corn", "SUGARS", false},         {rkStyle, "", "STYLES", false},
+        {rkHop, "Cascade", "HOPS", true},
+    };
+    // Every row of a table, as text.
+    const auto dump = [this](const char *table) {
+        QStringList rows;
+        Statement s = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY NAME").arg(QLatin1String(table)));
+        while (s.next()) {
+            QStringList row;
+            for (int c = 0; c < s.columnCount(); ++c)
+                row << s.value(c).toString();
+            rows << row.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.readOnly ? " read-only" : ""));
+        const QStringList stored = dump(c.table);
+        std::unique_ptr<IngredientEditor> editor = Open(c.kind, QString::fromLatin1(c.name));
+        if (c.readOnly)
+            editor->SetReadOnly();
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        FlexGrid *grid = editor->gridInfo;
+        grid->setFocus();
+        grid->Select(1, 1, 1, 1);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        if (!c.readOnly) {
+            QTest::keyClicks(grid, "5");
+            ASSERT_TRUE(grid->IsEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_FALSE(grid->IsEditing());
+            ASSERT_EQ(grid->TextMatrix(1, 1), QStringLiteral("5"));
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+
+            // An open cell edit ends, its cell back as accepted; the window stays.
+            QTest::keyClicks(grid, "7");
+            ASSERT_TRUE(grid->IsEditing());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(grid->IsEditing());
+            EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("5"));
+            ASSERT_TRUE(editor->isVisible());
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+        }
+
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible()) << "Esc in the grid left the window open";
+        EXPECT_EQ(editor->result(), QDialog::Rejected);
+        EXPECT_TRUE(editor->Cancelled());
+        EXPECT_EQ(dump(c.table), stored);
+        editor->hide();
+    }
+}
+
+} // namespace
