@@ -30,12 +30,12 @@ typed_name() {
 }
 # The control each window last had, by the title its window shows.
 declare -A last
+# came_to DOC: that window is in front, with the control it last had.
+came_to() { back_in "$1" "${last[$(value "doc$1.title")]}"; }
 # came_back: the window in front after one closed has the control it last had.
 came_back() {
-  local d
   until_ok "$limit" eval '[ -n "$(active_doc)" ]' || fail "no recipe window is active"
-  d=$(active_doc)
-  back_in "$d" "${last[$(value "doc$d.title")]}"
+  came_to "$(active_doc)"
 }
 
 # run STATE: the whole round with recipe windows in that stored state (0 normal, 2
@@ -233,8 +233,9 @@ run() {
   menu w mnuWindow v
   back_in "$d" gridGrain
   shot 7-tiled
+  # (The last window's next is the first.)
   xdotool key ctrl+F6
-  came_back
+  came_to 0
   xdotool key ctrl+shift+F6
   back_in "$d" gridGrain
 
