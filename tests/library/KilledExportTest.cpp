@@ -3,6 +3,7 @@
 // every file beside it that the program did not make stays as it was. On both ways the
 // working file is made: without a name and named once whole, and, where the file system
 // cannot make a file without a name, under a name of its own first.
+#include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "KillCopies.h"
@@ -145,37 +146,63 @@ protected:
         return files;
     }
 
-    // Runs an export, takes the folder as a kill at each of its kill points would leave it,
-    // and runs the next export in each.
-    void KillAtEveryStep();
+    // Runs an export in a folder below root, takes the folder as a kill at each of its kill
+    // points would leave it, and runs the next export in each.
+    void KillAtEveryStep(const QString &root);
 
-    // Beside the target, files the program did not make, with their bytes: the user's
-    // copies of an exchange file, one named like a working file (that one for the user
-    // alone), and where the test may give a file away, a marked working file of another user.
+    // A file written with a known owner and mode.
+    struct KnownFile {
+        QString Name;
+        QByteArray Bytes;
+        mode_t Mode;
+        uid_t Owner;
+        gid_t Group;
+    };
+
+    // Beside the target, files the program did not make: the user's copies of an exchange
+    // file, one named like a working file (that one for the user alone), and where the test
+    // may give a file away, a marked working file of another user.
+    static std::vector<KnownFile> ForeignFiles(const QByteArray &old)
+    {
+        std::vector<KnownFile> files = {{QStringLiteral(".mine.mwr.backup"), old, 0644, ::geteuid(), ::getegid()},
+                                        {QStringLiteral(".mine.mwr.Cp1234"), old, 0600, ::geteuid(), ::getegid()}};
+        if (::geteuid() == 0) {
+            static const QByteArray marked = [] {
+                QTemporaryDir made;
+                const QString path = made.filePath(QStringLiteral("marked"));
+                {
+                    Database db = Database::openOrCreate(path);
+                    db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
+                    ApplyExchangeSchema(db);
+                }
+                return FileBytes(path);
+            }();
+            files.push_back({QStringLiteral(".mine.mwr.Usr123"), marked, 0644, 65534, 65534});
+        }
+        return files;
+    }
+
+    // Writes the files into folder with their owners and modes, without copying any.
+    static void WriteKnownFiles(const QString &folder, const std::vector<KnownFile> &files)
+    {
+        for (const KnownFile &f : files) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + f.Name);
+            ASSERT_NO_FATAL_FAILURE(WriteFile(QFile::decodeName(path), f.Bytes));
+            ASSERT_EQ(::chown(path.constData(), f.Owner, f.Group), 0) << f.Name.toStdString();
+            ASSERT_EQ(::chmod(path.constData(), f.Mode), 0) << f.Name.toStdString();
+        }
+    }
+
     static void WriteForeignFiles(const QString &folder, const QByteArray &old, QHash<QString, QByteArray> &foreign)
     {
-        const auto in = [&](const QString &name) { return folder + QLatin1Char('/') + name; };
-        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
-            WriteFile(in(name), old);
-            foreign.insert(name, old);
-        }
-        ASSERT_TRUE(QFile::setPermissions(in(QStringLiteral(".mine.mwr.Cp1234")),
-                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                              | QFileDevice::WriteUser));
-        if (::geteuid() == 0) {
-            const QString name = QStringLiteral(".mine.mwr.Usr123");
-            {
-                Database db = Database::openOrCreate(in(name));
-                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
-                ApplyExchangeSchema(db);
-            }
-            ASSERT_EQ(::chown(QFile::encodeName(in(name)).constData(), 65534, 65534), 0);
-            foreign.insert(name, FileBytes(in(name)));
-        }
+        const std::vector<KnownFile> files = ForeignFiles(old);
+        ASSERT_NO_FATAL_FAILURE(WriteKnownFiles(folder, files));
+        for (const KnownFile &f : files)
+            foreign.insert(f.Name, f.Bytes);
     }
 };
 
-void KilledExportTest::KillAtEveryStep()
+void KilledExportTest::KillAtEveryStep(const QString &root)
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
         Store(main, SampleRecipe(QString::fromLatin1(name)));
@@ -195,7 +222,7 @@ void KilledExportTest::KillAtEveryStep()
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString base = Path(QString::fromLatin1(c.name));
+        const QString base = root + QLatin1Char('/') + QString::fromLatin1(c.name);
         const QString folder = base + QStringLiteral("/export");
         ASSERT_TRUE(QDir().mkpath(folder));
         const auto in = [](const QString &f, const QString &name) { return f + QLatin1Char('/') + name; };
@@ -254,7 +281,7 @@ void KilledExportTest::KillAtEveryStep()
 
 TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
 {
-    KillAtEveryStep();
+    KillAtEveryStep(dir.path());
 }
 
 // Where the folder's file system cannot make a file without a name (network shares, many
@@ -262,7 +289,7 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
 TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCannotBeMadeWithoutAName)
 {
     SetWorkingFileFeatures({false, false});
-    KillAtEveryStep();
+    KillAtEveryStep(dir.path());
 }
 
 // In a folder on a network share, through each client (NetworkShareTest): the export
@@ -270,8 +297,39 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCan
 TEST_F(KilledExportTest, OnANetworkShareTheNextExportRemovesWhatAKillAtAnyStepLeft)
 {
     ON_AN_EMULATED_SHARE();
-    KillAtEveryStep();
+    KillAtEveryStep(dir.path());
 }
+
+// In folders deeper than SQLite's file layer takes paths (512 bytes): targets whose paths
+// have about 600 and about 4,000 bytes (the system takes 4,095), on both ways the working
+// file is made. A case each, so that the shards of a test run share them.
+struct DeepKill {
+    int bytes;
+    WorkingFileFeatures features;
+};
+
+class KilledDeepExportTest : public KilledExportTest, public testing::WithParamInterface<DeepKill>
+{
+};
+
+TEST_P(KilledDeepExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
+{
+    // The longest case name and "/export/mine.mwr" after the folder.
+    constexpr int below = 47;
+    SetWorkingFileFeatures(GetParam().features);
+    KillAtEveryStep(DeepFolder(Path(QStringLiteral("deep")), GetParam().bytes - below));
+}
+
+INSTANTIATE_TEST_SUITE_P(InDeepFolders, KilledDeepExportTest,
+                         testing::Values(DeepKill{600, {}}, DeepKill{600, {false, false}}, DeepKill{4000, {}},
+                                         DeepKill{4000, {false, false}}),
+                         [](const testing::TestParamInfo<DeepKill> &deep) {
+                             return QStringLiteral("About%1Bytes%2")
+                                 .arg(deep.param.bytes)
+                                 .arg(deep.param.features.NamelessFiles ? "MadeWithoutAName"
+                                                                        : "MadeUnderANameOfItsOwnFirst")
+                                 .toStdString();
+                         });
 
 // The copies stand for kills: on both ways the working file is made, replacing the old
 // file and adding to it, at every point where the folder's names change and at points

@@ -3,6 +3,7 @@
 // whole file (a mandatory one on SMB): the test program runs its "OnANetworkShare" cases
 // again with each client's behaviour emulated on its temporary folder (EmulatedShare.h),
 // where exports replace and append, and the next export removes what a killed one left.
+#include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "KillCopies.h"
@@ -113,6 +114,19 @@ protected:
             ADD_FAILURE() << e.description().toStdString();
         }
     }
+    // Exports to target replacing, then appending; true unless one was refused. The file
+    // holds both recipes.
+    bool ReplacedAndAppended(const QString &target)
+    {
+        const int refusedBefore = refused;
+        Export("Alt", false, target);
+        Export("Bock", true, target);
+        if (refused > refusedBefore)
+            return false;
+        Database file = OpenExchangeFile(target);
+        EXPECT_EQ(StoredRecipeNames(file), (QStringList{"Alt", "Bock"}));
+        return true;
+    }
     QStringList Files(const QString &folder) const
     {
         QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -176,6 +190,38 @@ TEST_F(ShareExportTest, OnANetworkShareTheNextExportRemovesWhatAKilledOneLeft)
         EXPECT_EQ(Files(at), QStringList{QStringLiteral("mine.mwr")});
     }
     EXPECT_EQ(removed, leftovers) << "of the files the killed exports left were removed";
+    EXPECT_EQ(refused, 0) << "exports refused";
+}
+
+// In folders deeper than SQLite's file layer takes paths: targets whose paths have about 600
+// and about 4,000 bytes. Exports replace and append, and the next export removes what one
+// killed at each step of making its working file left.
+TEST_F(ShareExportTest, OnANetworkShareExportsIntoADeepFolderReplaceAppendAndRemoveWhatAKilledOneLeft)
+{
+    ON_AN_EMULATED_SHARE();
+    const QString name = QStringLiteral("mine.mwr");
+    for (const int bytes : {600, 4000}) {
+        SCOPED_TRACE(testing::Message() << "a target's path of " << bytes << " bytes");
+        const QString target =
+            DeepFolder(Path(QStringLiteral("deep %1").arg(bytes)), bytes - 1 - name.size()) + QLatin1Char('/') + name;
+        Export("Alt", false, target); // a new file, replaced below
+        if (!ReplacedAndAppended(target))
+            continue;
+        EXPECT_EQ(EntryNames(QFileInfo(target).path()), QStringList{name});
+
+        // Copies as deep as the target: "<copies>/<point>/mine.mwr".
+        const QString copies = DeepFolder(Path(QStringLiteral("killed %1").arg(bytes)), bytes - 12);
+        const QStringList killed = KilledWhileMaking(QFileInfo(target), copies);
+        ASSERT_FALSE(HasFatalFailure());
+        int leftovers = 0;
+        for (const QString &at : killed) {
+            SCOPED_TRACE(at.toStdString());
+            leftovers += int(EntryNames(at).size()) - 1;
+            Export("Bock", false, at + QLatin1Char('/') + name);
+            EXPECT_EQ(EntryNames(at), QStringList{name});
+        }
+        EXPECT_GT(leftovers, 0) << "no kill left a file";
+    }
     EXPECT_EQ(refused, 0) << "exports refused";
 }
 
