@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -336,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(InDeepFolders, KilledDeepExportTest,
 // spread over the export, a process really killed there (SIGKILL) leaves its folder, with
 // the files beside the target that the program did not make, holding the very names,
 // bytes, owners and permissions that its own copy taken at that point holds; and the next
-// export leaves the killed folder and the copy alike.
+// export leaves the killed folder and the copy alike. The folder each export starts in is
+// written file by file with known owners and modes, not copied, and both the killed
+// folder and the copy are held to those: a copy that changed every file's owner or mode
+// alike would still match the folder it copied.
 // Each way the working file is made is a case of its own, so that the shards of a test run
 // share the forks and exports.
 class KilledExportCopyTest : public KilledExportTest, public testing::WithParamInterface<WorkingFileFeatures>
@@ -357,16 +361,39 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
             files.insert(name, FileBytes(folder + QLatin1Char('/') + name));
         return files;
     };
-    // Every file of a folder with its owner and permissions, a line each.
-    const auto owners = [](const QString &folder) {
+    const auto line = [](const QString &name, uid_t owner, gid_t group, mode_t mode) {
+        return QStringLiteral("%1 %2:%3 %4").arg(name).arg(owner).arg(group).arg(mode & 07777, 4, 8, QLatin1Char('0'));
+    };
+    // Every file of a folder with its owner and mode, a line each.
+    const auto owners = [&](const QString &folder) {
         QStringList files;
-        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-            files << QStringLiteral("%1 %2:%3 %4")
-                         .arg(f.fileName())
-                         .arg(f.ownerId())
-                         .arg(f.groupId())
-                         .arg(int(f.permissions()), 0, 16);
+        for (const QString &name : Files(folder)) {
+            struct stat info {
+            };
+            if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &info) != 0)
+                files << name + QStringLiteral(" (gone)");
+            else
+                files << line(name, info.st_uid, info.st_gid, info.st_mode);
+        }
         return files.join(QLatin1Char('\n')).toStdString();
+    };
+    // Each export starts in a folder holding the old file and files beside it, with known
+    // owners and modes. The export keeps the target's mode; the files it makes are the
+    // user's, for the user alone.
+    std::vector<KnownFile> start = ForeignFiles(old);
+    start.push_back({QStringLiteral("mine.mwr"), old, 0640, ::geteuid(), ::getegid()});
+    const auto known = [&](const QString &folder) {
+        QStringList files;
+        for (const QString &name : Files(folder)) {
+            const auto f = std::find_if(start.begin(), start.end(), [&](const KnownFile &k) { return k.Name == name; });
+            files << (f != start.end() ? line(name, f->Owner, f->Group, f->Mode)
+                                       : line(name, ::geteuid(), ::getegid(), 0600));
+        }
+        return files.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto write = [&](const QString &folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteKnownFiles(folder, start);
     };
     // What the next export leaves: the target's header carries the code of the random name
     // it was made under, which two exports never share.
@@ -385,12 +412,6 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
         {"a new file in place of the old", {"Bock", "Dunkel"}, false},
         {"added to the old file", {"Bock"}, true},
     };
-    // Each export starts in a copy of this folder: the old file and files beside it.
-    const QString start = Path(QStringLiteral("start"));
-    ASSERT_TRUE(QDir().mkpath(start));
-    WriteFile(start + QStringLiteral("/mine.mwr"), old);
-    QHash<QString, QByteArray> foreign;
-    ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(start, old, foreign));
     int made = 0;
     const WorkingFileFeatures features = GetParam();
     SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
@@ -399,7 +420,7 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
         SCOPED_TRACE(c.name);
         // The folder's names at each point of an export, from the first.
         const QString first = Path(QStringLiteral("export %1").arg(++made));
-        ASSERT_NO_FATAL_FAILURE(CopyFolder(start, first));
+        ASSERT_NO_FATAL_FAILURE(write(first));
         QList<QStringList> names;
         {
             KillPoints::Armed armed([&] { names << Files(first); });
@@ -419,7 +440,7 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                                             << names[point - 1].join(QLatin1Char(' ')).toStdString());
             const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
             const QString copy = folder + QStringLiteral(" copy");
-            ASSERT_NO_FATAL_FAILURE(CopyFolder(start, folder));
+            ASSERT_NO_FATAL_FAILURE(write(folder));
             const pid_t child = ::fork();
             if (child == 0) {
                 int passed = 0;
@@ -443,6 +464,8 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                       contents(copy).keys().join(QLatin1Char(' ')).toStdString());
             EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
             EXPECT_EQ(owners(folder), owners(copy));
+            EXPECT_EQ(owners(folder), known(folder)) << "the killed folder";
+            EXPECT_EQ(owners(copy), known(copy)) << "the copy";
 
             for (const QString &at : {folder, copy})
                 ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, at + QStringLiteral("/mine.mwr"), false);
@@ -451,6 +474,8 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                 << "after the next export";
             EXPECT_TRUE(comparable(folder) == comparable(copy)) << "the bytes of a file differ after the next export";
             EXPECT_EQ(owners(folder), owners(copy)) << "after the next export";
+            EXPECT_EQ(owners(folder), known(folder)) << "the killed folder after the next export";
+            EXPECT_EQ(owners(copy), known(copy)) << "the copy after the next export";
         }
     }
 }
