@@ -149,11 +149,11 @@ bool WriteWhole(int fd, const QByteArray &image)
            && OnDisk([&] { return ::fsync(fd); }) == 0;
 }
 
-// Locks the file open at fd for this export. False only when another process holds the
-// lock; where the file system has no locks it goes on without.
-bool Lock(int fd)
+// Locks the file open at fd for this export. Taken, NoLocks where the file system has
+// none (the export goes on without), or HeldByAnother.
+WorkingLock Lock(int fd)
 {
-    return OnDisk([&] { return LockWorkingFile(fd, true); }) != WorkingLock::HeldByAnother;
+    return OnDisk([&] { return LockWorkingFile(fd, true); });
 }
 
 // The file open at fd is the one named name in the folder.
@@ -290,8 +290,10 @@ ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target,
     m_fd = OnDisk([&] { return ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
     if (m_fd < 0)
         return Made::NotThisWay;
-    if (!Lock(m_fd))
+    const WorkingLock lock = Lock(m_fd);
+    if (lock == WorkingLock::HeldByAnother)
         return GiveUp();
+    m_locked = lock == WorkingLock::Taken;
     if (!WriteWhole(m_fd, EmptyWorkingFile(name)))
         Fail(target, QByteArray(), LastError());
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
@@ -325,8 +327,10 @@ ExportWorkingFile::Made ExportWorkingFile::MakeNamed(const QFileInfo &target, co
     if (m_fd < 0)
         Fail(target, QByteArray(), LastError());
     // Locked by another export, it is that export's to remove.
-    if (!Lock(m_fd) || !Named(m_fd, m_folder, filling))
+    const WorkingLock lock = Lock(m_fd);
+    if (lock == WorkingLock::HeldByAnother || !Named(m_fd, m_folder, filling))
         return GiveUp();
+    m_locked = lock == WorkingLock::Taken;
     if (!WriteWhole(m_fd, EmptyWorkingFile(name)))
         Fail(target, filling, LastError());
     if (RenameWithoutReplacing(m_folder, filling, name) == 0)
@@ -369,7 +373,7 @@ ExportWorkingFile::~ExportWorkingFile()
 
 Database ExportWorkingFile::OpenDatabase() const
 {
-    return Database::openExisting(m_databasePath);
+    return m_locked ? Database::openExisting(m_databasePath) : Database::openWithoutLocks(m_databasePath);
 }
 
 void ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions)

@@ -73,7 +73,8 @@ public:
     // knows it by, which its messages give.
     const QString &path() const { return m_path; }
     const QString &databasePath() const { return m_databasePath; }
-    // The file as a database.
+    // The file as a database. Where the file system has no locks, without SQLite's locks
+    // either, which would fail there as the working file's did: the file is this export's.
     Database OpenDatabase() const;
     // Gives the file the permissions and renames it over target, in the same folder; raises
     // as CannotWriteExport when the rename fails. It is no working file any more.
@@ -93,6 +94,7 @@ private:
     QByteArray m_name; // in the folder
     int m_folder = -1; // a descriptor of the folder, through which every name is reached
     int m_fd = -1;
+    bool m_locked = false;
 };
 
 // Removes what exports of target that were killed left beside it: each working file,
