@@ -150,7 +150,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     ExportWorkingFile working(target);
     TransferResult result;
     try {
-        Database file = Database::openExisting(working.path());
+        Database file = working.OpenDatabase();
         if (append && older)
             CopyRecipes(*older, file);
         result = ExportRecipes(names, main, file);
@@ -158,7 +158,8 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
             file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete; the code of its name stays
         file.close();
     } catch (const DbError &e) {
-        CannotWriteExport(target.filePath(), WithoutWorkingFile(e.description(), working.path(), target.filePath()));
+        const QString reason = WithoutWorkingFile(e.description(), working.databasePath(), target.filePath());
+        CannotWriteExport(target.filePath(), WithoutWorkingFile(reason, working.path(), target.filePath()));
     }
     // The transfer has shown its failure; the older file stays as it was.
     if (result.Failed)
@@ -169,12 +170,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
                                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser
                                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     older.reset();
-    QFile::setPermissions(working.path(), permissions);
-    std::error_code ec;
-    std::filesystem::rename(working.path().toStdString(), target.filePath().toStdString(), ec);
-    if (ec)
-        CannotWriteExport(target.filePath(), QString::fromStdString(ec.message()));
-    working.Keep();
+    working.PutInPlaceOf(target, permissions);
     return result;
 }
 

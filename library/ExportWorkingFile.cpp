@@ -3,6 +3,7 @@
 #include "library/ExchangeFile.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
+#include "platform/PathThroughFolder.h"
 #include "platform/Schema.h"
 
 #include <QCryptographicHash>
@@ -13,10 +14,13 @@
 #include <QtEndian>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,9 +45,9 @@ template <typename Step> auto OnDisk(Step step)
 
 // The code a working file of that name carries in its header: the first four bytes of
 // the name's SHA-256, never 0 (the user version of a file that sets none).
-qint32 NameCode(const QString &name)
+qint32 NameCode(const QByteArray &name)
 {
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256);
+    const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256);
     const qint32 code = qFromBigEndian<qint32>(hash.constData());
     return code != 0 ? code : 1;
 }
@@ -51,7 +55,7 @@ qint32 NameCode(const QString &name)
 // An empty exchange file as a working file named name begins: the schema is laid out
 // once, and each name's code goes into the header's user version field (bytes 60 to 63,
 // big-endian), where PRAGMA user_version would write it.
-QByteArray EmptyWorkingFile(const QString &name)
+QByteArray EmptyWorkingFile(const QByteArray &name)
 {
     static const QByteArray empty = [] {
         Database db = Database::openMemory();
@@ -77,10 +81,10 @@ QByteArray EmptyWorkingFile(const QString &name)
 // where it is so long that the longest name derived from it, that of the working file's
 // journal, would not fit the folder's limit. A cut name keeps a code of the whole name, so
 // targets alike in their first bytes keep apart.
-QString WorkingPrefix(const QFileInfo &target)
+QByteArray WorkingPrefix(const QFileInfo &target, int folder)
 {
     const QByteArray name = QFile::encodeName(target.fileName());
-    const long most = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    const long most = ::fpathconf(folder, _PC_NAME_MAX);
     // The dots, the six letters and digits and "-journal" around the name.
     const qsizetype room = (most > 0 ? qsizetype(most) : 255) - 16;
     QByteArray prefix = name;
@@ -91,16 +95,36 @@ QString WorkingPrefix(const QFileInfo &target)
             --cut;
         prefix = name.left(cut) + code;
     }
-    return QLatin1Char('.') + QFile::decodeName(prefix) + QLatin1Char('.');
+    return '.' + prefix + '.';
 }
 
-QString WorkingName(const QFileInfo &target)
+QByteArray WorkingName(const QFileInfo &target, int folder)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
+    QByteArray suffix;
     for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
-    return WorkingPrefix(target) + suffix;
+        suffix += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+    return WorkingPrefix(target, folder) + suffix;
+}
+
+// A descriptor of target's folder, through which its files are reached (-1 with errno
+// when it cannot be opened). O_PATH: the folder need not be readable to write into it.
+int OpenFolder(const QFileInfo &target, int flags = O_PATH)
+{
+    return ::open(QFile::encodeName(target.absolutePath()).constData(), flags | O_DIRECTORY | O_CLOEXEC);
+}
+
+// SQLite's file layer takes the path, its journal's ("-journal" after it) included.
+bool SqliteTakesPath(const QString &path)
+{
+    const sqlite3_vfs *files = sqlite3_vfs_find(nullptr);
+    return files == nullptr || QFile::encodeName(path).size() + 8 <= files->mxPathname;
+}
+
+// The system takes no path as long as the target's.
+bool PathTooLong(const QFileInfo &target)
+{
+    return QFile::encodeName(target.absoluteFilePath()).size() >= PATH_MAX;
 }
 
 QString LastError()
@@ -125,34 +149,33 @@ bool WriteWhole(int fd, const QByteArray &image)
            && OnDisk([&] { return ::fsync(fd); }) == 0;
 }
 
-// Locks the file open at fd for this export. False only when another process holds the
-// lock; where the file system has no locks it goes on without.
-bool Lock(int fd)
+// Locks the file open at fd for this export. Taken, NoLocks where the file system has
+// none (the export goes on without), or HeldByAnother.
+WorkingLock Lock(int fd)
 {
-    return OnDisk([&] { return LockWorkingFile(fd, true); }) != WorkingLock::HeldByAnother;
+    return OnDisk([&] { return LockWorkingFile(fd, true); });
 }
 
-// The file open at fd is the one named path.
-bool Named(int fd, const QString &path)
+// The file open at fd is the one named name in the folder.
+bool Named(int fd, int folder, const QByteArray &name)
 {
     struct stat opened {
     }, named{};
-    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-bool Remove(const QString &path)
+bool Remove(int folder, const QByteArray &name)
 {
-    return OnDisk([&] { return QFile::remove(path); });
+    return OnDisk([&] { return ::unlinkat(folder, name.constData(), 0); }) == 0;
 }
 
-// Renames from to to, failing with EEXIST when to is taken.
-int RenameWithoutReplacing(const QString &from, const QString &to)
+// Renames from to to in the folder, failing with EEXIST when to is taken.
+int RenameWithoutReplacing(int folder, const QByteArray &from, const QByteArray &to)
 {
-    const QByteArray source = QFile::encodeName(from), name = QFile::encodeName(to);
     if (g_features.NoReplaceRename) {
-        const int renamed = OnDisk(
-            [&] { return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE); });
+        const int renamed =
+            OnDisk([&] { return ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE); });
         if (renamed == 0 || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
             return renamed;
     }
@@ -160,17 +183,17 @@ int RenameWithoutReplacing(const QString &from, const QString &to)
     // random, and only makers of temporary files choose such names.
     struct stat taken {
     };
-    if (::lstat(name.constData(), &taken) == 0) {
+    if (::fstatat(folder, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
     if (errno != ENOENT)
         return -1;
-    return OnDisk([&] { return ::rename(source.constData(), name.constData()); });
+    return OnDisk([&] { return ::renameat(folder, from.constData(), folder, to.constData()); });
 }
 
 // The header of the file open at fd names it as the working file `name` of an export.
-bool IsWorkingFile(int fd, const QString &name)
+bool IsWorkingFile(int fd, const QByteArray &name)
 {
     unsigned char header[100];
     if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)
@@ -182,7 +205,7 @@ bool IsWorkingFile(int fd, const QString &name)
 
 // The file open at fd holds nothing but a beginning (or all) of the empty working file
 // `name`: what a kill can leave of it under its ".new" name.
-bool IsBeginningOfWorkingFile(int fd, const QString &name)
+bool IsBeginningOfWorkingFile(int fd, const QByteArray &name)
 {
     const QByteArray whole = EmptyWorkingFile(name);
     QByteArray bytes(whole.size() + 1, Qt::Uninitialized);
@@ -200,7 +223,7 @@ bool IsBeginningOfWorkingFile(int fd, const QString &name)
     return read <= whole.size() && std::memcmp(bytes.constData(), whole.constData(), size_t(read)) == 0;
 }
 
-const QLatin1String kFilling(".new");
+const QByteArray kFilling = QByteArrayLiteral(".new");
 
 } // namespace
 
@@ -208,6 +231,11 @@ void CannotWriteExport(const QString &target, const QString &reason)
 {
     throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
                    QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(target), reason));
+}
+
+QString FolderPathTooLong()
+{
+    return QStringLiteral("the path of its folder is too long. Choose a folder with a shorter path.");
 }
 
 WorkingLock LockWorkingFile(int fd, bool exclusive)
@@ -225,40 +253,51 @@ WorkingLock LockWorkingFile(int fd, bool exclusive)
 
 ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
 {
-    const QString folder = target.absolutePath();
+    if (PathTooLong(target))
+        CannotWriteExport(target.filePath(), FolderPathTooLong());
+    m_folder = OpenFolder(target);
+    if (m_folder < 0)
+        CannotWriteExport(target.filePath(), errno == ENAMETOOLONG ? FolderPathTooLong() : LastError());
     bool nameless = g_features.NamelessFiles;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = folder + QLatin1Char('/') + WorkingName(target);
+        const QByteArray name = WorkingName(target, m_folder);
         Made made = Made::NotThisWay;
         if (nameless) {
-            made = MakeNameless(target, path);
+            made = MakeNameless(target, name);
             nameless = made != Made::NotThisWay;
         }
         if (made == Made::NotThisWay)
-            made = MakeNamed(target, path);
+            made = MakeNamed(target, name);
         if (made == Made::Yes) {
-            m_path = path;
+            m_name = name;
+            m_path = target.absolutePath() + QLatin1Char('/') + QFile::decodeName(name);
+            // Through the folder where the system follows such a name to this file.
+            const QString through = PathThroughFolder(m_folder, name);
+            m_databasePath = Named(m_fd, AT_FDCWD, QFile::encodeName(through)) ? through : m_path;
+            if (!SqliteTakesPath(m_databasePath))
+                Fail(target, name, FolderPathTooLong());
             return;
         }
     }
+    ::close(m_folder);
     CannotWriteExport(target.filePath(), QStringLiteral("no free name for a working file"));
 }
 
 // Made without a name, locked, filled and synced, and named once whole: no other process
 // can reach it before, so its lock fails only where the file system has none.
-ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target, const QString &path)
+ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target, const QByteArray &name)
 {
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
-    m_fd = OnDisk([&] { return ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
+    m_fd = OnDisk([&] { return ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
     if (m_fd < 0)
         return Made::NotThisWay;
-    if (!Lock(m_fd))
+    const WorkingLock lock = Lock(m_fd);
+    if (lock == WorkingLock::HeldByAnother)
         return GiveUp();
-    if (!WriteWhole(m_fd, EmptyWorkingFile(QFileInfo(path).fileName())))
-        Fail(target, QString());
+    m_locked = lock == WorkingLock::Taken;
+    if (!WriteWhole(m_fd, EmptyWorkingFile(name)))
+        Fail(target, QByteArray(), LastError());
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-    const QByteArray name = QFile::encodeName(path);
-    if (OnDisk([&] { return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW); })
+    if (OnDisk([&] { return ::linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW); })
         == 0)
         return Made::Yes;
     const bool taken = errno == EEXIST;
@@ -277,25 +316,28 @@ ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target,
 // beginning of the empty working file of its name. Under its first name the file looks
 // like a leftover from the start: another export may lock and remove it before its maker
 // locks it, so the maker goes on only with a lock of the file that still has that name.
-ExportWorkingFile::Made ExportWorkingFile::MakeNamed(const QFileInfo &target, const QString &path)
+ExportWorkingFile::Made ExportWorkingFile::MakeNamed(const QFileInfo &target, const QByteArray &name)
 {
-    const QString filling = path + kFilling;
-    const QByteArray name = QFile::encodeName(filling);
-    m_fd = OnDisk([&] { return ::open(name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600); });
+    const QByteArray filling = name + kFilling;
+    m_fd = OnDisk([&] {
+        return ::openat(m_folder, filling.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    });
     if (m_fd < 0 && errno == EEXIST)
         return Made::TryAnotherName;
     if (m_fd < 0)
-        CannotWriteExport(target.filePath(), LastError());
+        Fail(target, QByteArray(), LastError());
     // Locked by another export, it is that export's to remove.
-    if (!Lock(m_fd) || !Named(m_fd, filling))
+    const WorkingLock lock = Lock(m_fd);
+    if (lock == WorkingLock::HeldByAnother || !Named(m_fd, m_folder, filling))
         return GiveUp();
-    if (!WriteWhole(m_fd, EmptyWorkingFile(QFileInfo(path).fileName())))
-        Fail(target, filling);
-    if (RenameWithoutReplacing(filling, path) == 0)
+    m_locked = lock == WorkingLock::Taken;
+    if (!WriteWhole(m_fd, EmptyWorkingFile(name)))
+        Fail(target, filling, LastError());
+    if (RenameWithoutReplacing(m_folder, filling, name) == 0)
         return Made::Yes;
     if (errno != EEXIST)
-        Fail(target, filling);
-    Remove(filling);
+        Fail(target, filling, LastError());
+    Remove(m_folder, filling);
     return GiveUp();
 }
 
@@ -306,30 +348,43 @@ ExportWorkingFile::Made ExportWorkingFile::GiveUp()
     return Made::TryAnotherName;
 }
 
-void ExportWorkingFile::Fail(const QFileInfo &target, const QString &made)
+void ExportWorkingFile::Fail(const QFileInfo &target, const QByteArray &made, const QString &reason)
 {
-    const QString reason = LastError();
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
     if (!made.isEmpty())
-        Remove(made);
+        Remove(m_folder, made);
+    ::close(m_folder);
     CannotWriteExport(target.filePath(), reason);
 }
 
 ExportWorkingFile::~ExportWorkingFile()
 {
-    if (!m_path.isEmpty()) {
+    if (!m_name.isEmpty()) {
         // The journal first: a working file without it is still known for what it is.
-        Remove(m_path + QStringLiteral("-journal"));
-        Remove(m_path);
+        Remove(m_folder, m_name + "-journal");
+        Remove(m_folder, m_name);
     }
     if (m_fd >= 0)
         ::close(m_fd);
+    ::close(m_folder);
 }
 
-void ExportWorkingFile::Keep()
+Database ExportWorkingFile::OpenDatabase() const
 {
-    m_path.clear();
+    return m_locked ? Database::openExisting(m_databasePath) : Database::openWithoutLocks(m_databasePath);
+}
+
+void ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions)
+{
+    QFile file;
+    if (file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        file.setPermissions(permissions); // a convenience: failure is no error
+    const QByteArray name = QFile::encodeName(target.fileName());
+    if (::renameat(m_folder, m_name.constData(), m_folder, name.constData()) != 0)
+        CannotWriteExport(target.filePath(), LastError());
+    m_name.clear();
 }
 
 void SetWorkingFileFeatures(const WorkingFileFeatures &features)
@@ -345,21 +400,35 @@ void SetWorkingFileStepHook(std::function<void()> hook)
 void RemoveStaleWorkingFiles(const QFileInfo &target)
 {
     static const QRegularExpression working(
-        QStringLiteral("^[A-Za-z0-9]{6}(%1)?$").arg(QRegularExpression::escape(kFilling)));
-    const QString prefix = WorkingPrefix(target);
-    const QDir folder(target.absolutePath());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (!name.startsWith(prefix))
-            continue;
-        const QRegularExpressionMatch match = working.match(name.mid(prefix.size()));
+        QStringLiteral("^[A-Za-z0-9]{6}(%1)?$").arg(QRegularExpression::escape(QLatin1String(kFilling))));
+    // Listed and reached through one descriptor of the folder: names in a deep folder may
+    // have paths longer than the system takes.
+    const int listed = OpenFolder(target, O_RDONLY);
+    if (listed < 0)
+        return;
+    DIR *entries = ::fdopendir(listed);
+    if (entries == nullptr) {
+        ::close(listed);
+        return;
+    }
+    const int folder = ::dirfd(entries);
+    const QByteArray prefix = WorkingPrefix(target, folder);
+    QByteArrayList names;
+    while (const dirent *entry = ::readdir(entries)) {
+        // Plain files; of an unknown type, the open below tells.
+        const QByteArray name(entry->d_name);
+        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && name.startsWith(prefix))
+            names << name;
+    }
+    std::sort(names.begin(), names.end());
+    for (const QByteArray &name : std::as_const(names)) {
+        const QRegularExpressionMatch match = working.match(QLatin1String(name.mid(prefix.size())));
         if (!match.hasMatch())
             continue;
         const bool filling = match.capturedLength(1) > 0;
-        const QString path = folder.filePath(name);
-        const QByteArray file = QFile::encodeName(path);
         // Without waiting: the name may have been given to a FIFO since it was listed.
-        const int fd = OnDisk([&] { return ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW); });
+        const int fd =
+            OnDisk([&] { return ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW); });
         if (fd < 0)
             continue;
         struct stat info {
@@ -368,11 +437,12 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
             && OnDisk([&] { return LockWorkingFile(fd, false); }) == WorkingLock::Taken
             && (filling ? IsBeginningOfWorkingFile(fd, name.chopped(kFilling.size())) : IsWorkingFile(fd, name))
-            && Named(fd, path)) {
+            && Named(fd, folder, name)) {
             if (!filling)
-                Remove(path + QStringLiteral("-journal"));
-            Remove(path);
+                Remove(folder, name + "-journal");
+            Remove(folder, name);
         }
         ::close(fd);
     }
+    ::closedir(entries);
 }

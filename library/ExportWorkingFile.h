@@ -22,6 +22,15 @@
 // replacing a file. What a kill leaves under the ".new" name is empty or a beginning of
 // the empty working file of its working name: nothing of the user's, so the next export
 // removes it.
+//
+// Every file of the folder is reached through a descriptor of the folder, and SQLite
+// reaches the working file so too (platform/PathThroughFolder.h): an export works in a
+// folder of any depth the system takes, though SQLite's file layer takes no path longer
+// than 512 bytes, and names longer than the system takes (the working file's, in a folder
+// whose path nears the limit) are never needed.
+#include "platform/Database.h"
+
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
 
@@ -30,6 +39,10 @@
 // What the user is told when an export cannot write target: raises AppError
 // (ExportFailed) 'Could not write "<target>": <reason>'.
 [[noreturn]] void CannotWriteExport(const QString &target, const QString &reason);
+
+// The reason given where the target's path, or its folder's, is longer than the system
+// takes: "the path of its folder is too long. Choose a folder with a shorter path."
+QString FolderPathTooLong();
 
 // The lock of a working file in use: a record lock of one byte, kWorkingLockByte, owned by
 // the open file description of the descriptor it is taken through. The byte lies in
@@ -49,28 +62,39 @@ class ExportWorkingFile
 {
 public:
     // Makes the working file beside target (an absolute path); raises as CannotWriteExport
-    // when the folder takes none.
+    // when the folder takes none, or when the system takes no path as long as the target's.
     explicit ExportWorkingFile(const QFileInfo &target);
-    // Removes the file and any journal SQLite left beside it, unless it was kept.
+    // Removes the file and any journal SQLite left beside it, unless it was put in place.
     ~ExportWorkingFile();
     ExportWorkingFile(const ExportWorkingFile &) = delete;
     ExportWorkingFile &operator=(const ExportWorkingFile &) = delete;
 
+    // The file's path (which may be longer than the system takes) and the name SQLite
+    // knows it by, which its messages give.
     const QString &path() const { return m_path; }
-    // The file was renamed over the target: it is no working file any more.
-    void Keep();
+    const QString &databasePath() const { return m_databasePath; }
+    // The file as a database. Where the file system has no locks, without SQLite's locks
+    // either, which would fail there as the working file's did: the file is this export's.
+    Database OpenDatabase() const;
+    // Gives the file the permissions and renames it over target, in the same folder; raises
+    // as CannotWriteExport when the rename fails. It is no working file any more.
+    void PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions);
 
 private:
     enum class Made { Yes, TryAnotherName, NotThisWay };
-    Made MakeNameless(const QFileInfo &target, const QString &path);
-    Made MakeNamed(const QFileInfo &target, const QString &path);
+    Made MakeNameless(const QFileInfo &target, const QByteArray &name);
+    Made MakeNamed(const QFileInfo &target, const QByteArray &name);
     // Closes the file, so that another name can be tried.
     Made GiveUp();
-    // Closes the file, removes what was made under a name (made), and raises.
-    [[noreturn]] void Fail(const QFileInfo &target, const QString &made);
+    // Closes the file, removes what was made under a name (made), and raises with reason.
+    [[noreturn]] void Fail(const QFileInfo &target, const QByteArray &made, const QString &reason);
 
     QString m_path;
+    QString m_databasePath;
+    QByteArray m_name; // in the folder
+    int m_folder = -1; // a descriptor of the folder, through which every name is reached
     int m_fd = -1;
+    bool m_locked = false;
 };
 
 // Removes what exports of target that were killed left beside it: each working file,

@@ -572,6 +572,10 @@ Database Database::openExisting(const QString &path)
 {
     return open(path, Mode::Existing);
 }
+Database Database::openWithoutLocks(const QString &path)
+{
+    return open(path, Mode::Unlocked);
+}
 Database Database::openOrCreate(const QString &path)
 {
     return open(path, Mode::Create);
@@ -587,9 +591,10 @@ Database Database::openMemory()
 
 Database Database::open(const QString &path, Mode mode)
 {
-    const char *member = mode == Mode::Exclusive ? "openExclusive"
-                         : mode == Mode::Create  ? "openOrCreate"
-                                                 : "openExisting";
+    const char *member = mode == Mode::Exclusive  ? "openExclusive"
+                         : mode == Mode::Create   ? "openOrCreate"
+                         : mode == Mode::Unlocked ? "openWithoutLocks"
+                                                  : "openExisting";
     if (path.isEmpty())
         throw DbError(SQLITE_CANTOPEN, source("Database", member), QStringLiteral("no database file named"));
 
@@ -605,13 +610,18 @@ Database Database::open(const QString &path, Mode mode)
     db.m_path = mode == Mode::Memory ? QString() : QFileInfo(path).absoluteFilePath();
     // SQLite takes an empty file for a new database and writes a header into it: opening
     // an existing database must neither accept nor change it.
-    if ((mode == Mode::Existing || mode == Mode::Exclusive) && QFileInfo(db.m_path).isFile()
+    if (mode != Mode::Create && mode != Mode::Memory && QFileInfo(db.m_path).isFile()
         && QFileInfo(db.m_path).size() == 0)
         throw DbError(SQLITE_NOTADB, source("Database", member),
                       QStringLiteral("the file is empty, not a database: ") + path);
     // A name given to SQLite directly could be read as a URI or ":memory:"; an absolute
-    // path is always a plain file.
-    const QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
+    // path is always a plain file. Without locks it goes as a URI, every byte but the
+    // unreserved ones and "/" escaped, which SQLite reads back as the same path.
+    QByteArray file = mode == Mode::Memory ? QByteArrayLiteral(":memory:") : db.m_path.toUtf8();
+    if (mode == Mode::Unlocked) {
+        file = "file:" + file.toPercentEncoding("/") + "?nolock=1";
+        flags |= SQLITE_OPEN_URI;
+    }
     if (const int rc = ConfigureTemporaryFiles(); rc != SQLITE_OK)
         throw DbError(rc, source("Database", member),
                       QStringLiteral("SQLite cannot be set up: ") + QString::fromUtf8(sqlite3_errstr(rc)));

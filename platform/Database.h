@@ -198,6 +198,9 @@ public:
     static Database openExisting(const QString &path);
     // Opens the file, creating an empty database when it does not exist.
     static Database openOrCreate(const QString &path);
+    // As openExisting, but takes none of SQLite's locks of the file: for a file of this
+    // connection alone on a file system that has no locks, where each lock would fail.
+    static Database openWithoutLocks(const QString &path);
     // Opens an existing file for this process alone: locking_mode=EXCLUSIVE and the
     // write lock taken at once, so no other connection can read or write it until
     // this one closes. Raises when another connection holds it or it is write-protected.
@@ -254,7 +257,7 @@ public:
 
 private:
     friend class Transaction;
-    enum class Mode { Existing, Create, Exclusive, Memory };
+    enum class Mode { Existing, Unlocked, Create, Exclusive, Memory };
     static Database open(const QString &path, Mode mode);
     void configure();
     [[noreturn]] void fail(int rc, const char *member, const QString &detail = QString()) const;

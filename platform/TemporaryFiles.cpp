@@ -1,10 +1,13 @@
 #include "platform/TemporaryFiles.h"
 
+#include "platform/PathThroughFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -70,6 +73,19 @@ int OpenFile(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags
     return rc;
 }
 
+// A name through a folder's descriptor stays as it is: SQLite's own layer would resolve
+// the descriptor's link into the folder's path, which may be longer than it takes.
+int FullPathname(sqlite3_vfs *, const char *name, int size, char *out)
+{
+    if (!IsPathThroughFolder(name))
+        return g_platform->xFullPathname(g_platform, name, size, out);
+    const size_t length = std::strlen(name);
+    if (length >= size_t(size))
+        return SQLITE_CANTOPEN;
+    std::memcpy(out, name, length + 1);
+    return SQLITE_OK;
+}
+
 int Configure()
 {
     // The spill size first: SQLite takes it only before it starts.
@@ -83,6 +99,7 @@ int Configure()
     g_vfs = *g_platform;
     g_vfs.zName = "maltwright";
     g_vfs.xOpen = OpenFile;
+    g_vfs.xFullPathname = FullPathname;
     return sqlite3_vfs_register(&g_vfs, 1);
 }
 

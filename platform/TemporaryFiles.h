@@ -6,6 +6,9 @@
 // still saves. These files live in SQLite's temporary folder, which may lie on another
 // disk than the database: a write that finds that disk full notes the folder, so the
 // failure can name it.
+//
+// The same file layer keeps a database's name given through its folder's descriptor as
+// it is (platform/PathThroughFolder.h).
 #include <QString>
 
 // Sets this up for the whole process. Call before any other use of SQLite (Database

@@ -3,7 +3,9 @@
 // themselves with tests/library/netshare's library preloaded (NetworkShareTest.cpp), which
 // makes their temporary folder behave as a folder of an NFS or SMB share does through the
 // Linux client. The cases named "OnANetworkShare..." run only there and are skipped in a
-// plain run.
+// plain run. So too a folder of a file system without locks, where every lock request
+// fails: the cases named "OnAFileSystemWithoutLocks..." run only with it emulated, on a
+// folder of its own (the main database stays where locks work).
 #include "TestFiles.h"
 
 #include <QByteArray>
@@ -18,11 +20,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-// "nfs" or "smb" in a run on an emulated share, else empty.
+// "nfs" or "smb" in a run on an emulated share, "nolocks" in one on a file system without
+// locks, else empty.
 inline QByteArray EmulatedShareClient()
 {
     const QByteArray setting = qgetenv("MW_SHARE_CLIENT");
     return setting.left(qMax(qsizetype(0), setting.indexOf(':')));
+}
+
+// The emulated folder.
+inline QString EmulatedFolder()
+{
+    const QByteArray setting = qgetenv("MW_SHARE_CLIENT");
+    return QFile::decodeName(setting.mid(setting.indexOf(':') + 1));
 }
 
 // The temporary folder behaves as a folder on a share of that client: the emulation is in
@@ -68,18 +78,67 @@ inline void ExpectEmulatedShare(const QByteArray &client)
     for (const int fd : {reader, writer, other})
         ::close(fd);
 
+    // NFS's client takes no flags of a rename, SMB's none but RENAME_NOREPLACE.
     const QByteArray moved = probe + ".moved";
     errno = 0;
-    EXPECT_EQ(::renameat2(AT_FDCWD, probe.constData(), AT_FDCWD, moved.constData(), RENAME_NOREPLACE), -1);
-    EXPECT_EQ(errno, EINVAL) << "a rename that does not replace";
+    const int renamed = ::renameat2(AT_FDCWD, probe.constData(), AT_FDCWD, moved.constData(), RENAME_NOREPLACE);
+    if (client == "smb") {
+        EXPECT_EQ(renamed, 0) << "a rename that does not replace";
+        errno = 0;
+        EXPECT_EQ(::renameat2(AT_FDCWD, moved.constData(), AT_FDCWD, probe.constData(), RENAME_EXCHANGE), -1);
+        EXPECT_EQ(errno, EINVAL) << "a rename that exchanges";
+    } else {
+        EXPECT_EQ(renamed, -1);
+        EXPECT_EQ(errno, EINVAL) << "a rename that does not replace";
+    }
     ::unlink(probe.constData());
     ::unlink(moved.constData());
+}
+
+// Every lock request of a file in the emulated folder fails, fcntl()'s and flock()'s, with
+// the error the run was given, and nothing else is changed: files are made without a name.
+inline void ExpectNoLocks()
+{
+    const int error = qEnvironmentVariableIntValue("MW_SHARE_LOCK_ERROR");
+    ASSERT_NE(error, 0) << "no error given for the lock requests";
+    const QByteArray probe = QFile::encodeName(EmulatedFolder()) + "/lock-probe";
+    WriteFile(QFile::decodeName(probe), QByteArray(16, 'x'));
+    const int fd = ::open(probe.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock record {
+    };
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    record.l_len = 1;
+    for (const int command : {F_SETLK, F_OFD_SETLK, F_GETLK}) {
+        errno = 0;
+        EXPECT_EQ(::fcntl(fd, command, &record), -1) << "fcntl() command " << command;
+        EXPECT_EQ(errno, error) << "fcntl() command " << command;
+    }
+    errno = 0;
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), -1);
+    EXPECT_EQ(errno, error) << "flock()";
+    ::close(fd);
+    ::unlink(probe.constData());
+    const int nameless = ::open(QFile::encodeName(EmulatedFolder()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    EXPECT_GE(nameless, 0) << "no file without a name";
+    if (nameless >= 0)
+        ::close(nameless);
 }
 
 // At the start of a case that runs on an emulated share: skips it in a plain run.
 #define ON_AN_EMULATED_SHARE()                                                                                         \
     do {                                                                                                               \
-        if (EmulatedShareClient().isEmpty())                                                                           \
+        if (EmulatedShareClient() != "nfs" && EmulatedShareClient() != "smb")                                          \
             GTEST_SKIP() << "runs on an emulated network share (NetworkShareTest)";                                    \
         ASSERT_NO_FATAL_FAILURE(ExpectEmulatedShare(EmulatedShareClient()));                                           \
+    } while (false)
+
+// At the start of a case that runs on an emulated file system without locks, in the
+// folder EmulatedFolder(): skips it elsewhere.
+#define ON_A_FILE_SYSTEM_WITHOUT_LOCKS()                                                                               \
+    do {                                                                                                               \
+        if (EmulatedShareClient() != "nolocks")                                                                        \
+            GTEST_SKIP() << "runs on an emulated file system without locks (NetworkShareTest)";                        \
+        ASSERT_NO_FATAL_FAILURE(ExpectNoLocks());                                                                      \
     } while (false)

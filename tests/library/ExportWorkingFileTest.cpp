@@ -4,6 +4,7 @@
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "KillCopies.h"
+#include "WorkingFileWays.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -92,15 +93,6 @@ protected:
     }
 };
 
-const struct Way {
-    const char *name;
-    WorkingFileFeatures features;
-} kWays[] = {
-    {"made without a name", {true, true}},
-    {"made under a name of its own first", {false, true}},
-    {"made under a name first where a rename may replace", {false, false}},
-};
-
 // Another export of the same target at work at any step of the making: it locks every
 // file named like a working file, as its remover does before it looks at one, and at that
 // step or a later one lets go of them and removes what it takes for a killed export's
@@ -120,7 +112,7 @@ TEST_F(ExportWorkingFileTest, OnANetworkShareAWorkingFileIsNeverTakenFromTheExpo
 void ExportWorkingFileTest::NeverTakenFromTheExportMakingIt()
 {
     const QFileInfo target(Path(QStringLiteral("mine.mwr")));
-    for (const Way &way : kWays) {
+    for (const WorkingFileWay &way : kWorkingFileWays) {
         SCOPED_TRACE(way.name);
         SetWorkingFileFeatures(way.features);
         int steps = 0;
@@ -280,7 +272,7 @@ TEST_F(ExportWorkingFileTest, ATargetOfAnyValidNameExportsAndWhatAKillLeftGoes)
         return list;
     };
     int making = 0;
-    for (const Way &way : kWays) {
+    for (const WorkingFileWay &way : kWorkingFileWays) {
         SCOPED_TRACE(way.name);
         SetWorkingFileFeatures(way.features);
         for (const QString &name : names) {
@@ -322,7 +314,7 @@ TEST_F(ExportWorkingFileTest, ARefusedExportNamesTheChosenFileNotItsWorkingFile)
 {
     Store(main, SampleRecipe(QStringLiteral("Alt")));
     const QString target = Path(QStringLiteral("mine.mwr"));
-    for (const Way &way : kWays) {
+    for (const WorkingFileWay &way : kWorkingFileWays) {
         SCOPED_TRACE(way.name);
         SetWorkingFileFeatures(way.features);
         const int steps = StepsOfMaking(QFileInfo(target));

@@ -3,6 +3,7 @@
 // every file beside it that the program did not make stays as it was. On both ways the
 // working file is made: without a name and named once whole, and, where the file system
 // cannot make a file without a name, under a name of its own first.
+#include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "KillCopies.h"
@@ -22,6 +23,7 @@
 #include <deque>
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,37 +147,63 @@ protected:
         return files;
     }
 
-    // Runs an export, takes the folder as a kill at each of its kill points would leave it,
-    // and runs the next export in each.
-    void KillAtEveryStep();
+    // Runs an export in a folder below root, takes the folder as a kill at each of its kill
+    // points would leave it, and runs the next export in each.
+    void KillAtEveryStep(const QString &root);
 
-    // Beside the target, files the program did not make, with their bytes: the user's
-    // copies of an exchange file, one named like a working file (that one for the user
-    // alone), and where the test may give a file away, a marked working file of another user.
+    // A file written with a known owner and mode.
+    struct KnownFile {
+        QString Name;
+        QByteArray Bytes;
+        mode_t Mode;
+        uid_t Owner;
+        gid_t Group;
+    };
+
+    // Beside the target, files the program did not make: the user's copies of an exchange
+    // file, one named like a working file (that one for the user alone), and where the test
+    // may give a file away, a marked working file of another user.
+    static std::vector<KnownFile> ForeignFiles(const QByteArray &old)
+    {
+        std::vector<KnownFile> files = {{QStringLiteral(".mine.mwr.backup"), old, 0644, ::geteuid(), ::getegid()},
+                                        {QStringLiteral(".mine.mwr.Cp1234"), old, 0600, ::geteuid(), ::getegid()}};
+        if (::geteuid() == 0) {
+            static const QByteArray marked = [] {
+                QTemporaryDir made;
+                const QString path = made.filePath(QStringLiteral("marked"));
+                {
+                    Database db = Database::openOrCreate(path);
+                    db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
+                    ApplyExchangeSchema(db);
+                }
+                return FileBytes(path);
+            }();
+            files.push_back({QStringLiteral(".mine.mwr.Usr123"), marked, 0644, 65534, 65534});
+        }
+        return files;
+    }
+
+    // Writes the files into folder with their owners and modes, without copying any.
+    static void WriteKnownFiles(const QString &folder, const std::vector<KnownFile> &files)
+    {
+        for (const KnownFile &f : files) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + f.Name);
+            ASSERT_NO_FATAL_FAILURE(WriteFile(QFile::decodeName(path), f.Bytes));
+            ASSERT_EQ(::chown(path.constData(), f.Owner, f.Group), 0) << f.Name.toStdString();
+            ASSERT_EQ(::chmod(path.constData(), f.Mode), 0) << f.Name.toStdString();
+        }
+    }
+
     static void WriteForeignFiles(const QString &folder, const QByteArray &old, QHash<QString, QByteArray> &foreign)
     {
-        const auto in = [&](const QString &name) { return folder + QLatin1Char('/') + name; };
-        for (const QString &name : {QStringLiteral(".mine.mwr.backup"), QStringLiteral(".mine.mwr.Cp1234")}) {
-            WriteFile(in(name), old);
-            foreign.insert(name, old);
-        }
-        ASSERT_TRUE(QFile::setPermissions(in(QStringLiteral(".mine.mwr.Cp1234")),
-                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                              | QFileDevice::WriteUser));
-        if (::geteuid() == 0) {
-            const QString name = QStringLiteral(".mine.mwr.Usr123");
-            {
-                Database db = Database::openOrCreate(in(name));
-                db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ExchangeWorkingMark));
-                ApplyExchangeSchema(db);
-            }
-            ASSERT_EQ(::chown(QFile::encodeName(in(name)).constData(), 65534, 65534), 0);
-            foreign.insert(name, FileBytes(in(name)));
-        }
+        const std::vector<KnownFile> files = ForeignFiles(old);
+        ASSERT_NO_FATAL_FAILURE(WriteKnownFiles(folder, files));
+        for (const KnownFile &f : files)
+            foreign.insert(f.Name, f.Bytes);
     }
 };
 
-void KilledExportTest::KillAtEveryStep()
+void KilledExportTest::KillAtEveryStep(const QString &root)
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
         Store(main, SampleRecipe(QString::fromLatin1(name)));
@@ -195,7 +223,7 @@ void KilledExportTest::KillAtEveryStep()
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString base = Path(QString::fromLatin1(c.name));
+        const QString base = root + QLatin1Char('/') + QString::fromLatin1(c.name);
         const QString folder = base + QStringLiteral("/export");
         ASSERT_TRUE(QDir().mkpath(folder));
         const auto in = [](const QString &f, const QString &name) { return f + QLatin1Char('/') + name; };
@@ -254,7 +282,7 @@ void KilledExportTest::KillAtEveryStep()
 
 TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
 {
-    KillAtEveryStep();
+    KillAtEveryStep(dir.path());
 }
 
 // Where the folder's file system cannot make a file without a name (network shares, many
@@ -262,7 +290,7 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
 TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCannotBeMadeWithoutAName)
 {
     SetWorkingFileFeatures({false, false});
-    KillAtEveryStep();
+    KillAtEveryStep(dir.path());
 }
 
 // In a folder on a network share, through each client (NetworkShareTest): the export
@@ -270,15 +298,49 @@ TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeftWhereFilesCan
 TEST_F(KilledExportTest, OnANetworkShareTheNextExportRemovesWhatAKillAtAnyStepLeft)
 {
     ON_AN_EMULATED_SHARE();
-    KillAtEveryStep();
+    KillAtEveryStep(dir.path());
 }
+
+// In folders deeper than SQLite's file layer takes paths (512 bytes): targets whose paths
+// have about 600 and about 4,000 bytes (the system takes 4,095), on both ways the working
+// file is made. A case each, so that the shards of a test run share them.
+struct DeepKill {
+    int bytes;
+    WorkingFileFeatures features;
+};
+
+class KilledDeepExportTest : public KilledExportTest, public testing::WithParamInterface<DeepKill>
+{
+};
+
+TEST_P(KilledDeepExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
+{
+    // The longest case name and "/export/mine.mwr" after the folder.
+    constexpr int below = 47;
+    SetWorkingFileFeatures(GetParam().features);
+    KillAtEveryStep(DeepFolder(Path(QStringLiteral("deep")), GetParam().bytes - below));
+}
+
+INSTANTIATE_TEST_SUITE_P(InDeepFolders, KilledDeepExportTest,
+                         testing::Values(DeepKill{600, {}}, DeepKill{600, {false, false}}, DeepKill{4000, {}},
+                                         DeepKill{4000, {false, false}}),
+                         [](const testing::TestParamInfo<DeepKill> &deep) {
+                             return QStringLiteral("About%1Bytes%2")
+                                 .arg(deep.param.bytes)
+                                 .arg(deep.param.features.NamelessFiles ? "MadeWithoutAName"
+                                                                        : "MadeUnderANameOfItsOwnFirst")
+                                 .toStdString();
+                         });
 
 // The copies stand for kills: on both ways the working file is made, replacing the old
 // file and adding to it, at every point where the folder's names change and at points
 // spread over the export, a process really killed there (SIGKILL) leaves its folder, with
 // the files beside the target that the program did not make, holding the very names,
 // bytes, owners and permissions that its own copy taken at that point holds; and the next
-// export leaves the killed folder and the copy alike.
+// export leaves the killed folder and the copy alike. The folder each export starts in is
+// written file by file with known owners and modes, not copied, and both the killed
+// folder and the copy are held to those: a copy that changed every file's owner or mode
+// alike would still match the folder it copied.
 // Each way the working file is made is a case of its own, so that the shards of a test run
 // share the forks and exports.
 class KilledExportCopyTest : public KilledExportTest, public testing::WithParamInterface<WorkingFileFeatures>
@@ -299,16 +361,39 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
             files.insert(name, FileBytes(folder + QLatin1Char('/') + name));
         return files;
     };
-    // Every file of a folder with its owner and permissions, a line each.
-    const auto owners = [](const QString &folder) {
+    const auto line = [](const QString &name, uid_t owner, gid_t group, mode_t mode) {
+        return QStringLiteral("%1 %2:%3 %4").arg(name).arg(owner).arg(group).arg(mode & 07777, 4, 8, QLatin1Char('0'));
+    };
+    // Every file of a folder with its owner and mode, a line each.
+    const auto owners = [&](const QString &folder) {
         QStringList files;
-        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-            files << QStringLiteral("%1 %2:%3 %4")
-                         .arg(f.fileName())
-                         .arg(f.ownerId())
-                         .arg(f.groupId())
-                         .arg(int(f.permissions()), 0, 16);
+        for (const QString &name : Files(folder)) {
+            struct stat info {
+            };
+            if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &info) != 0)
+                files << name + QStringLiteral(" (gone)");
+            else
+                files << line(name, info.st_uid, info.st_gid, info.st_mode);
+        }
         return files.join(QLatin1Char('\n')).toStdString();
+    };
+    // Each export starts in a folder holding the old file and files beside it, with known
+    // owners and modes. The export keeps the target's mode; the files it makes are the
+    // user's, for the user alone.
+    std::vector<KnownFile> start = ForeignFiles(old);
+    start.push_back({QStringLiteral("mine.mwr"), old, 0640, ::geteuid(), ::getegid()});
+    const auto known = [&](const QString &folder) {
+        QStringList files;
+        for (const QString &name : Files(folder)) {
+            const auto f = std::find_if(start.begin(), start.end(), [&](const KnownFile &k) { return k.Name == name; });
+            files << (f != start.end() ? line(name, f->Owner, f->Group, f->Mode)
+                                       : line(name, ::geteuid(), ::getegid(), 0600));
+        }
+        return files.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto write = [&](const QString &folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteKnownFiles(folder, start);
     };
     // What the next export leaves: the target's header carries the code of the random name
     // it was made under, which two exports never share.
@@ -327,12 +412,6 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
         {"a new file in place of the old", {"Bock", "Dunkel"}, false},
         {"added to the old file", {"Bock"}, true},
     };
-    // Each export starts in a copy of this folder: the old file and files beside it.
-    const QString start = Path(QStringLiteral("start"));
-    ASSERT_TRUE(QDir().mkpath(start));
-    WriteFile(start + QStringLiteral("/mine.mwr"), old);
-    QHash<QString, QByteArray> foreign;
-    ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(start, old, foreign));
     int made = 0;
     const WorkingFileFeatures features = GetParam();
     SCOPED_TRACE(features.NamelessFiles ? "made without a name" : "made under a name of its own first");
@@ -341,7 +420,7 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
         SCOPED_TRACE(c.name);
         // The folder's names at each point of an export, from the first.
         const QString first = Path(QStringLiteral("export %1").arg(++made));
-        ASSERT_NO_FATAL_FAILURE(CopyFolder(start, first));
+        ASSERT_NO_FATAL_FAILURE(write(first));
         QList<QStringList> names;
         {
             KillPoints::Armed armed([&] { names << Files(first); });
@@ -361,7 +440,7 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                                             << names[point - 1].join(QLatin1Char(' ')).toStdString());
             const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
             const QString copy = folder + QStringLiteral(" copy");
-            ASSERT_NO_FATAL_FAILURE(CopyFolder(start, folder));
+            ASSERT_NO_FATAL_FAILURE(write(folder));
             const pid_t child = ::fork();
             if (child == 0) {
                 int passed = 0;
@@ -385,6 +464,8 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                       contents(copy).keys().join(QLatin1Char(' ')).toStdString());
             EXPECT_TRUE(left == contents(copy)) << "the bytes of a file differ";
             EXPECT_EQ(owners(folder), owners(copy));
+            EXPECT_EQ(owners(folder), known(folder)) << "the killed folder";
+            EXPECT_EQ(owners(copy), known(copy)) << "the copy";
 
             for (const QString &at : {folder, copy})
                 ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, at + QStringLiteral("/mine.mwr"), false);
@@ -393,6 +474,8 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
                 << "after the next export";
             EXPECT_TRUE(comparable(folder) == comparable(copy)) << "the bytes of a file differ after the next export";
             EXPECT_EQ(owners(folder), owners(copy)) << "after the next export";
+            EXPECT_EQ(owners(folder), known(folder)) << "the killed folder after the next export";
+            EXPECT_EQ(owners(copy), known(copy)) << "the copy after the next export";
         }
     }
 }

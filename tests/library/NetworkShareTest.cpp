@@ -1,11 +1,15 @@
 // Exports into folders on network shares. The Linux NFS and SMB clients cannot make a file
-// without a name nor rename without replacing, and take flock() as a record lock of the
-// whole file (a mandatory one on SMB): the test program runs its "OnANetworkShare" cases
-// again with each client's behaviour emulated on its temporary folder (EmulatedShare.h),
-// where exports replace and append, and the next export removes what a killed one left.
+// without a name (NFS's cannot rename without replacing either), and take flock() as a
+// record lock of the whole file (a mandatory one on SMB): the test program runs its
+// "OnANetworkShare" cases again with each client's behaviour emulated on its temporary
+// folder (EmulatedShare.h), where exports replace and append, and the next export removes
+// what a killed one left. Its "OnAFileSystemWithoutLocks" cases run again likewise where
+// every lock request fails, with each error such a file system gives.
+#include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "KillCopies.h"
+#include "WorkingFileWays.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -21,24 +25,25 @@
 
 namespace {
 
-// The cases of this program meant for a network share.
-QStringList CasesOnAShare()
+// The cases of this program whose names begin so.
+QStringList CasesNamed(const QByteArray &beginning)
 {
     QStringList cases;
     const testing::UnitTest &tests = *testing::UnitTest::GetInstance();
     for (int s = 0; s < tests.total_test_suite_count(); ++s) {
         const testing::TestSuite &suite = *tests.GetTestSuite(s);
         for (int t = 0; t < suite.total_test_count(); ++t)
-            if (QByteArray(suite.GetTestInfo(t)->name()).startsWith("OnANetworkShare"))
+            if (QByteArray(suite.GetTestInfo(t)->name()).startsWith(beginning))
                 cases << QStringLiteral("%1.%2").arg(suite.name(), suite.GetTestInfo(t)->name());
     }
     cases.sort();
     return cases;
 }
 
-// Runs this program's network share cases with the client's behaviour emulated on a folder
-// of their own; each must run there, not be skipped, and pass.
-void RunOnAnEmulatedShare(const QByteArray &client)
+// Runs this program's cases whose names begin so with the client's behaviour emulated on a
+// folder of their own (on a share, their temporary folder); each must run there, not be
+// skipped, and pass. lockError: the error of every lock request on a file system without.
+void RunEmulated(const QByteArray &client, const QByteArray &cases, int lockError = 0)
 {
     QTemporaryDir share, results;
     ASSERT_TRUE(share.isValid() && results.isValid());
@@ -52,13 +57,17 @@ void RunOnAnEmulatedShare(const QByteArray &client)
                        QStringLiteral(MW_SHARE_CLIENT_LIBRARY)
                            + (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
     environment.insert(QStringLiteral("MW_SHARE_CLIENT"), QString::fromLatin1(client) + QLatin1Char(':') + folder);
-    environment.insert(QStringLiteral("TMPDIR"), folder);
+    if (lockError != 0)
+        environment.insert(QStringLiteral("MW_SHARE_LOCK_ERROR"), QString::number(lockError));
+    else
+        environment.insert(QStringLiteral("TMPDIR"), folder);
 
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=*.OnANetworkShare*"), QStringLiteral("--gtest_output=json:") + report});
+              {QStringLiteral("--gtest_filter=*.") + QString::fromLatin1(cases) + QLatin1Char('*'),
+               QStringLiteral("--gtest_output=json:") + report});
     ASSERT_TRUE(run.waitForStarted(-1));
     ASSERT_TRUE(run.waitForFinished(-1));
     const std::string output = run.readAll().toStdString();
@@ -78,17 +87,34 @@ void RunOnAnEmulatedShare(const QByteArray &client)
             ran << name;
         }
     ran.sort();
-    EXPECT_EQ(ran, CasesOnAShare()) << output;
+    EXPECT_EQ(ran, CasesNamed(cases)) << output;
 }
 
 TEST(NetworkShareTest, ExportsWorkThroughTheNfsClient)
 {
-    RunOnAnEmulatedShare("nfs");
+    RunEmulated("nfs", "OnANetworkShare");
 }
 
 TEST(NetworkShareTest, ExportsWorkThroughTheSmbClient)
 {
-    RunOnAnEmulatedShare("smb");
+    RunEmulated("smb", "OnANetworkShare");
+}
+
+// File systems without locks, by the error each lock request gives: NFS without its lock
+// service (ENOLCK), and file systems that take no such request at all.
+TEST(NetworkShareTest, ExportsGoOnWhereEveryLockFailsWithENOLCK)
+{
+    RunEmulated("nolocks", "OnAFileSystemWithoutLocks", ENOLCK);
+}
+
+TEST(NetworkShareTest, ExportsGoOnWhereEveryLockFailsWithEINVAL)
+{
+    RunEmulated("nolocks", "OnAFileSystemWithoutLocks", EINVAL);
+}
+
+TEST(NetworkShareTest, ExportsGoOnWhereEveryLockFailsWithEOPNOTSUPP)
+{
+    RunEmulated("nolocks", "OnAFileSystemWithoutLocks", EOPNOTSUPP);
 }
 
 class ShareExportTest : public ExchangeTest
@@ -101,6 +127,11 @@ protected:
             Store(main, SampleRecipe(QString::fromLatin1(name)));
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("share"))));
     }
+    void TearDown() override
+    {
+        SetWorkingFileFeatures({});
+        ExchangeTest::TearDown();
+    }
 
     QString Target() const { return Path(QStringLiteral("share/mine.mwr")); }
     // The export of one recipe to the target; a refused one fails the case and is counted.
@@ -112,6 +143,19 @@ protected:
             ++refused;
             ADD_FAILURE() << e.description().toStdString();
         }
+    }
+    // Exports to target replacing, then appending; true unless one was refused. The file
+    // holds both recipes.
+    bool ReplacedAndAppended(const QString &target)
+    {
+        const int refusedBefore = refused;
+        Export("Alt", false, target);
+        Export("Bock", true, target);
+        if (refused > refusedBefore)
+            return false;
+        Database file = OpenExchangeFile(target);
+        EXPECT_EQ(StoredRecipeNames(file), (QStringList{"Alt", "Bock"}));
+        return true;
     }
     QStringList Files(const QString &folder) const
     {
@@ -176,6 +220,74 @@ TEST_F(ShareExportTest, OnANetworkShareTheNextExportRemovesWhatAKilledOneLeft)
         EXPECT_EQ(Files(at), QStringList{QStringLiteral("mine.mwr")});
     }
     EXPECT_EQ(removed, leftovers) << "of the files the killed exports left were removed";
+    EXPECT_EQ(refused, 0) << "exports refused";
+}
+
+// In folders deeper than SQLite's file layer takes paths: targets whose paths have about 600
+// and about 4,000 bytes. Exports replace and append, and the next export removes what one
+// killed at each step of making its working file left.
+TEST_F(ShareExportTest, OnANetworkShareExportsIntoADeepFolderReplaceAppendAndRemoveWhatAKilledOneLeft)
+{
+    ON_AN_EMULATED_SHARE();
+    const QString name = QStringLiteral("mine.mwr");
+    for (const int bytes : {600, 4000}) {
+        SCOPED_TRACE(testing::Message() << "a target's path of " << bytes << " bytes");
+        const QString target =
+            DeepFolder(Path(QStringLiteral("deep %1").arg(bytes)), bytes - 1 - name.size()) + QLatin1Char('/') + name;
+        Export("Alt", false, target); // a new file, replaced below
+        if (!ReplacedAndAppended(target))
+            continue;
+        EXPECT_EQ(EntryNames(QFileInfo(target).path()), QStringList{name});
+
+        // Copies as deep as the target: "<copies>/<point>/mine.mwr".
+        const QString copies = DeepFolder(Path(QStringLiteral("killed %1").arg(bytes)), bytes - 12);
+        const QStringList killed = KilledWhileMaking(QFileInfo(target), copies);
+        ASSERT_FALSE(HasFatalFailure());
+        int leftovers = 0;
+        for (const QString &at : killed) {
+            SCOPED_TRACE(at.toStdString());
+            leftovers += int(EntryNames(at).size()) - 1;
+            Export("Bock", false, at + QLatin1Char('/') + name);
+            EXPECT_EQ(EntryNames(at), QStringList{name});
+        }
+        EXPECT_GT(leftovers, 0) << "no kill left a file";
+    }
+    EXPECT_EQ(refused, 0) << "exports refused";
+}
+
+// Where every lock request fails with another error than "held by another", exports go on
+// without the lock, replacing and appending on each way the working file is made, and the
+// next export removes nothing: a working file there cannot be told from that of an export
+// still running, so what a kill left at each step of making one stays.
+TEST_F(ShareExportTest, OnAFileSystemWithoutLocksExportsGoOnAndNothingIsRemoved)
+{
+    ON_A_FILE_SYSTEM_WITHOUT_LOCKS();
+    int made = 0;
+    for (const WorkingFileWay &way : kWorkingFileWays) {
+        SCOPED_TRACE(way.name);
+        SetWorkingFileFeatures(way.features);
+        const QString folder = EmulatedFolder() + QStringLiteral("/export %1").arg(++made);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/mine.mwr");
+        if (!ReplacedAndAppended(target))
+            continue;
+        EXPECT_EQ(Files(folder), QStringList{QStringLiteral("mine.mwr")});
+
+        const QStringList killed =
+            KilledWhileMaking(QFileInfo(target), EmulatedFolder() + QStringLiteral("/killed %1").arg(made));
+        ASSERT_FALSE(HasFatalFailure());
+        int leftovers = 0;
+        for (const QString &at : killed) {
+            SCOPED_TRACE(at.toStdString());
+            const QStringList left = Files(at);
+            leftovers += int(left.size()) - 1;
+            Export("Bock", false, at + QStringLiteral("/mine.mwr"));
+            EXPECT_EQ(Files(at), left) << "a file was removed";
+            Database file = OpenExchangeFile(at + QStringLiteral("/mine.mwr"));
+            EXPECT_EQ(StoredRecipeNames(file), QStringList{QStringLiteral("Bock")});
+        }
+        EXPECT_GT(leftovers, 0) << "no kill left a file";
+    }
     EXPECT_EQ(refused, 0) << "exports refused";
 }
 

@@ -1,13 +1,19 @@
 // Preloaded (LD_PRELOAD) into a test program, makes one folder on the local disk behave as
 // a folder on a network share does through the Linux client of its kind, as flock(2) and
-// the clients document it. MW_SHARE_CLIENT="nfs:<folder>" or "smb:<folder>"; files
-// outside the folder, and every file without the variable, are left alone.
+// the clients document it, or as one on a file system without locks.
+// MW_SHARE_CLIENT="nfs:<folder>", "smb:<folder>" or "nolocks:<folder>"; files outside the
+// folder, and every file without the variable, are left alone.
 //
-// Both clients: no file made without a name (O_TMPFILE fails with EOPNOTSUPP), no rename
-// with flags (EINVAL), and flock() taken as a record lock over the whole file owned by the
-// open file description, so it conflicts with fcntl() locks and an exclusive one needs a
-// descriptor open for writing (EBADF). SMB also: those locks are mandatory, a read or
-// write through another descriptor that meets one fails with EACCES.
+// Both clients: no file made without a name (O_TMPFILE fails with EOPNOTSUPP), and flock()
+// taken as a record lock over the whole file owned by the open file description, so it
+// conflicts with fcntl() locks and an exclusive one needs a descriptor open for writing
+// (EBADF). NFS: no rename with flags (EINVAL); SMB's client takes RENAME_NOREPLACE and
+// refuses the other flags. SMB also: those locks are mandatory, a read or write through
+// another descriptor that meets one fails with EACCES.
+//
+// Without locks (NFS mounted without its lock service, some FUSE file systems): every lock
+// request, fcntl()'s and flock()'s, fails with the error MW_SHARE_LOCK_ERROR gives (a
+// number: ENOLCK, EINVAL, EOPNOTSUPP); anything else is as on the local disk.
 //
 // Built without the sanitizers: the test program's own interceptors pass each call on to
 // the next definition, this one, which passes it on to the C library.
@@ -24,12 +30,13 @@
 
 namespace {
 
-enum class Client { None, Nfs, Smb };
+enum class Client { None, Nfs, Smb, NoLocks };
 
 struct Share {
     Client client = Client::None;
     char folder[4096] = {};
     size_t length = 0;
+    int lockError = ENOLCK;
 };
 
 const Share &TheShare()
@@ -46,6 +53,10 @@ const Share &TheShare()
             s.client = Client::Nfs;
         else if (strncmp(setting, "smb:", 4) == 0)
             s.client = Client::Smb;
+        else if (strncmp(setting, "nolocks:", 8) == 0)
+            s.client = Client::NoLocks;
+        if (const char *error = getenv("MW_SHARE_LOCK_ERROR"))
+            s.lockError = atoi(error);
         strcpy(s.folder, colon + 1);
         s.length = strlen(s.folder);
         while (s.length > 1 && s.folder[s.length - 1] == '/')
@@ -139,11 +150,11 @@ bool BarredHere(int fd, size_t count, bool writing)
     return offset >= 0 && Barred(fd, offset, count, writing);
 }
 
-// Opens through next, but never a file without a name in the folder.
+// Opens through next, but never a file without a name in the folder of a share.
 template <typename Next, typename... Dir>
 int Open(Next next, int dirfd, const char *path, int flags, mode_t mode, Dir... dir)
 {
-    if (Nameless(flags) && InFolderAt(dirfd, path)) {
+    if (Nameless(flags) && TheShare().client != Client::NoLocks && InFolderAt(dirfd, path)) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -161,6 +172,39 @@ ssize_t Transfer(Next next, bool barred, int fd, Buffer buffer, size_t count, Of
     return next(fd, buffer, count, offset...);
 }
 
+// A lock request of a file system without locks: it fails.
+bool Refused(int fd)
+{
+    if (TheShare().client != Client::NoLocks || !DescriptorInFolder(fd))
+        return false;
+    errno = TheShare().lockError;
+    return true;
+}
+
+bool LockCommand(int command)
+{
+    switch (command) {
+    case F_GETLK:
+    case F_SETLK:
+    case F_SETLKW:
+    case F_OFD_GETLK:
+    case F_OFD_SETLK:
+    case F_OFD_SETLKW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// fcntl() through next, its one argument passed on as it came (a number or a pointer
+// alike, as the calling convention has it), but no lock on a file system without.
+template <typename Next> int Control(Next next, int fd, int command, void *argument)
+{
+    if (LockCommand(command) && Refused(fd))
+        return -1;
+    return next(fd, command, argument);
+}
+
 } // namespace
 
 // The mode argument of an open call, there only where the flags make a file.
@@ -172,6 +216,13 @@ ssize_t Transfer(Next next, bool barred, int fd, Buffer buffer, size_t count, Of
         mode = va_arg(args, mode_t);                                                                                   \
         va_end(args);                                                                                                  \
     }
+
+// The one argument after last of an fcntl() call, whatever it is.
+#define ONE_ARGUMENT(last)                                                                                             \
+    va_list arguments;                                                                                                 \
+    va_start(arguments, last);                                                                                         \
+    void *argument = va_arg(arguments, void *);                                                                        \
+    va_end(arguments);
 
 extern "C" {
 
@@ -222,16 +273,32 @@ int __openat64_2(int dirfd, const char *path, int flags)
 
 int renameat2(int fromdir, const char *from, int todir, const char *to, unsigned int flags)
 {
-    if (flags != 0 && (InFolderAt(fromdir, from) || InFolderAt(todir, to))) {
+    const Client client = TheShare().client;
+    const unsigned int taken = client == Client::Smb ? RENAME_NOREPLACE : client == Client::Nfs ? 0 : ~0u;
+    if ((flags & ~taken) != 0 && (InFolderAt(fromdir, from) || InFolderAt(todir, to))) {
         errno = EINVAL;
         return -1;
     }
     return NEXT(renameat2)(fromdir, from, todir, to, flags);
 }
 
+int fcntl(int fd, int command, ...)
+{
+    ONE_ARGUMENT(command);
+    return Control(NEXT(fcntl), fd, command, argument);
+}
+
+int fcntl64(int fd, int command, ...)
+{
+    ONE_ARGUMENT(command);
+    return Control(NEXT(fcntl64), fd, command, argument);
+}
+
 int flock(int fd, int operation)
 {
-    if (!DescriptorInFolder(fd))
+    if (Refused(fd))
+        return -1;
+    if (TheShare().client == Client::NoLocks || !DescriptorInFolder(fd))
         return NEXT(flock)(fd, operation);
     struct flock lock {
     };
