@@ -241,10 +241,10 @@ open_recipe() {
   xdotool key Return
   until_closed
 }
-# answer_box TITLE KEY: a message box with that title, answered with KEY.
+# answer_box TITLE KEY: a message box with that title, answered with KEY. (No screenshot:
+# the next box of that title would replace it, and a failure takes its own.)
 answer_box() {
   wait_dialog "" "$1"
-  shot "box-$(echo "$1" | tr ' ' '-')"
   xdotool key "$2"
 }
 # until_closed: no modal window is left.
