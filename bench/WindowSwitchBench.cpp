@@ -1,0 +1,121 @@
+// Switching among three recipe windows with Ctrl+F6 (the main window's next-window key),
+// maximised and normal: one switch, with every event it causes (the frames' state changes,
+// the relayout of the window coming forward, painting) run until the program waits for
+// input again. The shown main window holds three stored recipes of a brewer's size (the
+// library seed's), one on the General page, one on Malts & Grains and one on Hops.
+#include "BenchSupport.h"
+#include "core/MainDatabase.h"
+#include "platform/Database.h"
+#include "recipe/RecipeTables.h"
+#include "seed/LibraryRecipes.h"
+#include "shell/frmMain.h"
+#include "tests/support/documents/DocumentAccess.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QEventLoop>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWindows = 3;
+const int kPages[kWindows] = {0, 1, 3}; // General, Malts & Grains, Hops
+
+// Runs the event loop until the program waits for input.
+void RunUntilIdle()
+{
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     &QEventLoop::quit);
+    loop.exec();
+}
+
+// The program started as a brewer starts it (no splash pause, no assistant), with settings
+// and a user database of its own, and shown.
+struct Fixture {
+    Fixture()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"), QStringLiteral("Maltwright"))
+            .setValue(QStringLiteral("Settings/ShowAssistantAtStartup"), QStringLiteral("False"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        qputenv("MALTWRIGHT_SPLASH_MS", "0");
+        main = std::make_unique<frmMain>();
+        main->show();
+        for (int i = 0; i < 100 && !(main->Started() && main->isActiveWindow()); ++i)
+            RunUntilIdle();
+        main->resize(1000, 800); // as the end-to-end runs size it
+        RunUntilIdle();
+        if (Database *db = MainDatabase()) {
+            Transaction tx(*db);
+            for (int n = 0; n < kWindows; ++n) {
+                const RecipeRecord recipe = LibrarySeed::LibraryRecipe(n, 0, 0);
+                names.append(recipe[rcNAME].toString());
+                InsertRecipe(*db, recipe);
+            }
+            tx.commit();
+            ready = main->isActiveWindow();
+        }
+        nextWindow = main->findChild<QAction *>(QStringLiteral("actNextWindow"));
+    }
+
+    // The three recipes open afresh in the given state, each on its page, idle.
+    bool OpenThree(ChildWindowState state)
+    {
+        main->mnuFileCloseAll->trigger();
+        main->SetChildState(state);
+        for (int i = 0; i < kWindows; ++i) {
+            main->LoadDoc(names.value(i));
+            if (frmDocument *doc = main->ActiveChild())
+                Inside(doc)->SSTab1->setCurrentIndex(kPages[i]);
+        }
+        RunUntilIdle();
+        const QList<QMdiSubWindow *> frames = main->mdiArea->subWindowList();
+        return frames.size() == kWindows && frames.back()->isMaximized() == (state == ChildWindowState::Maximised);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> main;
+    QStringList names;
+    bool ready = false;
+    QAction *nextWindow = nullptr;
+};
+
+void SwitchAmongThree(benchmark::State &state, ChildWindowState windows)
+{
+    Fixture &f = SharedFixture<Fixture>();
+    if (!f.ready || !f.nextWindow || !f.OpenThree(windows)) {
+        state.SkipWithError("could not show the main window with three recipe windows");
+        return;
+    }
+    for (auto _ : state) {
+        f.nextWindow->trigger();
+        RunUntilIdle();
+    }
+    const QMdiSubWindow *front = f.main->mdiArea->activeSubWindow();
+    if (!front || front->isMaximized() != (windows == ChildWindowState::Maximised))
+        state.SkipWithError("the window in front left the windows' state");
+}
+
+void BM_SwitchRecipeWindows_Maximised(benchmark::State &state)
+{
+    SwitchAmongThree(state, ChildWindowState::Maximised);
+}
+void BM_SwitchRecipeWindows_Normal(benchmark::State &state)
+{
+    SwitchAmongThree(state, ChildWindowState::Normal);
+}
+
+} // namespace
+
+BENCHMARK(BM_SwitchRecipeWindows_Maximised)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchRecipeWindows_Normal)->Unit(benchmark::kMillisecond);
