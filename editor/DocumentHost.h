@@ -45,6 +45,13 @@ public:
     virtual int GetClipboardSize() const = 0;
     virtual ClipBlock GetClipboardA() const = 0;
     virtual QString GetClipboard() const = 0;
+    // A document window that a maximised window in front covers, or is about to: its
+    // grids need not follow its size until it shows again (FitStaleColumns).
+    virtual bool Covered(const frmDocument *doc) const
+    {
+        (void)doc;
+        return false;
+    }
 };
 
 // The main window while it exists; the host that does nothing otherwise.

@@ -192,6 +192,9 @@ struct DocumentState {
     QPointer<QWidget> LastKeys;
     bool HadKeys = false;
     int FrameChanging = 0; // changes of the frame's state under way (ChangeFrameState)
+    // The window's size changed while a maximised window covered it: the grids of its page
+    // take its width when it shows again.
+    bool ColumnsStale = false;
 
     std::array<QString, 3> HopFormNames;
     std::array<double, 3> HopFormFactor{};

@@ -137,6 +137,14 @@ void frmDocument::ChangeFrameState(const std::function<void()> &change)
     change();
 }
 
+void frmDocument::FitStaleColumns()
+{
+    if (!ColumnsStale)
+        return;
+    ColumnsStale = false;
+    ArrangeControls();
+}
+
 void frmDocument::GiveKeysBack()
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isMinimized()) {
@@ -284,16 +292,25 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         // A grid shown (one resized while hidden: the pressure grid), or the viewport of one
-        // resized.
+        // resized: only its width counts (a scroll bar shown or hidden below changes its
+        // height).
         FlexGrid *grid = nullptr;
         if (event->type() == QEvent::Show) {
             grid = qobject_cast<FlexGrid *>(watched);
         } else if (auto *owner = qobject_cast<FlexGrid *>(watched->parent()); owner && owner->viewport() == watched) {
-            grid = owner;
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                grid = owner;
         }
-        if (grid && grid == Inside(m_doc)->gridPressure)
+        if (!grid)
+            break;
+        // A window covered by a maximised one (the one left as another comes forward)
+        // spreads its columns once it shows again.
+        if (Host().Covered(m_doc))
+            Inside(m_doc)->ColumnsStale = true;
+        else if (grid == Inside(m_doc)->gridPressure)
             Inside(m_doc)->FitPressureGrid();
-        else if (grid)
+        else
             FitGridColumns(*grid);
         break;
     }

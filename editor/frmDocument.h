@@ -173,6 +173,9 @@ public:
     // meanwhile and the toolkit passes the keys on to the next control, which the window
     // does not take for the control it last had.
     void ChangeFrameState(const std::function<void()> &change);
+    // The window shows again after a maximised one covered it: the grids of its page take
+    // the width it has now, where it changed meanwhile.
+    void FitStaleColumns();
     // True: the window may close (asked "Unsaved Changes" when changed).
     bool Form_QueryUnload();
     void Form_Unload();

@@ -59,6 +59,12 @@ QRect RoomBesidesOthers(const QMdiSubWindow *sub)
 DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Before the toolkit makes the window in front normal for this one (connected before
+    // the frame area's own handler).
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        if (MainForm())
+            MainForm()->NoteComingForward(this);
+    });
     // The main window owns the keys that close a document window (BuildWindowKeys), the
     // same on every desktop; the frame's own menu would bind another set per platform.
     if (QMenu *menu = systemMenu()) {
@@ -147,4 +153,12 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     // keys): the next one comes forward.
     if (MainForm() && isVisible() && !(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized))
         MainForm()->NextAfterMinimised(this);
+    // A maximised window no longer, and not because another comes forward maximised: the
+    // windows it covered show again.
+    if (MainForm() && (was & Qt::WindowMaximized) && !(now & Qt::WindowMaximized) && !MainForm()->Covered(doc)) {
+        for (frmDocument *other : MainForm()->Documents()) {
+            if (other && !MainForm()->Covered(other))
+                other->FitStaleColumns();
+        }
+    }
 }

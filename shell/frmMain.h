@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,11 @@ public:
     // The document window active in the frame (nullptr when none).
     frmDocument *ActiveChild() const override { return m_activeChild; }
     void SetActiveChild(frmDocument *doc) override { m_activeChild = doc; }
+    // A document window behind a maximised one, or behind one about to come forward
+    // maximised (the toolkit maximises a window coming forward while another is).
+    bool Covered(const frmDocument *doc) const override;
+    // A frame is about to come forward (before the toolkit makes the one in front normal).
+    void NoteComingForward(QMdiSubWindow *sub);
 
     // ---- Recent recipes ---------------------------------------------------------------
     // Puts the name first in the recent list; a name already listed (ignoring case and
@@ -334,6 +340,8 @@ private:
     QHash<QString, frmDocument *> m_documents;
     QStringList m_documentOrder;
     frmDocument *m_activeChild = nullptr;
+    // The frame coming forward maximised, from its announcement until it is active.
+    QPointer<QMdiSubWindow> m_comingForward;
 
     std::unique_ptr<PrinterSetup> m_printerSetup;
     bool m_printing = false;

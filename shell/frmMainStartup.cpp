@@ -59,6 +59,7 @@ void frmMain::BuildFrame()
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         auto *doc = sub ? qobject_cast<frmDocument *>(sub->widget()) : nullptr;
+        m_comingForward = nullptr;
         SetActiveChild(doc);
         // The window comes forward with the keys where it left them, whoever brought it
         // (another window closing included), and pushes its whole command state.

@@ -6,6 +6,8 @@
 #include "editor/frmDocument.h"
 #include "platform/GuardedCall.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -174,6 +176,28 @@ void frmMain::NextAfterMinimised(QMdiSubWindow *minimised)
         ShowDocumentWindow(next);
         return;
     }
+}
+
+void frmMain::NoteComingForward(QMdiSubWindow *sub)
+{
+    m_comingForward = nullptr;
+    for (QMdiSubWindow *other : mdiArea->subWindowList()) {
+        if (other != sub && other->isVisible() && other->isMaximized())
+            m_comingForward = sub;
+    }
+}
+
+bool frmMain::Covered(const frmDocument *doc) const
+{
+    const auto *frame = doc ? qobject_cast<const QMdiSubWindow *>(doc->parentWidget()) : nullptr;
+    if (!frame || frame->isMaximized())
+        return false;
+    if (m_comingForward)
+        return m_comingForward != frame;
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [frame](const QMdiSubWindow *other) {
+        return other != frame && other->isVisible() && other->isMaximized();
+    });
 }
 
 void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)

@@ -252,6 +252,29 @@ TEST_F(RecipeWindowPlacesTest, AWindowMaximisedOrMadeNormalSpreadsTheColumnsOfIt
         for (FlexGrid *grid : page.grids)
             expectSpread(grid, "made normal again");
     }
+
+    // A window behind a maximised one (it spreads its columns only once it shows again):
+    // revealed as the one in front is made normal, and brought forward maximised.
+    main->mnuFileCloseAll->trigger();
+    main->SetChildState(ChildWindowState::Maximised);
+    for (int i = 0; i < 2; ++i) {
+        main->mnuFileNew->trigger();
+        Inside(main->ActiveChild())->SSTab1->setCurrentIndex(1);
+    }
+    WaitForInput();
+    const QList<frmDocument *> docs = main->Documents();
+    ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+    WaitForInput();
+    ASSERT_FALSE(FrameOf(docs[0])->isMaximized());
+    expectSpread(Inside(docs[0])->gridGrain, "shown again behind a window made normal");
+    ClickTitleBar(FrameOf(docs[1]), QStyle::SC_TitleBarMaxButton);
+    press(Qt::CTRL | Qt::Key_F6);
+    WaitForInput();
+    ASSERT_TRUE(FrameOf(docs[0])->isMaximized());
+    expectSpread(Inside(docs[0])->gridGrain, "brought forward maximised");
+    ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+    WaitForInput();
+    expectSpread(Inside(docs[1])->gridGrain, "left behind, shown again");
 }
 
 // The window in front closes, after the question, while every other one is minimised. With
