@@ -20,13 +20,8 @@ void frmMain::mnuWindowCascade_Click()
     // The window in front takes the last place of the cascade and the others the places
     // before it in the order they opened, each on top of the one before, so every title bar
     // shows. The toolkit cascades the windows in the order they are stacked.
-    QMdiSubWindow *front = mdiArea->activeSubWindow();
-    QList<QMdiSubWindow *> order;
-    for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub != front)
-            order.append(sub);
-    }
-    if (front)
+    QList<QMdiSubWindow *> order = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (QMdiSubWindow *front = mdiArea->activeSubWindow(); order.removeOne(front))
         order.append(front);
     for (QMdiSubWindow *sub : order) {
         if (!sub->isMinimized())
@@ -178,13 +173,23 @@ void frmMain::NextAfterMinimised(QMdiSubWindow *minimised)
     }
 }
 
+namespace {
+
+// Another frame than this one shows maximised.
+bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame)
+{
+    const QList<QMdiSubWindow *> windows = area->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [frame](const QMdiSubWindow *other) {
+        return other != frame && other->isVisible() && other->isMaximized();
+    });
+}
+
+} // namespace
+
 void frmMain::NoteComingForward(QMdiSubWindow *sub)
 {
-    m_comingForward = nullptr;
-    for (QMdiSubWindow *other : mdiArea->subWindowList()) {
-        if (other != sub && other->isVisible() && other->isMaximized())
-            m_comingForward = sub;
-    }
+    // The toolkit maximises a frame coming forward while another is maximised.
+    m_comingForward = OtherMaximised(mdiArea, sub) ? sub : nullptr;
 }
 
 bool frmMain::Covered(const frmDocument *doc) const
@@ -192,12 +197,7 @@ bool frmMain::Covered(const frmDocument *doc) const
     const auto *frame = doc ? qobject_cast<const QMdiSubWindow *>(doc->parentWidget()) : nullptr;
     if (!frame || frame->isMaximized())
         return false;
-    if (m_comingForward)
-        return m_comingForward != frame;
-    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList();
-    return std::any_of(windows.begin(), windows.end(), [frame](const QMdiSubWindow *other) {
-        return other != frame && other->isVisible() && other->isMaximized();
-    });
+    return m_comingForward ? m_comingForward != frame : OtherMaximised(mdiArea, frame);
 }
 
 void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)
