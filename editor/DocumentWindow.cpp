@@ -40,6 +40,12 @@ bool HasText(const QLineEdit *field)
     return field && !field->text().trimmed().isEmpty();
 }
 
+bool WidthChanged(const QEvent *resize)
+{
+    const auto *sized = static_cast<const QResizeEvent *>(resize);
+    return sized->size().width() != sized->oldSize().width();
+}
+
 } // namespace
 
 // ---- Command state ---------------------------------------------------------------------------
@@ -195,6 +201,12 @@ void frmDocument::Form_Unload()
 void frmDocument::Form_Resize()
 {
     PageNeedsLayout.fill(true);
+    // A window covered by a maximised one (the one left as another comes forward) is laid
+    // out once it shows again.
+    if (Host().Covered(this)) {
+        ColumnsStale = true;
+        return;
+    }
     ArrangeControls();
 }
 
@@ -286,8 +298,10 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Resize:
     case QEvent::Show: {
+        // The window laid out again: only a change of width moves the grids' columns (the
+        // page's layout follows a change of height by itself).
         if (watched == m_doc) {
-            if (event->type() == QEvent::Resize)
+            if (event->type() == QEvent::Resize && WidthChanged(event))
                 Inside(m_doc)->Form_Resize();
             break;
         }
@@ -297,10 +311,9 @@ bool DocumentWindowEvents::eventFilter(QObject *watched, QEvent *event)
         FlexGrid *grid = nullptr;
         if (event->type() == QEvent::Show) {
             grid = qobject_cast<FlexGrid *>(watched);
-        } else if (auto *owner = qobject_cast<FlexGrid *>(watched->parent()); owner && owner->viewport() == watched) {
-            const auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->size().width() != resize->oldSize().width())
-                grid = owner;
+        } else if (auto *owner = qobject_cast<FlexGrid *>(watched->parent());
+                   owner && owner->viewport() == watched && WidthChanged(event)) {
+            grid = owner;
         }
         if (!grid)
             break;

@@ -230,6 +230,12 @@ TEST_F(DocumentWindowLifeTest, AKeyWithShiftIsNotTheShortcutOfItsUnshiftedKey)
     }
 
     // As keys: Ctrl+Shift+Plus reaches the grid as typed and inserts nothing; Ctrl+Plus inserts.
+    // The toolkit looks a key up as the key its Shift made only for a key that carries the
+    // window system's scan code, which keys on this platform lack: here Ctrl+Shift+Plus
+    // would insert nothing even unclaimed, so this half holds the claim to leaving the key
+    // to the grid and Ctrl+Plus to its command, and the end-to-end run of the recipe window
+    // (scripts/e2e-recipewin.sh, Ctrl+Shift+= on the grain grid under X) catches a
+    // Ctrl+Shift+= that inserts a row.
     int seen = 0;
     QObject::connect(grid, &FlexGrid::KeyDown, grid, [&](int &keyCode, int &) { seen = keyCode; });
     const int rows = grid->Rows();

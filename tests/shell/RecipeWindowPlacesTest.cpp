@@ -1,7 +1,9 @@
 // Where recipe windows go and which one has the keys as the brewer minimises, cascades,
 // maximises and restores them, with maximised windows as with normal ones; and the grids
-// of a window laid out again at every change of its size.
+// of a window laid out again at every change of its width.
 #include "RecipeWindowFixture.h"
+
+#include "QRectPrinter.h"
 
 #include "core/AppSettings.h"
 #include "platform/FlexGrid.h"
@@ -146,6 +148,48 @@ TEST_F(RecipeWindowPlacesTest, CascadeShowsTheTitleBarOfEveryWindow)
     }
 }
 
+// Cascade and the Tile commands arrange the windows that are not minimised and leave the
+// minimised ones minimised where they lie, with normal windows as with maximised ones.
+TEST_F(RecipeWindowPlacesTest, CascadeAndTileLeaveMinimisedWindowsWhereTheyLie)
+{
+    const struct {
+        const char *name;
+        QAction *frmMain::*command;
+    } commands[] = {
+        {"Cascade", &frmMain::mnuWindowCascade},
+        {"Tile Horizontal", &frmMain::mnuWindowTileHorizontal},
+        {"Tile Vertical", &frmMain::mnuWindowTileVertical},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (const auto &command : commands) {
+            SCOPED_TRACE(command.name);
+            QList<frmDocument *> docs = ThreeWindows(state);
+            main->mnuFileNew->trigger();
+            docs.append(main->ActiveChild());
+            // The first and the third minimised, each from the front by its own button.
+            QHash<frmDocument *, QRect> places;
+            for (int i : {0, 2}) {
+                docs[i]->BringForward();
+                Minimise(docs[i]);
+            }
+            for (int i : {0, 2})
+                places.insert(docs[i], FrameOf(docs[i])->geometry());
+            (main.get()->*command.command)->trigger();
+            WaitForInput();
+            for (int i : {0, 2}) {
+                EXPECT_TRUE(FrameOf(docs[i])->isMinimized()) << "window " << i;
+                EXPECT_TRUE(FrameOf(docs[i])->isVisible()) << "window " << i;
+                EXPECT_EQ(FrameOf(docs[i])->geometry(), places.value(docs[i])) << "window " << i;
+            }
+            for (int i : {1, 3}) {
+                EXPECT_FALSE(FrameOf(docs[i])->isMinimized()) << "window " << i;
+                EXPECT_FALSE(FrameOf(docs[i])->isMaximized()) << "window " << i;
+            }
+        }
+    }
+}
+
 // A window made normal from maximised, by the restore button at the right end of the menu
 // bar, gets back the place and size it had as a normal window, within the frame, smaller
 // where the frame has shrunk since. One that opened maximised, made normal for the first
@@ -211,7 +255,7 @@ TEST_F(RecipeWindowPlacesTest, AWindowMadeNormalFromMaximisedGetsBackItsPlace)
     EXPECT_TRUE(area.contains(FrameOf(docs[1])->geometry()));
 }
 
-// Every change of a window's size or state lays its page out again at the new size: the
+// Every change of a window's width or state lays its page out again at the new size: the
 // columns of every grid of the page spread over the grid's width, as the window is
 // maximised and as it is made normal again, on every page with a grid.
 TEST_F(RecipeWindowPlacesTest, AWindowMaximisedOrMadeNormalSpreadsTheColumnsOfItsGrids)
@@ -275,6 +319,118 @@ TEST_F(RecipeWindowPlacesTest, AWindowMaximisedOrMadeNormalSpreadsTheColumnsOfIt
     ClickMenuBarButton(QStyle::SC_MdiNormalButton);
     WaitForInput();
     expectSpread(Inside(docs[1])->gridGrain, "left behind, shown again");
+}
+
+// The columns spread over a grid's width, so only a change of width spreads them again: a
+// window made narrower or wider spreads the columns of the page shown; one made shorter or
+// taller, or a grid whose scroll bar below shows or hides, resizes none (a fit sizes the
+// columns to their contents and spreads them again, so it resizes columns of the header).
+TEST_F(RecipeWindowPlacesTest, OnlyAChangeOfWidthSpreadsTheColumnsAgain)
+{
+    main->SetChildState(ChildWindowState::Normal);
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    QMdiSubWindow *frame = FrameOf(doc);
+    FlexGrid *grid = Inside(doc)->gridHops;
+    ClickInto(doc, 3, grid);
+    WaitForInput();
+    int resized = 0;
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid, [&resized] { ++resized; });
+    auto resize = [frame](int width, int height) {
+        return [frame, width, height] { frame->resize(frame->width() + width, frame->height() + height); };
+    };
+    auto scrollBar = [grid](Qt::ScrollBarPolicy policy) {
+        return [grid, policy] { grid->setHorizontalScrollBarPolicy(policy); };
+    };
+    const struct {
+        const char *how;
+        std::function<void()> change;
+        bool spreads;
+    } changes[] = {
+        {"the window made shorter", resize(0, -60), false},
+        {"the window made taller", resize(0, 60), false},
+        {"a scroll bar shown below the grid", scrollBar(Qt::ScrollBarAlwaysOn), false},
+        {"the scroll bar hidden again", scrollBar(Qt::ScrollBarAsNeeded), false},
+        {"the window made narrower", resize(-80, 0), true},
+        {"the window made wider", resize(80, 0), true},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.how);
+        resized = 0;
+        const int width = grid->viewport()->width(), height = grid->viewport()->height();
+        c.change();
+        WaitForInput();
+        ASSERT_NE(grid->viewport()->size(), QSize(width, height)) << "the grid kept its size";
+        if (!c.spreads) {
+            EXPECT_EQ(resized, 0) << "columns resized";
+            continue;
+        }
+        const int spare = grid->viewport()->width() - grid->horizontalHeader()->length();
+        EXPECT_GT(resized, 0);
+        EXPECT_LE(spare, 2 * grid->Cols());
+        EXPECT_GE(spare, 0);
+    }
+}
+
+// A switch among maximised windows lays out no window nobody sees: the one left behind
+// (made normal by the toolkit as the next comes forward maximised) and the others behind
+// fit no grid's columns during the switch, whichever way it goes. A fit sizes the columns
+// to their contents and then spreads them again, so any fit of a grid whose columns are
+// spread resizes columns of its header: the count of those is the count of fits. (Whether
+// they spread once they show again is the test above.)
+TEST_F(RecipeWindowPlacesTest, ASwitchAmongMaximisedWindowsLaysOutNoWindowBehind)
+{
+    main->SetChildState(ChildWindowState::Maximised);
+    // Each on a grid page: Malts & Grains, Hops, Water (two grids).
+    for (int page : {1, 3, 4}) {
+        main->mnuFileNew->trigger();
+        Inside(main->ActiveChild())->SSTab1->setCurrentIndex(page);
+    }
+    WaitForInput();
+    const QList<frmDocument *> docs = main->Documents();
+    QHash<const frmDocument *, int> resized;
+    for (frmDocument *doc : docs) {
+        for (FlexGrid *grid : doc->findChildren<FlexGrid *>())
+            QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid,
+                             [&resized, doc] { ++resized[doc]; });
+    }
+    auto windowList = [this](int number) {
+        main->RefreshWindowList();
+        main->findChild<QAction *>(QStringLiteral("mnuWindowList%1").arg(number))->trigger();
+    };
+    const struct {
+        const char *how;
+        std::function<void()> run;
+    } switches[] = {
+        {"Ctrl+F6", [this] { press(Qt::CTRL | Qt::Key_F6); }},
+        {"Ctrl+F6", [this] { press(Qt::CTRL | Qt::Key_F6); }},
+        {"Ctrl+F6", [this] { press(Qt::CTRL | Qt::Key_F6); }},
+        {"Ctrl+Shift+F6", [this] { press(Qt::CTRL | Qt::SHIFT | Qt::Key_F6); }},
+        {"Ctrl+Shift+F6", [this] { press(Qt::CTRL | Qt::SHIFT | Qt::Key_F6); }},
+        {"the Window menu", [&] { windowList(2); }},
+        {"File > New", [this] { main->mnuFileNew->trigger(); }},
+    };
+    for (const auto &step : switches) {
+        const frmDocument *left = main->ActiveChild();
+        resized.clear();
+        step.run();
+        WaitForInput();
+        frmDocument *front = main->ActiveChild();
+        SCOPED_TRACE(std::string(step.how) + " from " + TitleOf(left) + " to " + TitleOf(front));
+        ASSERT_NE(front, left);
+        ASSERT_TRUE(FrameOf(front)->isMaximized());
+        for (const frmDocument *doc : docs) {
+            if (doc != front)
+                EXPECT_EQ(resized.value(doc), 0) << "columns resized in " << TitleOf(doc) << ", behind";
+        }
+    }
+    // The count sees a fit: the windows behind spread theirs as the one in front is made
+    // normal and they show.
+    resized.clear();
+    ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+    WaitForInput();
+    for (const frmDocument *doc : docs)
+        EXPECT_GT(resized.value(doc), 0) << TitleOf(doc) << " shown again";
 }
 
 // The window in front closes, after the question, while every other one is minimised. With
