@@ -9,7 +9,10 @@
 # maximised, those of a new normal window), within the frame, smaller where the frame has
 # shrunk; the columns of a grid spread over its width at every change of the window's size,
 # both ways; after Cascade every window's title bar shows, the window in front last, so a
-# click on each window's minimise button reaches that window.
+# click on each window's minimise button reaches that window: a window behind minimised so
+# leaves the window in front there with its control, where a digit typed next lands; a
+# minimised window restored by its own button comes forward with its control; one click on a
+# minimise button the pointer already rests on minimises its window.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -170,16 +173,32 @@ run() {
   done
 
   # ---- Cascade: the window in front last; each window's minimise button can be clicked ---------
-  # From here on the windows are normal: the arrangements make them so.
+  # From here on the windows are normal: the arrangements make them so (maximised windows
+  # cover those behind).
   windows=normal
   menu w mnuWindow c
   back_in 0 txtName
   wait_cascaded 1 2 0
   shot 5-cascaded-first-in-front
+  # A window behind minimised by its own button: the window in front stays there with its
+  # keys, not the next one after the minimised one in the order they opened (doc2), and a
+  # digit typed next lands in its box, in no other recipe.
+  click_at doc1.at.minimise
+  wait_for doc1.state minimised
+  back_in 0 txtName
+  typed 0 7 "First Ale Pale7"
+  is doc1.txtName "Second Ale" && is doc2.txtName "Third Ale" ||
+    fail "the digit reached another recipe: '$(value doc1.txtName)', '$(value doc2.txtName)'"
+  wait_for doc0.SSTab1 0
   click_at doc2.at.minimise
   wait_for doc2.state minimised
   back_in 0 txtName
-  wait_for doc0.SSTab1 0
+  shot 6-behind-minimised
+  # Its neighbours: a minimised window restored by its own button comes forward with its
+  # control; the window in front minimised brings the next one not minimised forward.
+  click_at doc1.at.restore
+  made normal 1
+  back_in 1 gridGrain
   click_at doc1.at.minimise
   wait_for doc1.state minimised
   back_in 0 txtName
@@ -190,19 +209,24 @@ run() {
   menu w mnuWindow c
   back_in 1 gridGrain
   wait_cascaded 0 2 1
-  shot 6-cascaded-second-in-front
-  click_at doc2.at.minimise
-  wait_for doc2.state minimised
-  back_in 0 txtName
+  shot 7-cascaded-second-in-front
   click_at doc0.at.minimise
   wait_for doc0.state minimised
+  back_in 1 gridGrain
+  # Cascaded again, the next window lies at the top, its minimise button under the pointer
+  # that has not moved since: one click there, the pointer still, minimises it.
+  menu w mnuWindow c
+  back_in 1 gridGrain
+  wait_cascaded 2 1
+  click_still doc2.at.minimise
+  wait_for doc2.state minimised
   back_in 1 gridGrain
 
   # ---- Closing: each window asks, as this script changed each --------------------------------
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 7-all-closed
+  shot 8-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

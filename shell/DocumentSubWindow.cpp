@@ -8,10 +8,12 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <utility>
 
 void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
 {
@@ -150,9 +152,9 @@ void DocumentSubWindow::changeEvent(QEvent *event)
             MainForm()->SetChildState(ChildWindowState::Normal);
     }
     // A window minimised goes from the front (the toolkit leaves it there, without the
-    // keys): the next one comes forward.
+    // keys): the next one comes forward, or the one in front before the click that did it.
     if (MainForm() && isVisible() && !(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized))
-        MainForm()->NextAfterMinimised(this);
+        MainForm()->NextAfterMinimised(this, m_frontBeforeClick);
     // A maximised window no longer, and not because another comes forward maximised: the
     // windows it covered show again.
     if (MainForm() && (was & Qt::WindowMaximized) && !(now & Qt::WindowMaximized) && !MainForm()->Covered(doc)) {
@@ -161,4 +163,31 @@ void DocumentSubWindow::changeEvent(QEvent *event)
                 other->FitStaleColumns();
         }
     }
+}
+
+void DocumentSubWindow::focusInEvent(QFocusEvent *event)
+{
+    // A press on the frame gives it the keys before it gets the press itself, and that
+    // brings it forward: a press on its minimise button too.
+    QMdiSubWindow *front = mdiArea() ? mdiArea()->currentSubWindow() : nullptr;
+    m_frontBeforePress = event->reason() == Qt::MouseFocusReason && front != this ? front : nullptr;
+    QMdiSubWindow::focusInEvent(event);
+}
+
+void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
+{
+    m_frontBeforeClick = std::exchange(m_frontBeforePress, nullptr);
+    // The toolkit's title bar takes the button pressed, and whether a press moves or sizes
+    // the frame, from the last move it saw; a pointer resting where the frame came to lie
+    // (Cascade, the window that lay there minimised, a menu closed) made none.
+    QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                     Qt::NoButton, Qt::NoButton, event->modifiers(), event->pointingDevice());
+    QMdiSubWindow::mouseMoveEvent(&move);
+    QMdiSubWindow::mousePressEvent(event);
+}
+
+void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    QMdiSubWindow::mouseReleaseEvent(event);
+    m_frontBeforeClick = nullptr;
 }

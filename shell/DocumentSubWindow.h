@@ -5,6 +5,7 @@
 // next new window. A minimised frame comes back in that state whichever way, and a frame
 // back to normal takes the place and size it had when it left it.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRect>
 
 class frmDocument;
@@ -32,7 +33,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRect m_normalPlace; // the geometry it had when it last left the normal state
+    // The window in front when a press on this frame, behind until then, brought it
+    // forward: from the press until it reaches the frame, and from then until its release.
+    QPointer<QMdiSubWindow> m_frontBeforePress, m_frontBeforeClick;
 };

@@ -395,8 +395,9 @@ public:
     // window, in the order they were opened, wrapping round.
     void NextDocumentWindow(bool forward);
     // A document window minimised while in front (its frame's own button): the next one
-    // that is not minimised comes forward.
-    void NextAfterMinimised(QMdiSubWindow *minimised);
+    // that is not minimised comes forward. A window behind brought forward by the press on
+    // its minimise button leaves the front to the one that was there (wasInFront).
+    void NextAfterMinimised(QMdiSubWindow *minimised, QMdiSubWindow *wasInFront = nullptr);
 
     void mnuHelpContents_Click();
     // The help page of the active document's tab ("Tab1" to "Tab9"), or the start page

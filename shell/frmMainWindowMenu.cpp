@@ -154,7 +154,7 @@ void frmMain::NextDocumentWindow(bool forward)
     ShowDocumentWindow(at < 0 ? windows.first() : windows.at((at + (forward ? 1 : n - 1)) % n));
 }
 
-void frmMain::NextAfterMinimised(QMdiSubWindow *minimised)
+void frmMain::NextAfterMinimised(QMdiSubWindow *minimised, QMdiSubWindow *wasInFront)
 {
     // The next window in the order the window keys go that is not minimised comes forward,
     // in the stored state; with every window minimised, the minimised one stays in front.
@@ -162,6 +162,11 @@ void frmMain::NextAfterMinimised(QMdiSubWindow *minimised)
     const qsizetype at = windows.indexOf(minimised), n = windows.size();
     if (at < 0 || mdiArea->activeSubWindow() != minimised)
         return;
+    // A window behind was minimised: the one in front stays there, as it was.
+    if (wasInFront && wasInFront != minimised && !wasInFront->isMinimized() && wasInFront->isVisible()) {
+        ShowDocumentWindow(wasInFront);
+        return;
+    }
     for (qsizetype i = 1; i < n; ++i) {
         QMdiSubWindow *next = windows.at((at + i) % n);
         if (next->isMinimized() || !next->isVisible())

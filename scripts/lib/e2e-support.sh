@@ -292,6 +292,20 @@ click_at() {
   xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" "${clicks[@]}"
   until_ok "$limit" clicks_in $((before + ${3:-1})) || fail "the program did not get the click on $1 within ${limit}s"
 }
+# click_still KEY: click what the program reports under KEY, which the pointer already
+# rests on: a press and a release with no move before them, as a click on a spot the
+# pointer has not left (moves sent together reach the program as one, and one to where the
+# pointer is tells it nothing).
+click_still() {
+  local at before X Y SCREEN WINDOW
+  point "$1"
+  at=$(value "$1")
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X,$Y" = "$at" ] || fail "the pointer rests at $X,$Y, not on $1 at $at"
+  before=$(value clicks)
+  xdotool mousedown 1 mouseup 1
+  until_ok "$limit" clicks_in $((before + 1)) || fail "the program did not get the click on $1 within ${limit}s"
+}
 # drag KEY TARGET: press on what KEY reports, move step by step to TARGET, release there.
 # The caller waits for what the drop changed and then for drag=0: until the drag is over
 # the pointer is still the drag's, and a click would go to it.

@@ -51,6 +51,14 @@ protected:
         else
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
+    // A click where the pointer already rests: the window system sends the press with no move
+    // before it (nor does it when moves sent together reach the program as one, to where the
+    // pointer was).
+    static void ClickWhereThePointerRests(const QWidget *widget, QPoint point)
+    {
+        QWidget *top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, point));
+    }
     // The frame's own gestures on its title bar: a button clicked, or a double-click on the
     // title.
     static void ClickTitleBar(QMdiSubWindow *frame, QStyle::SubControl part)

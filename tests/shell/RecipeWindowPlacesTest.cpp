@@ -106,6 +106,97 @@ TEST_F(RecipeWindowPlacesTest, MinimisingTheWindowInFrontBringsTheNextOneForward
     }
 }
 
+// A click on the minimise button of a window behind minimises that window alone: the window
+// in front stays in front, in its state, above the others and with its control, so a digit
+// typed next lands there and in no other recipe. The press that starts the click brings the
+// window behind forward for a moment. Maximised windows cover the others: Cascade shows them
+// all, normal. Its neighbours: a minimised window comes back by its own Restore button with
+// its control, and the window in front minimised still brings the next one forward.
+TEST_F(RecipeWindowPlacesTest, MinimisingAWindowBehindLeavesTheWindowInFrontInFront)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        const QList<frmDocument *> docs = ThreeWindows(state);
+        // The last window opened in front, with the keys in its notes: the next one after
+        // each window behind, in the order they opened, is another.
+        frmDocument *front = docs[2];
+        front->BringForward();
+        ClickInto(front, 8, Inside(front)->txtNotes);
+        main->mnuWindowCascade->trigger();
+        ASSERT_EQ(main->ChildState(), ChildWindowState::Normal);
+        for (int behind : {0, 1}) {
+            SCOPED_TRACE(behind);
+            ClickTitleBar(FrameOf(docs[behind]), QStyle::SC_TitleBarMinButton);
+            EXPECT_TRUE(FrameOf(docs[behind])->isMinimized());
+            EXPECT_EQ(InFront(), TitleOf(front));
+            EXPECT_EQ(main->ActiveChild(), front);
+            EXPECT_FALSE(FrameOf(front)->isMinimized() || FrameOf(front)->isMaximized());
+            EXPECT_EQ(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), FrameOf(front));
+            EXPECT_EQ(FocusName(), "txtNotes");
+            EXPECT_EQ(main->ChildState(), ChildWindowState::Normal);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(Inside(front)->txtNotes->toPlainText(), QStringLiteral("7"));
+        for (frmDocument *doc : {docs[0], docs[1]})
+            EXPECT_FALSE(Inside(doc)->Changed) << TitleOf(doc);
+        // Restored by its own button: in front, with its control.
+        ClickTitleBar(FrameOf(docs[0]), QStyle::SC_TitleBarNormalButton);
+        EXPECT_FALSE(FrameOf(docs[0])->isMinimized());
+        EXPECT_EQ(InFront(), TitleOf(docs[0]));
+        EXPECT_EQ(FocusName(), "txtNotes");
+        // The window in front minimised: the next one not minimised comes forward.
+        ClickTitleBar(FrameOf(docs[0]), QStyle::SC_TitleBarMinButton);
+        EXPECT_TRUE(FrameOf(docs[0])->isMinimized());
+        EXPECT_EQ(InFront(), TitleOf(front));
+        EXPECT_EQ(FocusName(), "txtNotes");
+        Inside(front)->Changed = false;
+    }
+}
+
+// One click on a window's minimise button minimises it, in front or behind, also where the
+// pointer rests on the button and sends no move before the press: the window at the top of
+// a cascade minimised, Cascade puts the next one there, its button under the pointer that
+// clicked. The frame took the button from the last move it saw over it, none, and the press
+// only brought the window forward. With maximised windows, the minimise button in the menu
+// bar clicked twice: the window that comes forward shows its own there.
+TEST_F(RecipeWindowPlacesTest, OneClickOnAMinimiseButtonUnderAStillPointerMinimisesItsWindow)
+{
+    auto minButton = [](QMdiSubWindow *frame) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(frame, &layout);
+        return frame->mapTo(frame->window(), TitleBarPart(frame, QStyle::SC_TitleBarMinButton).center());
+    };
+    for (bool inFront : {false, true}) {
+        SCOPED_TRACE(inFront ? "the window in front" : "a window behind");
+        const QList<frmDocument *> docs = ThreeWindows(ChildWindowState::Normal);
+        auto cascade = [&](frmDocument *top) {
+            docs[2]->BringForward();
+            main->mnuWindowCascade->trigger();
+            if (inFront)
+                top->BringForward();
+        };
+        cascade(docs[0]);
+        const QPoint rest = minButton(FrameOf(docs[0]));
+        ClickTitleBar(FrameOf(docs[0]), QStyle::SC_TitleBarMinButton);
+        ASSERT_TRUE(FrameOf(docs[0])->isMinimized());
+        cascade(docs[1]);
+        ASSERT_EQ(minButton(FrameOf(docs[1])), rest);
+        ClickWhereThePointerRests(main.get(), rest);
+        EXPECT_TRUE(FrameOf(docs[1])->isMinimized());
+    }
+    main->mnuFileCloseAll->trigger();
+    main->SetChildState(ChildWindowState::Maximised);
+    main->mnuFileNew->trigger();
+    main->mnuFileNew->trigger();
+    ClickMenuBarButton(QStyle::SC_MdiMinButton);
+    ASSERT_TRUE(FrameOf(main->Documents().last())->isMinimized());
+    const QWidget *shownBy = nullptr;
+    const QRect button = MenuBarFrameButton(main->menuBar(), QStyle::SC_MdiMinButton, &shownBy);
+    ASSERT_NE(shownBy, nullptr);
+    ClickWhereThePointerRests(shownBy, button.center());
+    EXPECT_TRUE(FrameOf(main->Documents().first())->isMinimized()) << "the window that came forward";
+}
+
 // After Cascade every window's title bar shows, whichever window was in front: the windows
 // take the places of the cascade in the order they opened, the one in front last, on top
 // of the others, with its keys where they were.
