@@ -12,7 +12,12 @@
 # click on each window's minimise button reaches that window: a window behind minimised so
 # leaves the window in front there with its control, where a digit typed next lands; a
 # minimised window restored by its own button comes forward with its control; one click on a
-# minimise button the pointer already rests on minimises its window.
+# minimise button the pointer already rests on minimises its window; the Tile commands
+# arrange the windows that are not minimised above the row of minimised bars, which stay in
+# sight, so a click on a bar's Restore button brings it back; a window made normal in a frame
+# made smaller meanwhile uncovers windows that lie within the frame too, so one brought
+# forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
+# bar.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -55,6 +60,35 @@ cascaded() {
   done
 }
 wait_cascaded() { until_ok "$limit" cascaded "$@" || fail "the cascade is not in the order $*"; }
+# tiled_above DOC...: the bars of the minimised windows lie within the frame area along its
+# bottom; those windows lie within it above the bars and reach down to them; no scroll bar
+# shows.
+tiled_above() {
+  local i=0 d x y w h top="" bottom=0 reach=0
+  is frameBars none || return 1
+  while [ -n "$(value "doc$i.title")" ]; do
+    if is "doc$i.state" minimised; then
+      IFS=, read -r x y w h <<<"$(value "doc$i.frame")"
+      [ "$x" -ge 0 ] && [ $((x + w)) -le "$(area_part 1)" ] || return 1
+      [ -z "$top" ] || [ "$y" -lt "$top" ] && top=$y
+      [ $((y + h)) -le "$bottom" ] || bottom=$((y + h))
+    fi
+    i=$((i + 1))
+  done
+  [ -n "$top" ] && [ "$bottom" -eq "$(area_part 2)" ] || return 1
+  for d in "$@"; do
+    IFS=, read -r x y w h <<<"$(value "doc$d.frame")"
+    fits "$d" && [ $((y + h)) -le "$top" ] || return 1
+    [ $((y + h)) -le "$reach" ] || reach=$((y + h))
+  done
+  [ "$reach" -eq "$top" ]
+}
+wait_tiled_above() {
+  local i=0 all=""
+  until_ok "$limit" tiled_above "$@" && return
+  while [ -n "$(value "doc$i.title")" ]; do all+=" doc$i $(value "doc$i.state") $(value "doc$i.frame");"; i=$((i + 1)); done
+  fail "not tiled above the minimised bars in $(value frameArea) with scroll bars $(value frameBars):$all"
+}
 
 # run STATE: the whole round with recipe windows in that stored state (0 normal, 2
 # maximised), in a program folder of its own.
@@ -222,11 +256,81 @@ run() {
   wait_for doc2.state minimised
   back_in 1 gridGrain
 
+  # ---- Tile: the windows not minimised take the area above the minimised bars ----------------
+  # doc0 and doc2 are minimised. With maximised windows, the one in front is maximised over
+  # their bars first.
+  if [ "$1" = 2 ]; then
+    click_at doc1.at.maximise
+    made maximised 1
+    windows=maximised
+  fi
+  menu w mnuWindow h
+  windows=normal
+  back_in 1 gridGrain
+  wait_tiled_above 1
+  shot 8-tiled-above-minimised
+  # A click on a bar's Restore button brings that window back, normal as the tiles are.
+  click_at doc2.at.restore
+  back_in 2 gridHops
+  wait_fits 2
+  menu w mnuWindow v
+  back_in 2 gridHops
+  wait_tiled_above 1 2
+  click_at doc0.at.restore
+  back_in 0 txtName
+  wait_fits 0
+  wait_for frameBars none
+
+  # ---- A frame made smaller: a window made normal uncovers windows that lie within it --------
+  # Three tiles side by side; then the third maximised in front of the others (with maximised
+  # windows, each maximised in turn, the others made normal behind as the next came forward).
+  menu w mnuWindow v
+  back_in 0 txtName
+  if [ "$1" = 2 ]; then
+    click_at doc0.at.maximise
+    made maximised 0
+    windows=maximised
+    xdotool key ctrl+F6
+    back_in 1 gridGrain
+    xdotool key ctrl+F6
+    back_in 2 gridHops
+  else
+    menu w mnuWindow 3
+    back_in 2 gridHops
+    click_at doc2.at.maximise
+    made maximised 2
+    windows=maximised
+  fi
+  size=$(value frameArea)
+  xdotool windowsize "$main_window" 760 540
+  wait_change frameArea "$size"
+  click_at doc2.at.restore
+  made normal 2
+  windows=normal
+  back_in 2 gridHops
+  for d in 0 1 2; do wait_fits "$d"; done
+  wait_for frameBars none
+  shot 9-uncovered-within-a-smaller-frame
+  # Each brought forward lies within the frame, with no scroll bar: by a click on the part
+  # of its title that shows, by the Window menu and by Ctrl+F6.
+  click_at doc0.at.titleShows
+  back_in 0 txtName
+  wait_fits 0
+  wait_for frameBars none
+  menu w mnuWindow 2
+  back_in 1 gridGrain
+  wait_fits 1
+  wait_for frameBars none
+  xdotool key ctrl+F6
+  back_in 2 gridHops
+  wait_fits 2
+  wait_for frameBars none
+
   # ---- Closing: each window asks, as this script changed each --------------------------------
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 8-all-closed
+  shot 10-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

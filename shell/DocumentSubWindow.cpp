@@ -24,9 +24,8 @@ void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
     sub->move(inside(g.x(), g.width(), area.x(), area.width()), inside(g.y(), g.height(), area.y(), area.height()));
 }
 
-QRect RoomBesidesOthers(const QMdiSubWindow *sub)
+QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed)
 {
-    const QMdiArea *area = sub->mdiArea();
     const QScrollBar *across = area->horizontalScrollBar();
     const QScrollBar *down = area->verticalScrollBar();
     const int acrossHeight = across->sizeHint().height(), downWidth = down->sizeHint().width();
@@ -39,7 +38,7 @@ QRect RoomBesidesOthers(const QMdiSubWindow *sub)
         room.rwidth() += downWidth;
     QRect others;
     for (const QMdiSubWindow *other : area->subWindowList()) {
-        if (other != sub && other->isVisible() && !other->isMinimized())
+        if (!placed.contains(other) && other->isVisible() && !other->isMinimized())
             others |= other->geometry();
     }
     auto pastWidth = [&](int width) { return others.isValid() && (others.left() < 0 || others.right() >= width); };
@@ -73,6 +72,19 @@ DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
         for (QAction *action : menu->actions())
             action->setShortcuts({});
     }
+}
+
+QRect DocumentSubWindow::NormalPlace() const
+{
+    return m_normalPlace.isValid() && geometry() == m_putBack ? m_normalPlace : geometry();
+}
+
+void DocumentSubWindow::PutAt(const QRect &place, const QRect &room)
+{
+    m_normalPlace = place;
+    setGeometry(QRect(place.topLeft(), place.size().boundedTo(room.size())));
+    KeepInsideFrame(this, room);
+    m_putBack = geometry();
 }
 
 frmDocument *DocumentSubWindow::Document() const
@@ -127,10 +139,24 @@ void DocumentSubWindow::changeEvent(QEvent *event)
         // Back to normal: the place and size it had, not grown to the document's own size
         // (which left a tiled window reaching past the frame) nor the whole frame it had
         // while maximised, and within the frame, made smaller where the frame has shrunk.
-        if (m_normalPlace.isValid() && mdiArea()) {
-            const QRect room = RoomBesidesOthers(this);
-            setGeometry(QRect(m_normalPlace.topLeft(), m_normalPlace.size().boundedTo(room.size())));
-            KeepInsideFrame(this, room);
+        // Made normal from maximised by the brewer (not as another comes forward maximised),
+        // it uncovers the windows behind it, normal beneath it: they get the same, from their
+        // own normal place, so none comes forward later reaching past the frame.
+        if (QMdiArea *area = mdiArea(); area && m_normalPlace.isValid()) {
+            QList<QMdiSubWindow *> shown{this};
+            if ((was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc)) {
+                for (QMdiSubWindow *other : area->subWindowList()) {
+                    if (other != this && other->isVisible() && !other->isMinimized() && !other->isMaximized()
+                        && qobject_cast<DocumentSubWindow *>(other))
+                        shown.append(other);
+                }
+            }
+            const QRect room = RoomBesides(area, shown);
+            PutAt(m_normalPlace, room);
+            for (QMdiSubWindow *other : shown.sliced(1)) {
+                auto *behind = static_cast<DocumentSubWindow *>(other);
+                behind->PutAt(behind->NormalPlace(), room);
+            }
         }
         // A minimised window comes back in the stored state whichever way, its own
         // Restore and a double-click on its title as well.
@@ -180,9 +206,11 @@ void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
     // The toolkit's title bar takes the button pressed, and whether a press moves or sizes
     // the frame, from the last move it saw; a pointer resting where the frame came to lie
     // (Cascade, the window that lay there minimised, a menu closed) made none.
-    QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
-                     Qt::NoButton, Qt::NoButton, event->modifiers(), event->pointingDevice());
-    QMdiSubWindow::mouseMoveEvent(&move);
+    if (event->buttons() == event->button()) {
+        QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                         Qt::NoButton, Qt::NoButton, event->modifiers(), event->pointingDevice());
+        QMdiSubWindow::mouseMoveEvent(&move);
+    }
     QMdiSubWindow::mousePressEvent(event);
 }
 

@@ -3,7 +3,9 @@
 // document's close request (unsaved changes) and unload, which takes it out of the main
 // window's collection; a frame the brewer makes maximised or normal sets the state of the
 // next new window. A minimised frame comes back in that state whichever way, and a frame
-// back to normal takes the place and size it had when it left it.
+// back to normal takes the place and size it had when it left it, as do the windows it
+// covered while maximised.
+#include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
@@ -13,9 +15,14 @@ class frmDocument;
 // On each axis where the window fits in the area it lies wholly inside; where it does not,
 // it starts at the area's edge.
 void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area);
-// The part of the frame area a window can take without reaching under a scroll bar: the
-// scroll bars the other windows call for (where they reach past the area) take their room.
-QRect RoomBesidesOthers(const QMdiSubWindow *sub);
+// The part of the frame area windows placed together can take without reaching under a
+// scroll bar: the scroll bars the other windows call for (where they reach past the area)
+// take their room.
+QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed);
+inline QRect RoomBesidesOthers(QMdiSubWindow *sub)
+{
+    return RoomBesides(sub->mdiArea(), {sub});
+}
 
 class DocumentSubWindow : public QMdiSubWindow
 {
@@ -38,7 +45,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Where a normal frame belongs: the place it had when it last left the normal state
+    // while it still lies where it was put back, or else where it lies.
+    QRect NormalPlace() const;
+    // Puts a normal frame at that place, within room and smaller where room is.
+    void PutAt(const QRect &place, const QRect &room);
+
     QRect m_normalPlace; // the geometry it had when it last left the normal state
+    QRect m_putBack;     // the geometry it was given as it came back to normal
     // The window in front when a press on this frame, behind until then, brought it
     // forward: from the press until it reaches the frame, and from then until its release.
     QPointer<QMdiSubWindow> m_frontBeforePress, m_frontBeforeClick;

@@ -1,7 +1,9 @@
 #include "shell/FrameButtons.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegion>
 #include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
 
@@ -17,6 +19,26 @@ QRect TitleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part)
     bar.text = frame->windowTitle();
     bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
     return frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, part, frame);
+}
+
+QRect ShownTitle(const QMdiSubWindow *frame)
+{
+    const QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    const QRect title = TitleBarPart(frame, QStyle::SC_TitleBarLabel);
+    if (!area || title.isEmpty())
+        return {};
+    QRegion shown = QRegion(title.translated(frame->pos())) & area->viewport()->rect();
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stack.indexOf(frame) + 1; i > 0 && i < stack.size(); ++i) {
+        if (stack.at(i)->isVisible())
+            shown -= stack.at(i)->geometry();
+    }
+    QRect largest;
+    for (const QRect &piece : shown) {
+        if (piece.width() * piece.height() > largest.width() * largest.height())
+            largest = piece;
+    }
+    return largest.translated(-frame->pos());
 }
 
 QRect MenuBarFrameButton(const QWidget *menuBar, QStyle::SubControl button, const QWidget **shownBy)

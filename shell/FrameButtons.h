@@ -12,6 +12,10 @@ class QWidget;
 // coordinates; empty when the frame shows none.
 QRect TitleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part);
 
+// The largest piece of the frame's title that no window above it covers, in the frame's
+// coordinates (where a click brings a window behind forward); empty where none shows.
+QRect ShownTitle(const QMdiSubWindow *frame);
+
 // The menu bar's button of a maximised frame (SC_MdiMinButton, SC_MdiNormalButton,
 // SC_MdiCloseButton), in the coordinates of the widget that shows them, which it returns
 // (null while no frame is maximised).

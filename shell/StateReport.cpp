@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -142,7 +143,11 @@ QString MainWindowLines(const frmMain *main)
     text += ReportLine(QStringLiteral("defaultBoilVol"), main->BoilVol);
     text += ReportLine(QStringLiteral("defaultTotalVol"), main->TotalVol);
     const QRect area = main->mdiArea->viewport()->rect();
-    return text + ReportLine(QStringLiteral("frameArea"), QStringLiteral("%1,%2").arg(area.width()).arg(area.height()));
+    text += ReportLine(QStringLiteral("frameArea"), QStringLiteral("%1,%2").arg(area.width()).arg(area.height()));
+    static const char *const bars[] = {"none", "across", "down", "both"};
+    const int shown = (main->mdiArea->horizontalScrollBar()->isVisible() ? 1 : 0)
+                      + (main->mdiArea->verticalScrollBar()->isVisible() ? 2 : 0);
+    return text + ReportLine(QStringLiteral("frameBars"), QLatin1String(bars[shown]));
 }
 
 // Where the frame shows its own buttons and title: its title bar, or while maximised the
@@ -170,7 +175,10 @@ QString FrameButtonLines(const frmMain *main, const QMdiSubWindow *frame, const 
         text += ReportLine(p + QStringLiteral("at.") + QLatin1String(part.key),
                            at.isEmpty() || !shownBy ? QString() : ReportPosition(shownBy, at));
     }
-    return text;
+    const QRect shown = ShownTitle(frame);
+    return text
+           + ReportLine(p + QStringLiteral("at.titleShows"),
+                        shown.isEmpty() ? QString() : ReportPosition(frame, shown));
 }
 
 QString DocumentLines(const frmMain *main)

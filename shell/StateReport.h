@@ -12,11 +12,13 @@
 //   focusText, focusItem: where keys go
 //   documents, mru<n>, undo (the caption of Edit > Undo while it is enabled), act.<menu item> 1 or 0
 //   tb.<button>, tb.<button>.tag, at.tb<button>, tb.iconSize, tb.flat, autoSave,
-//   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings
+//   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings;
+//   frameBars: the scroll bars the frame area shows (none, across, down or both)
 //   doc<n>.title, .active, .changed, .frame, .state (normal, maximised or minimised),
 //   .at.minimise, .at.restore, .at.maximise, .at.close, .at.titleText (the frame's own
-//   buttons and title, on the menu bar for the maximised frame in front), .totalBg, and
-//   the controls of each document
+//   buttons and title, on the menu bar for the maximised frame in front), .at.titleShows
+//   (the part of its title no other window covers), .totalBg, and the controls of each
+//   document
 //   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, dlg.window (its X
 //   window), and the controls of the modal dialog
 // The controls' keys are described in StateReportControls.h.

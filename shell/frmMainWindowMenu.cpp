@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 
 void frmMain::mnuWindowCascade_Click()
 {
@@ -43,14 +44,37 @@ void frmMain::mnuWindowTileVertical_Click()
     TileDocuments(Qt::Vertical);
 }
 
+namespace {
+
+// Lays the bars of minimised windows out in rows along the bottom of the area, left to right
+// and then a row higher, as the frame area lays them out itself when it changes size (it
+// puts that off while a window is maximised, so a bar may still lie where the old size had
+// it); the height of those rows.
+int ArrangeMinimisedRows(const QList<QMdiSubWindow *> &bars, const QRect &area)
+{
+    if (bars.isEmpty())
+        return 0;
+    const QSize bar(std::max(bars.first()->width(), 1), bars.first()->height());
+    const qsizetype perRow = std::max(area.width() / bar.width(), 1);
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const QRect place(area.left() + int(i % perRow) * bar.width(),
+                          area.bottom() + 1 - int(i / perRow + 1) * bar.height(), bar.width(), bar.height());
+        bars.at(i)->setGeometry(QStyle::visualRect(bars.at(i)->layoutDirection(), area, place));
+    }
+    return int((bars.size() + perRow - 1) / perRow) * bar.height();
+}
+
+} // namespace
+
 void frmMain::TileDocuments(Qt::Orientation orientation)
 {
     // Horizontal tiles lie one above the other across the whole width; vertical tiles
-    // stand side by side over the whole height. Minimised windows stay as they are.
-    QList<QMdiSubWindow *> windows;
+    // stand side by side. They take the area above the rows of minimised windows, whose
+    // bars stay in sight there.
+    QList<QMdiSubWindow *> windows, minimised;
     for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub->isVisible() && !sub->isMinimized())
-            windows.append(sub);
+        if (sub->isVisible())
+            (sub->isMinimized() ? minimised : windows).append(sub);
     }
     if (windows.isEmpty())
         return;
@@ -63,7 +87,8 @@ void frmMain::TileDocuments(Qt::Orientation orientation)
     const Qt::ScrollBarPolicy down = mdiArea->verticalScrollBarPolicy();
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QRect area = mdiArea->viewport()->rect();
+    QRect area = mdiArea->viewport()->rect();
+    area.setHeight(std::max(area.height() - ArrangeMinimisedRows(minimised, area), 0));
     const int n = int(windows.size());
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow *sub = windows.at(i);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -197,6 +198,51 @@ TEST_F(RecipeWindowPlacesTest, OneClickOnAMinimiseButtonUnderAStillPointerMinimi
     EXPECT_TRUE(FrameOf(main->Documents().first())->isMinimized()) << "the window that came forward";
 }
 
+// A window minimised by its own button brings the next one forward. Where that one's
+// minimise button then lies under the pointer, which has not moved since (windows made to
+// fill a small frame lie on one another), a click there minimises it too: no pointer move
+// tells the frame what lies under the press.
+TEST_F(RecipeWindowPlacesTest, AClickReachesTheButtonOfAWindowThatCameForwardUnderAStillPointer)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        main->mnuFileCloseAll->trigger();
+        main->SetChildState(state);
+        main->mnuFileNew->trigger();
+        main->mnuFileNew->trigger();
+        const QList<frmDocument *> docs = main->Documents();
+        for (frmDocument *doc : docs) {
+            if (state == ChildWindowState::Normal)
+                FrameOf(doc)->setGeometry(40, 30, 700, 500);
+        }
+        WaitForInput();
+        // The minimise button of the window in front, in the main window's terms.
+        auto minimiseButton = [&] {
+            const QWidget *shownBy = FrameOf(main->ActiveChild());
+            QRect rect;
+            if (state == ChildWindowState::Maximised) {
+                rect = MenuBarFrameButton(main->menuBar(), QStyle::SC_MdiMinButton, &shownBy);
+            } else {
+                QEvent layout(QEvent::LayoutRequest);
+                QCoreApplication::sendEvent(FrameOf(main->ActiveChild()), &layout);
+                rect = TitleBarPart(FrameOf(main->ActiveChild()), QStyle::SC_TitleBarMinButton);
+            }
+            return shownBy ? shownBy->mapTo(main.get(), rect.center()) : QPoint(-1, -1);
+        };
+        QWindow *window = main->windowHandle();
+        const QPoint at = minimiseButton();
+        QTest::mouseMove(window, at - QPoint(1, 1));
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(FrameOf(docs[1])->isMinimized());
+        ASSERT_EQ(InFront(), TitleOf(docs[0]));
+        WaitForInput();
+        ASSERT_EQ(minimiseButton(), at) << "its minimise button lies under the pointer";
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(FrameOf(docs[0])->isMinimized());
+    }
+}
+
 // After Cascade every window's title bar shows, whichever window was in front: the windows
 // take the places of the cascade in the order they opened, the one in front last, on top
 // of the others, with its keys where they were.
@@ -314,15 +360,19 @@ TEST_F(RecipeWindowPlacesTest, AWindowMadeNormalFromMaximisedGetsBackItsPlace)
         }
     }
     // The frame made smaller meanwhile, with another window that then reaches past it: the
-    // scroll bars it calls for cover nothing of this one.
+    // scroll bars it calls for cover nothing of this one, back from minimised. (Made normal
+    // from maximised, it would uncover the other, which comes within the frame too:
+    // WindowsUncoveredInASmallerFrameLieWithinIt.)
     main->mnuFileNew->trigger();
     ASSERT_FALSE(FrameOf(main->ActiveChild())->isMaximized());
     FrameOf(main->ActiveChild())->move(300, 200);
     main->Documents().first()->BringForward();
-    ClickTitleBar(frame, QStyle::SC_TitleBarMaxButton);
+    ClickTitleBar(frame, QStyle::SC_TitleBarMinButton);
+    ASSERT_TRUE(frame->isMinimized());
     main->resize(700, 600);
     WaitForInput();
-    ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+    ClickTitleBar(frame, QStyle::SC_TitleBarNormalButton);
+    ASSERT_FALSE(frame->isMinimized());
     WaitForInput();
     ASSERT_TRUE(main->mdiArea->verticalScrollBar()->isVisible());
     const QRect smaller = main->mdiArea->viewport()->rect();
@@ -344,6 +394,162 @@ TEST_F(RecipeWindowPlacesTest, AWindowMadeNormalFromMaximisedGetsBackItsPlace)
     EXPECT_FALSE(FrameOf(docs[1])->isMaximized());
     EXPECT_EQ(FrameOf(docs[1])->size(), newPlace.size());
     EXPECT_TRUE(area.contains(FrameOf(docs[1])->geometry()));
+}
+
+// The frame made smaller while a window is maximised, then that window made normal: the
+// windows it covered, normal beneath it, lie within the frame too, at their normal places
+// made smaller where the frame shrank, so that any of them brought forward (by a click on
+// its title, the Window menu or Ctrl+F6) shows whole, and no scroll bar shows; a minimised
+// one brought back comes within the frame as well. With windows that opened maximised, and
+// with normal ones of which the brewer maximised one.
+TEST_F(RecipeWindowPlacesTest, WindowsUncoveredInASmallerFrameLieWithinIt)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        // Windows that fill the smaller frame, and windows smaller than it, where the first
+        // shows beside the window in front.
+        const struct {
+            QSize smaller;
+            bool firstShows;
+        } frames[] = {{{760, 540}, false}, {{1000, 700}, true}};
+        for (const auto &[smaller, firstShows] : frames) {
+            SCOPED_TRACE(state == ChildWindowState::Maximised ? "opened maximised" : "opened normal");
+            SCOPED_TRACE(smaller.width());
+            main->mnuFileCloseAll->trigger();
+            main->resize(1280, 1000);
+            WaitForInput();
+            main->SetChildState(state);
+            for (int i = 0; i < 4; ++i)
+                main->mnuFileNew->trigger();
+            const QList<frmDocument *> docs = main->Documents();
+            Minimise(docs[3]);
+            docs[2]->BringForward();
+            if (state == ChildWindowState::Normal)
+                ClickTitleBar(FrameOf(docs[2]), QStyle::SC_TitleBarMaxButton);
+            ASSERT_TRUE(FrameOf(docs[2])->isMaximized());
+            main->resize(smaller);
+            WaitForInput();
+            ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+            WaitForInput();
+            ASSERT_FALSE(FrameOf(docs[2])->isMaximized());
+            const QRect area = main->mdiArea->viewport()->rect();
+            auto expectWithin = [&](const frmDocument *doc, const char *when) {
+                const QRect g = qobject_cast<QMdiSubWindow *>(doc->parentWidget())->geometry();
+                EXPECT_TRUE(area.contains(g))
+                    << TitleOf(doc) << " " << when << " lies at " << g.x() << "," << g.y() << " " << g.width() << "x"
+                    << g.height() << " in " << area.width() << "x" << area.height();
+            };
+            auto expectNoScrollBar = [&](const char *when) {
+                EXPECT_FALSE(main->mdiArea->horizontalScrollBar()->isVisible()) << when;
+                EXPECT_FALSE(main->mdiArea->verticalScrollBar()->isVisible()) << when;
+            };
+            expectNoScrollBar("as the window in front was made normal");
+            for (const frmDocument *doc : docs)
+                expectWithin(doc, "uncovered");
+            EXPECT_TRUE(FrameOf(docs[3])->isMinimized());
+            // Each brought forward, the first by a click on the part of its title that shows,
+            // where any does (the others cover it wholly in the smallest frame).
+            const QRect shows = ShownTitle(FrameOf(docs[0]));
+            EXPECT_EQ(!shows.isEmpty(), firstShows);
+            auto pick = [&](int entry) {
+                main->RefreshWindowList();
+                main->findChild<QAction *>(QStringLiteral("mnuWindowList%1").arg(entry))->trigger();
+            };
+            const struct {
+                const char *how;
+                int doc;
+                std::function<void()> bring;
+            } ways[] = {
+                {"a click where it shows, or the Window menu", 0,
+                 [&] {
+                     if (!shows.isEmpty())
+                         ClickWindowAt(FrameOf(docs[0]), shows.center());
+                     else
+                         pick(1);
+                 }},
+                {"Ctrl+F6", 1, [&] { press(Qt::CTRL | Qt::Key_F6); }},
+                {"the Window menu", 2, [&] { pick(3); }},
+                {"Ctrl+F6 to the minimised one", 3, [&] { press(Qt::CTRL | Qt::Key_F6); }},
+            };
+            for (const auto &way : ways) {
+                SCOPED_TRACE(way.how);
+                way.bring();
+                WaitForInput();
+                EXPECT_EQ(InFront(), TitleOf(docs[way.doc]));
+                EXPECT_FALSE(FrameOf(docs[way.doc])->isMinimized() || FrameOf(docs[way.doc])->isMaximized());
+                expectWithin(docs[way.doc], "brought forward");
+                expectNoScrollBar(way.how);
+            }
+        }
+    }
+    main->resize(1280, 1000);
+}
+
+// Tile Horizontal and Tile Vertical arrange the windows that are not minimised in the area
+// above the rows of minimised bars, filling it, so that every bar stays in sight and a click
+// on its Restore button brings it back. The bars take their rows along the bottom, more
+// than one where they need it, one found elsewhere (where the frame's old size had it) back
+// among them, and no scroll bar shows.
+TEST_F(RecipeWindowPlacesTest, TileLeavesTheRowsOfMinimisedWindowsInSight)
+{
+    const QAction *tile[] = {main->mnuWindowTileHorizontal, main->mnuWindowTileVertical};
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        for (const QAction *command : tile) {
+            SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+            SCOPED_TRACE(command->objectName().toStdString());
+            main->mnuFileCloseAll->trigger();
+            // Three bars in a row.
+            main->resize(640, 800);
+            WaitForInput();
+            main->SetChildState(state);
+            for (int i = 0; i < 6; ++i)
+                main->mnuFileNew->trigger();
+            const QList<frmDocument *> docs = main->Documents();
+            const QList<frmDocument *> minimised = {docs[0], docs[2], docs[3], docs[5]};
+            for (frmDocument *doc : minimised) {
+                doc->BringForward();
+                Minimise(doc);
+            }
+            FrameOf(docs[3])->move(200, 100);
+            const_cast<QAction *>(command)->trigger();
+            WaitForInput();
+
+            const QRect area = main->mdiArea->viewport()->rect();
+            EXPECT_FALSE(main->mdiArea->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(main->mdiArea->verticalScrollBar()->isVisible());
+            QRect bars;
+            std::set<int> rows;
+            for (frmDocument *doc : minimised) {
+                const QRect g = FrameOf(doc)->geometry();
+                EXPECT_TRUE(FrameOf(doc)->isMinimized());
+                EXPECT_TRUE(area.contains(g)) << TitleOf(doc);
+                bars |= g;
+                rows.insert(g.y());
+                // What is under its Restore button is the bar.
+                const QPoint at = FrameOf(doc)->mapTo(
+                    main->mdiArea->viewport(), TitleBarPart(FrameOf(doc), QStyle::SC_TitleBarNormalButton).center());
+                const QWidget *there = main->mdiArea->viewport()->childAt(at);
+                EXPECT_TRUE(there && (there == FrameOf(doc) || FrameOf(doc)->isAncestorOf(there)))
+                    << "the Restore button of " << TitleOf(doc) << " is covered by "
+                    << (there ? there->objectName().toStdString() : std::string("nothing"));
+            }
+            EXPECT_EQ(rows.size(), 2u) << "the rows of the bars";
+            EXPECT_EQ(bars.bottom(), area.bottom()) << "the bars lie along the bottom";
+            const QRect above(area.topLeft(), QSize(area.width(), bars.top() - area.top()));
+            QRect tiles;
+            for (frmDocument *doc : {docs[1], docs[4]}) {
+                EXPECT_FALSE(FrameOf(doc)->isMinimized() || FrameOf(doc)->isMaximized());
+                EXPECT_TRUE(above.contains(FrameOf(doc)->geometry())) << TitleOf(doc);
+                tiles |= FrameOf(doc)->geometry();
+            }
+            EXPECT_EQ(tiles, above) << "the tiles fill the area above the bars";
+            // A bar brought back by a click, in the state the Tile commands leave.
+            ClickTitleBar(FrameOf(docs[3]), QStyle::SC_TitleBarNormalButton);
+            EXPECT_FALSE(FrameOf(docs[3])->isMinimized() || FrameOf(docs[3])->isMaximized());
+            EXPECT_EQ(InFront(), TitleOf(docs[3]));
+            EXPECT_EQ(main->ChildState(), ChildWindowState::Normal);
+        }
+    }
+    main->resize(1280, 1000);
 }
 
 // Every change of a window's width or state lays its page out again at the new size: the
