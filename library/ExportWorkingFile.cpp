@@ -273,7 +273,8 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
             m_path = target.absolutePath() + QLatin1Char('/') + QFile::decodeName(name);
             // Through the folder where the system follows such a name to this file.
             const QString through = PathThroughFolder(m_folder, name);
-            m_databasePath = Named(m_fd, AT_FDCWD, QFile::encodeName(through)) ? through : m_path;
+            m_databasePath =
+                g_features.NamesThroughFolder && Named(m_fd, AT_FDCWD, QFile::encodeName(through)) ? through : m_path;
             if (!SqliteTakesPath(m_databasePath))
                 Fail(target, name, FolderPathTooLong());
             return;

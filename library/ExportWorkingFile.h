@@ -24,10 +24,13 @@
 // removes it.
 //
 // Every file of the folder is reached through a descriptor of the folder, and SQLite
-// reaches the working file so too (platform/PathThroughFolder.h): an export works in a
-// folder of any depth the system takes, though SQLite's file layer takes no path longer
-// than 512 bytes, and names longer than the system takes (the working file's, in a folder
-// whose path nears the limit) are never needed.
+// reaches the working file so too where /proc is mounted (platform/PathThroughFolder.h):
+// there an export works in a folder of any depth the system takes, though SQLite's file
+// layer takes no path longer than 512 bytes, and names longer than the system takes (the
+// working file's, in a folder whose path nears the limit) are never needed. Without /proc,
+// SQLite is given the working file's path, and a target whose path passes 496 bytes (the
+// working file's journal's would pass 512) is refused as one whose folder's path is too
+// long.
 #include "platform/Database.h"
 
 #include <QFileDevice>
@@ -110,12 +113,15 @@ private:
 // of an export still running.
 void RemoveStaleWorkingFiles(const QFileInfo &target);
 
-// What the folder's file system is taken to offer beyond plain files: by default all of
-// it, and each export finds out what the file system really has. Tests take features
-// away to follow the ways taken where a file system lacks them.
+// What the folder's file system, and the system, are taken to offer beyond plain files: by
+// default all of it, and each export finds out what they really have. Tests take features
+// away to follow the ways taken where they lack them.
 struct WorkingFileFeatures {
     bool NamelessFiles = true;   // files made without a name, named once whole
     bool NoReplaceRename = true; // a rename that fails where the new name is taken
+    // Names through a descriptor of the folder ("/proc/self/fd/N/name"), which the system
+    // follows only with /proc mounted; without, SQLite is given the working file's path.
+    bool NamesThroughFolder = true;
 };
 void SetWorkingFileFeatures(const WorkingFileFeatures &features);
 
