@@ -32,6 +32,7 @@
 // working file's journal's would pass 512) is refused as one whose folder's path is too
 // long.
 #include "platform/Database.h"
+#include "platform/FileDescriptor.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ class ExportWorkingFile
 public:
     // Makes the working file beside target (an absolute path); raises as CannotWriteExport
     // when the folder takes none, or when the system takes no path as long as the target's.
+    // Its descriptors close on every way out.
     explicit ExportWorkingFile(const QFileInfo &target);
     // Removes the file and any journal SQLite left beside it, unless it was put in place.
     ~ExportWorkingFile();
@@ -94,9 +96,9 @@ private:
 
     QString m_path;
     QString m_databasePath;
-    QByteArray m_name; // in the folder
-    int m_folder = -1; // a descriptor of the folder, through which every name is reached
-    int m_fd = -1;
+    QByteArray m_name;       // in the folder
+    FileDescriptor m_folder; // of the folder, through which every name is reached
+    FileDescriptor m_fd;
     bool m_locked = false;
 };
 
