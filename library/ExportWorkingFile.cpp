@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/PathThroughFolder.h"
+#include "platform/RemovedFolders.h"
 #include "platform/Schema.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,13 @@ bool Named(int fd, int folder, const QByteArray &name)
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// The system follows names through the folder's descriptor (/proc is mounted): asked of the
+// folder itself, which stays whatever becomes of a name in it.
+bool FollowsThroughFolder(int folder)
+{
+    return Named(folder, AT_FDCWD, QFile::encodeName(PathThroughFolder(folder, ".")));
+}
+
 bool Remove(int folder, const QByteArray &name)
 {
     return OnDisk([&] { return ::unlinkat(folder, name.constData(), 0); }) == 0;
@@ -257,7 +265,9 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
         CannotWriteExport(target.filePath(), FolderPathTooLong());
     m_folder.reset(OpenFolder(target));
     if (m_folder.get() < 0)
-        CannotWriteExport(target.filePath(), errno == ENAMETOOLONG ? FolderPathTooLong() : LastError());
+        CannotWriteExport(target.filePath(), errno == ENAMETOOLONG ? FolderPathTooLong()
+                                             : errno == ENOENT     ? FolderGoneText(target.absolutePath())
+                                                                   : LastError());
     bool nameless = g_features.NamelessFiles;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = WorkingName(target, m_folder.get());
@@ -271,10 +281,8 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
         if (made == Made::Yes) {
             m_name = name;
             m_path = target.absolutePath() + QLatin1Char('/') + QFile::decodeName(name);
-            // Through the folder where the system follows such a name to this file.
-            const QString through = PathThroughFolder(m_folder.get(), name);
-            m_databasePath = g_features.NamesThroughFolder && Named(m_fd.get(), AT_FDCWD, QFile::encodeName(through))
-                                 ? through
+            m_databasePath = g_features.NamesThroughFolder && FollowsThroughFolder(m_folder.get())
+                                 ? PathThroughFolder(m_folder.get(), name)
                                  : m_path;
             if (!SqliteTakesPath(m_databasePath))
                 Fail(target, name, FolderPathTooLong());
@@ -354,7 +362,12 @@ void ExportWorkingFile::Fail(const QFileInfo &target, const QByteArray &made, co
     m_fd.reset();
     if (!made.isEmpty())
         Remove(m_folder.get(), made);
-    CannotWriteExport(target.filePath(), reason);
+    CannotWriteExport(target.filePath(), Reason(target, reason));
+}
+
+QString ExportWorkingFile::Reason(const QFileInfo &target, const QString &reason) const
+{
+    return RemovedFolder(m_folder.get()) ? FolderGoneText(target.absolutePath()) : reason;
 }
 
 ExportWorkingFile::~ExportWorkingFile()
@@ -378,7 +391,7 @@ void ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permi
         file.setPermissions(permissions); // a convenience: failure is no error
     const QByteArray name = QFile::encodeName(target.fileName());
     if (::renameat(m_folder.get(), m_name.constData(), m_folder.get(), name.constData()) != 0)
-        CannotWriteExport(target.filePath(), LastError());
+        CannotWriteExport(target.filePath(), Reason(target, LastError()));
     m_name.clear();
 }
 

@@ -66,8 +66,9 @@ class ExportWorkingFile
 {
 public:
     // Makes the working file beside target (an absolute path); raises as CannotWriteExport
-    // when the folder takes none, or when the system takes no path as long as the target's.
-    // Its descriptors close on every way out.
+    // when the folder takes none, or when the system takes no path as long as the target's;
+    // where the folder was removed meanwhile, in words that it no longer exists. Its
+    // descriptors close on every way out.
     explicit ExportWorkingFile(const QFileInfo &target);
     // Removes the file and any journal SQLite left beside it, unless it was put in place.
     ~ExportWorkingFile();
@@ -82,7 +83,8 @@ public:
     // either, which would fail there as the working file's did: the file is this export's.
     Database OpenDatabase() const;
     // Gives the file the permissions and renames it over target, in the same folder; raises
-    // as CannotWriteExport when the rename fails. It is no working file any more.
+    // as CannotWriteExport when the rename fails (as the constructor, where the folder was
+    // removed). It is no working file any more.
     void PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions);
 
 private:
@@ -93,6 +95,8 @@ private:
     Made GiveUp();
     // Closes the file, removes what was made under a name (made), and raises with reason.
     [[noreturn]] void Fail(const QFileInfo &target, const QByteArray &made, const QString &reason);
+    // reason, or that the folder no longer exists where it was removed meanwhile.
+    QString Reason(const QFileInfo &target, const QString &reason) const;
 
     QString m_path;
     QString m_databasePath;
