@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Database.h"
 #include "platform/PathThroughFolder.h"
+#include "platform/RemovedFolders.h"
 #include "platform/Schema.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,13 @@ bool Named(int fd, int folder, const QByteArray &name)
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// The system follows names through the folder's descriptor (/proc is mounted): asked of the
+// folder itself, which stays whatever becomes of a name in it.
+bool FollowsThroughFolder(int folder)
+{
+    return Named(folder, AT_FDCWD, QFile::encodeName(PathThroughFolder(folder, ".")));
+}
+
 bool Remove(int folder, const QByteArray &name)
 {
     return OnDisk([&] { return ::unlinkat(folder, name.constData(), 0); }) == 0;
@@ -255,12 +263,14 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
 {
     if (PathTooLong(target))
         CannotWriteExport(target.filePath(), FolderPathTooLong());
-    m_folder = OpenFolder(target);
-    if (m_folder < 0)
-        CannotWriteExport(target.filePath(), errno == ENAMETOOLONG ? FolderPathTooLong() : LastError());
+    m_folder.reset(OpenFolder(target));
+    if (m_folder.get() < 0)
+        CannotWriteExport(target.filePath(), errno == ENAMETOOLONG ? FolderPathTooLong()
+                                             : errno == ENOENT     ? FolderGoneText(target.absolutePath())
+                                                                   : LastError());
     bool nameless = g_features.NamelessFiles;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = WorkingName(target, m_folder);
+        const QByteArray name = WorkingName(target, m_folder.get());
         Made made = Made::NotThisWay;
         if (nameless) {
             made = MakeNameless(target, name);
@@ -271,15 +281,14 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
         if (made == Made::Yes) {
             m_name = name;
             m_path = target.absolutePath() + QLatin1Char('/') + QFile::decodeName(name);
-            // Through the folder where the system follows such a name to this file.
-            const QString through = PathThroughFolder(m_folder, name);
-            m_databasePath = Named(m_fd, AT_FDCWD, QFile::encodeName(through)) ? through : m_path;
+            m_databasePath = g_features.NamesThroughFolder && FollowsThroughFolder(m_folder.get())
+                                 ? PathThroughFolder(m_folder.get(), name)
+                                 : m_path;
             if (!SqliteTakesPath(m_databasePath))
                 Fail(target, name, FolderPathTooLong());
             return;
         }
     }
-    ::close(m_folder);
     CannotWriteExport(target.filePath(), QStringLiteral("no free name for a working file"));
 }
 
@@ -287,17 +296,18 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
 // can reach it before, so its lock fails only where the file system has none.
 ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target, const QByteArray &name)
 {
-    m_fd = OnDisk([&] { return ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
-    if (m_fd < 0)
+    m_fd.reset(OnDisk([&] { return ::openat(m_folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }));
+    if (m_fd.get() < 0)
         return Made::NotThisWay;
-    const WorkingLock lock = Lock(m_fd);
+    const WorkingLock lock = Lock(m_fd.get());
     if (lock == WorkingLock::HeldByAnother)
         return GiveUp();
     m_locked = lock == WorkingLock::Taken;
-    if (!WriteWhole(m_fd, EmptyWorkingFile(name)))
+    if (!WriteWhole(m_fd.get(), EmptyWorkingFile(name)))
         Fail(target, QByteArray(), LastError());
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-    if (OnDisk([&] { return ::linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW); })
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
+    if (OnDisk(
+            [&] { return ::linkat(AT_FDCWD, self.constData(), m_folder.get(), name.constData(), AT_SYMLINK_FOLLOW); })
         == 0)
         return Made::Yes;
     const bool taken = errno == EEXIST;
@@ -319,56 +329,54 @@ ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target,
 ExportWorkingFile::Made ExportWorkingFile::MakeNamed(const QFileInfo &target, const QByteArray &name)
 {
     const QByteArray filling = name + kFilling;
-    m_fd = OnDisk([&] {
-        return ::openat(m_folder, filling.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-    });
-    if (m_fd < 0 && errno == EEXIST)
+    m_fd.reset(OnDisk([&] {
+        return ::openat(m_folder.get(), filling.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }));
+    if (m_fd.get() < 0 && errno == EEXIST)
         return Made::TryAnotherName;
-    if (m_fd < 0)
+    if (m_fd.get() < 0)
         Fail(target, QByteArray(), LastError());
     // Locked by another export, it is that export's to remove.
-    const WorkingLock lock = Lock(m_fd);
-    if (lock == WorkingLock::HeldByAnother || !Named(m_fd, m_folder, filling))
+    const WorkingLock lock = Lock(m_fd.get());
+    if (lock == WorkingLock::HeldByAnother || !Named(m_fd.get(), m_folder.get(), filling))
         return GiveUp();
     m_locked = lock == WorkingLock::Taken;
-    if (!WriteWhole(m_fd, EmptyWorkingFile(name)))
+    if (!WriteWhole(m_fd.get(), EmptyWorkingFile(name)))
         Fail(target, filling, LastError());
-    if (RenameWithoutReplacing(m_folder, filling, name) == 0)
+    if (RenameWithoutReplacing(m_folder.get(), filling, name) == 0)
         return Made::Yes;
     if (errno != EEXIST)
         Fail(target, filling, LastError());
-    Remove(m_folder, filling);
+    Remove(m_folder.get(), filling);
     return GiveUp();
 }
 
 ExportWorkingFile::Made ExportWorkingFile::GiveUp()
 {
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     return Made::TryAnotherName;
 }
 
 void ExportWorkingFile::Fail(const QFileInfo &target, const QByteArray &made, const QString &reason)
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     if (!made.isEmpty())
-        Remove(m_folder, made);
-    ::close(m_folder);
-    CannotWriteExport(target.filePath(), reason);
+        Remove(m_folder.get(), made);
+    CannotWriteExport(target.filePath(), Reason(target, reason));
+}
+
+QString ExportWorkingFile::Reason(const QFileInfo &target, const QString &reason) const
+{
+    return RemovedFolder(m_folder.get()) ? FolderGoneText(target.absolutePath()) : reason;
 }
 
 ExportWorkingFile::~ExportWorkingFile()
 {
     if (!m_name.isEmpty()) {
         // The journal first: a working file without it is still known for what it is.
-        Remove(m_folder, m_name + "-journal");
-        Remove(m_folder, m_name);
+        Remove(m_folder.get(), m_name + "-journal");
+        Remove(m_folder.get(), m_name);
     }
-    if (m_fd >= 0)
-        ::close(m_fd);
-    ::close(m_folder);
 }
 
 Database ExportWorkingFile::OpenDatabase() const
@@ -379,11 +387,11 @@ Database ExportWorkingFile::OpenDatabase() const
 void ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions)
 {
     QFile file;
-    if (file.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (file.open(m_fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         file.setPermissions(permissions); // a convenience: failure is no error
     const QByteArray name = QFile::encodeName(target.fileName());
-    if (::renameat(m_folder, m_name.constData(), m_folder, name.constData()) != 0)
-        CannotWriteExport(target.filePath(), LastError());
+    if (::renameat(m_folder.get(), m_name.constData(), m_folder.get(), name.constData()) != 0)
+        CannotWriteExport(target.filePath(), Reason(target, LastError()));
     m_name.clear();
 }
 

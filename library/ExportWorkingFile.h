@@ -24,11 +24,15 @@
 // removes it.
 //
 // Every file of the folder is reached through a descriptor of the folder, and SQLite
-// reaches the working file so too (platform/PathThroughFolder.h): an export works in a
-// folder of any depth the system takes, though SQLite's file layer takes no path longer
-// than 512 bytes, and names longer than the system takes (the working file's, in a folder
-// whose path nears the limit) are never needed.
+// reaches the working file so too where /proc is mounted (platform/PathThroughFolder.h):
+// there an export works in a folder of any depth the system takes, though SQLite's file
+// layer takes no path longer than 512 bytes, and names longer than the system takes (the
+// working file's, in a folder whose path nears the limit) are never needed. Without /proc,
+// SQLite is given the working file's path, and a target whose path passes 496 bytes (the
+// working file's journal's would pass 512) is refused as one whose folder's path is too
+// long.
 #include "platform/Database.h"
+#include "platform/FileDescriptor.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -62,7 +66,9 @@ class ExportWorkingFile
 {
 public:
     // Makes the working file beside target (an absolute path); raises as CannotWriteExport
-    // when the folder takes none, or when the system takes no path as long as the target's.
+    // when the folder takes none, or when the system takes no path as long as the target's;
+    // where the folder was removed meanwhile, in words that it no longer exists. Its
+    // descriptors close on every way out.
     explicit ExportWorkingFile(const QFileInfo &target);
     // Removes the file and any journal SQLite left beside it, unless it was put in place.
     ~ExportWorkingFile();
@@ -77,7 +83,8 @@ public:
     // either, which would fail there as the working file's did: the file is this export's.
     Database OpenDatabase() const;
     // Gives the file the permissions and renames it over target, in the same folder; raises
-    // as CannotWriteExport when the rename fails. It is no working file any more.
+    // as CannotWriteExport when the rename fails (as the constructor, where the folder was
+    // removed). It is no working file any more.
     void PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions);
 
 private:
@@ -88,12 +95,14 @@ private:
     Made GiveUp();
     // Closes the file, removes what was made under a name (made), and raises with reason.
     [[noreturn]] void Fail(const QFileInfo &target, const QByteArray &made, const QString &reason);
+    // reason, or that the folder no longer exists where it was removed meanwhile.
+    QString Reason(const QFileInfo &target, const QString &reason) const;
 
     QString m_path;
     QString m_databasePath;
-    QByteArray m_name; // in the folder
-    int m_folder = -1; // a descriptor of the folder, through which every name is reached
-    int m_fd = -1;
+    QByteArray m_name;       // in the folder
+    FileDescriptor m_folder; // of the folder, through which every name is reached
+    FileDescriptor m_fd;
     bool m_locked = false;
 };
 
@@ -110,12 +119,15 @@ private:
 // of an export still running.
 void RemoveStaleWorkingFiles(const QFileInfo &target);
 
-// What the folder's file system is taken to offer beyond plain files: by default all of
-// it, and each export finds out what the file system really has. Tests take features
-// away to follow the ways taken where a file system lacks them.
+// What the folder's file system, and the system, are taken to offer beyond plain files: by
+// default all of it, and each export finds out what they really have. Tests take features
+// away to follow the ways taken where they lack them.
 struct WorkingFileFeatures {
     bool NamelessFiles = true;   // files made without a name, named once whole
     bool NoReplaceRename = true; // a rename that fails where the new name is taken
+    // Names through a descriptor of the folder ("/proc/self/fd/N/name"), which the system
+    // follows only with /proc mounted; without, SQLite is given the working file's path.
+    bool NamesThroughFolder = true;
 };
 void SetWorkingFileFeatures(const WorkingFileFeatures &features);
 

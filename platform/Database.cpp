@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/RemovedFolders.h"
 #include "platform/TemporaryFiles.h"
 
 #include <QByteArray>
@@ -7,10 +8,22 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 int g_busyTimeoutMs = 5000;
+
+// A failure on a file whose folder was removed meanwhile, said so: SQLite's own words for
+// it ("disk I/O error" and the like) tell the brewer nothing.
+std::optional<QString> folderGoneMessage(int rc, const QString &file)
+{
+    const int primary = rc & 0xFF;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY)
+        return std::nullopt;
+    const std::optional<QString> gone = GoneFolderOf(file);
+    return gone ? std::optional<QString>(FolderGoneText(*gone)) : std::nullopt;
+}
 
 QString sqliteMessage(sqlite3 *db, int rc)
 {
@@ -20,6 +33,9 @@ QString sqliteMessage(sqlite3 *db, int rc)
         return fullFolder.isEmpty()
                    ? QStringLiteral("The disk is full.")
                    : QStringLiteral("The temporary folder \"%1\" is full.").arg(PrintableText(fullFolder));
+    if (const char *file = db ? sqlite3_db_filename(db, "main") : nullptr; file && *file)
+        if (const std::optional<QString> gone = folderGoneMessage(rc, QString::fromUtf8(file)))
+            return *gone;
     if (db && sqlite3_errcode(db) == rc)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
@@ -628,7 +644,9 @@ Database Database::open(const QString &path, Mode mode)
     const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString message = sqliteMessage(db.m_db, rc);
-        if (mode != Mode::Memory)
+        if (const std::optional<QString> gone = folderGoneMessage(rc, db.m_path))
+            message = *gone;
+        else if (mode != Mode::Memory)
             message += QStringLiteral(": ") + path;
         sqlite3_close_v2(db.m_db);
         db.m_db = nullptr;

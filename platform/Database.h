@@ -40,9 +40,10 @@ struct StatementCache;
 
 // A failing SQLite call. number() is SQLite's extended result code. description() says
 // in words what failed (SQLite's message; "The disk is full." for a full disk, or
-// 'The temporary folder "<path>" is full.' when that is where SQLite found no room) and
-// is what a user may be shown; statement() holds the start of the statement that failed,
-// for a developer, and never reaches a message box.
+// 'The temporary folder "<path>" is full.' when that is where SQLite found no room;
+// 'The folder "<path>" no longer exists.' when the database's folder was removed while it
+// was open: platform/RemovedFolders.h) and is what a user may be shown; statement() holds
+// the start of the statement that failed, for a developer, and never reaches a message box.
 class DbError : public AppError
 {
 public:

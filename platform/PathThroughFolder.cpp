@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -28,4 +29,9 @@ bool IsPathThroughFolder(const char *path)
     const char *name = p + 1;
     return *name != '\0' && std::strchr(name, '/') == nullptr && std::strcmp(name, ".") != 0
            && std::strcmp(name, "..") != 0;
+}
+
+int FolderDescriptorOf(const char *path)
+{
+    return IsPathThroughFolder(path) ? std::atoi(path + sizeof kDescriptors - 1) : -1;
 }

@@ -15,3 +15,6 @@ QString PathThroughFolder(int folder, const QByteArray &name);
 // path is such a name: "/proc/self/fd/", a descriptor's number, "/" and one name other
 // than "." and "..".
 bool IsPathThroughFolder(const char *path);
+
+// The descriptor of the folder such a name goes through; -1 for any other path.
+int FolderDescriptorOf(const char *path);

@@ -6,6 +6,7 @@
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportWorkingFile.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ protected:
         ExchangeTest::SetUp();
         for (const char *name : {"Alt", "Bock"})
             Store(main, SampleRecipe(QString::fromLatin1(name)));
+    }
+
+    void TearDown() override
+    {
+        SetWorkingFileFeatures({});
+        ExchangeTest::TearDown();
     }
 
     // The export's refusal, or empty when it wrote the file.
@@ -94,6 +101,47 @@ TEST_F(DeepFolderExportTest, ATargetPastWhatTheSystemTakesIsRefusedInWords)
                           .arg(target));
     }
     EXPECT_EQ(EntryNames(near), QStringList());
+}
+
+// Where the system follows no name through a folder's descriptor (/proc is not mounted),
+// SQLite is given the working file's path, whose journal's its file layer takes up to 512
+// bytes: targets of up to 496 bytes are replaced and appended to as deeper ones are with
+// /proc, and deeper ones are refused in the words above, the older file staying as it was
+// and alone in its folder.
+TEST_F(DeepFolderExportTest, WithoutProcTargetsDeeperThanSQLiteTakesAreRefusedInWords)
+{
+    const QString name = QStringLiteral("mine.mwr");
+    for (const int bytes : {471, 496, 497, 600}) {
+        SCOPED_TRACE(testing::Message() << "a target's path of " << bytes << " bytes");
+        const QString folder = DeepFolder(Path(QString::number(bytes)), bytes - 1 - name.size());
+        const QString target = folder + QLatin1Char('/') + name;
+        ASSERT_EQ(QFile::encodeName(target).size(), bytes);
+        SetWorkingFileFeatures({});
+        ASSERT_EQ(Refusal({QStringLiteral("Bock")}, target, false), QString());
+        const QByteArray older = FileBytes(target);
+
+        SetWorkingFileFeatures({.NamesThroughFolder = false});
+        const struct {
+            QStringList names;
+            bool append;
+            QStringList written;
+        } steps[] = {{{"Alt"}, false, {"Alt"}}, {{"Bock"}, true, {"Alt", "Bock"}}};
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.append ? "appending" : "replacing");
+            const QString refusal = Refusal(step.names, target, step.append);
+            if (bytes <= 496) {
+                EXPECT_EQ(refusal, QString());
+                Database file = OpenExchangeFile(target);
+                EXPECT_EQ(StoredRecipeNames(file), step.written);
+            } else {
+                EXPECT_EQ(refusal, QStringLiteral("Could not write \"%1\": the path of its folder is too long. "
+                                                  "Choose a folder with a shorter path.")
+                                       .arg(target));
+                EXPECT_EQ(FileBytes(target), older);
+            }
+            EXPECT_EQ(EntryNames(folder), QStringList{name});
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
@@ -334,6 +335,40 @@ TEST_F(ExportWorkingFileTest, ARefusedExportNamesTheChosenFileNotItsWorkingFile)
         }
         SetWorkingFileStepHook(nullptr);
         EXPECT_EQ(WorkingNamed(), QStringList());
+    }
+}
+
+// Anything other than its own refusal that ends the making of a working file (here thrown
+// before each of its steps on the disk, on each way) closes both its descriptors, the
+// folder's and the file's; and what it left under a name goes with the next export.
+TEST_F(ExportWorkingFileTest, WhateverEndsTheMakingOfAWorkingFileClosesItsDescriptors)
+{
+    const QFileInfo target(Path(QStringLiteral("mine.mwr")));
+    const auto open = [] {
+        QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+        fds.sort();
+        return fds;
+    };
+    for (const WorkingFileWay &way : kWorkingFileWays) {
+        SCOPED_TRACE(way.name);
+        SetWorkingFileFeatures(way.features);
+        // The hook is called before and after each step.
+        const int steps = StepsOfMaking(target) / 2;
+        ASSERT_GT(steps, 1);
+        for (int at = 1; at <= steps; ++at) {
+            SCOPED_TRACE(testing::Message() << "thrown before step " << at << " of " << steps);
+            const QStringList before = open();
+            int calls = 0;
+            SetWorkingFileStepHook([&] {
+                if (++calls == 2 * at - 1)
+                    throw std::runtime_error("stopped");
+            });
+            EXPECT_THROW(ExportWorkingFile{target}, std::runtime_error);
+            SetWorkingFileStepHook(nullptr);
+            EXPECT_EQ(open(), before);
+            RemoveStaleWorkingFiles(target);
+            EXPECT_EQ(WorkingNamed(), QStringList());
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // the new one, and the next export of that target leaves no working file behind, while
 // every file beside it that the program did not make stays as it was. On both ways the
 // working file is made: without a name and named once whole, and, where the file system
-// cannot make a file without a name, under a name of its own first.
+// cannot make a file without a name, under a name of its own first. An export whose folder
+// is removed at any of those steps says that the folder is gone.
 #include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
@@ -481,6 +482,90 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, KilledExportCopyTest,
+                         testing::Values(WorkingFileFeatures{}, WorkingFileFeatures{false, false}),
+                         [](const testing::TestParamInfo<WorkingFileFeatures> &way) {
+                             return way.param.NamelessFiles ? "MadeWithoutAName" : "MadeUnderANameOfItsOwnFirst";
+                         });
+
+// The folder removed at any point of an export, replacing the old file and adding to it, on
+// both ways the working file is made (a case each, so that the shards of a test run share
+// them): the brewer is told once, in the refusal or in the transfer's box, that the folder
+// no longer exists, by its path, not in SQLite's words ("disk I/O error"). So too where a
+// folder is made again at once at that path with the old file in it, as a synced folder
+// may come back: the export's own is gone, and the new one holds the old file as it was
+// and nothing of the export's.
+class RemovedFolderExportTest : public KilledExportTest, public testing::WithParamInterface<WorkingFileFeatures>
+{
+};
+
+TEST_P(RemovedFolderExportTest, AFolderRemovedAtAnyPointOfAnExportIsSaidToBeGone)
+{
+    for (const char *name : {"Alt", "Bock"})
+        Store(main, SampleRecipe(QString::fromLatin1(name)));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("export"))));
+    // As the system names it, which the transfer's box does.
+    const QString folder = QFileInfo(Path(QStringLiteral("export"))).canonicalFilePath();
+    const QString target = folder + QStringLiteral("/mine.mwr");
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+    const QByteArray old = FileBytes(target);
+    const QString gone = QStringLiteral("The folder \"%1\" no longer exists.").arg(folder);
+    SetWorkingFileFeatures(GetParam());
+    const struct {
+        const char *name;
+        bool append;
+    } cases[] = {{"a new file in place of the old", false}, {"added to the old file", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int points = 0;
+        {
+            KillPoints::Armed armed([&] { ++points; });
+            ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, c.append);
+        }
+        ASSERT_GT(points, 3);
+        for (int point = 1; point <= points; ++point) {
+            for (const bool back : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "point " << point << " of " << points << (back ? ", the folder made again" : ""));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                ASSERT_NO_FATAL_FAILURE(WriteFile(target, old));
+                QStringList told;
+                const MessageResponder boxes = SetMessageResponder([&](const MessageRequest &r) {
+                    told << r.text;
+                    return vbOK;
+                });
+                {
+                    int passed = 0;
+                    KillPoints::Armed armed([&] {
+                        if (++passed != point)
+                            return;
+                        ASSERT_TRUE(QDir(folder).removeRecursively());
+                        if (back) {
+                            ASSERT_TRUE(QDir().mkpath(folder));
+                            WriteFile(target, old);
+                        }
+                    });
+                    try {
+                        ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, c.append);
+                    } catch (const AppError &e) {
+                        told << e.description();
+                    }
+                }
+                SetMessageResponder(boxes);
+                ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(told[0].contains(gone)) << told[0].toStdString();
+                EXPECT_FALSE(told[0].contains(QStringLiteral("disk I/O error"))) << told[0].toStdString();
+                if (back) {
+                    EXPECT_EQ(Files(folder), QStringList{QStringLiteral("mine.mwr")});
+                    EXPECT_EQ(FileBytes(target), old);
+                } else {
+                    EXPECT_FALSE(QFileInfo::exists(folder));
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, RemovedFolderExportTest,
                          testing::Values(WorkingFileFeatures{}, WorkingFileFeatures{false, false}),
                          [](const testing::TestParamInfo<WorkingFileFeatures> &way) {
                              return way.param.NamelessFiles ? "MadeWithoutAName" : "MadeUnderANameOfItsOwnFirst";

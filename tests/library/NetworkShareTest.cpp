@@ -291,4 +291,29 @@ TEST_F(ShareExportTest, OnAFileSystemWithoutLocksExportsGoOnAndNothingIsRemoved)
     EXPECT_EQ(refused, 0) << "exports refused";
 }
 
+// Where every lock request fails, SQLite is given the working file without its locks by an
+// address in which the file's name is escaped: folders and files whose names hold "#",
+// "?", "%41" or "?nolock=0" are replaced and appended to, the working file named through
+// the folder's descriptor and, as where /proc is not mounted, by its path.
+TEST_F(ShareExportTest, OnAFileSystemWithoutLocksTargetsOfAnyNameExport)
+{
+    ON_A_FILE_SYSTEM_WITHOUT_LOCKS();
+    const QString names[] = {QStringLiteral("#1"), QStringLiteral("why?"), QStringLiteral("%41"),
+                             QStringLiteral("x?nolock=0")};
+    int made = 0;
+    for (const bool through : {true, false}) {
+        SCOPED_TRACE(through ? "through the folder's descriptor" : "by path");
+        SetWorkingFileFeatures({.NamesThroughFolder = through});
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.toStdString());
+            const QString folder = EmulatedFolder() + QStringLiteral("/%1 %2").arg(++made).arg(name);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString file = QStringLiteral("Ale %1.mwr").arg(name);
+            if (ReplacedAndAppended(folder + QLatin1Char('/') + file))
+                EXPECT_EQ(Files(folder), QStringList{file});
+        }
+    }
+    EXPECT_EQ(refused, 0) << "exports refused";
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/Database.h"
 #include "platform/LocalTimeZone.h"
+#include "platform/PathThroughFolder.h"
+#include "platform/RemovedFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -544,6 +546,51 @@ TEST_F(DatabaseFiles, OpenExistingRefusesMissingFileAndCreatesNothing)
     EXPECT_THROW(Database::openExclusive(missing), DbError);
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+// A folder removed while a database in it is open, named by its path or through the
+// folder's descriptor, with SQLite's locks and without: a write, and opening it again, fail
+// in words that name the folder and say it no longer exists, not as "disk I/O error". A
+// folder whose name ends as the system marks a removed one's path still exists until it
+// is removed.
+TEST_F(DatabaseFiles, AFolderRemovedUnderAnOpenDatabaseIsSaidToBeGone)
+{
+    int made = 0;
+    for (const char *name : {"beer", "beer (deleted)"}) {
+        for (const bool through : {false, true}) {
+            for (const bool locks : {true, false}) {
+                SCOPED_TRACE(testing::Message() << name << (through ? ", through the folder's descriptor" : ", by path")
+                                                << (locks ? "" : ", without locks"));
+                const QString folder = file(QStringLiteral("%1 %2").arg(++made).arg(QString::fromLatin1(name)));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                makeDb(folder + "/recipes.db");
+                const int held = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                ASSERT_GE(held, 0);
+                const QString path = through ? PathThroughFolder(held, "recipes.db") : folder + "/recipes.db";
+                const auto open = [&] {
+                    return locks ? Database::openExisting(path) : Database::openWithoutLocks(path);
+                };
+                Database db = open();
+                EXPECT_EQ(RemovedFolder(held), std::nullopt);
+                const QString gone =
+                    QStringLiteral("The folder \"%1\" no longer exists.").arg(QFileInfo(folder).canonicalFilePath());
+                ASSERT_TRUE(QDir(folder).removeRecursively());
+                for (const char *step : {"write", "open"}) {
+                    SCOPED_TRACE(step);
+                    try {
+                        if (QByteArray(step) == "write")
+                            db.run("INSERT INTO T (NAME) VALUES ('two')");
+                        else
+                            open();
+                        ADD_FAILURE() << "no error";
+                    } catch (const DbError &e) {
+                        EXPECT_EQ(e.description().toStdString(), gone.toStdString());
+                    }
+                }
+                ::close(held);
+            }
+        }
+    }
 }
 
 TEST_F(DatabaseFiles, OpenExistingRefusesAFileThatIsNoDatabase)
