@@ -17,7 +17,8 @@
 # sight, so a click on a bar's Restore button brings it back; a window made normal in a frame
 # made smaller meanwhile uncovers windows that lie within the frame too, so one brought
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
-# bar.
+# bar; a window behind closed by its own button, after its question, leaves the window in
+# front there with its control.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -93,7 +94,7 @@ wait_tiled_above() {
 # run STATE: the whole round with recipe windows in that stored state (0 normal, 2
 # maximised), in a program folder of its own.
 run() {
-  local dir=$tmp/state$1 place size w h
+  local dir=$tmp/state$1 place size w h title
   windows=$([ "$1" = 2 ] && echo maximised || echo normal)
   echo "-- $windows recipe windows"
   make_install "$dir" "ChildState=$1"
@@ -326,11 +327,49 @@ run() {
   wait_fits 2
   wait_for frameBars none
 
+  # ---- A window behind closed by its own button -------------------------------------------------
+  # Changed by this script, it asks first, in front: Cancel keeps it there with its control.
+  # Answered No, it closes and the window in front before the click stays there with its keys,
+  # not the next one after it in the order they opened (doc2), where a digit typed next lands.
+  menu w mnuWindow 3
+  back_in 2 gridHops
+  menu w mnuWindow 1
+  back_in 0 txtName
+  menu w mnuWindow c
+  back_in 0 txtName
+  wait_cascaded 1 2 0
+  click_at doc1.at.close
+  answer_box "Unsaved Changes" Escape
+  until_closed
+  back_in 1 gridGrain
+  is documents 3 || fail "Cancel closed a window: $(value documents) left"
+  menu w mnuWindow 1
+  back_in 0 txtName
+  title=$(value doc1.title)
+  click_at doc1.at.close
+  answer_box "Unsaved Changes" n
+  until_closed
+  wait_for documents 2
+  unset "changed[$title]"
+  back_in 0 txtName
+  typed 0 8 "First Ale Pale78"
+  is doc1.txtName "Third Ale" || fail "the digit reached another recipe: '$(value doc1.txtName)'"
+  shot 10-behind-closed
+  # Its neighbour: the window in front closed by its own button brings the next one forward
+  # with its control.
+  title=$(value doc0.title)
+  click_at doc0.at.close
+  answer_box "Unsaved Changes" n
+  until_closed
+  wait_for documents 1
+  unset "changed[$title]"
+  back_in 0 gridHops
+
   # ---- Closing: each window asks, as this script changed each --------------------------------
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 10-all-closed
+  shot 11-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

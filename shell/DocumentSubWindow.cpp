@@ -108,6 +108,13 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
     if (doc)
         doc->Form_Unload();
     QMdiSubWindow::closeEvent(event);
+    // A window behind closed by its own button, which the press brought forward: the one in
+    // front before the click comes back, not the next in the order they opened.
+    if (auto *front = qobject_cast<DocumentSubWindow *>(m_frontBeforeClick.data());
+        front && front != this && front->isVisible() && !front->isMinimized() && front->Document()) {
+        front->Document()->BringForward();
+        return;
+    }
     // The frame brought forward in its place has just chosen a control itself: while no
     // control of the program has the keys (a question was just answered), one on from the
     // window's own when the frame last got the keys by Tab. It gets its own back.

@@ -1,6 +1,6 @@
-// Where recipe windows go and which one has the keys as the brewer minimises, cascades,
-// maximises and restores them, with maximised windows as with normal ones; and the grids
-// of a window laid out again at every change of its width.
+// Where recipe windows go and which one has the keys as the brewer minimises, closes,
+// cascades, maximises and restores them, with maximised windows as with normal ones; and the
+// grids of a window laid out again at every change of its width.
 #include "RecipeWindowFixture.h"
 
 #include "QRectPrinter.h"
@@ -240,6 +240,104 @@ TEST_F(RecipeWindowPlacesTest, AClickReachesTheButtonOfAWindowThatCameForwardUnd
         ASSERT_EQ(minimiseButton(), at) << "its minimise button lies under the pointer";
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
         EXPECT_TRUE(FrameOf(docs[0])->isMinimized());
+    }
+}
+
+// A click on the close button of a window behind closes that window alone: the window in
+// front stays in front, in its state, above the others and with its control, so a digit
+// typed next lands there. The press that starts the click brings the window behind forward
+// for a moment, and the toolkit brought the next one in the order they opened forward after
+// it. A window behind with unsaved changes asks in front: Cancel keeps it there with its own
+// control, No closes it. A minimised window closed by the button on its bar does the same.
+// Maximised windows cover the others: Cascade shows them all, normal.
+TEST_F(RecipeWindowPlacesTest, ClosingAWindowBehindLeavesTheWindowInFrontInFront)
+{
+    const struct {
+        const char *how;
+        bool minimised, changed;
+        int answer;
+    } cases[] = {
+        {"behind, unchanged", false, false, 0},
+        {"behind, changed, answered No", false, true, vbNo},
+        {"behind, changed, answered Cancel", false, true, vbCancel},
+        {"minimised, unchanged", true, false, 0},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            // The first window closed, the last in front with the keys in its notes: the
+            // next after the first in the order they opened is another.
+            frmDocument *closed = docs[0], *front = docs[2];
+            if (c.minimised) {
+                closed->BringForward();
+                Minimise(closed);
+            }
+            front->BringForward();
+            ClickInto(front, 8, Inside(front)->txtNotes);
+            main->mnuWindowCascade->trigger();
+            ASSERT_EQ(main->ChildState(), ChildWindowState::Normal);
+            Inside(closed)->Changed = c.changed;
+            {
+                ScriptedMessages asked;
+                if (c.changed)
+                    asked.expectContaining(QStringLiteral("has changed"), c.answer, QStringLiteral("Unsaved Changes"))
+                        .keyboardAwayWhileAnswered();
+                ClickTitleBar(FrameOf(closed), QStyle::SC_TitleBarCloseButton);
+                EXPECT_EQ(asked.shown().size(), c.changed ? 1 : 0);
+            }
+            if (c.answer == vbCancel) {
+                ASSERT_EQ(main->Documents().size(), 3);
+                EXPECT_EQ(InFront(), TitleOf(closed)) << "the window that asked";
+                EXPECT_EQ(QApplication::focusWidget(), Inside(closed)->txtNotes) << "the keys are in " << FocusName();
+                Inside(closed)->Changed = false;
+                continue;
+            }
+            ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[1], docs[2]}));
+            EXPECT_EQ(InFront(), TitleOf(front));
+            EXPECT_FALSE(FrameOf(front)->isMinimized() || FrameOf(front)->isMaximized());
+            EXPECT_EQ(main->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), FrameOf(front));
+            EXPECT_EQ(QApplication::focusWidget(), Inside(front)->txtNotes) << "the keys are in " << FocusName();
+            EXPECT_EQ(main->ChildState(), ChildWindowState::Normal);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+            EXPECT_EQ(Inside(front)->txtNotes->toPlainText(), QStringLiteral("7"));
+            EXPECT_FALSE(Inside(docs[1])->Changed);
+            Inside(front)->Changed = false;
+        }
+    }
+}
+
+// The window in front closed, by its own close button (on its title bar, or at the right end
+// of the menu bar while maximised), Ctrl+F4 or File > Close, brings the next one in the order
+// they opened forward, in the stored state and with its control.
+TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
+{
+    const struct {
+        const char *how;
+        std::function<void(frmDocument *)> close;
+    } closes[] = {
+        {"its close button",
+         [this](frmDocument *doc) {
+             ClickFrameButton(FrameOf(doc), QStyle::SC_TitleBarCloseButton, QStyle::SC_MdiCloseButton);
+         }},
+        {"Ctrl+F4", [this](frmDocument *) { press(Qt::CTRL | Qt::Key_F4); }},
+        {"File > Close", [this](frmDocument *) { main->mnuFileClose->trigger(); }},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        for (const auto &close : closes) {
+            SCOPED_TRACE(close.how);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            ASSERT_EQ(InFront(), TitleOf(docs[1]));
+            close.close(docs[1]);
+            ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[2]}));
+            EXPECT_EQ(InFront(), TitleOf(docs[2]));
+            EXPECT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
+            EXPECT_EQ(FocusName(), "gridGrain");
+            EXPECT_EQ(main->ChildState(), state);
+        }
     }
 }
 
