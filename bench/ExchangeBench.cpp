@@ -103,6 +103,79 @@ void BM_Import500Recipes(benchmark::State &state)
 }
 BENCHMARK(BM_Import500Recipes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The older file an export replaces or appends to: five recipes that none exported has.
+struct OlderFile {
+    QTemporaryDir dir;
+    Database main;
+    QStringList names; // the exported recipes
+    QByteArray older;
+
+    OlderFile()
+    {
+        main = StyledDatabase(dir.filePath(QStringLiteral("Maltwright.db")),
+                              QStringLiteral("('Dry Stout'), ('Munich Helles'), ('Altbier')"));
+        Transaction tx(main);
+        for (int n = 0; n < Recipes; ++n)
+            InsertRecipe(main, ExchangeRecipe(n));
+        QStringList olderNames;
+        for (int n = Recipes; n < Recipes + 5; ++n) {
+            RecipeRecord r = ExchangeRecipe(n);
+            r[rcNAME] = QStringLiteral("Older recipe %1").arg(n);
+            olderNames << r[rcNAME].toString();
+            InsertRecipe(main, r);
+        }
+        tx.commit();
+        names = StoredRecipeNames(main);
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [](const QString &n) { return n.startsWith(QLatin1String("Older")); }),
+                    names.end());
+        const QString path = dir.filePath(QStringLiteral("older.mwr"));
+        ExportRecipesToFile(main, olderNames, path, false);
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            older = file.readAll();
+    }
+};
+
+// An export of range(0) recipes into a file of five others that it replaces (range(1) 0)
+// or appends to (1), as the program's File > Export runs it: its folder cleared of
+// leftovers, the target held, the older file read, the new one written, synced and put in
+// place.
+void BM_ExportIntoAnExistingFile(benchmark::State &state)
+{
+    static OlderFile f;
+    const int count = int(state.range(0));
+    const bool append = state.range(1) != 0;
+    const QStringList names = f.names.mid(0, count);
+    const QString path = f.dir.filePath(QStringLiteral("bench.mwr"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.older) != f.older.size()) {
+            state.SkipWithError("the older file cannot be written");
+            break;
+        }
+        file.close();
+        state.ResumeTiming();
+        const TransferResult result = ExportRecipesToFile(f.main, names, path, append);
+        state.PauseTiming();
+        if (result.Written.size() != count) {
+            state.SkipWithError("not every recipe was written");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExportIntoAnExistingFile)
+    ->ArgNames({"recipes", "append"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({Recipes, 0})
+    ->Args({Recipes, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // A memory figure of this process from /proc/self/status, in kB ("VmRSS", "VmHWM").
 double StatusKb(const char *field)
 {

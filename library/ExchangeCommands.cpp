@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/LibraryOpsSupport.h"
 #include "library/MWTree.h"
@@ -14,6 +15,7 @@
 #include "library/frmStylesNotImported.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
+#include "platform/RemovedFolders.h"
 #include "platform/SystemServices.h"
 #include "recipe/RecipeTables.h"
 
@@ -23,8 +25,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace {
 
@@ -47,14 +48,8 @@ std::optional<ExchangeChoice> ChooseRecipes(const ExchangeSteps &steps, Database
     return ExchangeChoice{StoredRecipeNames(db), false};
 }
 
-// Both paths name one file (through links too).
-bool SameFile(const QString &a, const QString &b)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()), std::filesystem::path(b.toStdString()),
-                                       ec)
-           && !ec;
-}
+// How often an append goes again where another program changed the file it read.
+constexpr int kAttempts = 5;
 
 // The recipes of an older exchange file, carried into the new one in one transaction.
 void CopyRecipes(Database &from, Database &to)
@@ -139,39 +134,53 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
 {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
     RemoveStaleWorkingFiles(target);
-    if (!main.path().isEmpty() && SameFile(target.filePath(), main.path()))
-        throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
-    // Appending reads the older file, which must be an exchange file; replacing does not.
-    std::optional<Database> older;
-    if (append && target.exists())
-        older = OpenExchangeFile(target.filePath());
-    const bool replacing = target.exists();
+    for (int attempt = 1;; ++attempt) {
+        std::optional<ExportWorkingFile> working(std::in_place, target);
+        if (NamesFileAt(working->folder(), target, main.path()))
+            throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
+        std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked());
+        // Appending reads the older file, which must be an exchange file; replacing does not.
+        std::optional<Database> older;
+        if (append && held->Exists())
+            older = held->ReadExchangeFile(target.filePath());
 
-    ExportWorkingFile working(target);
-    TransferResult result;
-    try {
-        Database file = working.OpenDatabase();
-        if (append && older)
-            CopyRecipes(*older, file);
-        result = ExportRecipes(names, main, file);
-        if (!result.Failed)
-            file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete; the code of its name stays
-        file.close();
-    } catch (const DbError &e) {
-        const QString reason = WithoutWorkingFile(e.description(), working.databasePath(), target.filePath());
-        CannotWriteExport(target.filePath(), WithoutWorkingFile(reason, working.path(), target.filePath()));
+        TransferResult result;
+        try {
+            Database file = working->OpenDatabase();
+            if (older)
+                CopyRecipes(*older, file);
+            result = ExportRecipes(names, main, file);
+            if (!result.Failed)
+                file.exec(QStringLiteral("PRAGMA application_id = 0")); // complete; the code of its name stays
+            file.close();
+        } catch (const DbError &e) {
+            const QString reason = WithoutWorkingFile(e.description(), working->databasePath(), target.filePath());
+            CannotWriteExport(target.filePath(), WithoutWorkingFile(reason, working->path(), target.filePath()));
+        }
+        // The transfer has shown its failure; the older file stays as it was.
+        if (result.Failed)
+            return result;
+        older.reset();
+
+        // A replacing export takes the place of whatever has the name by now; an append only
+        // that of the file it read, where another program changed none since (and where none
+        // had the name, only while none has), else it goes again on the file there now.
+        const bool placed =
+            !append ? working->PutInPlaceOf(target, held->Permissions())
+                    : held->Unchanged() && working->PutInPlaceOf(target, held->Permissions(), held->Named());
+        if (placed) {
+            // The new file's lock goes before the turn of this machine's next export.
+            working.reset();
+            return result;
+        }
+        // No export goes again in a folder made anew where its own was removed.
+        if (RemovedFolder(working->folder()))
+            CannotWriteExport(target.filePath(), FolderGoneText(target.absolutePath()));
+        if (attempt == kAttempts)
+            CannotWriteExport(target.filePath(),
+                              QStringLiteral("another program kept changing that file while the recipes were "
+                                             "written. Try again once it is done."));
     }
-    // The transfer has shown its failure; the older file stays as it was.
-    if (result.Failed)
-        return result;
-
-    const QFileDevice::Permissions permissions = replacing ? QFile::permissions(target.filePath())
-                                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                 | QFileDevice::ReadUser | QFileDevice::WriteUser
-                                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    older.reset();
-    working.PutInPlaceOf(target, permissions);
-    return result;
 }
 
 TransferResult ExportRecipesCommand(const ExchangeSteps &steps)

@@ -9,7 +9,9 @@
 // and keeps an older file of that name; what a killed export left there is removed when
 // the next export of that target starts. It never replaces the main database. Appending
 // copies the recipes of the older file, which must be an exchange file, into the new
-// one first; without append any file of that name is replaced.
+// one first; without append any file of that name is replaced. Exports of one target,
+// from any number of processes, take turns (library/ExportTarget.h) and end as if they
+// had run one after another.
 #include "library/RecipeTransfer.h"
 
 #include <QString>
@@ -75,5 +77,8 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 // recipes of main named in names into the exchange file at path, added to the file's
 // recipes when append is set and the file exists. Raises ExchangeFileError for a path
 // that names the main database, or when appending to a file that is not an exchange
-// file, and AppError when the file cannot be written; the file at path is unchanged then.
+// file, and AppError when the file cannot be written, another export holds it past the
+// wait, or another program kept changing it; the file at path is unchanged then. An
+// append whose file another program changed while it wrote goes again on the file now
+// there, asking its name questions again.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

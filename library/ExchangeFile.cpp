@@ -10,10 +10,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,10 +266,18 @@ private:
     qint64 m_capacity;
 };
 
-// The file at path, checked as ReadExchangeFileBytes describes, read into `read` (which
-// gets the buffer and the most it may hold): as much as the file holds and a byte more,
-// which shows that it grew. Reading the largest size allowed would first reserve that
-// much memory, whatever the file's size.
+// The open file, read from its start into `read` (which gets the buffer and the most it
+// may hold): as much as the file holds and a byte more, which shows that it grew. Reading
+// the largest size allowed would first reserve that much memory, whatever the file's size.
+template <typename Read> void ReadOpenExchangeFile(QFile &file, const QString &path, Read read)
+{
+    if (file.size() > ExchangeFileMaxBytes)
+        RefuseFile(path, QStringLiteral("The file is too large."));
+    if (read(file, qMin(file.size(), ExchangeFileMaxBytes) + 1) > ExchangeFileMaxBytes)
+        RefuseFile(path, QStringLiteral("The file is too large."));
+}
+
+// The file at path, checked as ReadExchangeFileBytes describes, read as above.
 template <typename Read> void ReadExchangeFile(const QString &path, Read read)
 {
     const QFileInfo info(path);
@@ -276,8 +288,7 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
-    if (read(file, qMin(file.size(), ExchangeFileMaxBytes) + 1) > ExchangeFileMaxBytes)
-        RefuseFile(path, QStringLiteral("The file is too large."));
+    ReadOpenExchangeFile(file, path, read);
 }
 
 // Takes the buffer over (SQLite owns it from here on, also when this fails) and checks
@@ -321,10 +332,15 @@ QByteArray ReadExchangeFileBytes(const QString &path)
     return contents;
 }
 
-Database OpenExchangeFile(const QString &path)
-{
-    std::unique_ptr<SqliteBuffer> bytes;
-    ReadExchangeFile(path, [&bytes, &path](QFile &file, qint64 most) {
+namespace {
+
+// Reads into SQLite's memory at once, as much as `most`, for OpenExchangeBuffer.
+struct ReadIntoBuffer {
+    std::unique_ptr<SqliteBuffer> &bytes;
+    const QString &path;
+
+    qint64 operator()(QFile &file, qint64 most) const
+    {
         bytes = std::make_unique<SqliteBuffer>(most);
         if (bytes->data() == nullptr)
             RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
@@ -337,10 +353,40 @@ Database OpenExchangeFile(const QString &path)
             bytes->size += got;
         }
         return bytes->size;
-    });
+    }
+};
+
+Database OpenReadBuffer(std::unique_ptr<SqliteBuffer> &bytes, const QString &path)
+{
     if (bytes->size == 0)
         RefuseFile(path, QStringLiteral("The file is empty."));
     return OpenExchangeBuffer(*bytes, path);
+}
+
+} // namespace
+
+Database OpenExchangeFile(const QString &path)
+{
+    std::unique_ptr<SqliteBuffer> bytes;
+    ReadExchangeFile(path, ReadIntoBuffer{bytes, path});
+    return OpenReadBuffer(bytes, path);
+}
+
+Database OpenExchangeDescriptor(int fd, const QString &path)
+{
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        RefuseFile(path, QStringLiteral("There is no such file."));
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        RefuseFile(path,
+                   QStringLiteral("The file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+    std::unique_ptr<SqliteBuffer> bytes;
+    ReadOpenExchangeFile(file, path, ReadIntoBuffer{bytes, path});
+    return OpenReadBuffer(bytes, path);
 }
 
 Database OpenExchangeData(const QByteArray &contents, const QString &path)

@@ -58,6 +58,8 @@ QByteArray ReadExchangeFileBytes(const QString &path);
 // Opens the exchange file at path for reading, as described above. Raises
 // ExchangeFileError for a missing, unreadable, damaged or foreign file.
 Database OpenExchangeFile(const QString &path);
+// The same for the file open at fd (read from its start; path only names it in errors).
+Database OpenExchangeDescriptor(int fd, const QString &path);
 // The same for a file's contents (path only names it in errors).
 Database OpenExchangeData(const QByteArray &contents, const QString &path = QString());
 

@@ -150,11 +150,20 @@ bool WriteWhole(int fd, const QByteArray &image)
            && OnDisk([&] { return ::fsync(fd); }) == 0;
 }
 
-// Locks the file open at fd for this export. Taken, NoLocks where the file system has
-// none (the export goes on without), or HeldByAnother.
+// Locks the file open at fd, which this export has just made, for this export. Taken;
+// HeldByAnother where a remover holds it (shared, for as long as it takes to look at it);
+// NoLocks where the file system has none: every request fails with another error than held
+// by another, or it is refused as held both exclusive and shared, as some shares answer
+// every request. No other export locks a file just made exclusively, and a remover's shared
+// lock leaves a shared one free, so that refusal comes from the file system.
 WorkingLock Lock(int fd)
 {
-    return OnDisk([&] { return LockWorkingFile(fd, true); });
+    return OnDisk([&] {
+        const WorkingLock lock = LockWorkingFile(fd, true);
+        if (lock != WorkingLock::HeldByAnother)
+            return lock;
+        return LockWorkingFile(fd, false) == WorkingLock::Taken ? WorkingLock::HeldByAnother : WorkingLock::NoLocks;
+    });
 }
 
 // The file open at fd is the one named name in the folder.
@@ -384,15 +393,20 @@ Database ExportWorkingFile::OpenDatabase() const
     return m_locked ? Database::openExisting(m_databasePath) : Database::openWithoutLocks(m_databasePath);
 }
 
-void ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions)
+bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions, bool replace)
 {
     QFile file;
     if (file.open(m_fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         file.setPermissions(permissions); // a convenience: failure is no error
     const QByteArray name = QFile::encodeName(target.fileName());
-    if (::renameat(m_folder.get(), m_name.constData(), m_folder.get(), name.constData()) != 0)
+    const int renamed = replace ? ::renameat(m_folder.get(), m_name.constData(), m_folder.get(), name.constData())
+                                : RenameWithoutReplacing(m_folder.get(), m_name, name);
+    if (renamed != 0 && !replace && errno == EEXIST)
+        return false;
+    if (renamed != 0)
         CannotWriteExport(target.filePath(), Reason(target, LastError()));
     m_name.clear();
+    return true;
 }
 
 void SetWorkingFileFeatures(const WorkingFileFeatures &features)

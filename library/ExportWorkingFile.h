@@ -79,13 +79,19 @@ public:
     // knows it by, which its messages give.
     const QString &path() const { return m_path; }
     const QString &databasePath() const { return m_databasePath; }
+    // The descriptor of the folder, through which every name of it is reached.
+    int folder() const { return m_folder.get(); }
+    // The file's lock was taken: the folder's file system has locks.
+    bool Locked() const { return m_locked; }
     // The file as a database. Where the file system has no locks, without SQLite's locks
     // either, which would fail there as the working file's did: the file is this export's.
     Database OpenDatabase() const;
-    // Gives the file the permissions and renames it over target, in the same folder; raises
-    // as CannotWriteExport when the rename fails (as the constructor, where the folder was
-    // removed). It is no working file any more.
-    void PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions);
+    // Gives the file the permissions and renames it to target's name, in the same folder,
+    // in place of whatever has that name, or unless replace is false only where none has
+    // (false when one has). Raises as CannotWriteExport when the rename fails (as the
+    // constructor, where the folder was removed). Once renamed it is no working file any
+    // more.
+    bool PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions, bool replace = true);
 
 private:
     enum class Made { Yes, TryAnotherName, NotThisWay };

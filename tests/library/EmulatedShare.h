@@ -5,7 +5,10 @@
 // Linux client. The cases named "OnANetworkShare..." run only there and are skipped in a
 // plain run. So too a folder of a file system without locks, where every lock request
 // fails: the cases named "OnAFileSystemWithoutLocks..." run only with it emulated, on a
-// folder of its own (the main database stays where locks work).
+// folder of its own (the main database stays where locks work); and a folder of a share
+// whose server refuses every lock ("OnAShareRefusingEveryLock..."), likewise. Exports at
+// once, which take long, run in runs of their own: "AtOnceOnANetworkShare..." and
+// "AtOnceOnAFileSystemWithoutLocks...".
 #include "TestFiles.h"
 
 #include <QByteArray>
@@ -96,8 +99,8 @@ inline void ExpectEmulatedShare(const QByteArray &client)
 }
 
 // Every lock request of a file in the emulated folder fails, fcntl()'s and flock()'s, with
-// the error the run was given, and nothing else is changed: files are made without a name.
-inline void ExpectNoLocks()
+// the error the run was given; files are made without a name unless on a share.
+inline void ExpectNoLocks(bool share = false)
 {
     const int error = qEnvironmentVariableIntValue("MW_SHARE_LOCK_ERROR");
     ASSERT_NE(error, 0) << "no error given for the lock requests";
@@ -120,8 +123,12 @@ inline void ExpectNoLocks()
     EXPECT_EQ(errno, error) << "flock()";
     ::close(fd);
     ::unlink(probe.constData());
+    errno = 0;
     const int nameless = ::open(QFile::encodeName(EmulatedFolder()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    EXPECT_GE(nameless, 0) << "no file without a name";
+    if (share)
+        EXPECT_EQ(errno, EOPNOTSUPP) << "a file without a name was made";
+    else
+        EXPECT_GE(nameless, 0) << "no file without a name";
     if (nameless >= 0)
         ::close(nameless);
 }
@@ -132,6 +139,17 @@ inline void ExpectNoLocks()
         if (EmulatedShareClient() != "nfs" && EmulatedShareClient() != "smb")                                          \
             GTEST_SKIP() << "runs on an emulated network share (NetworkShareTest)";                                    \
         ASSERT_NO_FATAL_FAILURE(ExpectEmulatedShare(EmulatedShareClient()));                                           \
+    } while (false)
+
+// At the start of a case that runs on an emulated share whose server refuses every lock
+// as if another process held it (EACCES, EAGAIN), in the folder EmulatedFolder(): skips
+// it elsewhere.
+#define ON_A_SHARE_REFUSING_EVERY_LOCK()                                                                               \
+    do {                                                                                                               \
+        if ((EmulatedShareClient() != "nfs" && EmulatedShareClient() != "smb")                                         \
+            || !qEnvironmentVariableIsSet("MW_SHARE_LOCK_ERROR"))                                                      \
+            GTEST_SKIP() << "runs on an emulated share refusing every lock (NetworkShareTest)";                        \
+        ASSERT_NO_FATAL_FAILURE(ExpectNoLocks(true));                                                                  \
     } while (false)
 
 // At the start of a case that runs on an emulated file system without locks, in the

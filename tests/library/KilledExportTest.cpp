@@ -1,9 +1,10 @@
 // An export killed at any step it takes on the disk: the target holds the old export or
-// the new one, and the next export of that target leaves no working file behind, while
-// every file beside it that the program did not make stays as it was. On both ways the
-// working file is made: without a name and named once whole, and, where the file system
-// cannot make a file without a name, under a name of its own first. An export whose folder
-// is removed at any of those steps says that the folder is gone.
+// the new one (where there was none, none or the new one), and the next export of that
+// target leaves no working file behind, while every file beside it that the program did not
+// make stays as it was. On both ways the working file is made: without a name and named
+// once whole, and, where the file system cannot make a file without a name, under a name of
+// its own first. An export whose folder is removed at any of those steps says that the
+// folder is gone.
 #include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
@@ -149,8 +150,9 @@ protected:
     }
 
     // Runs an export in a folder below root, takes the folder as a kill at each of its kill
-    // points would leave it, and runs the next export in each.
-    void KillAtEveryStep(const QString &root);
+    // points would leave it, and runs the next export in each. newFile: also an append
+    // where no file has the target's name yet.
+    void KillAtEveryStep(const QString &root, bool newFile = false);
 
     // A file written with a known owner and mode.
     struct KnownFile {
@@ -204,7 +206,7 @@ protected:
     }
 };
 
-void KilledExportTest::KillAtEveryStep(const QString &root)
+void KilledExportTest::KillAtEveryStep(const QString &root, bool newFile)
 {
     for (const char *name : {"Alt", "Bock", "Dunkel"})
         Store(main, SampleRecipe(QString::fromLatin1(name)));
@@ -217,19 +219,25 @@ void KilledExportTest::KillAtEveryStep(const QString &root)
         QStringList names;
         bool append;
         QStringList written; // the target's recipes after the export
+        bool older = true;   // the old file is there first
     };
     const Case cases[] = {
         {"a new file in place of the old", {"Bock", "Dunkel"}, false, {"Bock", "Dunkel"}},
         {"added to the old file", {"Bock"}, true, {"Alt", "Bock"}},
+        // Put in place only where no file has the name by then.
+        {"added where there is no file", {"Bock"}, true, {"Bock"}, false},
     };
     for (const Case &c : cases) {
+        if (!c.older && !newFile)
+            continue;
         SCOPED_TRACE(c.name);
         const QString base = root + QLatin1Char('/') + QString::fromLatin1(c.name);
         const QString folder = base + QStringLiteral("/export");
         ASSERT_TRUE(QDir().mkpath(folder));
         const auto in = [](const QString &f, const QString &name) { return f + QLatin1Char('/') + name; };
         const QString target = in(folder, QStringLiteral("mine.mwr"));
-        WriteFile(target, oldBytes);
+        if (c.older)
+            WriteFile(target, oldBytes);
 
         QHash<QString, QByteArray> foreign;
         ASSERT_NO_FATAL_FAILURE(WriteForeignFiles(folder, oldBytes, foreign));
@@ -261,10 +269,10 @@ void KilledExportTest::KillAtEveryStep(const QString &root)
         for (int point = 1; point <= killed.size(); ++point) {
             const QString at = killed[point - 1];
             const QString there = in(at, QStringLiteral("mine.mwr"));
-            {
+            if (c.older || QFileInfo::exists(there)) {
                 Database file = OpenExchangeFile(there);
                 const QStringList names = StoredRecipeNames(file);
-                EXPECT_TRUE(names == QStringList{"Alt"} || names == c.written)
+                EXPECT_TRUE((c.older && names == QStringList{"Alt"}) || names == c.written)
                     << "kill point " << point << ": " << names.join(QLatin1Char(',')).toStdString();
             }
             ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, there, false);
@@ -283,7 +291,7 @@ void KilledExportTest::KillAtEveryStep(const QString &root)
 
 TEST_F(KilledExportTest, TheNextExportRemovesWhatAKillAtAnyStepLeft)
 {
-    KillAtEveryStep(dir.path());
+    KillAtEveryStep(dir.path(), true);
 }
 
 // Where the folder's file system cannot make a file without a name (network shares, many

@@ -4,7 +4,10 @@
 // "OnANetworkShare" cases again with each client's behaviour emulated on its temporary
 // folder (EmulatedShare.h), where exports replace and append, and the next export removes
 // what a killed one left. Its "OnAFileSystemWithoutLocks" cases run again likewise where
-// every lock request fails, with each error such a file system gives.
+// every lock request fails, with each error such a file system gives, and its
+// "OnAShareRefusingEveryLock" cases through each client whose server refuses every lock
+// as if another process held it. Exports at once run so in runs of their own
+// ("AtOnceOn...").
 #include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
@@ -22,6 +25,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <ostream>
 
 namespace {
 
@@ -116,6 +122,53 @@ TEST(NetworkShareTest, ExportsGoOnWhereEveryLockFailsWithEOPNOTSUPP)
 {
     RunEmulated("nolocks", "OnAFileSystemWithoutLocks", EOPNOTSUPP);
 }
+
+// Exports of one file at once (ConcurrentExportTest), each way in a run of its own, as they
+// take long: through each client, and where every lock fails (the error does not change
+// how the exports take turns there).
+TEST(NetworkShareTest, ExportsAtOnceThroughTheNfsClientEndAsOneAfterAnother)
+{
+    RunEmulated("nfs", "AtOnceOnANetworkShare");
+}
+
+TEST(NetworkShareTest, ExportsAtOnceThroughTheSmbClientEndAsOneAfterAnother)
+{
+    RunEmulated("smb", "AtOnceOnANetworkShare");
+}
+
+TEST(NetworkShareTest, ExportsAtOnceWhereEveryLockFailsEndAsOneAfterAnother)
+{
+    RunEmulated("nolocks", "AtOnceOnAFileSystemWithoutLocks", ENOLCK);
+}
+
+// Shares whose server answers every lock request as if another process held it, through
+// each client, with each answer.
+struct RefusingShare {
+    const char *client;
+    int error;
+};
+
+void PrintTo(const RefusingShare &share, std::ostream *out)
+{
+    *out << share.client << (share.error == EACCES ? " EACCES" : " EAGAIN");
+}
+
+class RefusingShareTest : public testing::TestWithParam<RefusingShare>
+{
+};
+
+TEST_P(RefusingShareTest, ExportsGoOnWhereTheServerRefusesEveryLock)
+{
+    RunEmulated(GetParam().client, "OnAShareRefusingEveryLock", GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughEachClient, RefusingShareTest,
+                         testing::Values(RefusingShare{"nfs", EACCES}, RefusingShare{"nfs", EAGAIN},
+                                         RefusingShare{"smb", EACCES}, RefusingShare{"smb", EAGAIN}),
+                         [](const testing::TestParamInfo<RefusingShare> &share) {
+                             return std::string(share.param.client)
+                                    + (share.param.error == EACCES ? "EACCES" : "EAGAIN");
+                         });
 
 class ShareExportTest : public ExchangeTest
 {
@@ -312,6 +365,25 @@ TEST_F(ShareExportTest, OnAFileSystemWithoutLocksTargetsOfAnyNameExport)
             if (ReplacedAndAppended(folder + QLatin1Char('/') + file))
                 EXPECT_EQ(Files(folder), QStringList{file});
         }
+    }
+    EXPECT_EQ(refused, 0) << "exports refused";
+}
+
+// Where the share's server refuses every lock as if another process held it, an export
+// finds that the lock of the file it has just made, which no other export holds, is
+// refused both ways: it goes on as where there are no locks, replacing and appending, and
+// leaves no file of its own making, export after export.
+TEST_F(ShareExportTest, OnAShareRefusingEveryLockExportsGoOnAndLeaveNoFileOfTheirOwn)
+{
+    ON_A_SHARE_REFUSING_EVERY_LOCK();
+    const QString folder = EmulatedFolder() + QStringLiteral("/export");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/mine.mwr");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ReplacedAndAppended(target);
+        const QStringList files = Files(folder);
+        EXPECT_EQ(files, QStringList{QStringLiteral("mine.mwr")}) << files.size() << " files in the folder";
     }
     EXPECT_EQ(refused, 0) << "exports refused";
 }

@@ -13,7 +13,10 @@
 //
 // Without locks (NFS mounted without its lock service, some FUSE file systems): every lock
 // request, fcntl()'s and flock()'s, fails with the error MW_SHARE_LOCK_ERROR gives (a
-// number: ENOLCK, EINVAL, EOPNOTSUPP); anything else is as on the local disk.
+// number: ENOLCK, EINVAL, EOPNOTSUPP); anything else is as on the local disk. A share
+// whose server refuses every lock as if another process held it: "nfs" or "smb" with
+// MW_SHARE_LOCK_ERROR set (EACCES, EAGAIN), every lock request fails so, and the rest is
+// as through that client.
 //
 // Built without the sanitizers: the test program's own interceptors pass each call on to
 // the next definition, this one, which passes it on to the C library.
@@ -36,6 +39,7 @@ struct Share {
     Client client = Client::None;
     char folder[4096] = {};
     size_t length = 0;
+    bool refusesLocks = false;
     int lockError = ENOLCK;
 };
 
@@ -55,8 +59,10 @@ const Share &TheShare()
             s.client = Client::Smb;
         else if (strncmp(setting, "nolocks:", 8) == 0)
             s.client = Client::NoLocks;
-        if (const char *error = getenv("MW_SHARE_LOCK_ERROR"))
+        const char *error = getenv("MW_SHARE_LOCK_ERROR");
+        if (error != nullptr)
             s.lockError = atoi(error);
+        s.refusesLocks = s.client == Client::NoLocks || (s.client != Client::None && error != nullptr);
         strcpy(s.folder, colon + 1);
         s.length = strlen(s.folder);
         while (s.length > 1 && s.folder[s.length - 1] == '/')
@@ -172,10 +178,11 @@ ssize_t Transfer(Next next, bool barred, int fd, Buffer buffer, size_t count, Of
     return next(fd, buffer, count, offset...);
 }
 
-// A lock request of a file system without locks: it fails.
+// A lock request of a file system without locks, or of a share that refuses every one:
+// it fails.
 bool Refused(int fd)
 {
-    if (TheShare().client != Client::NoLocks || !DescriptorInFolder(fd))
+    if (!TheShare().refusesLocks || !DescriptorInFolder(fd))
         return false;
     errno = TheShare().lockError;
     return true;

@@ -1,0 +1,240 @@
+#include "library/ExportTarget.h"
+
+#include "library/ExchangeFile.h"
+#include "library/ExportWorkingFile.h"
+#include "platform/Database.h"
+#include "platform/WaitCursor.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+int g_waitBound = 10000;
+std::function<void()> g_waitHook;
+
+bool SameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The same file, and neither written, truncated, linked, nor given other permissions or
+// owners since: each of those sets its change time. The system stamps times by its clock
+// tick, so a write of as many bytes within a tick of the first look is not seen.
+bool Unchanged(const struct stat &was, const struct stat &is)
+{
+    return was.st_dev == is.st_dev && was.st_ino == is.st_ino && was.st_size == is.st_size
+           && SameTime(was.st_mtim, is.st_mtim) && SameTime(was.st_ctim, is.st_ctim);
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The wait for another export: the wait cursor from the first time round, and past the
+// bound the refusal.
+class Waiting
+{
+public:
+    explicit Waiting(const QFileInfo &target) : m_target(target) { m_clock.start(); }
+
+    // Raises once the bound has passed.
+    void Check() const
+    {
+        if (m_clock.elapsed() >= g_waitBound)
+            CannotWriteExport(m_target.filePath(),
+                              QStringLiteral("another program is writing that file. Try again once it is done."));
+    }
+    // Waits a moment before the next try.
+    void operator()()
+    {
+        Check();
+        if (!m_cursor)
+            m_cursor.emplace();
+        if (g_waitHook)
+            g_waitHook();
+        const timespec moment{0, 20 * 1000 * 1000};
+        ::nanosleep(&moment, nullptr);
+    }
+
+private:
+    const QFileInfo &m_target;
+    QElapsedTimer m_clock;
+    std::optional<WaitCursor> m_cursor;
+};
+
+// Opens the file the name names, to lock and read it: for writing where this user may,
+// as an exclusive lock needs, else for reading. Without waiting (the name may name a FIFO
+// by now), and never as a controlling terminal.
+int OpenNamed(int folder, const QByteArray &name, bool &writable)
+{
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::openat(folder, name.constData(), O_RDWR | flags);
+    writable = fd >= 0;
+    if (fd < 0 && errno != ENOENT)
+        fd = ::openat(folder, name.constData(), O_RDONLY | flags);
+    return fd;
+}
+
+QFileDevice::Permissions PermissionsOf(mode_t mode)
+{
+    const struct {
+        mode_t bit;
+        QFileDevice::Permissions permissions;
+    } bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IXGRP, QFileDevice::ExeGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther},
+        {S_IXOTH, QFileDevice::ExeOther},
+    };
+    QFileDevice::Permissions permissions;
+    for (const auto &b : bits)
+        if ((mode & b.bit) != 0)
+            permissions |= b.permissions;
+    return permissions;
+}
+
+} // namespace
+
+ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks)
+    : m_folder(folder), m_name(QFile::encodeName(target.fileName()))
+{
+    Waiting wait(target);
+    for (;;) {
+        bool writable = false;
+        m_fd.reset(OpenNamed(m_folder, m_name, writable));
+        m_openError = m_fd.get() < 0 ? errno : 0;
+        struct stat opened {
+        };
+        const bool plain = m_fd.get() >= 0 && ::fstat(m_fd.get(), &opened) == 0 && S_ISREG(opened.st_mode);
+        bool locked = false;
+        if (plain && locks && writable) {
+            const WorkingLock lock = LockWorkingFile(m_fd.get(), true);
+            if (lock == WorkingLock::HeldByAnother) {
+                m_fd.reset();
+                wait();
+                continue;
+            }
+            locked = lock == WorkingLock::Taken;
+        }
+        if (!locked && !m_mutexTried) {
+            // Nothing to lock: the exports of this machine take turns, and this one looks
+            // again once it has its turn.
+            m_fd.reset();
+            while (BindMutex() == Mutex::HeldByAnother)
+                wait();
+            m_mutexTried = true;
+            continue;
+        }
+        if (m_fd.get() >= 0 && !plain) {
+            // Not a plain file (a folder, a FIFO): held by its name alone.
+            m_fd.reset();
+            m_openError = EISDIR;
+        }
+        // The name still names the file opened: another export may have put its own in
+        // place meanwhile.
+        struct stat named {
+        };
+        const bool there = ::fstatat(m_folder, m_name.constData(), &named, 0) == 0;
+        if (m_fd.get() >= 0 && !(there && SameFile(named, opened))) {
+            m_fd.reset();
+            wait.Check();
+            continue;
+        }
+        if (there)
+            m_seen = named;
+        struct stat entry {
+        };
+        m_named = ::fstatat(m_folder, m_name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+        return;
+    }
+}
+
+ExportTarget::Mutex ExportTarget::BindMutex()
+{
+    struct stat info {
+    };
+    if (::fstat(m_folder, &info) != 0)
+        return Mutex::NoMutex;
+    const QByteArray key =
+        QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)) + '/' + m_name;
+    // The first byte 0: a name in the abstract namespace, no file.
+    const QByteArray name =
+        QByteArray(1, '\0') + "Maltwright export " + QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return Mutex::NoMutex;
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr *>(&address),
+               socklen_t(offsetof(sockaddr_un, sun_path) + name.size()))
+        == 0) {
+        m_mutex = std::move(socket);
+        return Mutex::Bound;
+    }
+    return errno == EADDRINUSE ? Mutex::HeldByAnother : Mutex::NoMutex;
+}
+
+Database ExportTarget::ReadExchangeFile(const QString &path) const
+{
+    if (m_fd.get() < 0)
+        throw ExchangeFileError(path, m_openError == EISDIR || m_openError == ENOENT
+                                          ? QStringLiteral("There is no such file.")
+                                          : QStringLiteral("The file cannot be read: %1")
+                                                .arg(QString::fromLocal8Bit(std::strerror(m_openError))));
+    return OpenExchangeDescriptor(m_fd.get(), path);
+}
+
+QFileDevice::Permissions ExportTarget::Permissions() const
+{
+    if (m_seen)
+        return PermissionsOf(m_seen->st_mode);
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+           | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+}
+
+bool ExportTarget::Unchanged() const
+{
+    struct stat now {
+    };
+    const bool there = ::fstatat(m_folder, m_name.constData(), &now, 0) == 0;
+    return there ? m_seen && ::Unchanged(*m_seen, now) : !m_seen;
+}
+
+bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)
+{
+    struct stat named {
+    }, file{};
+    return !path.isEmpty() && ::fstatat(folder, QFile::encodeName(target.fileName()).constData(), &named, 0) == 0
+           && ::stat(QFile::encodeName(path).constData(), &file) == 0 && SameFile(named, file);
+}
+
+void SetExportWaitBound(int milliseconds)
+{
+    g_waitBound = milliseconds;
+}
+
+void SetExportWaitHook(std::function<void()> hook)
+{
+    g_waitHook = std::move(hook);
+}

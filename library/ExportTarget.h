@@ -1,0 +1,94 @@
+#pragma once
+// The target of an export, held for it from its read of the older file to the rename that
+// puts the new file in its place, so that exports of one target, appending or replacing,
+// from any number of processes end as if they had run one after another, and an append
+// keeps every recipe a finished export wrote.
+//
+// Where the folder's file system has locks and the target's name names a plain file this
+// user may write, the export locks that file: the byte of a working file's lock
+// (kWorkingLockByte), exclusive, owned by the open file description. Then it checks that
+// the name still names the file it locked, and goes again if not: another export put its
+// file in place while this one waited. The byte lies in SQLite's lock-byte page past
+// SQLite's own locks, so it meets neither those (another program may have the file open in
+// SQLite) nor, where locks are mandatory (SMB shares), anyone's reads and writes of the
+// file below 1 GiB; an exclusive flock() would be a lock of the whole file on a share. The
+// working file renamed in its place holds that very lock until its export closes it, so
+// the next export waits for that too. Exports on other machines sharing the folder wait
+// as well. The file is read through the descriptor that holds the lock.
+//
+// Where there is no such file to lock (none under the name yet, one this user may only
+// read, a file system without locks), the exports of this machine take turns by a mutex
+// of the target instead: an abstract local socket named after the folder (its device and
+// inode) and the target's name, which one process at a time can bind, and which goes with
+// its process, killed or not, and leaves no file anywhere.
+//
+// A second export waits for the first under the wait cursor, and past the bound (10 s)
+// is refused in words: 'Could not write "<target>": another program is writing that file.
+// Try again once it is done.'; the file stays as it was.
+//
+// Just before the rename the export checks that the name still names the file it held,
+// unchanged (Unchanged): a program that takes no lock (an earlier version, a user copying
+// a file over the target) or an export on another machine where the file system has no
+// locks may have changed it meanwhile; an append then goes again on the file now there.
+// The check and the rename are two steps, as nothing renames over one given file only: such
+// a program writing just between them is not seen.
+#include "platform/FileDescriptor.h"
+
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+
+class Database;
+
+class ExportTarget
+{
+public:
+    // Holds target, whose folder is open at folder (a descriptor that stays the caller's and
+    // must outlive this); locks: the folder's file system has locks (the working file's was
+    // taken). Waits while another export holds it; raises as CannotWriteExport past the bound.
+    ExportTarget(const QFileInfo &target, int folder, bool locks);
+    ExportTarget(const ExportTarget &) = delete;
+    ExportTarget &operator=(const ExportTarget &) = delete;
+
+    // A file had the target's name as it was held (a link is followed).
+    bool Exists() const { return m_seen.has_value(); }
+    // Anything had the name, a link to nothing among them.
+    bool Named() const { return m_named; }
+    // The file held, read as an exchange file (ExchangeFile.h: raises ExchangeFileError,
+    // naming path, as for a file that is none).
+    Database ReadExchangeFile(const QString &path) const;
+    // The permissions of the file held, or those of a new file where there was none.
+    QFileDevice::Permissions Permissions() const;
+    // The name names the file held, unchanged since (device, inode, size, times), or, where
+    // none had it, still none.
+    bool Unchanged() const;
+
+private:
+    enum class Mutex { Bound, HeldByAnother, NoMutex };
+    Mutex BindMutex();
+
+    int m_folder;
+    QByteArray m_name;
+    FileDescriptor m_fd;    // the file held, where it is a plain file this user may read
+    int m_openError = 0;    // why it could not be opened
+    FileDescriptor m_mutex; // the bound socket
+    bool m_mutexTried = false;
+    bool m_named = false;
+    std::optional<struct stat> m_seen;
+};
+
+// The target's name in folder names the file at path (a link is followed): the main
+// database is never opened as an export's target, as SQLite's locks of a file end in a
+// process that closes any descriptor of it.
+bool NamesFileAt(int folder, const QFileInfo &target, const QString &path);
+
+// How long an export waits for another one writing its target (10 s); tests shorten it.
+void SetExportWaitBound(int milliseconds);
+// Called each time an export waits a moment for another one, under the wait cursor, for
+// tests; none by default.
+void SetExportWaitHook(std::function<void()> hook);

@@ -1,0 +1,235 @@
+// The target of an export held for it: another holding it (an export on another machine
+// sharing the folder) is waited for under the wait cursor, and past the bound the export
+// is refused in words and changes nothing; a program that takes no lock and changes the
+// file while an append writes makes the append go again on the file it left; and the
+// export reads and writes in the one folder it opened.
+#include "ExchangeTestSupport.h"
+
+#include "library/ExchangeCommands.h"
+#include "library/ExchangeFile.h"
+#include "library/ExportTarget.h"
+#include "library/ExportWorkingFile.h"
+#include "library/frmNameConflict.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include <functional>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class ExportTargetTest : public ExchangeTest
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        for (const char *name : {"Alt", "Bock", "Dunkel"})
+            Store(main, SampleRecipe(QString::fromLatin1(name)));
+        target = Path(QStringLiteral("mine.mwr"));
+    }
+    void TearDown() override
+    {
+        SetWorkingFileStepHook(nullptr);
+        SetExportWaitHook(nullptr);
+        SetExportWaitBound(10000);
+        ExchangeTest::TearDown();
+    }
+
+    // The target's recipes, or none when it is no exchange file.
+    QStringList Recipes(const QString &path) const
+    {
+        try {
+            Database file = OpenExchangeFile(path);
+            return StoredRecipeNames(file);
+        } catch (const AppError &e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        return {};
+    }
+    QStringList Files() const
+    {
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        return files;
+    }
+    // The recipes exported into a file of their own, as bytes.
+    QByteArray ExchangeFileOf(const QStringList &names)
+    {
+        const QString made = Path(QStringLiteral("made.mwr"));
+        ExportRecipesToFile(main, names, made, false);
+        const QByteArray bytes = FileBytes(made);
+        QFile::remove(made);
+        return bytes;
+    }
+    // Locks the target as another export holds it: exclusively, through a description
+    // of its own; -1 when it could not.
+    int HoldAsAnotherExport() const
+    {
+        const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 && LockWorkingFile(fd, true) != WorkingLock::Taken) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static bool WaitCursorShown()
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    }
+
+    QString target;
+};
+
+// An export of another process holds the file, appending or replacing: this one waits for
+// it under the wait cursor, and once it lets go takes its turn: the file holds what both
+// wrote, one after the other. The cursor is back as it was afterwards.
+TEST_F(ExportTargetTest, AnExportWaitsUnderTheWaitCursorWhileAnotherHoldsTheFile)
+{
+    for (const bool append : {true, false}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+        int other = HoldAsAnotherExport();
+        ASSERT_GE(other, 0);
+        int waiting = 0; // the moments waited under the wait cursor while the other holds it
+        SetExportWaitHook([&] {
+            EXPECT_TRUE(WaitCursorShown());
+            if (++waiting == 3) {
+                ::close(other);
+                other = -1;
+            }
+        });
+        EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, append));
+        SetExportWaitHook(nullptr);
+        if (other >= 0)
+            ::close(other);
+        EXPECT_EQ(waiting, 3) << "the export did not wait under the wait cursor";
+        EXPECT_EQ(Recipes(target), append ? QStringList({"Alt", "Bock"}) : QStringList{"Bock"});
+        EXPECT_FALSE(WaitCursorShown());
+        EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+    }
+}
+
+// Past the bound of the wait the export says in words that another program is writing the
+// file, names it, and leaves it as it was, with no file of its own beside it.
+TEST_F(ExportTargetTest, PastTheBoundAnExportSaysAnotherProgramIsWritingTheFileAndChangesNothing)
+{
+    SetExportWaitBound(50);
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+    const QByteArray before = FileBytes(target);
+    for (const bool append : {true, false}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        const int other = HoldAsAnotherExport();
+        ASSERT_GE(other, 0);
+        try {
+            ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, append);
+            ADD_FAILURE() << "the export went on while another held the file";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Could not write \"%1\": another program is writing that file. "
+                                                      "Try again once it is done.")
+                                           .arg(target));
+        }
+        ::close(other);
+        EXPECT_EQ(FileBytes(target), before);
+        EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+        EXPECT_FALSE(WaitCursorShown());
+    }
+}
+
+// A program that takes no lock (an earlier version, a user copying a file over it) changes
+// the file while an append writes, here while the name conflict of "Alt" is asked: the
+// append goes again on the file now there, asking again, and the file holds that file's
+// recipes and the export's. A program that keeps changing it makes the export give up in
+// words, leaving that program's file.
+TEST_F(ExportTargetTest, AnAppendGoesAgainOnAFileAnotherProgramChangedMeanwhile)
+{
+    const QByteArray older = ExchangeFileOf({QStringLiteral("Alt")});
+    const QByteArray changed = ExchangeFileOf({QStringLiteral("Alt"), QStringLiteral("Dunkel")});
+    const QString copy = Path(QStringLiteral("copy"));
+    const struct {
+        const char *how;
+        std::function<void(const QByteArray &)> change;
+    } ways[] = {
+        {"copied over it in place", [&](const QByteArray &bytes) { WriteFile(target, bytes); }},
+        {"put in its place",
+         [&](const QByteArray &bytes) {
+             WriteFile(copy, bytes);
+             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()), 0);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        WriteFile(target, older);
+        int asked = 0;
+        TransferDialogs dialogs;
+        dialogs.Instead = [&](frmNameConflict &conflict) {
+            if (++asked == 1)
+                way.change(changed);
+            conflict.cmdOverwrite->click();
+        };
+        EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Alt"), QStringLiteral("Bock")}, target, true));
+        EXPECT_EQ(asked, 2) << "the name conflict was not asked again on the changed file";
+        EXPECT_EQ(Recipes(target), (QStringList{"Alt", "Bock", "Dunkel"}));
+        EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+
+        // Changed again at every question: given up after a few rounds.
+        WriteFile(target, older);
+        asked = 0;
+        QByteArray last;
+        dialogs.Instead = [&](frmNameConflict &conflict) {
+            last = ++asked % 2 == 1 ? changed : older;
+            way.change(last);
+            conflict.cmdOverwrite->click();
+        };
+        try {
+            ExportRecipesToFile(main, {QStringLiteral("Alt"), QStringLiteral("Bock")}, target, true);
+            ADD_FAILURE() << "the export went on over a file changed at every round";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("Could not write \"%1\": another program kept changing that file while the "
+                                     "recipes were written. Try again once it is done.")
+                          .arg(target));
+        }
+        EXPECT_GT(asked, 1);
+        EXPECT_EQ(FileBytes(target), last);
+        EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+    }
+}
+
+// The folder renamed once the export has opened it, and another folder with a file of the
+// target's name put under its name: the export reads the older file and puts the new one in
+// its place in the folder it opened, through its descriptor, and leaves the other as it was.
+TEST_F(ExportTargetTest, AnAppendReadsAndWritesInTheFolderItOpened)
+{
+    const QString folder = Path(QStringLiteral("brewer"));
+    const QString moved = Path(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString mine = folder + QStringLiteral("/mine.mwr");
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, mine, false);
+    const QByteArray other = ExchangeFileOf({QStringLiteral("Dunkel")});
+    bool swapped = false;
+    SetWorkingFileStepHook([&] {
+        if (std::exchange(swapped, true))
+            return;
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(mine, other);
+    });
+    EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, mine, true));
+    SetWorkingFileStepHook(nullptr);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(Recipes(moved + QStringLiteral("/mine.mwr")), (QStringList{"Alt", "Bock"}));
+    EXPECT_EQ(FileBytes(mine), other);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.mwr")});
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.mwr")});
+}
+
+} // namespace
