@@ -104,7 +104,8 @@ wait_dialog QFileDialog "Export Recipes"
 type_text "$file"
 xdotool key Return
 until_closed
-until_ok "$limit" test -s "$file" || fail "no exchange file written"
+# The export is over before the program reports no dialog open.
+[ -s "$file" ] || fail "no exchange file written"
 if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT NAME || '|' || IFNULL(STYLE_NAME, '') FROM RECIPES ORDER BY NAME")
   [ "$out" = $'Export Brown|E2E House Style\nExport Pale|\nExport Stout|' ] || fail "the exchange file holds: $out"

@@ -21,7 +21,7 @@ done
 
 tmp=$(mktemp -d)
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+rm -f "$shots"/*.png "$shots"/failure*.txt
 xvfb_pid=""
 wm_pid=""
 app_pid=""
@@ -42,12 +42,16 @@ trap cleanup EXIT
 shot() { import -window root "$shots/$1.png"; }
 
 # fail MESSAGE: says why, with a screenshot, what the program reported last (positions and
-# menu states left out) and its output.
+# menu states left out) and its output. The words, the whole report and the output also go
+# beside the screenshot (failure.txt), so a failure seen once can be read afterwards.
 fail() {
-  echo "FAIL: $*"
+  {
+    echo "FAIL: $*"
+    if [ -n "$state" ] && [ -f "$state" ]; then grep -v '^act\.\|^\([^=]*\.\)\?at\.' "$state" | sed 's/^/  state: /'; fi
+    if [ -n "$log" ] && [ -s "$log" ]; then sed 's/^/  log: /' "$log"; fi
+  } | tee "$shots/failure.txt" || true
   import -window root "$shots/failure.png" 2>/dev/null || true
-  [ -n "$state" ] && [ -f "$state" ] && grep -v '^act\.\|^\([^=]*\.\)\?at\.' "$state" | sed 's/^/  state: /'
-  [ -n "$log" ] && [ -s "$log" ] && sed 's/^/  log: /' "$log"
+  [ -n "$state" ] && [ -f "$state" ] && cp "$state" "$shots/failure-state.txt"
   exit 1
 }
 
@@ -95,13 +99,19 @@ read -r -t "$limit" -u "$wm_up" wm_state || true
 [ "$wm_state" = up ] || { echo "FAIL: openbox did not start within ${limit}s: $(cat "$tmp/wm.log")"; exit 1; }
 
 # Wake-ups: a line arrives on fd $changes whenever a file in the watched folder is
-# written; watch_folder DIR moves the watch there (the folder of the program's state file).
-mkfifo "$tmp/changes"
-exec {changes}<>"$tmp/changes"
+# written; watch_folder DIR moves the watch there (the folder of the program's state file)
+# and returns once the watch is in place, as inotifywait says on fd $watching: a program
+# started before would write its first reports unseen.
+mkfifo "$tmp/changes" "$tmp/watching"
+exec {changes}<>"$tmp/changes" {watching}<>"$tmp/watching"
 watch_folder() {
+  local line=""
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
-  inotifywait -m -q -e close_write,moved_to --format %f "$1" >&"$changes" 2>/dev/null &
+  inotifywait -m -e close_write,moved_to --format %f "$1" >&"$changes" 2>&"$watching" &
   watch_pid=$!
+  until [ "$line" = "Watches established." ]; do
+    read -r -t "$limit" -u "$watching" line || fail "no watch on $1 within ${limit}s"
+  done
 }
 
 # next_change: until the program next reports a change (at most a second, for what it
@@ -113,14 +123,15 @@ next_change() {
 }
 
 # until_ok SECONDS COMMAND...: run COMMAND again after every change until it succeeds;
-# false after SECONDS, or at once when the program has ended.
+# false after SECONDS. Once the program has ended nothing changes any more: COMMAND decides
+# then, for the program may have ended just after COMMAND last looked.
 until_ok() {
   local seconds=$1 end
   shift
   end=$((SECONDS + seconds))
   until "$@"; do
     [ "$SECONDS" -lt "$end" ] || return 1
-    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || return 1
+    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || { "$@"; return; }
     next_change
   done
 }
@@ -364,9 +375,12 @@ page() {
   wait_for "$1.SSTab1" "$2"
 }
 
+# ended: the program has let go of its files, as it does once it ends: its output, in the
+# watched folder, closes then and wakes the wait; its end follows at once.
+ended() { [ ! -e "/proc/$app_pid/fd/1" ]; }
 quit_app() {
   menu f mnuFile x
-  until_ok "$limit" eval '! kill -0 "$app_pid" 2>/dev/null' || fail "Maltwright did not end within ${limit}s of File > Exit"
+  until_ok "$limit" ended || fail "Maltwright did not end within ${limit}s of File > Exit"
   local code=0
   wait "$app_pid" || code=$?
   app_pid=""
@@ -377,7 +391,7 @@ quit_app() {
 # program has ended (boxes that follow each other look alike in the report).
 answer_boxes_until_exit() {
   local end=$((SECONDS + limit)) code=0 serial
-  while kill -0 "$app_pid" 2>/dev/null; do
+  until ended; do
     [ "$SECONDS" -lt "$end" ] || fail "Maltwright did not end within ${limit}s"
     if is dlg.title "$1" && dialog_has_focus; then
       serial=$(value modalSerial)
