@@ -67,7 +67,7 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
     QMdiSubWindow::closeEvent(event);
     // A window behind closed by its own button, which the press brought forward: the one in
     // front before the click comes back, not the next in the order they opened.
-    if (auto *front = qobject_cast<DocumentSubWindow *>(m_frontBeforeClick.data());
+    if (auto *front = qobject_cast<DocumentSubWindow *>(m_frontInClick.data());
         StaysInFront(front, this) && front->Document()) {
         front->Document()->BringForward();
         return;
@@ -138,7 +138,7 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     // A window minimised goes from the front (the toolkit leaves it there, without the
     // keys): the next one comes forward, or the one in front before the click that did it.
     if (MainForm() && isVisible() && !(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized))
-        MainForm()->NextAfterMinimised(this, m_frontBeforeClick);
+        MainForm()->NextAfterMinimised(this, m_frontInClick);
     // A maximised window no longer, and not because another comes forward maximised: the
     // windows it covered show again.
     if (MainForm() && (was & Qt::WindowMaximized) && !(now & Qt::WindowMaximized) && !MainForm()->Covered(doc)) {
@@ -174,6 +174,10 @@ void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
 
 void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The note serves the click this release ends and nothing later: a press whose release
+    // went elsewhere (to the frame's own menu it opened) leaves the window it brought forward
+    // as the window in front, whichever way it goes next.
+    m_frontInClick = std::exchange(m_frontBeforeClick, nullptr);
     QMdiSubWindow::mouseReleaseEvent(event);
-    m_frontBeforeClick = nullptr;
+    m_frontInClick = nullptr;
 }

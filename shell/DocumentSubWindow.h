@@ -41,6 +41,7 @@ private:
     QRect m_normalPlace; // the geometry it had when it last left the normal state
     QRect m_putBack;     // the geometry it was given as it came back to normal
     // The window in front when a press on this frame, behind until then, brought it
-    // forward: from the press until it reaches the frame, and from then until its release.
-    QPointer<QMdiSubWindow> m_frontBeforePress, m_frontBeforeClick;
+    // forward: from the press until it reaches the frame, from then until its release, and
+    // while that release clicks a button of the frame.
+    QPointer<QMdiSubWindow> m_frontBeforePress, m_frontBeforeClick, m_frontInClick;
 };
