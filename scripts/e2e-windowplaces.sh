@@ -17,8 +17,10 @@
 # sight, so a click on a bar's Restore button brings it back; a window made normal in a frame
 # made smaller meanwhile uncovers windows that lie within the frame too, so one brought
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
-# bar; a window behind closed by its own button, after its question, leaves the window in
-# front there with its control.
+# bar; a window behind brought forward by a press that opens its frame's own menu (on its
+# title or its icon) and minimised there brings the next one forward, as the window in front;
+# a window behind closed by its own button, after its question, leaves the window in front
+# there with its control.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -327,6 +329,33 @@ run() {
   wait_fits 2
   wait_for frameBars none
 
+  # ---- A window brought forward by a press that opens its frame's menu -----------------------
+  # A right-click on the title of a window behind brings it forward and opens its frame's own
+  # menu; Minimize there minimises it as the window in front: the next one after it in the
+  # order they opened comes forward with its control, not the one in front before the press.
+  # The same from the menu a click on the frame's icon opens.
+  menu w mnuWindow 3
+  back_in 2 gridHops
+  menu w mnuWindow c
+  back_in 2 gridHops
+  wait_cascaded 0 1 2
+  popup_on doc0.at.titleShows QMenu n
+  wait_for doc0.state minimised
+  back_in 1 gridGrain
+  shot 10-minimised-by-its-menu
+  menu w mnuWindow 1
+  back_in 0 txtName
+  menu w mnuWindow 3
+  back_in 2 gridHops
+  menu w mnuWindow c
+  back_in 2 gridHops
+  wait_cascaded 0 1 2
+  click_at doc0.at.icon
+  wait_popup QMenu
+  xdotool key n
+  wait_for doc0.state minimised
+  back_in 1 gridGrain
+
   # ---- A window behind closed by its own button -------------------------------------------------
   # Changed by this script, it asks first, in front: Cancel keeps it there with its control.
   # Answered No, it closes and the window in front before the click stays there with its keys,
@@ -354,7 +383,7 @@ run() {
   back_in 0 txtName
   typed 0 8 "First Ale Pale78"
   is doc1.txtName "Third Ale" || fail "the digit reached another recipe: '$(value doc1.txtName)'"
-  shot 10-behind-closed
+  shot 11-behind-closed
   # Its neighbour: the window in front closed by its own button brings the next one forward
   # with its control.
   title=$(value doc0.title)
@@ -369,7 +398,7 @@ run() {
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 11-all-closed
+  shot 12-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

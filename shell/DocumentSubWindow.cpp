@@ -3,59 +3,17 @@
 #include "shell/DocumentSubWindow.h"
 
 #include "editor/frmDocument.h"
+#include "shell/RecipeWindowPlaces.h"
+#include "shell/RecipeWindowTurns.h"
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
-#include <algorithm>
 #include <utility>
-
-void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
-{
-    auto inside = [](int pos, int size, int start, int length) {
-        return size <= length ? std::clamp(pos, start, start + length - size) : start;
-    };
-    const QRect g = sub->geometry();
-    sub->move(inside(g.x(), g.width(), area.x(), area.width()), inside(g.y(), g.height(), area.y(), area.height()));
-}
-
-QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed)
-{
-    const QScrollBar *across = area->horizontalScrollBar();
-    const QScrollBar *down = area->verticalScrollBar();
-    const int acrossHeight = across->sizeHint().height(), downWidth = down->sizeHint().width();
-    // The area without the bars it shows now, and where the others lie (minimised ones
-    // follow its bottom edge).
-    QSize room = area->viewport()->size();
-    if (across->isVisible())
-        room.rheight() += acrossHeight;
-    if (down->isVisible())
-        room.rwidth() += downWidth;
-    QRect others;
-    for (const QMdiSubWindow *other : area->subWindowList()) {
-        if (!placed.contains(other) && other->isVisible() && !other->isMinimized())
-            others |= other->geometry();
-    }
-    auto pastWidth = [&](int width) { return others.isValid() && (others.left() < 0 || others.right() >= width); };
-    auto pastHeight = [&](int height) { return others.isValid() && (others.top() < 0 || others.bottom() >= height); };
-    // The area shows a bar where the others reach past it, and the room that bar takes may
-    // call for the other bar, as the area decides itself.
-    bool acrossBar = pastWidth(room.width()), downBar = pastHeight(room.height());
-    if (acrossBar && !downBar)
-        downBar = pastHeight(room.height() - acrossHeight);
-    if (downBar && !acrossBar)
-        acrossBar = pastWidth(room.width() - downWidth);
-    if (acrossBar)
-        room.rheight() -= acrossHeight;
-    if (downBar)
-        room.rwidth() -= downWidth;
-    return QRect(QPoint(0, 0), room);
-}
 
 DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
@@ -82,8 +40,7 @@ QRect DocumentSubWindow::NormalPlace() const
 void DocumentSubWindow::PutAt(const QRect &place, const QRect &room)
 {
     m_normalPlace = place;
-    setGeometry(QRect(place.topLeft(), place.size().boundedTo(room.size())));
-    KeepInsideFrame(this, room);
+    setGeometry(WithinRoom(place, room));
     m_putBack = geometry();
 }
 
@@ -110,8 +67,8 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
     QMdiSubWindow::closeEvent(event);
     // A window behind closed by its own button, which the press brought forward: the one in
     // front before the click comes back, not the next in the order they opened.
-    if (auto *front = qobject_cast<DocumentSubWindow *>(m_frontBeforeClick.data());
-        front && front != this && front->isVisible() && !front->isMinimized() && front->Document()) {
+    if (auto *front = qobject_cast<DocumentSubWindow *>(m_frontInClick.data());
+        StaysInFront(front, this) && front->Document()) {
         front->Document()->BringForward();
         return;
     }
@@ -150,14 +107,8 @@ void DocumentSubWindow::changeEvent(QEvent *event)
         // it uncovers the windows behind it, normal beneath it: they get the same, from their
         // own normal place, so none comes forward later reaching past the frame.
         if (QMdiArea *area = mdiArea(); area && m_normalPlace.isValid()) {
-            QList<QMdiSubWindow *> shown{this};
-            if ((was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc)) {
-                for (QMdiSubWindow *other : area->subWindowList()) {
-                    if (other != this && other->isVisible() && !other->isMinimized() && !other->isMaximized()
-                        && qobject_cast<DocumentSubWindow *>(other))
-                        shown.append(other);
-                }
-            }
+            const QList<QMdiSubWindow *> shown =
+                MadeNormalTogether(this, (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
             const QRect room = RoomBesides(area, shown);
             PutAt(m_normalPlace, room);
             for (QMdiSubWindow *other : shown.sliced(1)) {
@@ -187,7 +138,7 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     // A window minimised goes from the front (the toolkit leaves it there, without the
     // keys): the next one comes forward, or the one in front before the click that did it.
     if (MainForm() && isVisible() && !(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized))
-        MainForm()->NextAfterMinimised(this, m_frontBeforeClick);
+        MainForm()->NextAfterMinimised(this, m_frontInClick);
     // A maximised window no longer, and not because another comes forward maximised: the
     // windows it covered show again.
     if (MainForm() && (was & Qt::WindowMaximized) && !(now & Qt::WindowMaximized) && !MainForm()->Covered(doc)) {
@@ -223,6 +174,10 @@ void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
 
 void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The note serves the click this release ends and nothing later: a press whose release
+    // went elsewhere (to the frame's own menu it opened) leaves the window it brought forward
+    // as the window in front, whichever way it goes next.
+    m_frontInClick = std::exchange(m_frontBeforeClick, nullptr);
     QMdiSubWindow::mouseReleaseEvent(event);
-    m_frontBeforeClick = nullptr;
+    m_frontInClick = nullptr;
 }

@@ -5,24 +5,11 @@
 // next new window. A minimised frame comes back in that state whichever way, and a frame
 // back to normal takes the place and size it had when it left it, as do the windows it
 // covered while maximised.
-#include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
 
 class frmDocument;
-
-// On each axis where the window fits in the area it lies wholly inside; where it does not,
-// it starts at the area's edge.
-void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area);
-// The part of the frame area windows placed together can take without reaching under a
-// scroll bar: the scroll bars the other windows call for (where they reach past the area)
-// take their room.
-QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed);
-inline QRect RoomBesidesOthers(QMdiSubWindow *sub)
-{
-    return RoomBesides(sub->mdiArea(), {sub});
-}
 
 class DocumentSubWindow : public QMdiSubWindow
 {
@@ -54,6 +41,7 @@ private:
     QRect m_normalPlace; // the geometry it had when it last left the normal state
     QRect m_putBack;     // the geometry it was given as it came back to normal
     // The window in front when a press on this frame, behind until then, brought it
-    // forward: from the press until it reaches the frame, and from then until its release.
-    QPointer<QMdiSubWindow> m_frontBeforePress, m_frontBeforeClick;
+    // forward: from the press until it reaches the frame, from then until its release, and
+    // while that release clicks a button of the frame.
+    QPointer<QMdiSubWindow> m_frontBeforePress, m_frontBeforeClick, m_frontInClick;
 };

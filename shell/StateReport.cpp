@@ -163,6 +163,7 @@ QString FrameButtonLines(const frmMain *main, const QMdiSubWindow *frame, const 
         {"maximise", QStyle::SC_TitleBarMaxButton, QStyle::SC_None},
         {"close", QStyle::SC_TitleBarCloseButton, QStyle::SC_MdiCloseButton},
         {"titleText", QStyle::SC_TitleBarLabel, QStyle::SC_None},
+        {"icon", QStyle::SC_TitleBarSysMenu, QStyle::SC_None},
     };
     QString text;
     for (const auto &part : parts) {

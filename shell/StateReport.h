@@ -15,8 +15,9 @@
 //   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings;
 //   frameBars: the scroll bars the frame area shows (none, across, down or both)
 //   doc<n>.title, .active, .changed, .frame, .state (normal, maximised or minimised),
-//   .at.minimise, .at.restore, .at.maximise, .at.close, .at.titleText (the frame's own
-//   buttons and title, on the menu bar for the maximised frame in front), .at.titleShows
+//   .at.minimise, .at.restore, .at.maximise, .at.close, .at.titleText, .at.icon (the
+//   frame's own buttons, title and icon, on the menu bar for the maximised frame in front),
+//   .at.titleShows
 //   (the part of its title no other window covers), .totalBg, and the controls of each
 //   document
 //   dlg.class, dlg.title, dlg.text (a message box's), dlg.active, dlg.window (its X

@@ -5,6 +5,7 @@
 #include "library/frmOpenSave.h"
 #include "platform/SystemServices.h"
 #include "shell/DocumentSubWindow.h"
+#include "shell/RecipeWindowPlaces.h"
 
 #include <QMdiArea>
 #include <QScrollBar>

@@ -5,6 +5,8 @@
 
 #include "editor/frmDocument.h"
 #include "platform/GuardedCall.h"
+#include "shell/RecipeWindowPlaces.h"
+#include "shell/RecipeWindowTurns.h"
 
 #include <algorithm>
 
@@ -21,10 +23,7 @@ void frmMain::mnuWindowCascade_Click()
     // The window in front takes the last place of the cascade and the others the places
     // before it in the order they opened, each on top of the one before, so every title bar
     // shows. The toolkit cascades the windows in the order they are stacked.
-    QList<QMdiSubWindow *> order = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (QMdiSubWindow *front = mdiArea->activeSubWindow(); order.removeOne(front))
-        order.append(front);
-    for (QMdiSubWindow *sub : order) {
+    for (QMdiSubWindow *sub : CascadeOrder(mdiArea)) {
         if (!sub->isMinimized())
             sub->raise();
     }
@@ -43,28 +42,6 @@ void frmMain::mnuWindowTileVertical_Click()
 {
     TileDocuments(Qt::Vertical);
 }
-
-namespace {
-
-// Lays the bars of minimised windows out in rows along the bottom of the area, left to right
-// and then a row higher, as the frame area lays them out itself when it changes size (it
-// puts that off while a window is maximised, so a bar may still lie where the old size had
-// it); the height of those rows.
-int ArrangeMinimisedRows(const QList<QMdiSubWindow *> &bars, const QRect &area)
-{
-    if (bars.isEmpty())
-        return 0;
-    const QSize bar(std::max(bars.first()->width(), 1), bars.first()->height());
-    const qsizetype perRow = std::max(area.width() / bar.width(), 1);
-    for (qsizetype i = 0; i < bars.size(); ++i) {
-        const QRect place(area.left() + int(i % perRow) * bar.width(),
-                          area.bottom() + 1 - int(i / perRow + 1) * bar.height(), bar.width(), bar.height());
-        bars.at(i)->setGeometry(QStyle::visualRect(bars.at(i)->layoutDirection(), area, place));
-    }
-    return int((bars.size() + perRow - 1) / perRow) * bar.height();
-}
-
-} // namespace
 
 void frmMain::TileDocuments(Qt::Orientation orientation)
 {
@@ -88,21 +65,21 @@ void frmMain::TileDocuments(Qt::Orientation orientation)
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QRect area = mdiArea->viewport()->rect();
-    area.setHeight(std::max(area.height() - ArrangeMinimisedRows(minimised, area), 0));
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
+    // The bars as the frame area lays them out itself when it changes size (it puts that off
+    // while a window is maximised, so a bar may still lie where the old size had it).
+    if (!minimised.isEmpty()) {
+        const BarRows rows = MinimisedRows(minimised.size(), minimised.first()->size(), area);
+        for (qsizetype i = 0; i < minimised.size(); ++i)
+            minimised.at(i)->setGeometry(
+                QStyle::visualRect(minimised.at(i)->layoutDirection(), area, rows.places.at(i)));
+        area.setHeight(std::max(area.height() - rows.height, 0));
+    }
+    const QList<QRect> tiles = TilePlaces(orientation, area, int(windows.size()));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow *sub = windows.at(i);
         if (sub->isMaximized())
             sub->showNormal();
-        QRect tile;
-        if (orientation == Qt::Horizontal) {
-            const int top = area.top() + area.height() * i / n;
-            tile = QRect(area.left(), top, area.width(), area.top() + area.height() * (i + 1) / n - top);
-        } else {
-            const int left = area.left() + area.width() * i / n;
-            tile = QRect(left, area.top(), area.left() + area.width() * (i + 1) / n - left, area.height());
-        }
-        sub->setGeometry(tile);
+        sub->setGeometry(tiles.at(i));
     }
     mdiArea->setHorizontalScrollBarPolicy(across);
     mdiArea->setVerticalScrollBarPolicy(down);
@@ -174,60 +151,30 @@ void frmMain::NextDocumentWindow(bool forward)
     const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
-    const qsizetype at = windows.indexOf(mdiArea->activeSubWindow());
-    const qsizetype n = windows.size();
-    ShowDocumentWindow(at < 0 ? windows.first() : windows.at((at + (forward ? 1 : n - 1)) % n));
+    ShowDocumentWindow(windows.at(NextInTurn(windows.size(), windows.indexOf(mdiArea->activeSubWindow()), forward)));
 }
 
 void frmMain::NextAfterMinimised(QMdiSubWindow *minimised, QMdiSubWindow *wasInFront)
 {
-    // The next window in the order the window keys go that is not minimised comes forward,
-    // in the stored state; with every window minimised, the minimised one stays in front.
-    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    const qsizetype at = windows.indexOf(minimised), n = windows.size();
-    if (at < 0 || mdiArea->activeSubWindow() != minimised)
+    // The window in front before the click comes back as it was; the next one in the
+    // order the window keys go comes forward in the stored state.
+    QMdiSubWindow *next = ComesForwardAfterMinimise(mdiArea, minimised, wasInFront);
+    if (!next)
         return;
-    // A window behind was minimised: the one in front stays there, as it was.
-    if (wasInFront && wasInFront != minimised && !wasInFront->isMinimized() && wasInFront->isVisible()) {
-        ShowDocumentWindow(wasInFront);
-        return;
-    }
-    for (qsizetype i = 1; i < n; ++i) {
-        QMdiSubWindow *next = windows.at((at + i) % n);
-        if (next->isMinimized() || !next->isVisible())
-            continue;
-        if (ChildState() == ChildWindowState::Maximised && !next->isMaximized())
-            next->showMaximized();
-        ShowDocumentWindow(next);
-        return;
-    }
+    if (next != wasInFront && ChildState() == ChildWindowState::Maximised && !next->isMaximized())
+        next->showMaximized();
+    ShowDocumentWindow(next);
 }
-
-namespace {
-
-// Another frame than this one shows maximised.
-bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame)
-{
-    const QList<QMdiSubWindow *> windows = area->subWindowList();
-    return std::any_of(windows.begin(), windows.end(), [frame](const QMdiSubWindow *other) {
-        return other != frame && other->isVisible() && other->isMaximized();
-    });
-}
-
-} // namespace
 
 void frmMain::NoteComingForward(QMdiSubWindow *sub)
 {
-    // The toolkit maximises a frame coming forward while another is maximised.
-    m_comingForward = OtherMaximised(mdiArea, sub) ? sub : nullptr;
+    m_comingForward = ComingForwardMaximised(mdiArea, sub);
 }
 
 bool frmMain::Covered(const frmDocument *doc) const
 {
     const auto *frame = doc ? qobject_cast<const QMdiSubWindow *>(doc->parentWidget()) : nullptr;
-    if (!frame || frame->isMaximized())
-        return false;
-    return m_comingForward ? m_comingForward != frame : OtherMaximised(mdiArea, frame);
+    return CoveredBy(mdiArea, frame, m_comingForward);
 }
 
 void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)

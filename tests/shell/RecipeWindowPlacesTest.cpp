@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -337,6 +339,101 @@ TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
             EXPECT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
             EXPECT_EQ(FocusName(), "gridGrain");
             EXPECT_EQ(main->ChildState(), state);
+        }
+    }
+}
+
+// A press on a window behind brings it forward, and only a click of that press on its
+// minimise or close button leaves the window in front before it in front. Whatever the press
+// did instead (its frame's own menu opened on the title or the icon, the title dragged, the
+// button let go elsewhere), the window it brought forward is the window in front from then
+// on: minimised or closed later by that menu or Ctrl+F4, the next one in the order they
+// opened comes forward, not the one in front before the press.
+TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardByAPressLeavesAsTheWindowInFront)
+{
+    // The pointer brought onto a part of the frame's title bar: where it is, in the main
+    // window's terms.
+    auto pointOn = [this](QMdiSubWindow *frame, QStyle::SubControl part) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(frame, &layout);
+        const QPoint at = frame->mapTo(main.get(), TitleBarPart(frame, part).center());
+        QTest::mouseMove(main->windowHandle(), at - QPoint(1, 1));
+        QTest::mouseMove(main->windowHandle(), at);
+        return at;
+    };
+    // The frame's own menu, opened by a press on the title (right button) or on the icon
+    // (left): the button's release lands in the menu, as the window system sends it there,
+    // and a key chooses.
+    auto frameMenu = [&](QMdiSubWindow *frame, Qt::MouseButton button, QStyle::SubControl part, int key) {
+        QWindow *window = main->windowHandle();
+        const QPoint at = pointOn(frame, part);
+        QPointer<QMenu> menu = frame->systemMenu();
+        auto choose = [=] {
+            QTest::mouseRelease(window, button, {}, at);
+            QTest::keyClick(menu, Qt::Key(key));
+        };
+        // The menu opened on the title holds the press until it closes: it chooses once open.
+        const QMetaObject::Connection shown = QObject::connect(
+            menu, &QMenu::aboutToShow, menu, [=] { QMetaObject::invokeMethod(menu, choose, Qt::QueuedConnection); });
+        QTest::mousePress(window, button, {}, at);
+        QObject::disconnect(shown);
+        // The one opened on the icon is still open: it chooses now.
+        if (menu)
+            QCoreApplication::sendPostedEvents(menu, QEvent::MetaCall);
+        ASSERT_TRUE(!menu || !menu->isVisible());
+    };
+    // A press on a part of the title bar, moved off and released there.
+    auto pressAndMoveOff = [&](QMdiSubWindow *frame, QStyle::SubControl part, QPoint by) {
+        QWindow *window = main->windowHandle();
+        const QPoint at = pointOn(frame, part);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + by);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
+    };
+    const struct {
+        const char *how;
+        bool closes;
+        std::function<void(QMdiSubWindow *)> act;
+    } cases[] = {
+        {"its menu on the title: Minimize", false,
+         [&](QMdiSubWindow *f) { frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_N); }},
+        {"its menu on the icon: Minimize", false,
+         [&](QMdiSubWindow *f) { frameMenu(f, Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_N); }},
+        {"its menu on the title: Close", true,
+         [&](QMdiSubWindow *f) { frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_C); }},
+        {"its menu left with Esc, then Ctrl+F4", true,
+         [&](QMdiSubWindow *f) {
+             frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_Escape);
+             press(Qt::CTRL | Qt::Key_F4);
+         }},
+        {"its title dragged, then Ctrl+F4", true,
+         [&](QMdiSubWindow *f) {
+             pressAndMoveOff(f, QStyle::SC_TitleBarLabel, QPoint(30, 20));
+             press(Qt::CTRL | Qt::Key_F4);
+         }},
+        {"its minimise button let go elsewhere, then Ctrl+F4", true,
+         [&](QMdiSubWindow *f) {
+             pressAndMoveOff(f, QStyle::SC_TitleBarMinButton, QPoint(0, 40));
+             press(Qt::CTRL | Qt::Key_F4);
+         }},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            // The last window opened in front; the first, behind, comes forward by the press.
+            docs[2]->BringForward();
+            main->mnuWindowCascade->trigger();
+            c.act(FrameOf(docs[0]));
+            if (c.closes) {
+                ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[1], docs[2]}));
+            } else {
+                ASSERT_TRUE(FrameOf(docs[0])->isMinimized());
+            }
+            EXPECT_EQ(InFront(), TitleOf(docs[1]));
+            EXPECT_EQ(main->ActiveChild(), docs[1]);
+            EXPECT_EQ(FocusName(), "cmbStyle");
         }
     }
 }

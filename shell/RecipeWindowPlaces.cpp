@@ -1,0 +1,108 @@
+#include "shell/RecipeWindowPlaces.h"
+
+#include "shell/DocumentSubWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include <algorithm>
+
+QRect InsideArea(const QRect &window, const QRect &area)
+{
+    auto inside = [](int pos, int size, int start, int length) {
+        return size <= length ? std::clamp(pos, start, start + length - size) : start;
+    };
+    return QRect(QPoint(inside(window.x(), window.width(), area.x(), area.width()),
+                        inside(window.y(), window.height(), area.y(), area.height())),
+                 window.size());
+}
+
+void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
+{
+    sub->move(InsideArea(sub->geometry(), area).topLeft());
+}
+
+QRect WithinRoom(const QRect &place, const QRect &room)
+{
+    return InsideArea(QRect(place.topLeft(), place.size().boundedTo(room.size())), room);
+}
+
+QSize RoomBeside(QSize free, const QRect &others, QSize bars)
+{
+    const int acrossHeight = bars.height(), downWidth = bars.width();
+    auto pastWidth = [&](int width) { return others.isValid() && (others.left() < 0 || others.right() >= width); };
+    auto pastHeight = [&](int height) { return others.isValid() && (others.top() < 0 || others.bottom() >= height); };
+    bool acrossBar = pastWidth(free.width()), downBar = pastHeight(free.height());
+    if (acrossBar && !downBar)
+        downBar = pastHeight(free.height() - acrossHeight);
+    if (downBar && !acrossBar)
+        acrossBar = pastWidth(free.width() - downWidth);
+    if (acrossBar)
+        free.rheight() -= acrossHeight;
+    if (downBar)
+        free.rwidth() -= downWidth;
+    return free;
+}
+
+QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed)
+{
+    const QScrollBar *across = area->horizontalScrollBar();
+    const QScrollBar *down = area->verticalScrollBar();
+    const QSize bars(down->sizeHint().width(), across->sizeHint().height());
+    // The area without the bars it shows now, and where the others lie (minimised ones
+    // follow its bottom edge).
+    QSize free = area->viewport()->size();
+    if (across->isVisible())
+        free.rheight() += bars.height();
+    if (down->isVisible())
+        free.rwidth() += bars.width();
+    QRect others;
+    for (const QMdiSubWindow *other : area->subWindowList()) {
+        if (!placed.contains(other) && other->isVisible() && !other->isMinimized())
+            others |= other->geometry();
+    }
+    return QRect(QPoint(0, 0), RoomBeside(free, others, bars));
+}
+
+QList<QMdiSubWindow *> MadeNormalTogether(QMdiSubWindow *frame, bool uncovering)
+{
+    QList<QMdiSubWindow *> together{frame};
+    if (!uncovering || !frame->mdiArea())
+        return together;
+    for (QMdiSubWindow *other : frame->mdiArea()->subWindowList()) {
+        if (other != frame && other->isVisible() && !other->isMinimized() && !other->isMaximized()
+            && qobject_cast<DocumentSubWindow *>(other))
+            together.append(other);
+    }
+    return together;
+}
+
+QList<QRect> TilePlaces(Qt::Orientation orientation, const QRect &area, int count)
+{
+    QList<QRect> tiles;
+    for (int i = 0; i < count; ++i) {
+        if (orientation == Qt::Horizontal) {
+            const int top = area.top() + area.height() * i / count;
+            tiles.append(QRect(area.left(), top, area.width(), area.top() + area.height() * (i + 1) / count - top));
+        } else {
+            const int left = area.left() + area.width() * i / count;
+            tiles.append(QRect(left, area.top(), area.left() + area.width() * (i + 1) / count - left, area.height()));
+        }
+    }
+    return tiles;
+}
+
+BarRows MinimisedRows(qsizetype count, QSize bar, const QRect &area)
+{
+    BarRows rows;
+    if (count <= 0)
+        return rows;
+    bar.setWidth(std::max(bar.width(), 1));
+    const qsizetype perRow = std::max(area.width() / bar.width(), 1);
+    for (qsizetype i = 0; i < count; ++i)
+        rows.places.append(QRect(area.left() + int(i % perRow) * bar.width(),
+                                 area.bottom() + 1 - int(i / perRow + 1) * bar.height(), bar.width(), bar.height()));
+    rows.height = int((count + perRow - 1) / perRow) * bar.height();
+    return rows;
+}

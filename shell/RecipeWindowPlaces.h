@@ -1,0 +1,47 @@
+#pragma once
+// Where a recipe window goes: inside the frame area, back at its normal place within the
+// room it has, the windows made normal with it, the tiles of Tile and the rows of minimised
+// bars. The frames and the Window menu ask here and put the windows there.
+#include <QList>
+#include <QMdiSubWindow>
+#include <QRect>
+
+class QMdiArea;
+
+// On each axis where the window fits in the area it lies wholly inside; where it does not,
+// it starts at the area's edge.
+QRect InsideArea(const QRect &window, const QRect &area);
+void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area);
+// A normal place put back within room: no larger than the room, and inside it.
+QRect WithinRoom(const QRect &place, const QRect &room);
+
+// The room windows placed together can take without reaching under a scroll bar: the area
+// without the bars it shows (free), less the bars that the others (where they lie together,
+// invalid for none) call for by reaching past it, where one bar's room may call for the
+// other as the area decides itself. bars: the height of the bar across, the width of the bar
+// down.
+QSize RoomBeside(QSize free, const QRect &others, QSize bars);
+// The part of the frame area windows placed together can take without reaching under a
+// scroll bar: the scroll bars the other windows call for take their room.
+QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed);
+inline QRect RoomBesidesOthers(QMdiSubWindow *sub)
+{
+    return RoomBesides(sub->mdiArea(), {sub});
+}
+
+// The frames made normal together with this one, itself first: made normal from maximised
+// by the brewer (uncovering), the normal ones beneath it, shown, too.
+QList<QMdiSubWindow *> MadeNormalTogether(QMdiSubWindow *frame, bool uncovering);
+
+// Tile's places for count windows in the area: horizontal tiles lie one above the other
+// across the whole width, vertical tiles stand side by side, together filling the area.
+QList<QRect> TilePlaces(Qt::Orientation orientation, const QRect &area, int count);
+
+// Minimised bars of one size laid out in rows along the bottom of the area, left to right
+// and then a row higher (places left to right; mirror them for a right-to-left layout), and
+// the height of those rows.
+struct BarRows {
+    QList<QRect> places;
+    int height = 0;
+};
+BarRows MinimisedRows(qsizetype count, QSize bar, const QRect &area);

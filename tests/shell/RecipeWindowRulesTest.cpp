@@ -1,0 +1,125 @@
+// The rules of which recipe window comes forward and where one goes, on their own: the
+// cases a frame area rarely shows at once (wrapping round past minimised windows, a scroll
+// bar whose room calls for the other one, sizes that do not divide evenly).
+#include "QRectPrinter.h"
+
+#include "shell/RecipeWindowPlaces.h"
+#include "shell/RecipeWindowTurns.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr WindowSeen kShown{true, false, false}, kMinimised{true, true, false}, kHidden{false, false, false};
+
+TEST(RecipeWindowRulesTest, TheWindowKeysGoRoundInTheOrderTheWindowsOpened)
+{
+    const struct {
+        qsizetype count, at;
+        bool forward;
+        qsizetype next;
+    } cases[] = {
+        {3, 0, true, 1}, {3, 2, true, 0},  {3, 0, false, 2}, {3, 1, false, 0},
+        {1, 0, true, 0}, {1, 0, false, 0}, {3, -1, true, 0}, {3, -1, false, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NextInTurn(c.count, c.at, c.forward), c.next)
+            << c.count << " windows from " << c.at << (c.forward ? " on" : " back");
+    EXPECT_EQ(NextInTurn(0, -1, true), -1);
+}
+
+TEST(RecipeWindowRulesTest, AfterAMinimiseTheFrontBeforeTheClickOrTheNextShownWindowComesForward)
+{
+    const struct {
+        const char *how;
+        QList<WindowSeen> opened;
+        qsizetype minimised, active, frontBefore, next;
+    } cases[] = {
+        {"the active one: the next", {kMinimised, kShown, kShown}, 0, 0, -1, 1},
+        {"the last: wraps round", {kShown, kShown, kMinimised}, 2, 2, -1, 0},
+        {"passes minimised and hidden ones", {kMinimised, kMinimised, kHidden, kShown}, 1, 1, -1, 3},
+        {"every other minimised: none", {kMinimised, kMinimised, kMinimised}, 1, 1, -1, -1},
+        {"a window behind: the front before the click", {kMinimised, kShown, kShown}, 0, 0, 2, 2},
+        {"the front before it since minimised: the next", {kMinimised, kShown, kMinimised}, 0, 0, 2, 1},
+        {"the front before it is itself: the next", {kShown, kMinimised, kShown}, 1, 1, 1, 2},
+        {"not the active one: none", {kMinimised, kShown, kShown}, 0, 1, -1, -1},
+        {"not among the windows: none", {kShown, kShown}, -1, -1, 0, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ForwardAfterMinimise(c.opened, c.minimised, c.active, c.frontBefore), c.next) << c.how;
+}
+
+TEST(RecipeWindowRulesTest, AWindowPutBackLiesWithinTheRoomAndNoLargerThanIt)
+{
+    const QRect room(0, 0, 800, 600);
+    const struct {
+        QRect place, put;
+    } cases[] = {
+        {{10, 20, 300, 200}, {10, 20, 300, 200}},                                              // fits where it is
+        {{700, 500, 300, 200}, {500, 400, 300, 200}},                                          // moved back inside
+        {{-40, -10, 300, 200}, {0, 0, 300, 200}},     {{100, 50, 900, 700}, {0, 0, 800, 600}}, // made smaller
+        {{100, 50, 900, 100}, {0, 50, 800, 100}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithinRoom(c.place, room), c.put);
+    // Too wide to fit: it starts at the edge rather than past it.
+    EXPECT_EQ(InsideArea(QRect(200, 100, 900, 100), room), QRect(0, 100, 900, 100));
+}
+
+TEST(RecipeWindowRulesTest, TheOthersReachingPastTheAreaTakeTheRoomOfTheBarsTheyCallFor)
+{
+    const QSize free(800, 600), bars(15, 12); // the bar down 15 wide, the bar across 12 high
+    const struct {
+        const char *how;
+        QRect others;
+        QSize room;
+    } cases[] = {
+        {"no others", {}, {800, 600}},
+        {"others inside", {0, 0, 800, 600}, {800, 600}},
+        {"past the right edge", {0, 0, 801, 100}, {800, 588}},
+        {"past the bottom", {0, 0, 100, 601}, {785, 600}},
+        {"past both", {-1, -1, 10, 10}, {785, 588}},
+        {"the bar across calls for the bar down", {0, 0, 801, 590}, {785, 588}},
+        {"the bar down calls for the bar across", {0, 0, 790, 601}, {785, 588}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoomBeside(free, c.others, bars), c.room) << c.how;
+}
+
+TEST(RecipeWindowRulesTest, TilesFillTheAreaWithoutGapsOrOverlaps)
+{
+    const QRect area(0, 0, 1001, 700);
+    for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        for (int count : {1, 2, 3, 7}) {
+            SCOPED_TRACE(::testing::Message()
+                         << count << (orientation == Qt::Horizontal ? " across" : " side by side"));
+            const QList<QRect> tiles = TilePlaces(orientation, area, count);
+            ASSERT_EQ(tiles.size(), count);
+            int filled = 0;
+            for (qsizetype i = 0; i < tiles.size(); ++i) {
+                EXPECT_TRUE(area.contains(tiles[i])) << i;
+                filled += tiles[i].width() * tiles[i].height();
+                if (i > 0)
+                    EXPECT_EQ(orientation == Qt::Horizontal ? tiles[i].top() : tiles[i].left(),
+                              orientation == Qt::Horizontal ? tiles[i - 1].bottom() + 1 : tiles[i - 1].right() + 1);
+            }
+            EXPECT_EQ(filled, area.width() * area.height());
+        }
+    }
+}
+
+TEST(RecipeWindowRulesTest, MinimisedBarsFillRowsFromTheBottomUp)
+{
+    const QRect area(0, 0, 500, 400);
+    const BarRows rows = MinimisedRows(5, QSize(160, 30), area);
+    EXPECT_EQ(
+        rows.places,
+        (QList<QRect>{
+            {0, 370, 160, 30}, {160, 370, 160, 30}, {320, 370, 160, 30}, {0, 340, 160, 30}, {160, 340, 160, 30}}));
+    EXPECT_EQ(rows.height, 60);
+    // Wider than the area: one a row.
+    EXPECT_EQ(MinimisedRows(2, QSize(600, 30), area).height, 60);
+    EXPECT_EQ(MinimisedRows(0, QSize(160, 30), area).height, 0);
+}
+
+} // namespace
