@@ -41,6 +41,18 @@ Database StyledDatabase(const QString &path, const QString &styles)
     return db;
 }
 
+// The program folder's database holding the recipes to export.
+Database ExchangeDatabase(const QTemporaryDir &dir)
+{
+    Database db = StyledDatabase(dir.filePath(QStringLiteral("Maltwright.db")),
+                                 QStringLiteral("('Dry Stout'), ('Munich Helles'), ('Altbier')"));
+    Transaction tx(db);
+    for (int n = 0; n < Recipes; ++n)
+        InsertRecipe(db, ExchangeRecipe(n));
+    tx.commit();
+    return db;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     Database main;
@@ -49,12 +61,7 @@ struct Fixture {
 
     Fixture()
     {
-        main = StyledDatabase(dir.filePath(QStringLiteral("Maltwright.db")),
-                              QStringLiteral("('Dry Stout'), ('Munich Helles'), ('Altbier')"));
-        Transaction tx(main);
-        for (int n = 0; n < Recipes; ++n)
-            InsertRecipe(main, ExchangeRecipe(n));
-        tx.commit();
+        main = ExchangeDatabase(dir);
         names = StoredRecipeNames(main);
         file = dir.filePath(QStringLiteral("all.mwr"));
         ExportRecipesToFile(main, names, file, false);
@@ -112,11 +119,8 @@ struct OlderFile {
 
     OlderFile()
     {
-        main = StyledDatabase(dir.filePath(QStringLiteral("Maltwright.db")),
-                              QStringLiteral("('Dry Stout'), ('Munich Helles'), ('Altbier')"));
+        main = ExchangeDatabase(dir);
         Transaction tx(main);
-        for (int n = 0; n < Recipes; ++n)
-            InsertRecipe(main, ExchangeRecipe(n));
         QStringList olderNames;
         for (int n = Recipes; n < Recipes + 5; ++n) {
             RecipeRecord r = ExchangeRecipe(n);
