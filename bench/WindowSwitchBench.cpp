@@ -1,8 +1,10 @@
 // Switching among three recipe windows with Ctrl+F6 (the main window's next-window key),
 // maximised and normal: one switch, with every event it causes (the frames' state changes,
 // the relayout of the window coming forward, painting) run until the program waits for
-// input again. The shown main window holds three stored recipes of a brewer's size (the
-// library seed's), one on the General page, one on Malts & Grains and one on Hops.
+// input again. And the window in front made normal again from maximised (what its restore
+// button does), with three windows open and with one: the restore alone, and maximise and
+// restore as a pair. The shown main window holds three stored recipes of a brewer's size
+// (the library seed's), one on the General page, one on Malts & Grains and one on Hops.
 #include "BenchSupport.h"
 #include "core/MainDatabase.h"
 #include "platform/Database.h"
@@ -68,19 +70,19 @@ struct Fixture {
         nextWindow = main->findChild<QAction *>(QStringLiteral("actNextWindow"));
     }
 
-    // The three recipes open afresh in the given state, each on its page, idle.
-    bool OpenThree(ChildWindowState state)
+    // The first recipes open afresh in the given state, each on its page, idle.
+    bool Open(int count, ChildWindowState state)
     {
         main->mnuFileCloseAll->trigger();
         main->SetChildState(state);
-        for (int i = 0; i < kWindows; ++i) {
+        for (int i = 0; i < count; ++i) {
             main->LoadDoc(names.value(i));
             if (frmDocument *doc = main->ActiveChild())
                 Inside(doc)->SSTab1->setCurrentIndex(kPages[i]);
         }
         RunUntilIdle();
         const QList<QMdiSubWindow *> frames = main->mdiArea->subWindowList();
-        return frames.size() == kWindows && frames.back()->isMaximized() == (state == ChildWindowState::Maximised);
+        return frames.size() == count && frames.back()->isMaximized() == (state == ChildWindowState::Maximised);
     }
 
     QTemporaryDir dir;
@@ -93,7 +95,7 @@ struct Fixture {
 void SwitchAmongThree(benchmark::State &state, ChildWindowState windows)
 {
     Fixture &f = SharedFixture<Fixture>();
-    if (!f.ready || !f.nextWindow || !f.OpenThree(windows)) {
+    if (!f.ready || !f.nextWindow || !f.Open(kWindows, windows)) {
         state.SkipWithError("could not show the main window with three recipe windows");
         return;
     }
@@ -115,7 +117,48 @@ void BM_SwitchRecipeWindows_Normal(benchmark::State &state)
     SwitchAmongThree(state, ChildWindowState::Normal);
 }
 
+// The window in front, maximised, made normal again and maximised again, each with every
+// event it causes run; only the restore is timed where the maximise is not. The windows
+// open maximised; the one in front comes back to the place the frame gave it as a new
+// window, and the windows behind it show again.
+void MaximiseAndRestore(benchmark::State &state, int windows, bool timeMaximise)
+{
+    Fixture &f = SharedFixture<Fixture>();
+    QMdiSubWindow *front = nullptr;
+    if (f.ready && f.Open(windows, ChildWindowState::Maximised))
+        front = f.main->mdiArea->activeSubWindow();
+    if (!front) {
+        state.SkipWithError("could not show the main window with its recipe windows maximised");
+        return;
+    }
+    for (auto _ : state) {
+        if (!timeMaximise)
+            state.PauseTiming();
+        front->showMaximized();
+        RunUntilIdle();
+        if (!timeMaximise)
+            state.ResumeTiming();
+        front->showNormal();
+        RunUntilIdle();
+    }
+    if (f.main->mdiArea->activeSubWindow() != front || front->isMaximized() || front->isMinimized())
+        state.SkipWithError("the window in front did not stay in front, normal");
+}
+
+void BM_RestoreRecipeWindow(benchmark::State &state, int windows)
+{
+    MaximiseAndRestore(state, windows, false);
+}
+void BM_MaximiseAndRestoreRecipeWindow(benchmark::State &state, int windows)
+{
+    MaximiseAndRestore(state, windows, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_SwitchRecipeWindows_Maximised)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchRecipeWindows_Normal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RestoreRecipeWindow, OfThree, kWindows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RestoreRecipeWindow, One, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MaximiseAndRestoreRecipeWindow, OfThree, kWindows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MaximiseAndRestoreRecipeWindow, One, 1)->Unit(benchmark::kMillisecond);

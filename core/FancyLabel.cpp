@@ -4,7 +4,11 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
 
 FancyLabel::FancyLabel(QWidget *parent) : QWidget(parent)
 {
@@ -178,13 +182,26 @@ void FancyLabel::changeEvent(QEvent *event)
 
 void FancyLabel::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event)
     QPainter p(this);
-    // The caption stands cut out of the rule, on whatever the background is.
-    if (Label1->isVisible())
-        p.setClipRegion(QRegion(rect()).subtracted(QRegion(Label1->geometry())));
-    p.setPen(HiLiteColor());
-    p.drawLine(0, HiLiteY(), width() - 1, HiLiteY());
-    p.setPen(LineColor());
-    p.drawLine(1, ShadowY(), width() - 1, ShadowY());
+    // The caption stands cut out of the rule, on whatever the background is. A rule is drawn
+    // only where it is repainted (a window behind others shows a strip of it): the painter
+    // takes the time of a line's whole length, however much of it is clipped off.
+    const QRect caption = Label1->isVisible() ? Label1->geometry() : QRect();
+    const QRect repaint = event->rect();
+    auto rule = [&](const QColor &color, int from, int y) {
+        if (y < repaint.top() || y > repaint.bottom())
+            return;
+        const bool cut = !caption.isEmpty() && y >= caption.top() && y <= caption.bottom();
+        const std::pair<int, int> runs[] = {{from, cut ? caption.left() - 1 : width() - 1},
+                                            {cut ? caption.right() + 1 : width(), width() - 1}};
+        p.setPen(color);
+        for (auto [left, right] : runs) {
+            left = std::max(left, repaint.left());
+            right = std::min(right, repaint.right());
+            if (left <= right)
+                p.drawLine(left, y, right, y);
+        }
+    };
+    rule(HiLiteColor(), 0, HiLiteY());
+    rule(LineColor(), 1, ShadowY());
 }

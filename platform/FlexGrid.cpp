@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -74,6 +75,33 @@ int ButtonCode(Qt::MouseButton b)
 
 constexpr int kPictureAlignRole = Qt::UserRole + 1;
 
+// A check box as the style draws it, drawn once for each look and kept: a grid shows many
+// alike, and the style draws each with a gradient and a curve.
+void DrawCheckBox(QStyle &style, QStyleOptionViewItem check, QPainter &painter, const QWidget *widget)
+{
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const QString key = QStringLiteral("FlexGridCheck:%1:%2x%3:%4:%5:%6")
+                            .arg(quintptr(&style))
+                            .arg(check.rect.width())
+                            .arg(check.rect.height())
+                            .arg(int(check.state))
+                            .arg(check.palette.cacheKey())
+                            .arg(ratio);
+    const QPoint at = check.rect.topLeft();
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(check.rect.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        check.rect.moveTo(0, 0);
+        QPainter onPicture(&picture);
+        style.drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &onPicture, widget);
+        onPicture.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(at, picture);
+}
+
 // Paints check boxes where the cell's picture alignment puts them (the style's own
 // layout always puts them on the left).
 class FlexGridDelegate : public QStyledItemDelegate
@@ -83,13 +111,16 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // Only a check box placed elsewhere than on the left needs more than the style's
+        // own layout; the cell's check state alone tells (the style's option is a look-up
+        // per role, which its own paint makes again).
         const int pictureAlign = index.data(kPictureAlignRole).toInt();
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator) || pictureAlign == flexAlignLeftCenter) {
+        if (pictureAlign == flexAlignLeftCenter || index.data(Qt::CheckStateRole).isNull()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
         const QWidget *widget = opt.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         const QSize box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget).size();
@@ -100,7 +131,7 @@ public:
         check.rect = QStyle::alignedRect(opt.direction, QtAlignment(pictureAlign, false), box, opt.rect);
         check.state &= ~QStyle::State_HasFocus;
         check.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+        DrawCheckBox(*style, check, *painter, widget);
     }
 };
 
@@ -454,21 +485,40 @@ void FlexGrid::AutoSize(int c1, int c2)
     c2 = std::min(c2, Cols() - 1);
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 6;
+    if (font() != m_measuredFont) {
+        m_measuredFont = font();
+        for (QHash<QString, int> &widths : m_textWidths)
+            widths.clear();
+    }
     for (int c = c1; c <= c2; ++c) {
         int widest = 0;
         for (int r = 0; r < Rows(); ++r) {
             if (r >= FixedRows() && m_data.RowHidden(r))
                 continue;
-            QFont f = font();
-            f.setBold(m_data.CellFontBold(r, c));
-            f.setItalic(m_data.CellFontItalic(r, c));
-            int w = QFontMetrics(f).horizontalAdvance(m_data.DisplayText(r, c)) + margin;
+            int w =
+                TextWidth(m_data.DisplayText(r, c), m_data.CellFontBold(r, c), m_data.CellFontItalic(r, c)) + margin;
             if (m_data.CellChecked(r, c) != flexNoCheckbox)
                 w += checkWidth;
             widest = std::max(widest, w);
         }
         m_data.SetColWidth(c, widest);
     }
+}
+
+int FlexGrid::TextWidth(const QString &text, bool bold, bool italic)
+{
+    // A grid of many different texts keeps only the first ones.
+    constexpr qsizetype kKeptWidths = 4096;
+    QHash<QString, int> &widths = m_textWidths[size_t(bold) + 2 * size_t(italic)];
+    if (const auto known = widths.constFind(text); known != widths.cend())
+        return *known;
+    QFont f = m_measuredFont;
+    f.setBold(bold);
+    f.setItalic(italic);
+    const int width = QFontMetrics(f).horizontalAdvance(text);
+    if (widths.size() < kKeptWidths)
+        widths.insert(text, width);
+    return width;
 }
 
 int FlexGrid::ClientWidth() const

@@ -33,7 +33,11 @@
 // Redraw off: nothing repaints; SetRedraw(true) repaints once.
 #include "platform/GridData.h"
 
+#include <QFont>
+#include <QHash>
 #include <QTableView>
+
+#include <array>
 
 class QLineEdit;
 class QComboBox;
@@ -259,6 +263,10 @@ private:
     // After rows or columns changed; rows above `fromRow` kept their layout.
     void StructureChanged(int fromRow = 0);
     void EditedCellChanged(int r1, int c1, int r2, int c2);
+    // A text's width in the grid's font, bold and italic as given. Measuring shapes the
+    // text, and a window fits its grids' columns (AutoSize) at every change of its size or
+    // state, mostly to the same texts: the widths are kept while the font stays.
+    int TextWidth(const QString &text, bool bold, bool italic);
 
     GridData m_data;
     FlexGridModel *m_model = nullptr;
@@ -288,4 +296,6 @@ private:
     bool m_hadFocus = false;
     bool m_syncingLayout = false;
     bool m_headerResized = false;
+    QFont m_measuredFont;                            // the font the kept widths are in
+    std::array<QHash<QString, int>, 4> m_textWidths; // by bold + 2 * italic
 };

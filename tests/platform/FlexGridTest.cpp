@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -573,6 +575,93 @@ TEST_F(FlexGridEvents, TabLeavesTheGridAtItsEndsAndWrapsRowsInBetween)
         }
     }
     grid.setParent(nullptr);
+}
+
+// AutoSize keeps the widths it has measured; a column still takes the width a grid measuring
+// afresh gives it after each change of a cell's text, bold or italic, or of the grid's font.
+TEST(FlexGridSizes, AutoSizeFollowsEveryChangeOfTextStyleAndFont)
+{
+    FlexGrid kept;
+    const QFont plain = kept.font();
+    QFont large = plain;
+    large.setPointSizeF(plain.pointSizeF() * 2);
+    // Each step but the italic one changes the width, so a width kept too long shows (the
+    // test platform's italic is as wide as its upright).
+    const struct {
+        const char *what;
+        QString text;
+        bool bold, italic;
+        QFont font;
+        bool changes;
+    } steps[] = {
+        {"first", QStringLiteral("Cascade pellets"), false, false, plain, true},
+        {"made bold", QStringLiteral("Cascade pellets"), true, false, plain, true},
+        {"made italic", QStringLiteral("Cascade pellets"), true, true, plain, false},
+        {"another text", QStringLiteral("Hallertauer Mittelfrueh"), true, true, plain, true},
+        {"a larger font", QStringLiteral("Hallertauer Mittelfrueh"), true, true, large, true},
+        {"the font back, plain", QStringLiteral("Hallertauer Mittelfrueh"), false, false, plain, true},
+    };
+    auto fill = [](FlexGrid &grid, const auto &step) {
+        grid.setFont(step.font);
+        grid.SetCols(1);
+        grid.SetRows(2);
+        grid.SetTextMatrix(0, 0, QStringLiteral("Hop"));
+        grid.SetTextMatrix(1, 0, step.text);
+        grid.SetCellFontBold(1, 0, 1, 0, step.bold);
+        grid.SetCellFontItalic(1, 0, 1, 0, step.italic);
+        grid.AutoSize(0);
+    };
+    int before = 0;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        fill(kept, step);
+        FlexGrid fresh;
+        fill(fresh, step);
+        EXPECT_EQ(kept.ColWidth(0), fresh.ColWidth(0));
+        if (step.changes)
+            EXPECT_NE(kept.ColWidth(0), before);
+        before = kept.ColWidth(0);
+    }
+}
+
+// Check boxes off the left edge of their cells (the grid draws those itself) are drawn by
+// the style once for each look, however many the grid shows and however often it paints.
+TEST(FlexGridPainting, CheckBoxesAreDrawnByTheStyleOnceForEachLook)
+{
+    struct CountingStyle : QProxyStyle {
+        CountingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+        void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                           const QWidget *widget) const override
+        {
+            if (element == PE_IndicatorItemViewItemCheck)
+                ++checkBoxes;
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+        mutable int checkBoxes = 0;
+    } style;
+    FlexGrid grid;
+    grid.setStyle(&style);
+    grid.resize(300, 300);
+    grid.SetCols(3);
+    grid.SetRows(9);
+    for (int row = 1; row < 9; ++row) {
+        for (int col = 1; col < 3; ++col) {
+            grid.Data().SetCellChecked(row, col, row % 2 ? flexChecked : flexUnchecked);
+            grid.Data().SetCellPictureAlignment(row, col, flexAlignCenterCenter);
+        }
+    }
+    grid.show();
+    QImage first(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    grid.render(&first);
+    // Checked and not, each also in the current cell, which shows selected.
+    EXPECT_GT(style.checkBoxes, 0);
+    EXPECT_LE(style.checkBoxes, 4);
+    const int drawn = style.checkBoxes;
+    QImage again(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    grid.render(&again);
+    EXPECT_EQ(style.checkBoxes, drawn);
+    EXPECT_EQ(again, first);
+    grid.setStyle(nullptr);
 }
 
 // A cell's drop-down list opens as wide as its longest entry, however narrow the column,
