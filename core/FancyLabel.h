@@ -1,8 +1,8 @@
 #pragma once
 // Section heading of a window: a caption standing on an etched horizontal rule that
 // runs across the control's whole width. The rule is a shadow line one step above a
-// highlight line through the vertical middle; the caption label is opaque, so the rule
-// is interrupted where the caption stands. An empty caption hides the label.
+// highlight line through the vertical middle, left out where the caption stands (the
+// caption is transparent unless given a back colour). An empty caption hides the label.
 //
 // Colours left unset follow the palette: text colour, button face, the shadow (dark)
 // and light colours. CaptionOffset is in twips, as the window layouts are.

@@ -383,48 +383,54 @@ TEST(FancyLabelTest, EmptyCaptionHidesTheLabelAndTheRuleRunsThroughTheMiddle)
 }
 
 // The highlight line runs from the left edge, the shadow line from one pixel in, both to
-// the right edge, cut only where the caption stands; a repaint of any part of the control
-// (a window behind others shows a strip of it) gives there what a whole paint gives.
+// the right edge, cut only where the caption stands, whether the caption has a colour of its
+// own or stands on the page's background (as on a recipe window's pages, where nothing would
+// hide a rule drawn through it); a repaint of any part of the control (a window behind
+// others shows a strip of it) gives there what a whole paint gives.
 TEST(FancyLabelTest, TheRuleRunsToTheEdgesAndAnyRepaintOfAPartDrawsItThereAlike)
 {
-    FancyLabel label;
-    label.SetBackColor(Qt::white);
-    label.SetHiLiteColor(Qt::red);
-    label.SetLineColor(Qt::blue);
-    label.SetCaption(QStringLiteral("Basic"));
-    label.resize(200, 21);
-    label.show();
-    const QRect caption = label.Label1->geometry();
-    ASSERT_TRUE(caption.top() <= label.ShadowY() && caption.bottom() >= label.HiLiteY());
-    ASSERT_TRUE(caption.left() > 1 && caption.right() < label.width() - 1);
-    QImage whole(label.size(), QImage::Format_RGB32);
-    label.render(&whole);
-    for (int x = 0; x < label.width(); ++x) {
-        SCOPED_TRACE(x);
-        const bool beside = x < caption.left() || x > caption.right();
-        EXPECT_EQ(whole.pixelColor(x, label.HiLiteY()) == QColor(Qt::red), beside);
-        EXPECT_EQ(whole.pixelColor(x, label.ShadowY()) == QColor(Qt::blue), beside && x >= 1);
-    }
-    const QRect strips[] = {{0, 0, 1, 21},
-                            {1, 5, 1, 10},
-                            {caption.left() - 2, 0, 4, 21},
-                            {caption.right() - 1, 0, 4, 21},
-                            {caption.left() + 3, 0, 5, 21},
-                            {label.width() - 3, 0, 3, 21},
-                            {60, label.HiLiteY(), 100, 1},
-                            {0, 0, 200, 21}};
-    for (const QRect &strip : strips) {
-        SCOPED_TRACE(::testing::Message()
-                     << strip.x() << "," << strip.y() << " " << strip.width() << "x" << strip.height());
-        QImage part(label.size(), QImage::Format_RGB32);
-        part.fill(Qt::green);
-        label.render(&part, strip.topLeft(), QRegion(strip));
-        for (int y = 0; y < label.height(); ++y) {
-            for (int x = 0; x < label.width(); ++x) {
-                const QColor expected = strip.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::green);
-                if (part.pixelColor(x, y) != expected)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " " << part.pixelColor(x, y).name().toStdString()
-                                  << " where " << expected.name().toStdString();
+    for (const bool ownBackColor : {true, false}) {
+        SCOPED_TRACE(ownBackColor ? "a caption of its own colour" : "a caption on the page's background");
+        FancyLabel label;
+        if (ownBackColor)
+            label.SetBackColor(Qt::white);
+        label.SetHiLiteColor(Qt::red);
+        label.SetLineColor(Qt::blue);
+        label.SetCaption(QStringLiteral("Basic"));
+        label.resize(200, 21);
+        label.show();
+        const QRect caption = label.Label1->geometry();
+        ASSERT_TRUE(caption.top() <= label.ShadowY() && caption.bottom() >= label.HiLiteY());
+        ASSERT_TRUE(caption.left() > 1 && caption.right() < label.width() - 1);
+        QImage whole(label.size(), QImage::Format_RGB32);
+        label.render(&whole);
+        for (int x = 0; x < label.width(); ++x) {
+            SCOPED_TRACE(x);
+            const bool beside = x < caption.left() || x > caption.right();
+            EXPECT_EQ(whole.pixelColor(x, label.HiLiteY()) == QColor(Qt::red), beside);
+            EXPECT_EQ(whole.pixelColor(x, label.ShadowY()) == QColor(Qt::blue), beside && x >= 1);
+        }
+        const QRect strips[] = {{0, 0, 1, 21},
+                                {1, 5, 1, 10},
+                                {caption.left() - 2, 0, 4, 21},
+                                {caption.right() - 1, 0, 4, 21},
+                                {caption.left() + 3, 0, 5, 21},
+                                {label.width() - 3, 0, 3, 21},
+                                {60, label.HiLiteY(), 100, 1},
+                                {0, 0, 200, 21}};
+        for (const QRect &strip : strips) {
+            SCOPED_TRACE(::testing::Message()
+                         << strip.x() << "," << strip.y() << " " << strip.width() << "x" << strip.height());
+            QImage part(label.size(), QImage::Format_RGB32);
+            part.fill(Qt::green);
+            label.render(&part, strip.topLeft(), QRegion(strip));
+            for (int y = 0; y < label.height(); ++y) {
+                for (int x = 0; x < label.width(); ++x) {
+                    const QColor expected = strip.contains(x, y) ? whole.pixelColor(x, y) : QColor(Qt::green);
+                    if (part.pixelColor(x, y) != expected)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " " << part.pixelColor(x, y).name().toStdString()
+                                      << " where " << expected.name().toStdString();
+                }
             }
         }
     }

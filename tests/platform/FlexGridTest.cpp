@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -639,6 +640,9 @@ TEST(FlexGridPainting, CheckBoxesAreDrawnByTheStyleOnceForEachLook)
         }
         mutable int checkBoxes = 0;
     } style;
+    // The pictures are kept by the style's address, which an earlier run's style may have
+    // had: start with none kept, so every look is drawn here.
+    QPixmapCache::clear();
     FlexGrid grid;
     grid.setStyle(&style);
     grid.resize(300, 300);
@@ -662,6 +666,51 @@ TEST(FlexGridPainting, CheckBoxesAreDrawnByTheStyleOnceForEachLook)
     EXPECT_EQ(style.checkBoxes, drawn);
     EXPECT_EQ(again, first);
     grid.setStyle(nullptr);
+}
+
+// A checked box and an unchecked one look apart wherever the cell places them, the kept
+// pictures as well as the style's own; a box clicked over shows its new look.
+TEST(FlexGridPainting, CheckedAndUncheckedBoxesLookApartWhereverTheyStand)
+{
+    const struct {
+        const char *what;
+        FlexAlign align;
+    } places[] = {
+        {"left, by the style", flexAlignLeftCenter},
+        {"centre", flexAlignCenterCenter},
+        {"right bottom", flexAlignRightBottom},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.what);
+        FlexGrid grid;
+        grid.resize(300, 300);
+        grid.SetCols(3);
+        grid.SetRows(6);
+        // Rows 2 to 5 checked, unchecked, checked, unchecked; the current cell apart.
+        for (int row = 2; row < 6; ++row) {
+            grid.Data().SetCellChecked(row, 1, row % 2 ? flexUnchecked : flexChecked);
+            grid.Data().SetCellPictureAlignment(row, 1, place.align);
+        }
+        grid.Select(1, 0, 1, 0);
+        grid.show();
+        auto cells = [&grid] {
+            QImage whole(grid.size(), QImage::Format_ARGB32_Premultiplied);
+            grid.render(&whole);
+            std::vector<QImage> images;
+            for (int row = 2; row < 6; ++row)
+                images.push_back(whole.copy(grid.ColPos(1), grid.RowPos(row), grid.ColWidth(1), grid.RowHeight(row)));
+            return images;
+        };
+        const std::vector<QImage> first = cells();
+        EXPECT_TRUE(first[0] == first[2]) << "two checked boxes";
+        EXPECT_TRUE(first[1] == first[3]) << "two unchecked boxes";
+        EXPECT_TRUE(first[0] != first[1]) << "a checked box and an unchecked one";
+        grid.Data().SetCellChecked(2, 1, flexUnchecked);
+        grid.Data().SetCellChecked(3, 1, flexChecked);
+        const std::vector<QImage> turned = cells();
+        EXPECT_TRUE(turned[0] == first[1]) << "checked turned unchecked";
+        EXPECT_TRUE(turned[1] == first[0]) << "unchecked turned checked";
+    }
 }
 
 // A cell's drop-down list opens as wide as its longest entry, however narrow the column,
