@@ -25,6 +25,18 @@ std::optional<QString> folderGoneMessage(int rc, const QString &file)
     return gone ? std::optional<QString>(FolderGoneText(*gone)) : std::nullopt;
 }
 
+// SQLite's refusal to write a file whose name no longer leads to it (removed, renamed or
+// replaced by another file), said so: its own words are "attempt to write a readonly
+// database".
+std::optional<QString> movedFileMessage(int rc, const QString &file)
+{
+    if (rc != SQLITE_READONLY_DBMOVED)
+        return std::nullopt;
+    return QFileInfo::exists(file)
+               ? QStringLiteral("The file \"%1\" was replaced by another file.").arg(PrintableText(file))
+               : QStringLiteral("The file \"%1\" no longer exists.").arg(PrintableText(file));
+}
+
 QString sqliteMessage(sqlite3 *db, int rc)
 {
     // Taken with every failure, so that a note never outlives the failure it came with.
@@ -34,8 +46,9 @@ QString sqliteMessage(sqlite3 *db, int rc)
                    ? QStringLiteral("The disk is full.")
                    : QStringLiteral("The temporary folder \"%1\" is full.").arg(PrintableText(fullFolder));
     if (const char *file = db ? sqlite3_db_filename(db, "main") : nullptr; file && *file)
-        if (const std::optional<QString> gone = folderGoneMessage(rc, QString::fromUtf8(file)))
-            return *gone;
+        for (const auto said : {folderGoneMessage, movedFileMessage})
+            if (const std::optional<QString> words = said(rc, QString::fromUtf8(file)))
+                return *words;
     if (db && sqlite3_errcode(db) == rc)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
@@ -243,8 +256,8 @@ struct StatementCache {
     }
 };
 
-Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, std::weak_ptr<StatementCache> cache)
-    : m_db(db), m_stmt(stmt), m_cache(std::move(cache))
+Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, bool checksFile, std::weak_ptr<StatementCache> cache)
+    : m_db(db), m_stmt(stmt), m_cache(std::move(cache)), m_checksFile(checksFile)
 {}
 
 void Statement::release()
@@ -270,6 +283,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_cache = std::move(other.m_cache);
+        m_checksFile = std::exchange(other.m_checksFile, false);
         m_stepped = std::exchange(other.m_stepped, false);
         m_done = std::exchange(other.m_done, false);
         m_hasRow = std::exchange(other.m_hasRow, false);
@@ -428,6 +442,9 @@ bool Statement::next()
         throw DbError(SQLITE_MISUSE, source("Statement", "next"), QStringLiteral("statement not prepared"));
     if (m_done)
         return false;
+    if (!m_stepped && m_checksFile && !sqlite3_stmt_readonly(m_stmt)
+        && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE)
+        checkFileInPlace();
     m_stepped = true;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
@@ -441,6 +458,17 @@ bool Statement::next()
         fail(code != SQLITE_OK ? code : rc, "next", QString());
     }
     return false;
+}
+
+// SQLite checks that its file is still where it opened it only as it opens a journal, and a
+// connection that keeps its locks keeps its journal open after its first write: without
+// this check every later write would go into a file that no name leads to any more (its
+// folder removed, the file removed or replaced), to be lost when the program ends.
+void Statement::checkFileInPlace() const
+{
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        fail(SQLITE_READONLY_DBMOVED, "next", QString());
 }
 
 int Statement::run()
@@ -662,6 +690,7 @@ Database Database::open(const QString &path, Mode mode)
         // other process can read or write the file until this connection closes.
         db.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         db.exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
+        db.m_checksFile = true;
     }
     return db;
 }
@@ -703,6 +732,7 @@ Database &Database::operator=(Database &&other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_cache = std::move(other.m_cache);
         m_path = std::move(other.m_path);
+        m_checksFile = std::exchange(other.m_checksFile, false);
         m_transactionDepth = std::exchange(other.m_transactionDepth, 0);
     }
     return *this;
@@ -765,7 +795,7 @@ void Database::exec(const QString &sql)
         }
         if (!stmt) // only blanks or comments were left
             continue;
-        Statement s(m_db, stmt);
+        Statement s(m_db, stmt, m_checksFile);
         s.run();
     }
 }
@@ -778,7 +808,7 @@ Statement Database::prepare(const QString &sql)
     if (!m_cache)
         m_cache = std::make_shared<StatementCache>();
     if (sqlite3_stmt *cached = m_cache->Take(text))
-        return Statement(m_db, cached, m_cache);
+        return Statement(m_db, cached, m_checksFile, m_cache);
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
@@ -787,7 +817,7 @@ Statement Database::prepare(const QString &sql)
                       excerpt(sql));
     if (!stmt)
         throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("no statement"), excerpt(sql));
-    Statement s(m_db, stmt, m_cache);
+    Statement s(m_db, stmt, m_checksFile, m_cache);
     // One statement per prepare: a second one would silently be ignored.
     const char *end = text.constData() + text.size();
     if (tail && tail < end) {

@@ -42,7 +42,9 @@ struct StatementCache;
 // in words what failed (SQLite's message; "The disk is full." for a full disk, or
 // 'The temporary folder "<path>" is full.' when that is where SQLite found no room;
 // 'The folder "<path>" no longer exists.' when the database's folder was removed while it
-// was open: platform/RemovedFolders.h) and is what a user may be shown; statement() holds
+// was open: platform/RemovedFolders.h; 'The file "<path>" no longer exists.' or 'The file
+// "<path>" was replaced by another file.' when a write finds the file open no longer at its
+// path, SQLITE_READONLY_DBMOVED) and is what a user may be shown; statement() holds
 // the start of the statement that failed, for a developer, and never reaches a message box.
 class DbError : public AppError
 {
@@ -171,17 +173,19 @@ public:
 
 private:
     friend class Database;
-    Statement(sqlite3 *db, sqlite3_stmt *stmt, std::weak_ptr<StatementCache> cache = {});
+    Statement(sqlite3 *db, sqlite3_stmt *stmt, bool checksFile, std::weak_ptr<StatementCache> cache = {});
     // Gives the statement back to its connection's cache, or finalizes it.
     void release();
     void check(int rc, const char *member) const;
     void checkColumn(int column, const char *member) const;
     void resetIfStepped();
+    void checkFileInPlace() const;
     [[noreturn]] void fail(int rc, const char *member, const QString &detail) const;
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     std::weak_ptr<StatementCache> m_cache;
+    bool m_checksFile = false; // see Database::m_checksFile
     bool m_stepped = false;
     bool m_done = false;
     bool m_hasRow = false;
@@ -205,6 +209,8 @@ public:
     // Opens an existing file for this process alone: locking_mode=EXCLUSIVE and the
     // write lock taken at once, so no other connection can read or write it until
     // this one closes. Raises when another connection holds it or it is write-protected.
+    // A write that would start while the file is no longer at its path (its folder or the
+    // file removed, another file put there) is refused, as the first write is by SQLite.
     static Database openExclusive(const QString &path);
     // A private in-memory database.
     static Database openMemory();
@@ -268,6 +274,10 @@ private:
     // recipe of an import is parsed once, not once a recipe.
     std::shared_ptr<StatementCache> m_cache;
     QString m_path;
+    // Each write transaction starts only while the file is still where it was opened
+    // (Statement::checkFileInPlace): a connection of openExclusive, which keeps its journal
+    // open between transactions, where SQLite checks it only as it opens the journal.
+    bool m_checksFile = false;
     int m_transactionDepth = 0;
 };
 

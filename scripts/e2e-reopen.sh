@@ -4,7 +4,8 @@
 # a name, Exit; start again, open the recipe through File > Open and through the recent
 # list, and check that its figures (OG included) came back. Screenshots go to the build folder.
 # Between the runs the database beside the program (the template) is replaced, as a
-# rebuild does: the recipe lives in the user's own database and must survive that.
+# rebuild does: the recipe lives in the user's own database and must survive that. A third
+# run removes the user's data folder while the program runs and saves into it.
 name=e2e-reopen
 source "$(dirname "$0")/lib/e2e-support.sh"
 make_install "$tmp"
@@ -110,6 +111,46 @@ wait_for doc0.txtOG "$og"
 wait_match doc0.gridGrain1 "2-Row Pale Malt|8*"
 shot 6-reopened-from-recent
 quit_app
+
+# ---- Third run: the data folder removed under the running program --------------------------------
+# Once a save has gone through, the folder of the user's database is removed: a change saved
+# then is refused in words and the recipe stays changed; File > Exit answered Yes stays in
+# the program instead of ending as if the change were saved. No leaves without it.
+start_app "$tmp"
+open_recipe "$recipe"
+wait_for documents 1
+wait_for doc0.title "$recipe"
+type_field doc0 txtTotalVol "6 gal"
+wait_for doc0.changed 1
+xdotool key ctrl+s
+wait_for doc0.changed 0
+datadir=$(cd "$(dirname "$userdb")" && pwd -P)
+rm -rf "$datadir"
+type_field doc0 txtTotalVol "7 gal"
+wait_for doc0.changed 1
+refusal="Error during save:*The folder \"$datadir\" no longer exists. ?1032?"
+xdotool key ctrl+s
+wait_dialog "" "Error"
+wait_match dlg.text "$refusal"
+shot 7-save-refused
+xdotool key Return
+until_closed
+is doc0.changed 1 || fail "the refused save marked the recipe saved"
+
+menu f mnuFile x
+answer_box "Unsaved Changes" y
+wait_dialog "" "Error"
+wait_match dlg.text "$refusal"
+shot 8-exit-save-refused
+xdotool key Return
+until_closed
+focus_main
+! ended || fail "File > Exit ended the program though the recipe could not be saved"
+wait_for documents 1
+wait_for doc0.changed 1
+wait_for doc0.txtTotalVol "7 gal"
+menu f mnuFile x
+answer_boxes_until_exit "Unsaved Changes" n
 
 echo "e2e-reopen: passed (OG $og)"
 echo "screenshots: $shots"

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -588,6 +589,89 @@ TEST_F(DatabaseFiles, AFolderRemovedUnderAnOpenDatabaseIsSaidToBeGone)
                     }
                 }
                 ::close(held);
+            }
+        }
+    }
+}
+
+// A database file that is no longer at its path (its folder removed, the file removed or
+// another file put in its place) takes no write: before the connection's first write and
+// after it, exclusive or shared, in a transaction or alone. A connection that keeps its
+// locks keeps its journal open after the first write, where SQLite itself looks no more:
+// the writes went into the unnamed file and were lost at the end. The file at the path,
+// if any, is left as it is; a file in place takes every write.
+TEST_F(DatabaseFiles, AWriteToAFileNoLongerAtItsPathIsRefused)
+{
+    struct Move {
+        const char *name;
+        std::function<void(const QString &folder, const QString &path)> apply;
+        std::function<QString(const QString &folder, const QString &path)> words; // none: in place
+    };
+    const std::vector<Move> moves = {
+        {"left in place", [](const QString &, const QString &) {}, nullptr},
+        {"folder removed",
+         [](const QString &folder, const QString &) { ASSERT_TRUE(QDir(folder).removeRecursively()); },
+         [](const QString &folder, const QString &) {
+             return QStringLiteral("The folder \"%1\" no longer exists.").arg(folder);
+         }},
+        {"file removed", [](const QString &, const QString &path) { ASSERT_TRUE(QFile::remove(path)); },
+         [](const QString &, const QString &path) {
+             return QStringLiteral("The file \"%1\" no longer exists.").arg(path);
+         }},
+        {"file replaced",
+         [this](const QString &folder, const QString &path) {
+             makeDb(folder + "/other.db");
+             ASSERT_EQ(
+                 ::rename(QFile::encodeName(folder + "/other.db").constData(), QFile::encodeName(path).constData()), 0);
+         },
+         [](const QString &, const QString &path) {
+             return QStringLiteral("The file \"%1\" was replaced by another file.").arg(path);
+         }},
+    };
+    int made = 0;
+    for (const Move &move : moves) {
+        for (const bool exclusive : {true, false}) {
+            for (const bool wroteBefore : {true, false}) {
+                for (const bool inTransaction : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << move.name << (exclusive ? ", exclusive" : ", shared")
+                                                    << (wroteBefore ? ", after a write" : ", before any write")
+                                                    << (inTransaction ? ", in a transaction" : ", alone"));
+                    const QString folder = QDir(dir.path()).canonicalPath() + QStringLiteral("/f%1").arg(++made);
+                    ASSERT_TRUE(QDir().mkpath(folder));
+                    const QString path = folder + "/recipes.db";
+                    makeDb(path);
+                    Database db = exclusive ? Database::openExclusive(path) : Database::openExisting(path);
+                    const auto write = [&](const char *name) {
+                        if (!inTransaction) {
+                            db.run("INSERT INTO T (NAME) VALUES (?1)", name);
+                            return;
+                        }
+                        Transaction t(db);
+                        db.run("INSERT INTO T (NAME) VALUES (?1)", name);
+                        t.commit();
+                    };
+                    if (wroteBefore)
+                        write("two");
+                    move.apply(folder, path);
+                    for (const char *name : {"three", "four"}) { // refused every time, not only once
+                        try {
+                            write(name);
+                            EXPECT_FALSE(move.words) << "no error";
+                        } catch (const DbError &e) {
+                            ASSERT_TRUE(move.words) << e.description().toStdString();
+                            EXPECT_EQ(e.sqliteCode(), SQLITE_READONLY_DBMOVED);
+                            EXPECT_EQ(e.description().toStdString(), move.words(folder, path).toStdString());
+                        }
+                        EXPECT_FALSE(db.inTransaction());
+                    }
+                    if (!move.words) {
+                        EXPECT_EQ(count(db), wroteBefore ? 4 : 3);
+                    } else if (QFileInfo::exists(path)) { // the file put in place is as it was
+                        db.close();
+                        Database other = Database::openExisting(path);
+                        EXPECT_EQ(other.scalar("SELECT group_concat(NAME) FROM T").toString(), QStringLiteral("one"));
+                    }
+                }
             }
         }
     }

@@ -58,6 +58,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -575,6 +576,96 @@ TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirst
     EXPECT_NE(MainDatabase(), nullptr);
     EXPECT_EQ(Stored(QStringLiteral("Settings"), QStringLiteral("HopSocks")), kAbsent); // nothing written
 }
+
+// The user's database no longer where the program opened it (its data folder removed, or
+// another file put in its place), before the run's first save or after one: File > Save is
+// refused in the words of the failure, the recipe stays changed, and File > Exit answered
+// Yes stays in the program rather than ending as if the change had been saved. With the
+// file in place the same steps save and end.
+struct DatabaseMove {
+    const char *name;
+    bool savedBefore;
+    QString (*move)(); // moves the database away: the words of the refusal; none where it stays
+};
+
+QString RemoveDataFolder()
+{
+    const QString folder = QFileInfo(UserDataFolder()).canonicalFilePath();
+    EXPECT_TRUE(QDir(folder).removeRecursively());
+    return QStringLiteral("The folder \"%1\" no longer exists.").arg(folder);
+}
+
+QString ReplaceDatabaseFile()
+{
+    const QString path = QFileInfo(UserDatabasePath()).canonicalFilePath();
+    const QString other = path + QStringLiteral(".other");
+    EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maltwright.db"), other));
+    EXPECT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    return QStringLiteral("The file \"%1\" was replaced by another file.").arg(path);
+}
+
+class MovedDatabaseTest : public MainWindowFixture, public testing::WithParamInterface<DatabaseMove>
+{
+};
+
+TEST_P(MovedDatabaseTest, ASaveToADatabaseNoLongerWhereItWasOpenedIsRefusedAndSoIsTheExit)
+{
+    Start();
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    ASSERT_NE(doc, nullptr);
+    Inside(doc)->txtName->setText(QStringLiteral("Gone Ale"));
+    Inside(doc)->FolderID = 0;
+    if (GetParam().savedBefore) {
+        main->mnuFileSave->trigger();
+        ASSERT_FALSE(Inside(doc)->Changed);
+    }
+    const QString words = GetParam().move();
+    Inside(doc)->txtNotes->setPlainText(QStringLiteral("Dry hop on day three."));
+    ASSERT_TRUE(Inside(doc)->Changed);
+    const QString refusal = QStringLiteral("Error during save:\r\n") + words + QStringLiteral(" (1032)");
+    {
+        ScriptedMessages boxes;
+        if (!words.isEmpty())
+            boxes.expect(refusal, vbOK, QStringLiteral("Error"));
+        main->mnuFileSave->trigger();
+        EXPECT_EQ(boxes.shown().size(), words.isEmpty() ? 0 : 1);
+    }
+    EXPECT_EQ(Inside(doc)->Changed, !words.isEmpty());
+    EXPECT_EQ(main->mnuFileSave->isEnabled(), !words.isEmpty());
+    if (words.isEmpty()) {
+        EXPECT_EQ(MainDatabase()->scalar(QStringLiteral("SELECT NOTES FROM RECIPES")).toString(),
+                  QStringLiteral("Dry hop on day three."));
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(endCodes, QList<int>{0});
+        return;
+    }
+    {
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Recipe 'Gone Ale' has changed. Do you wish to save your changes?"), vbYes,
+                     QStringLiteral("Unsaved Changes"));
+        boxes.expect(refusal, vbOK, QStringLiteral("Error"));
+        EXPECT_FALSE(main->close());
+        EXPECT_EQ(boxes.shown().size(), 2);
+    }
+    EXPECT_EQ(main->Documents(), QList<frmDocument *>{doc});
+    EXPECT_TRUE(Inside(doc)->Changed);
+    EXPECT_TRUE(endCodes.isEmpty());
+    // The brewer can still leave without the change.
+    {
+        ScriptedMessages boxes;
+        boxes.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+        EXPECT_TRUE(main->close());
+    }
+    EXPECT_EQ(endCodes, QList<int>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedDatabaseTest,
+                         testing::Values(DatabaseMove{"LeftInPlace", true, [] { return QString(); }},
+                                         DatabaseMove{"FolderRemovedAfterASave", true, RemoveDataFolder},
+                                         DatabaseMove{"FolderRemovedBeforeAnySave", false, RemoveDataFolder},
+                                         DatabaseMove{"FileReplacedAfterASave", true, ReplaceDatabaseFile}),
+                         [](const testing::TestParamInfo<DatabaseMove> &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, CloseAllStopsAtTheWindowThatStaysOpen)
 {
