@@ -162,12 +162,14 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
             return result;
         older.reset();
 
-        // A replacing export takes the place of whatever has the name by now; an append only
-        // that of the file it read, where another program changed none since (and where none
-        // had the name, only while none has), else it goes again on the file there now.
-        const bool placed =
-            !append ? working->PutInPlaceOf(target, held->Permissions())
-                    : held->Unchanged() && working->PutInPlaceOf(target, held->Permissions(), held->Named());
+        // A replacing export takes the place of whatever has the name by now, once no SQLite
+        // program is inside a change of it; an append only that of the file it read, where
+        // another program changed none since (and where none had the name, only while none
+        // has), else it goes again on the file there now.
+        held->AwaitOtherPrograms();
+        const bool mayPlace = !append || held->Unchanged();
+        ReachExportTurn(ExportTurn::BeforeRename);
+        const bool placed = mayPlace && working->PutInPlaceOf(target, held->Permissions(), !append || held->Named());
         if (placed) {
             // The new file's lock goes before the turn of this machine's next export.
             working.reset();

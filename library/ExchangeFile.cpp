@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,6 +284,9 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
     const QFileInfo info(path);
     if (!info.isFile())
         RefuseFile(path, QStringLiteral("There is no such file."));
+    // Its pages may be half written.
+    if (JournalBeside(AT_FDCWD, QFile::encodeName(info.absoluteFilePath())))
+        RefuseFile(path, UnfinishedChangeText());
     if (info.size() > ExchangeFileMaxBytes)
         RefuseFile(path, QStringLiteral("The file is too large."));
     QFile file(path);
@@ -321,6 +325,43 @@ Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
 }
 
 } // namespace
+
+namespace {
+
+// The file name in folder begins with one of the headers (as many bytes as the first has)
+// and is longer than least; unreadable, only by its size.
+bool BeginsWith(int folder, const QByteArray &name, std::initializer_list<QByteArray> headers, qint64 least)
+{
+    struct stat info {
+    };
+    if (::fstatat(folder, name.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode) || info.st_size <= least)
+        return false;
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    QByteArray begin(headers.begin()->size(), '\0');
+    const bool read = ::pread(fd, begin.data(), size_t(begin.size()), 0) == ssize_t(begin.size());
+    ::close(fd);
+    return read && std::find(headers.begin(), headers.end(), begin) != headers.end();
+}
+
+} // namespace
+
+bool JournalBeside(int folder, const QByteArray &name)
+{
+    // SQLite plays back only a journal that begins with its header's mark, and a log beyond
+    // its header of 32 bytes; it leaves a finished journal empty, or with its header zeroed.
+    static const QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
+    static const QByteArray logs[] = {QByteArray::fromHex("377f0682"), QByteArray::fromHex("377f0683")};
+    return BeginsWith(folder, name + "-journal", {journal}, 0)
+           || BeginsWith(folder, name + "-wal", {logs[0], logs[1]}, 32);
+}
+
+QString UnfinishedChangeText()
+{
+    return QStringLiteral(
+        "Another program's last change to it is unfinished. Open it in that program, or in SQLite, and try again.");
+}
 
 QByteArray ReadExchangeFileBytes(const QString &path)
 {

@@ -25,6 +25,15 @@ namespace {
 
 int g_waitBound = 10000;
 std::function<void()> g_waitHook;
+std::function<void(ExportTurn)> g_turnHook;
+
+// SQLite's locks of a database file, as its file layer takes them (fcntl() record locks):
+// the pending byte at 1 GiB, the reserved byte after it and 510 shared bytes, 512 in all,
+// just below the working file's lock.
+constexpr off_t kSqlitePendingByte = 0x40000000;
+constexpr off_t kSqliteReservedByte = kSqlitePendingByte + 1;
+constexpr off_t kSqliteLockBytes = 512;
+static_assert(kWorkingLockByte == kSqlitePendingByte + kSqliteLockBytes);
 
 bool SameTime(const timespec &a, const timespec &b)
 {
@@ -90,6 +99,62 @@ int OpenNamed(int folder, const QByteArray &name, bool &writable)
     return fd;
 }
 
+// Takes SQLite's reserved lock of the file open at fd, as a SQLite program does before it
+// begins a change: false where another process holds it (one is changing the file).
+bool TakeSqliteReservedLock(int fd)
+{
+    struct flock lock {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kSqliteReservedByte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
+// Another process holds a lock of SQLite's bytes of the file open at fd that a lock of
+// type would meet: for F_RDLCK a write lock (a change under way), for F_WRLCK any (a
+// connection in the file); none where the file system cannot tell.
+std::optional<bool> OthersLock(int fd, short type)
+{
+    struct flock lock {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kSqlitePendingByte;
+    lock.l_len = kSqliteLockBytes;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
+        return std::nullopt;
+    return lock.l_type != F_UNLCK;
+}
+
+enum class Sqlite { Quiet, Changing, Unfinished };
+
+// What SQLite programs do with the file open at fd (-1: none has the name), named name in
+// folder: a change under way (a write lock of another's, a journal beside the file with a
+// program in it, or where locks cannot tell), a change left unfinished (a journal beside
+// it, no one in the file: looked at twice, so that a change that ended and a next one that
+// began in between are not taken for one; or a journal without its file) or nothing.
+Sqlite SqliteState(int fd, int folder, const QByteArray &name)
+{
+    if (fd < 0)
+        return JournalBeside(folder, name) ? Sqlite::Unfinished : Sqlite::Quiet;
+    if (OthersLock(fd, F_RDLCK).value_or(false))
+        return Sqlite::Changing;
+    if (!JournalBeside(folder, name))
+        return Sqlite::Quiet;
+    if (OthersLock(fd, F_WRLCK).value_or(true))
+        return Sqlite::Changing;
+    return JournalBeside(folder, name) && !OthersLock(fd, F_RDLCK).value_or(true) ? Sqlite::Unfinished
+                                                                                  : Sqlite::Changing;
+}
+
+[[noreturn]] void RefuseUnfinished(const QFileInfo &target)
+{
+    CannotWriteExport(target.filePath(), QStringLiteral("another program's last change to that file is unfinished. "
+                                                        "Open it in that program, or in SQLite, and try again."));
+}
+
 QFileDevice::Permissions PermissionsOf(mode_t mode)
 {
     const struct {
@@ -116,20 +181,23 @@ QFileDevice::Permissions PermissionsOf(mode_t mode)
 } // namespace
 
 ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks)
-    : m_folder(folder), m_name(QFile::encodeName(target.fileName()))
+    : m_target(target), m_folder(folder), m_name(QFile::encodeName(target.fileName()))
 {
     Waiting wait(target);
     for (;;) {
         bool writable = false;
         m_fd.reset(OpenNamed(m_folder, m_name, writable));
         m_openError = m_fd.get() < 0 ? errno : 0;
+        ReachExportTurn(ExportTurn::TargetOpened);
         struct stat opened {
         };
         const bool plain = m_fd.get() >= 0 && ::fstat(m_fd.get(), &opened) == 0 && S_ISREG(opened.st_mode);
         bool locked = false;
         if (plain && locks && writable) {
             const WorkingLock lock = LockWorkingFile(m_fd.get(), true);
-            if (lock == WorkingLock::HeldByAnother) {
+            // Another export, or a SQLite program changing the file.
+            if (lock == WorkingLock::HeldByAnother
+                || (lock == WorkingLock::Taken && !TakeSqliteReservedLock(m_fd.get()))) {
                 m_fd.reset();
                 wait();
                 continue;
@@ -158,6 +226,14 @@ ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks)
         if (m_fd.get() >= 0 && !(there && SameFile(named, opened))) {
             m_fd.reset();
             wait.Check();
+            continue;
+        }
+        const Sqlite sqlite = SqliteState(m_fd.get(), m_folder, m_name);
+        if (sqlite == Sqlite::Unfinished)
+            RefuseUnfinished(target);
+        if (sqlite == Sqlite::Changing) {
+            m_fd.reset();
+            wait();
             continue;
         }
         if (there)
@@ -221,6 +297,30 @@ bool ExportTarget::Unchanged() const
     return there ? m_seen && ::Unchanged(*m_seen, now) : !m_seen;
 }
 
+void ExportTarget::AwaitOtherPrograms() const
+{
+    Waiting wait(m_target);
+    for (;;) {
+        // The file the name names now, through the descriptor held where it is that one.
+        struct stat named {
+        }, held{};
+        FileDescriptor opened;
+        int fd = m_fd.get();
+        if (::fstatat(m_folder, m_name.constData(), &named, 0) != 0 || !S_ISREG(named.st_mode)) {
+            fd = -1;
+        } else if (fd < 0 || ::fstat(fd, &held) != 0 || !SameFile(held, named)) {
+            opened.reset(::openat(m_folder, m_name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            fd = opened.get();
+        }
+        const Sqlite sqlite = SqliteState(fd, m_folder, m_name);
+        if (sqlite == Sqlite::Quiet)
+            return;
+        if (sqlite == Sqlite::Unfinished)
+            RefuseUnfinished(m_target);
+        wait();
+    }
+}
+
 bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)
 {
     struct stat named {
@@ -237,4 +337,15 @@ void SetExportWaitBound(int milliseconds)
 void SetExportWaitHook(std::function<void()> hook)
 {
     g_waitHook = std::move(hook);
+}
+
+void SetExportTurnHook(std::function<void(ExportTurn)> hook)
+{
+    g_turnHook = std::move(hook);
+}
+
+void ReachExportTurn(ExportTurn point)
+{
+    if (g_turnHook)
+        g_turnHook(point);
 }

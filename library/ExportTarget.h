@@ -16,6 +16,19 @@
 // the next export waits for that too. Exports on other machines sharing the folder wait
 // as well. The file is read through the descriptor that holds the lock.
 //
+// Other programs change the file through SQLite (a database browser, the sqlite3 shell, a
+// script): such a program takes SQLite's reserved lock of the file before it writes its
+// journal and holds its locks until its change is in the file and the journal gone. So
+// the export takes that lock too, where it locks the file, and so no SQLite program
+// begins a change while the export holds the file (it is told the database is locked);
+// and it waits as for another export while another process holds a write lock of
+// SQLite's, or has the file open beside its journal. A journal beside the file with no
+// one in it is what a program killed inside its change left (JournalBeside): the file's
+// pages may be half written, and SQLite would roll the journal back into whatever file
+// has the name when it next opens it, so the export refuses: 'Could not write "<target>":
+// another program's last change to that file is unfinished. Open it in that program, or
+// in SQLite, and try again.'
+//
 // Where there is no such file to lock (none under the name yet, one this user may only
 // read, a file system without locks), the exports of this machine take turns by a mutex
 // of the target instead: an abstract local socket named after the folder (its device and
@@ -31,7 +44,9 @@
 // a file over the target) or an export on another machine where the file system has no
 // locks may have changed it meanwhile; an append then goes again on the file now there.
 // The check and the rename are two steps, as nothing renames over one given file only: such
-// a program writing just between them is not seen.
+// a program writing just between them is not seen. Before that check the export looks
+// again for a SQLite program inside a change of the file the name names now, as above
+// (AwaitOtherPrograms), since a file it did not lock may have come meanwhile.
 #include "platform/FileDescriptor.h"
 
 #include <QFileDevice>
@@ -67,11 +82,17 @@ public:
     // The name names the file held, unchanged since (device, inode, size, times), or, where
     // none had it, still none.
     bool Unchanged() const;
+    // Just before the new file goes in place: waits while another program is inside a
+    // change of the file the name names, and raises as CannotWriteExport past the bound, or
+    // where a change of it was left unfinished (a new file must not go in place beside
+    // another's journal).
+    void AwaitOtherPrograms() const;
 
 private:
     enum class Mutex { Bound, HeldByAnother, NoMutex };
     Mutex BindMutex();
 
+    QFileInfo m_target;
     int m_folder;
     QByteArray m_name;
     FileDescriptor m_fd;    // the file held, where it is a plain file this user may read
@@ -92,3 +113,11 @@ void SetExportWaitBound(int milliseconds);
 // Called each time an export waits a moment for another one, under the wait cursor, for
 // tests; none by default.
 void SetExportWaitHook(std::function<void()> hook);
+
+// The points of an export's turn where tests step in: the target opened and not yet locked,
+// and the checks done just before the rename that puts the new file in place. Called with
+// each, for tests; none by default.
+enum class ExportTurn { TargetOpened, BeforeRename };
+void SetExportTurnHook(std::function<void(ExportTurn)> hook);
+// Calls the hook at point.
+void ReachExportTurn(ExportTurn point);

@@ -3,6 +3,7 @@
 // is refused in words and changes nothing; a program that takes no lock and changes the
 // file while an append writes makes the append go again on the file it left; and the
 // export reads and writes in the one folder it opened.
+#include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 
 #include "library/ExchangeCommands.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -37,6 +39,7 @@ protected:
     void TearDown() override
     {
         SetWorkingFileStepHook(nullptr);
+        SetExportTurnHook(nullptr);
         SetExportWaitHook(nullptr);
         SetExportWaitBound(10000);
         ExchangeTest::TearDown();
@@ -230,6 +233,78 @@ TEST_F(ExportTargetTest, AnAppendReadsAndWritesInTheFolderItOpened)
     EXPECT_EQ(FileBytes(mine), other);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.mwr")});
     EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.mwr")});
+}
+
+// Another program puts its file in place at a point of the export's turn, the first time
+// the export passes it: the file of the recipes named, renamed over the target.
+void PutInPlaceAt(ExportTurn at, const QString &target, const QByteArray &file)
+{
+    SetExportTurnHook([=, done = false](ExportTurn point) mutable {
+        if (point != at || std::exchange(done, true))
+            return;
+        const QString copy = target + QStringLiteral(".copy");
+        WriteFile(copy, file);
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()), 0);
+    });
+}
+
+// Another export put its new file in place just after this one opened the older file and
+// before it locked it: the export finds that the name names another file by now, and
+// appends to that one, not to the one it locked.
+TEST_F(ExportTargetTest, AnAppendThatOpenedTheFileJustBeforeAnotherPutItsOwnInPlaceAppendsToTheNewOne)
+{
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+    PutInPlaceAt(ExportTurn::TargetOpened, target, ExchangeFileOf({QStringLiteral("Alt"), QStringLiteral("Dunkel")}));
+    EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, true));
+    EXPECT_EQ(Recipes(target), (QStringList{"Alt", "Bock", "Dunkel"}));
+    EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+}
+
+// An append where there was no file: a file another program put there after the export's
+// last look, just before its rename, is not replaced; the append goes again on it.
+TEST_F(ExportTargetTest, AnAppendWhereThereWasNoFileGoesAgainOnOneThatCameJustBeforeItsRename)
+{
+    PutInPlaceAt(ExportTurn::BeforeRename, target, ExchangeFileOf({QStringLiteral("Dunkel")}));
+    EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, true));
+    EXPECT_EQ(Recipes(target), (QStringList{"Bock", "Dunkel"}));
+    EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+}
+
+// Where there is nothing to lock, another export of this machine holding the target (here
+// the test itself) has its turn first: the export waits under the wait cursor until it
+// lets go.
+void ExpectTurnWhereNothingLocks(Database &main, const QString &target, bool locks)
+{
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    std::optional<ExportTarget> other(std::in_place, QFileInfo(target), folder, locks);
+    int waited = 0;
+    SetExportWaitHook([&] {
+        if (++waited == 3)
+            other.reset();
+    });
+    EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, true));
+    SetExportWaitHook(nullptr);
+    other.reset();
+    ::close(folder);
+    EXPECT_EQ(waited, 3) << "the export did not wait for the other's turn";
+}
+
+TEST_F(ExportTargetTest, WhereThereIsNoFileYetAnExportWaitsForTheTurnOfAnother)
+{
+    ExpectTurnWhereNothingLocks(main, target, true);
+    EXPECT_EQ(Recipes(target), QStringList{"Bock"});
+}
+
+TEST_F(ExportTargetTest, OnAFileSystemWithoutLocksAnExportWaitsForTheTurnOfAnother)
+{
+    ON_A_FILE_SYSTEM_WITHOUT_LOCKS();
+    ASSERT_TRUE(QDir().mkpath(EmulatedFolder() + QStringLiteral("/turns")));
+    const QString file = EmulatedFolder() + QStringLiteral("/turns/mine.mwr");
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, file, false);
+    ExpectTurnWhereNothingLocks(main, file, false);
+    EXPECT_EQ(Recipes(file), (QStringList{"Alt", "Bock"}));
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// Another program changing an exchange file through SQLite: the sqlite3 shell, run on the
+// file in a process of its own and fed statements through its input. Run returns once the
+// shell has run them, as it then prints a mark, so a test knows where the shell stands
+// without a clock; the shell then waits for more, holding whatever locks its statements
+// took, as a program stopped there would.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+class SqliteShell
+{
+public:
+    explicit SqliteShell(const QString &file)
+    {
+        const QByteArray path = QFile::encodeName(file);
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipes for the sqlite3 shell";
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::execlp("sqlite3", "sqlite3", "-batch", path.constData(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = in[1];
+        m_out = out[0];
+    }
+    ~SqliteShell()
+    {
+        if (m_in >= 0)
+            ::close(m_in); // the shell ends, undoing a transaction it left open
+        Wait();
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    SqliteShell(const SqliteShell &) = delete;
+    SqliteShell &operator=(const SqliteShell &) = delete;
+
+    // Runs sql (statements, each ended by ';') and returns what the shell printed for it,
+    // its errors among it.
+    QByteArray Run(const QByteArray &sql)
+    {
+        static const QByteArray mark = "mw-shell-done\n";
+        const QByteArray input = sql + "\nSELECT '" + mark.trimmed() + "';\n";
+        std::signal(SIGPIPE, SIG_IGN);
+        if (m_in < 0 || ::write(m_in, input.constData(), size_t(input.size())) != ssize_t(input.size())) {
+            ADD_FAILURE() << "the sqlite3 shell took no input";
+            return {};
+        }
+        QByteArray printed;
+        while (!printed.endsWith(mark)) {
+            char buffer[4096];
+            const ssize_t got = ::read(m_out, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ADD_FAILURE() << "the sqlite3 shell ended: " << printed.toStdString();
+                return printed;
+            }
+            printed.append(buffer, got);
+        }
+        printed.chop(mark.size());
+        return printed;
+    }
+
+    // Kills the shell where it stands, as a crash would: what it wrote stays on the disk,
+    // its locks go.
+    void Kill()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
+        Wait();
+    }
+
+private:
+    void Wait()
+    {
+        int status = 0;
+        if (m_pid > 0)
+            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        m_pid = -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+};
