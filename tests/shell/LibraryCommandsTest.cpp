@@ -487,8 +487,8 @@ TEST_F(LibraryCommandsTest, ADamagedRecipeWhoseNameIsTakenIsRefusedBeforeTheName
 // File > Export over a file another program holds: once the brewer has answered that it
 // is to be replaced, the box is gone and the windows go on painting while the export
 // waits under the wait cursor; a key typed meanwhile is handled only once the export is
-// over, and not lost. The other program lets go as the recipe window paints, and the
-// export goes ahead.
+// over, and not lost, and so is an import another program sent. The other program lets go
+// as the recipe window paints, and the export goes ahead.
 TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAndInputWaits)
 {
     AddRecipe(QStringLiteral("Mine 1"));
@@ -504,6 +504,13 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
     main->show();
     frmDocument &doc = NewDoc();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // An import another program sent waits for the export (its queue is run as its timer would).
+    SingleInstance instance(dir.filePath(QStringLiteral("mw.socket")));
+    main->AttachSingleInstance(instance, {});
+    main->CommandChannelOn = true;
+    instance.Receive(QStringLiteral("[IMPORT(%1)]").arg(chosenFile));
+    ASSERT_TRUE(instance.Ready());
+    int queuedWhileWaiting = -1;
     // Held as another export holds it: locked through a description of its own.
     int other = ::open(QFile::encodeName(chosenFile).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -536,6 +543,8 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
             painted = true;
             const QCursor *cursor = QGuiApplication::overrideCursor();
             waitCursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+            instance.RunQueue();
+            queuedWhileWaiting = instance.QueuedCommands();
             letGo();
         }
     });
@@ -563,6 +572,8 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
     EXPECT_TRUE(painted) << "the recipe window did not paint while the export waited";
     EXPECT_TRUE(waitCursor);
     EXPECT_FALSE(keyWhileWaiting) << "a key was handled while the export waited";
+    EXPECT_EQ(queuedWhileWaiting, 1) << "an import sent by another program ran while the export waited";
+    EXPECT_TRUE(instance.Ready());
     QCoreApplication::processEvents();
     EXPECT_TRUE(keyAfter) << "the key typed while the export waited was lost";
     Database file = OpenExchangeFile(chosenFile);
