@@ -91,7 +91,8 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
 }
 
 // With every descriptor but a few in use, whichever step of the export finds none left,
-// it says that too many files are open; with enough, it goes ahead.
+// it says that too many files are open, where the file is locked and where it is not; with
+// enough, it goes ahead.
 TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
 {
     // The sanitizers check the type of an error reached through its base class once for
@@ -102,9 +103,16 @@ TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
     const ExchangeFileError file({}, {});
     for (const AppError *error : {&app, static_cast<const AppError *>(&db), static_cast<const AppError *>(&file)})
         EXPECT_TRUE(error->description().isEmpty());
-    for (const bool append : {false, true}) {
-        SCOPED_TRACE(append ? "appending" : "replacing");
-        ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, false);
+    const struct {
+        const char *name;
+        bool existing; // else no file has the name: the exports of this machine take turns
+        bool append;
+    } cases[] = {{"replacing", true, false}, {"appending", true, true}, {"a new file", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        if (c.existing)
+            ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, false);
         QStringList said; // by each number of descriptors left, where the export was refused
         int left = 2;
         const MessageResponder scripted = SetMessageResponder([&](const MessageRequest &box) {
@@ -115,7 +123,7 @@ TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
         for (; left < 24 && !wrote; ++left) {
             try {
                 const DescriptorsUsedUp used(left);
-                wrote = !ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, append).Failed;
+                wrote = !ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, c.append).Failed;
             } catch (const AppError &e) {
                 said << QStringLiteral("%1: %2").arg(left).arg(e.description());
             }
