@@ -1,6 +1,7 @@
 #include "library/ExchangeFile.h"
 
 #include "platform/Schema.h"
+#include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
 
 #include <QFile>
@@ -230,6 +231,11 @@ QString ExchangeFileExtension()
     return QStringLiteral("MWR");
 }
 
+QString NotAFileText(unsigned mode)
+{
+    return S_ISDIR(mode) ? SystemErrorText(EISDIR) : QStringLiteral("It is not a file.");
+}
+
 QString NotRecognizedText(const QString &path, const QString &reason)
 {
     const QString text =
@@ -283,7 +289,9 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        RefuseFile(path, QStringLiteral("There is no such file."));
+        RefuseFile(path, !info.exists() ? QStringLiteral("There is no such file.")
+                         : info.isDir() ? NotAFileText(S_IFDIR)
+                                        : NotAFileText(0));
     // Its pages may be half written.
     if (JournalBeside(AT_FDCWD, QFile::encodeName(info.absoluteFilePath())))
         RefuseFile(path, UnfinishedChangeText());
@@ -417,11 +425,12 @@ Database OpenExchangeDescriptor(int fd, const QString &path)
 {
     struct stat info {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0)
         RefuseFile(path, QStringLiteral("There is no such file."));
+    if (!S_ISREG(info.st_mode))
+        RefuseFile(path, NotAFileText(info.st_mode));
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        RefuseFile(path,
-                   QStringLiteral("The file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(errno)));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));

@@ -2,7 +2,9 @@
 
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"
+#include "platform/BusyWait.h"
 #include "platform/Database.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WaitCursor.h"
 
 #include <QCryptographicHash>
@@ -65,8 +67,8 @@ public:
     void Check() const
     {
         if (m_clock.elapsed() >= g_waitBound)
-            CannotWriteExport(m_target.filePath(),
-                              QStringLiteral("another program is writing that file. Try again once it is done."));
+            CannotWriteExport(m_target.filePath(), QStringLiteral("that file is in use by another program. Try again "
+                                                                  "once that program is done with it."));
     }
     // Waits a moment before the next try.
     void operator()()
@@ -76,8 +78,8 @@ public:
             m_cursor.emplace();
         if (g_waitHook)
             g_waitHook();
-        const timespec moment{0, 20 * 1000 * 1000};
-        ::nanosleep(&moment, nullptr);
+        // The windows paint meanwhile (a box just answered goes from the screen); input waits.
+        BusyWait(20);
     }
 
 private:
@@ -273,11 +275,14 @@ ExportTarget::Mutex ExportTarget::BindMutex()
 
 Database ExportTarget::ReadExchangeFile(const QString &path) const
 {
+    if (m_fd.get() < 0 && (m_openError == EMFILE || m_openError == ENFILE)) // nothing wrong with the file
+        CannotWriteExport(path, SystemErrorText(m_openError));
     if (m_fd.get() < 0)
-        throw ExchangeFileError(path, m_openError == EISDIR || m_openError == ENOENT
-                                          ? QStringLiteral("There is no such file.")
-                                          : QStringLiteral("The file cannot be read: %1")
-                                                .arg(QString::fromLocal8Bit(std::strerror(m_openError))));
+        throw ExchangeFileError(path,
+                                m_seen && !S_ISREG(m_seen->st_mode) ? NotAFileText(m_seen->st_mode)
+                                : m_openError == ENOENT || m_openError == EISDIR
+                                    ? QStringLiteral("There is no such file.")
+                                    : QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(m_openError)));
     return OpenExchangeDescriptor(m_fd.get(), path);
 }
 

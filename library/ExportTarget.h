@@ -35,9 +35,11 @@
 // inode) and the target's name, which one process at a time can bind, and which goes with
 // its process, killed or not, and leaves no file anywhere.
 //
-// A second export waits for the first under the wait cursor, and past the bound (10 s)
-// is refused in words: 'Could not write "<target>": another program is writing that file.
-// Try again once it is done.'; the file stays as it was.
+// A second export waits for the first under the wait cursor, the windows painting meanwhile
+// and input waiting for its end (platform/BusyWait.h), and past the bound (10 s) is refused
+// in words: 'Could not write "<target>": that file is in use by another program. Try again
+// once that program is done with it.' (the first may be writing it, or asking its brewer a
+// question); the file stays as it was.
 //
 // Just before the rename the export checks that the name still names the file it held,
 // unchanged (Unchanged): a program that takes no lock (an earlier version, a user copying

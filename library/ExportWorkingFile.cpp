@@ -6,6 +6,7 @@
 #include "platform/PathThroughFolder.h"
 #include "platform/RemovedFolders.h"
 #include "platform/Schema.h"
+#include "platform/SystemErrorText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -130,7 +131,7 @@ bool PathTooLong(const QFileInfo &target)
 
 QString LastError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SystemErrorText(errno);
 }
 
 // Writes the whole image at the start of fd and syncs it, so that it is on the disk

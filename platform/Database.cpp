@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/RemovedFolders.h"
+#include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -37,6 +39,17 @@ std::optional<QString> movedFileMessage(int rc, const QString &file)
                : QStringLiteral("The file \"%1\" no longer exists.").arg(PrintableText(file));
 }
 
+// A file SQLite could not open for want of a descriptor, said so: its own words ("unable to
+// open database file") would send the brewer looking for a fault of the file.
+std::optional<QString> tooManyFilesMessage(sqlite3 *db, int rc)
+{
+    const int primary = rc & 0xFF;
+    if (db == nullptr || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
+        return std::nullopt;
+    const int error = sqlite3_system_errno(db);
+    return error == EMFILE || error == ENFILE ? std::optional<QString>(SystemErrorText(error)) : std::nullopt;
+}
+
 QString sqliteMessage(sqlite3 *db, int rc)
 {
     // Taken with every failure, so that a note never outlives the failure it came with.
@@ -49,6 +62,8 @@ QString sqliteMessage(sqlite3 *db, int rc)
         for (const auto said : {folderGoneMessage, movedFileMessage})
             if (const std::optional<QString> words = said(rc, QString::fromUtf8(file)))
                 return *words;
+    if (const std::optional<QString> tooMany = tooManyFilesMessage(db, rc))
+        return *tooMany;
     if (db && sqlite3_errcode(db) == rc)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
@@ -674,7 +689,7 @@ Database Database::open(const QString &path, Mode mode)
         QString message = sqliteMessage(db.m_db, rc);
         if (const std::optional<QString> gone = folderGoneMessage(rc, db.m_path))
             message = *gone;
-        else if (mode != Mode::Memory)
+        else if (mode != Mode::Memory && !tooManyFilesMessage(db.m_db, rc))
             message += QStringLiteral(": ") + path;
         sqlite3_close_v2(db.m_db);
         db.m_db = nullptr;

@@ -2,8 +2,8 @@
 # Recipe explorer and exchange files tried as a new user would, under a virtual X server.
 # In one program folder: three recipes; in the explorer browse by folder and by style,
 # make a folder, drag two recipes into it, give the third a style by dragging it there
-# and rename that style; File > Export the three to mine.mwr; delete the folder in the
-# explorer. In a second program folder (a database of its own): File > Import mine.mwr
+# and rename that style; File > Export the three to mine.mwr, and again while another
+# program holds it; delete the folder in the explorer. In a second program folder (a database of its own): File > Import mine.mwr
 # into a folder made in the folder chooser, a name conflict answered Rename, the list of
 # styles not imported; then a second start with mine.mwr as argument: the running
 # program imports it and comes to the front, the second start ends.
@@ -27,6 +27,22 @@ new_recipe() {
   wait_for doc0.title "$1"
   menu f mnuFile c
   wait_for documents 0
+}
+
+# export_all [SHOT]: File > Export, every recipe of "My Recipe Folders" chosen (a screenshot
+# SHOT of the choice), to mine.mwr.
+export_all() {
+  menu f mnuFile r
+  wait_dialog frmImportExport "Export Recipes"
+  click_at "dlg.at.treeRecipes.My Recipe Folders"
+  click_at dlg.at.cmdAdd
+  wait_for dlg.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
+  wait_match dlg.at.cmdNext "*,*"
+  [ -z "${1:-}" ] || shot "$1"
+  click_at dlg.at.cmdNext
+  wait_dialog QFileDialog "Export Recipes"
+  type_text "$file"
+  xdotool key Return
 }
 
 # nth_after ROWS-KEY ENTRY N: the row N places after ENTRY in a view's rows.
@@ -92,17 +108,7 @@ xdotool key Escape
 until_closed
 
 # File > Export: the three recipes to mine.mwr.
-menu f mnuFile r
-wait_dialog frmImportExport "Export Recipes"
-click_at "dlg.at.treeRecipes.My Recipe Folders"
-click_at dlg.at.cmdAdd
-wait_for dlg.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
-wait_match dlg.at.cmdNext "*,*"
-shot 04-export-chosen
-click_at dlg.at.cmdNext
-wait_dialog QFileDialog "Export Recipes"
-type_text "$file"
-xdotool key Return
+export_all 04-export-chosen
 until_closed
 # The export is over before the program reports no dialog open.
 [ -s "$file" ] || fail "no exchange file written"
@@ -110,6 +116,40 @@ if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT NAME || '|' || IFNULL(STYLE_NAME, '') FROM RECIPES ORDER BY NAME")
   [ "$out" = $'Export Brown|E2E House Style\nExport Pale|\nExport Stout|' ] || fail "the exchange file holds: $out"
 fi
+
+# File > Export again over mine.mwr while another program holds it: once the question
+# whether to replace it is answered, the box is gone and the program goes on handling its
+# window's events (it rewrites its report) under the wait cursor, while a key typed
+# meanwhile (Ctrl+N) waits; the other program lets go, the export goes ahead and the key
+# then opens a new recipe window.
+mkfifo "$tmp/hold.in"
+"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold.in" >"$tmp/hold.out" 2>&1 &
+holder_pid=$!
+more_cleanup() { kill "$holder_pid" 2>/dev/null || true; }
+exec 7>"$tmp/hold.in" # the holder's input, open until it is to let go
+until_ok "$limit" grep -qx held "$tmp/hold.out" || fail "the file could not be held: $(cat "$tmp/hold.out")"
+export_all
+answer_box "Export Recipes" y
+wait_for busy 1
+wait_for modal ""
+[ -z "$(xdotool search --onlyvisible --name '^Export Recipes$' 2>/dev/null || true)" ] \
+  || fail "the answered box is still on the screen"
+shot 05-export-waits
+focus_main
+xdotool key ctrl+n
+next_change
+is busy 1 || fail "the export did not wait for the other program"
+is documents 0 || fail "a key was handled while the export waited"
+exec 7>&- # the holder lets go
+wait_for busy 0
+wait "$holder_pid" || fail "the holder failed: $(cat "$tmp/hold.out")"
+wait_for documents 1
+if command -v sqlite3 >/dev/null; then
+  out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
+  [ "$out" = 3 ] || fail "the export over the held file left $out recipes"
+fi
+menu f mnuFile c
+wait_for documents 0
 
 # The explorer deletes the folder with its two recipes.
 menu t mnuTools e

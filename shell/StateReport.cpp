@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "library/DragInProgress.h"
+#include "platform/BusyWait.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
 #include "shell/FrameButtons.h"
@@ -243,6 +244,7 @@ QString ReportText(const frmMain *main)
     text += ReportLine(QStringLiteral("clicks"), QString::number(ClickCounter::Count()));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
+    text += ReportLine(QStringLiteral("busy"), ReportFlag(BusyWaiting()));
     text += InputLines();
     text += MainWindowLines(main);
     text += DocumentLines(main);

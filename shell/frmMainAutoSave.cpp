@@ -4,6 +4,7 @@
 #include "shell/frmMain.h"
 
 #include "editor/frmDocument.h"
+#include "platform/BusyWait.h"
 #include "platform/SystemServices.h"
 #include "recipe/RecipeNames.h"
 #include "shell/frmAutoSave.h"
@@ -51,8 +52,9 @@ void frmMain::tmrAutoSave_Timer()
     ++m_autoSaveMinutes;
     if (m_autoSaveMinutes < DoAutoSaveEvery)
         return;
-    // Never in the middle of a question, a dialog or printing: a later tick saves.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    // Never in the middle of a question, a dialog, printing or a wait for another program:
+    // a later tick saves.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || BusyWaiting())
         return;
     RunAutoSave();
     m_autoSaveMinutes = 0;

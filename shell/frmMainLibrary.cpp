@@ -6,6 +6,7 @@
 #include "library/ExchangeCommands.h"
 #include "library/MWTree.h"
 #include "library/frmExplorer.h"
+#include "platform/BusyWait.h"
 #include "platform/GuardedCall.h"
 #include "platform/SystemServices.h"
 #include "platform/WaitCursor.h"
@@ -158,7 +159,7 @@ void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &
                     [this](const QString &path) { ImportExchangeFile(path); }));
     instance.Ready = [this] {
         return CommandChannelOn && !CommandChannelBusy() && QApplication::activeModalWidget() == nullptr
-               && QApplication::activePopupWidget() == nullptr;
+               && QApplication::activePopupWidget() == nullptr && !BusyWaiting();
     };
 }
 

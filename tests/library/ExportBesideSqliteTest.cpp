@@ -127,7 +127,8 @@ TEST_F(ExportBesideSqliteTest, PastTheBoundAnExportLeavesTheFileToTheSqliteProgr
     SetExportWaitBound(50);
     InsideEachChange([&](SqliteShell &shell, bool append) {
         EXPECT_EQ(Refusal(append),
-                  Refused(QStringLiteral("another program is writing that file. Try again once it is done.")));
+                  Refused(QStringLiteral(
+                      "that file is in use by another program. Try again once that program is done with it.")));
         EXPECT_EQ(shell.Run("COMMIT;"), QByteArray());
         EXPECT_EQ(Recipes(), (QStringList{"Alt", "Other"}));
     });

@@ -121,7 +121,7 @@ TEST_F(ExportTargetTest, AnExportWaitsUnderTheWaitCursorWhileAnotherHoldsTheFile
     }
 }
 
-// Past the bound of the wait the export says in words that another program is writing the
+// Past the bound of the wait the export says in words that another program is using the
 // file, names it, and leaves it as it was, with no file of its own beside it.
 TEST_F(ExportTargetTest, PastTheBoundAnExportSaysAnotherProgramIsWritingTheFileAndChangesNothing)
 {
@@ -136,8 +136,8 @@ TEST_F(ExportTargetTest, PastTheBoundAnExportSaysAnotherProgramIsWritingTheFileA
             ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, append);
             ADD_FAILURE() << "the export went on while another held the file";
         } catch (const AppError &e) {
-            EXPECT_EQ(e.description(), QStringLiteral("Could not write \"%1\": another program is writing that file. "
-                                                      "Try again once it is done.")
+            EXPECT_EQ(e.description(), QStringLiteral("Could not write \"%1\": that file is in use by another program. "
+                                                      "Try again once that program is done with it.")
                                            .arg(target));
         }
         ::close(other);

@@ -2,13 +2,17 @@
 // remembered view, File > Export and File > Import through their dialogs, and the other
 // ways an exchange file arrives (the command line, files dropped on the frame, the
 // command channel), each followed by a fresh recipe tree.
+#include "EventWatch.h"
 #include "MainWindowDocumentFixture.h"
 #include "QStringPrinter.h"
+#include "QueuedInput.h"
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportTarget.h"
+#include "library/ExportWorkingFile.h"
 #include "library/FolderChooser.h"
 #include "library/LibraryList.h"
 #include "library/MWTree.h"
@@ -33,13 +37,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -473,4 +482,100 @@ TEST_F(LibraryCommandsTest, ADamagedRecipeWhoseNameIsTakenIsRefusedBeforeTheName
     EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("Amber Ale"), damaged}));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NOTES FROM RECIPES WHERE ID = ?1"), kept).toString(),
               QStringLiteral("the library's own"));
+}
+
+// File > Export over a file another program holds: once the brewer has answered that it
+// is to be replaced, the box is gone and the windows go on painting while the export
+// waits under the wait cursor; a key typed meanwhile is handled only once the export is
+// over, and not lost, and so is an import another program sent. The other program lets go
+// as the recipe window paints, and the export goes ahead.
+TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAndInputWaits)
+{
+    AddRecipe(QStringLiteral("Mine 1"));
+    AddRecipe(QStringLiteral("Mine 2"));
+    main->CheckEnableDelete();
+    chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
+    // Shown, for the recipe window to paint; the splash and start-up assistant are not the point.
+    onModal = [this](QDialog &d) {
+        const bool startup =
+            d.objectName() == QStringLiteral("frmSplash") || d.objectName() == QStringLiteral("frmAssistant");
+        return startup ? int(QDialog::Accepted) : OnModal(d);
+    };
+    main->show();
+    frmDocument &doc = NewDoc();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // An import another program sent waits for the export (its queue is run as its timer would).
+    SingleInstance instance(dir.filePath(QStringLiteral("mw.socket")));
+    main->AttachSingleInstance(instance, {});
+    main->CommandChannelOn = true;
+    instance.Receive(QStringLiteral("[IMPORT(%1)]").arg(chosenFile));
+    ASSERT_TRUE(instance.Ready());
+    int queuedWhileWaiting = -1;
+    // Held as another export holds it: locked through a description of its own.
+    int other = ::open(QFile::encodeName(chosenFile).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(LockWorkingFile(other, true), WorkingLock::Taken);
+    const auto letGo = [&] { ::close(std::exchange(other, -1)); };
+
+    // The real box, answered by a click on Yes.
+    const MessageResponder scripted = SetMessageResponder({});
+    QString asked;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box != nullptr && box->isVisible()) {
+            asked = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
+    });
+    answer.start();
+
+    int moments = 0; // waited for the other program
+    bool boxShown = false, painted = false, waitCursor = false, keyWhileWaiting = false, keyAfter = false;
+    bool over = false;
+    EventWatch keys(qApp, [&](QObject *receiver, QEvent *event) {
+        if (event->type() == QEvent::KeyPress && receiver->isWidgetType())
+            (over ? keyAfter : keyWhileWaiting) = true;
+    });
+    EventWatch paints(&doc, [&](QObject *, QEvent *event) {
+        if (event->type() == QEvent::Paint && moments > 0 && other >= 0) {
+            painted = true;
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            waitCursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+            instance.RunQueue();
+            queuedWhileWaiting = instance.QueuedCommands();
+            letGo();
+        }
+    });
+    SetExportWaitHook([&] {
+        if (++moments == 1) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                boxShown = boxShown || (qobject_cast<QMessageBox *>(w) != nullptr && w->isVisible());
+            QueueKeyClick(main->windowHandle(), Qt::Key_X, QStringLiteral("x"));
+            doc.update();
+        }
+        if (moments == 50 && other >= 0)
+            letGo(); // never painted: the test ends without the bound of the wait
+    });
+    main->mnuFileExport->trigger();
+    over = true;
+    SetExportWaitHook(nullptr);
+    answer.stop();
+    SetMessageResponder(scripted);
+    if (other >= 0)
+        letGo();
+
+    EXPECT_EQ(asked, QStringLiteral("mine.mwr already exists.\nDo you want to replace it?"));
+    EXPECT_GT(moments, 0) << "the export did not wait for the other program";
+    EXPECT_FALSE(boxShown) << "the answered box stayed while the export waited";
+    EXPECT_TRUE(painted) << "the recipe window did not paint while the export waited";
+    EXPECT_TRUE(waitCursor);
+    EXPECT_FALSE(keyWhileWaiting) << "a key was handled while the export waited";
+    EXPECT_EQ(queuedWhileWaiting, 1) << "an import sent by another program ran while the export waited";
+    EXPECT_TRUE(instance.Ready());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(keyAfter) << "the key typed while the export waited was lost";
+    Database file = OpenExchangeFile(chosenFile);
+    EXPECT_EQ(StoredRecipeNames(file), (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2")}));
 }

@@ -1,6 +1,7 @@
 // The single-instance test between real processes: this test program is the running
 // instance, and starts copies of itself (in the role set by environment variables) as
 // second starts.
+#include "DescriptorsUsedUp.h"
 #include "ScriptedMessages.h"
 
 #include "shell/CommandChannel.h"
@@ -64,43 +65,6 @@ std::unique_ptr<QLocalSocket> Write(const QString &socket, const QByteArray &byt
     client->flush();
     return client;
 }
-
-// Takes every free descriptor but `left` for its lifetime, under a lowered limit so
-// that few are needed; gives them back and restores the limit at its end.
-class DescriptorsUsedUp
-{
-public:
-    explicit DescriptorsUsedUp(int left)
-    {
-        getrlimit(RLIMIT_NOFILE, &m_limit);
-        int highest = 2;
-        const QDir open(QStringLiteral("/proc/self/fd"));
-        for (const QString &entry : open.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
-            highest = qMax(highest, entry.toInt());
-        rlimit lowered = m_limit;
-        lowered.rlim_cur = rlim_t(highest + 64);
-        setrlimit(RLIMIT_NOFILE, &lowered);
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null >= 0)
-            m_taken.push_back(null);
-        for (int fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0); null >= 0 && fd >= 0; fd = ::fcntl(null, F_DUPFD_CLOEXEC, 0))
-            m_taken.push_back(fd);
-        for (int i = 0; i < left && !m_taken.empty(); ++i) {
-            ::close(m_taken.back());
-            m_taken.pop_back();
-        }
-    }
-    ~DescriptorsUsedUp()
-    {
-        for (const int fd : m_taken)
-            ::close(fd);
-        setrlimit(RLIMIT_NOFILE, &m_limit);
-    }
-
-private:
-    rlimit m_limit{};
-    std::vector<int> m_taken;
-};
 
 struct CopyRole {
     bool race = false; // several start together

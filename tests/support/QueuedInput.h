@@ -1,0 +1,25 @@
+#pragma once
+// Input queued as the window system queues it, to be handled when the program next takes
+// input (the test library's key clicks are handled at once): for tests of what happens
+// while the program holds input back.
+#include <QEvent>
+#include <QString>
+#include <QWindow>
+
+// Qt's entry for events from the window system; Qt installs no header of it.
+class QWindowSystemInterface
+{
+public:
+    class AsynchronousDelivery;
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                               const QString &text = QString(), bool autorepeat = false, ushort count = 1);
+};
+
+// A press and release of key, typing text, queued for window.
+inline void QueueKeyClick(QWindow *window, Qt::Key key, const QString &text)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
+                                                                                             Qt::NoModifier, text);
+}
