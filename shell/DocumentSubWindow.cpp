@@ -11,9 +11,31 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
 #include <utility>
+
+namespace {
+
+// What the rules of places read of the area: its size without the scroll bars it shows now,
+// the room of those bars, and its frames in the order they opened.
+AreaPlaces SeeArea(const QMdiArea *area)
+{
+    const QScrollBar *across = area->horizontalScrollBar();
+    const QScrollBar *down = area->verticalScrollBar();
+    AreaPlaces seen{area->viewport()->size(), QSize(down->sizeHint().width(), across->sizeHint().height()), {}};
+    if (across->isVisible())
+        seen.free.rheight() += seen.bars.height();
+    if (down->isVisible())
+        seen.free.rwidth() += seen.bars.width();
+    for (const QMdiSubWindow *frame : area->subWindowList())
+        seen.frames.append({frame->geometry(), frame->isVisible(), frame->isMinimized(), frame->isMaximized(),
+                            qobject_cast<const DocumentSubWindow *>(frame) != nullptr});
+    return seen;
+}
+
+} // namespace
 
 DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
@@ -107,12 +129,15 @@ void DocumentSubWindow::changeEvent(QEvent *event)
         // it uncovers the windows behind it, normal beneath it: they get the same, from their
         // own normal place, so none comes forward later reaching past the frame.
         if (QMdiArea *area = mdiArea(); area && m_normalPlace.isValid()) {
-            const QList<QMdiSubWindow *> shown =
-                MadeNormalTogether(this, (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
-            const QRect room = RoomBesides(area, shown);
+            const QList<QMdiSubWindow *> frames = area->subWindowList();
+            const AreaPlaces seen = SeeArea(area);
+            const QList<qsizetype> shown =
+                MadeNormalTogether(seen.frames, frames.indexOf(this),
+                                   (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
+            const QRect room = RoomBesides(seen, shown);
             PutAt(m_normalPlace, room);
-            for (QMdiSubWindow *other : shown.sliced(1)) {
-                auto *behind = static_cast<DocumentSubWindow *>(other);
+            for (qsizetype other : shown.sliced(1)) {
+                auto *behind = static_cast<DocumentSubWindow *>(frames.at(other));
                 behind->PutAt(behind->NormalPlace(), room);
             }
         }

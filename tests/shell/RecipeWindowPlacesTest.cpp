@@ -68,6 +68,16 @@ protected:
         ClickFrameButton(FrameOf(doc), QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton);
         ASSERT_TRUE(FrameOf(doc)->isMinimized());
     }
+    // What is under the Restore button of a minimised window is its bar.
+    void ExpectBarInSight(frmDocument *doc)
+    {
+        const QPoint at = FrameOf(doc)->mapTo(main->mdiArea->viewport(),
+                                              TitleBarPart(FrameOf(doc), QStyle::SC_TitleBarNormalButton).center());
+        const QWidget *there = main->mdiArea->viewport()->childAt(at);
+        EXPECT_TRUE(there && (there == FrameOf(doc) || FrameOf(doc)->isAncestorOf(there)))
+            << "the Restore button of " << TitleOf(doc) << " is covered by "
+            << (there ? there->objectName().toStdString() : std::string("nothing"));
+    }
     QHash<frmDocument *, QWidget *> controls;
 };
 
@@ -719,13 +729,7 @@ TEST_F(RecipeWindowPlacesTest, TileLeavesTheRowsOfMinimisedWindowsInSight)
                 EXPECT_TRUE(area.contains(g)) << TitleOf(doc);
                 bars |= g;
                 rows.insert(g.y());
-                // What is under its Restore button is the bar.
-                const QPoint at = FrameOf(doc)->mapTo(
-                    main->mdiArea->viewport(), TitleBarPart(FrameOf(doc), QStyle::SC_TitleBarNormalButton).center());
-                const QWidget *there = main->mdiArea->viewport()->childAt(at);
-                EXPECT_TRUE(there && (there == FrameOf(doc) || FrameOf(doc)->isAncestorOf(there)))
-                    << "the Restore button of " << TitleOf(doc) << " is covered by "
-                    << (there ? there->objectName().toStdString() : std::string("nothing"));
+                ExpectBarInSight(doc);
             }
             EXPECT_EQ(rows.size(), 2u) << "the rows of the bars";
             EXPECT_EQ(bars.bottom(), area.bottom()) << "the bars lie along the bottom";

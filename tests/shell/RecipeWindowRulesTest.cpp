@@ -86,6 +86,40 @@ TEST(RecipeWindowRulesTest, TheOthersReachingPastTheAreaTakeTheRoomOfTheBarsThey
         EXPECT_EQ(RoomBeside(free, c.others, bars), c.room) << c.how;
 }
 
+TEST(RecipeWindowRulesTest, WindowsPlacedTogetherTakeTheRoomBesideTheOthersBarsOnly)
+{
+    // Three frames of an 800x600 area; the bar down 15 wide, the bar across 12 high.
+    const FramePlace inside{{0, 0, 300, 200}}, pastRight{{700, 0, 300, 200}};
+    const FramePlace minimisedPastBottom{{0, 590, 160, 30}, true, true};
+    const FramePlace hiddenPastBottom{{0, 590, 160, 30}, false};
+    const struct {
+        const char *how;
+        QList<FramePlace> frames;
+        QList<qsizetype> placed;
+        QSize room;
+    } cases[] = {
+        {"the one past the edge placed itself", {inside, pastRight}, {1}, {800, 600}},
+        {"the one past the edge among the others", {inside, pastRight}, {0}, {800, 588}},
+        {"placed together with it", {inside, pastRight}, {0, 1}, {800, 600}},
+        {"minimised and hidden frames call for no bar",
+         {inside, minimisedPastBottom, hiddenPastBottom},
+         {0},
+         {800, 600}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoomBesides(AreaPlaces{{800, 600}, {15, 12}, c.frames}, c.placed), QRect(QPoint(0, 0), c.room))
+            << c.how;
+}
+
+TEST(RecipeWindowRulesTest, AWindowUncoveringOthersTakesTheNormalRecipeWindowsWithIt)
+{
+    const FramePlace normal, minimised{{}, true, true}, maximised{{}, true, false, true}, hidden{{}, false};
+    const FramePlace other{{}, true, false, false, false}; // not a recipe window
+    const QList<FramePlace> frames{normal, minimised, normal, maximised, hidden, other, normal};
+    EXPECT_EQ(MadeNormalTogether(frames, 2, true), (QList<qsizetype>{2, 0, 6}));
+    EXPECT_EQ(MadeNormalTogether(frames, 2, false), (QList<qsizetype>{2}));
+}
+
 TEST(RecipeWindowRulesTest, TilesFillTheAreaWithoutGapsOrOverlaps)
 {
     const QRect area(0, 0, 1001, 700);
