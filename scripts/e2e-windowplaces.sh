@@ -14,7 +14,9 @@
 # minimised window restored by its own button comes forward with its control; one click on a
 # minimise button the pointer already rests on minimises its window; the Tile commands
 # arrange the windows that are not minimised above the row of minimised bars, which stay in
-# sight, so a click on a bar's Restore button brings it back; a window made normal in a frame
+# sight, so a click on a bar's Restore button brings it back, and a window so brought back
+# after Tile in a frame made smaller since it was minimised leaves the other bar in sight
+# (above it), so a click brings that one back too; a window made normal in a frame
 # made smaller meanwhile uncovers windows that lie within the frame too, so one brought
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
 # bar; a window behind brought forward by a press that opens its frame's own menu (on its
@@ -38,6 +40,14 @@ fits() {
     [ $((y + h)) -le "$(area_part 2)" ]
 }
 wait_fits() { until_ok "$limit" fits "$1" || fail "doc$1 at $(value "doc$1.frame") reaches past the frame area $(value frameArea)"; }
+# clear_of DOC OTHER: the two frames do not overlap.
+clear_of() {
+  local x y w h ox oy ow oh
+  IFS=, read -r x y w h <<<"$(value "doc$1.frame")"
+  IFS=, read -r ox oy ow oh <<<"$(value "doc$2.frame")"
+  [ -n "$h" ] && [ -n "$oh" ] || return 1
+  [ $((x + w)) -le "$ox" ] || [ $((ox + ow)) -le "$x" ] || [ $((y + h)) -le "$oy" ] || [ $((oy + oh)) -le "$y" ]
+}
 # spread DOC GRID: the grid's columns reach its right edge, a few pixels short at most
 # (the gaps between columns) and never past it.
 spread() {
@@ -284,6 +294,49 @@ run() {
   wait_fits 0
   wait_for frameBars none
 
+  # ---- A frame made smaller, then Tile: a window back from minimised leaves the other bar ------
+  # doc0 and doc2 minimised while the frame is large (with maximised windows, from maximised);
+  # the frame made smaller, Tile Vertical lays their bars along its bottom. doc0 restored by its
+  # bar's Restore button comes back within the frame above doc2's bar, which a click still
+  # brings back.
+  if [ "$1" = 2 ]; then
+    click_at doc0.at.maximise
+    made maximised 0
+    windows=maximised
+  fi
+  click_at doc0.at.minimise
+  wait_for doc0.state minimised
+  back_in 1 gridGrain
+  menu w mnuWindow 3
+  back_in 2 gridHops
+  click_at doc2.at.minimise
+  wait_for doc2.state minimised
+  back_in 1 gridGrain
+  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
+  w=$WIDTH
+  h=$HEIGHT
+  size=$(value frameArea)
+  xdotool windowsize "$main_window" 700 500
+  wait_change frameArea "$size"
+  menu w mnuWindow v
+  windows=normal
+  back_in 1 gridGrain
+  wait_tiled_above 1
+  click_at doc0.at.restore
+  made normal 0
+  back_in 0 txtName
+  wait_fits 0
+  clear_of 0 2 || fail "doc0 back at $(value doc0.frame) covers the bar of doc2 at $(value doc2.frame)"
+  shot 9-back-above-the-bar
+  click_at doc2.at.restore
+  made normal 2
+  back_in 2 gridHops
+  xdotool windowsize "$main_window" "$w" "$h"
+  wait_for frameArea "$size"
+  focus_main
+  menu w mnuWindow 1
+  back_in 0 txtName
+
   # ---- A frame made smaller: a window made normal uncovers windows that lie within it --------
   # Three tiles side by side; then the third maximised in front of the others (with maximised
   # windows, each maximised in turn, the others made normal behind as the next came forward).
@@ -313,7 +366,7 @@ run() {
   back_in 2 gridHops
   for d in 0 1 2; do wait_fits "$d"; done
   wait_for frameBars none
-  shot 9-uncovered-within-a-smaller-frame
+  shot 10-uncovered-within-a-smaller-frame
   # Each brought forward lies within the frame, with no scroll bar: by a click on the part
   # of its title that shows, by the Window menu and by Ctrl+F6.
   click_at doc0.at.titleShows
@@ -342,7 +395,7 @@ run() {
   popup_on doc0.at.titleShows QMenu n
   wait_for doc0.state minimised
   back_in 1 gridGrain
-  shot 10-minimised-by-its-menu
+  shot 11-minimised-by-its-menu
   menu w mnuWindow 1
   back_in 0 txtName
   menu w mnuWindow 3
@@ -383,7 +436,7 @@ run() {
   back_in 0 txtName
   typed 0 8 "First Ale Pale78"
   is doc1.txtName "Third Ale" || fail "the digit reached another recipe: '$(value doc1.txtName)'"
-  shot 11-behind-closed
+  shot 12-behind-closed
   # Its neighbour: the window in front closed by its own button brings the next one forward
   # with its control.
   title=$(value doc0.title)
@@ -398,7 +451,7 @@ run() {
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 12-all-closed
+  shot 13-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

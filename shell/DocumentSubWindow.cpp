@@ -59,10 +59,10 @@ QRect DocumentSubWindow::NormalPlace() const
     return m_normalPlace.isValid() && geometry() == m_putBack ? m_normalPlace : geometry();
 }
 
-void DocumentSubWindow::PutAt(const QRect &place, const QRect &room)
+void DocumentSubWindow::PutAt(const QRect &place, const QRect &put)
 {
     m_normalPlace = place;
-    setGeometry(WithinRoom(place, room));
+    setGeometry(put);
     m_putBack = geometry();
 }
 
@@ -131,14 +131,17 @@ void DocumentSubWindow::changeEvent(QEvent *event)
         if (QMdiArea *area = mdiArea(); area && m_normalPlace.isValid()) {
             const QList<QMdiSubWindow *> frames = area->subWindowList();
             const AreaPlaces seen = SeeArea(area);
-            const QList<qsizetype> shown =
-                MadeNormalTogether(seen.frames, frames.indexOf(this),
-                                   (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
+            const qsizetype self = frames.indexOf(this);
+            const QList<qsizetype> shown = MadeNormalTogether(
+                seen.frames, self, (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
             const QRect room = RoomBesides(seen, shown);
-            PutAt(m_normalPlace, room);
+            // Back from minimised, it leaves the other minimised bars in sight.
+            const QRect put = WithinRoom(m_normalPlace, room);
+            PutAt(m_normalPlace, was & Qt::WindowMinimized ? ClearOfBars(put, room, seen.frames, self) : put);
             for (qsizetype other : shown.sliced(1)) {
                 auto *behind = static_cast<DocumentSubWindow *>(frames.at(other));
-                behind->PutAt(behind->NormalPlace(), room);
+                const QRect place = behind->NormalPlace();
+                behind->PutAt(place, WithinRoom(place, room));
             }
         }
         // A minimised window comes back in the stored state whichever way, its own

@@ -35,8 +35,8 @@ private:
     // Where a normal frame belongs: the place it had when it last left the normal state
     // while it still lies where it was put back, or else where it lies.
     QRect NormalPlace() const;
-    // Puts a normal frame at that place, within room and smaller where room is.
-    void PutAt(const QRect &place, const QRect &room);
+    // Puts a normal frame back: its normal place is `place`, where it goes is `put`.
+    void PutAt(const QRect &place, const QRect &put);
 
     QRect m_normalPlace; // the geometry it had when it last left the normal state
     QRect m_putBack;     // the geometry it was given as it came back to normal

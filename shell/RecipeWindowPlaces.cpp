@@ -59,6 +59,24 @@ QList<qsizetype> MadeNormalTogether(const QList<FramePlace> &frames, qsizetype f
     return together;
 }
 
+QRect ClearOfBars(QRect place, const QRect &room, const QList<FramePlace> &frames, qsizetype self)
+{
+    // Each pass ends above the bars it covered, higher than before, until it covers none or
+    // no room is left above them.
+    for (;;) {
+        int limit = room.bottom() + 1;
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const FramePlace &bar = frames.at(i);
+            if (i != self && bar.shown && bar.minimised && bar.geometry.intersects(place))
+                limit = std::min(limit, bar.geometry.top());
+        }
+        if (limit > room.bottom() || limit <= room.top())
+            return place;
+        const int height = std::min(place.height(), limit - room.top());
+        place = QRect(place.x(), std::clamp(place.y(), room.top(), limit - height), place.width(), height);
+    }
+}
+
 QList<QRect> TilePlaces(Qt::Orientation orientation, const QRect &area, int count)
 {
     QList<QRect> tiles;

@@ -1,6 +1,6 @@
 #pragma once
 // Where a recipe window goes: inside the frame area, back at its normal place within the
-// room it has, the windows made normal with it, the tiles of
+// room it has and clear of the minimised bars, the windows made normal with it, the tiles of
 // Tile and the rows of minimised bars. Plain decisions over places and sizes: the frames and
 // the Window menu read the area, ask here and put the windows there.
 #include <QList>
@@ -42,6 +42,11 @@ QRect RoomBesides(const AreaPlaces &area, const QList<qsizetype> &placed);
 // The frames made normal together with the one at `frame`, itself first: made normal from
 // maximised by the brewer (uncovering), the normal recipe frames beneath it, shown, too.
 QList<qsizetype> MadeNormalTogether(const QList<FramePlace> &frames, qsizetype frame, bool uncovering);
+
+// A window back from minimised covers none of the other minimised bars (frames other than
+// the one at `self`): where it would, it ends above them, within the room, shorter where it
+// must be.
+QRect ClearOfBars(QRect place, const QRect &room, const QList<FramePlace> &frames, qsizetype self);
 
 // Tile's places for count windows in the area: horizontal tiles lie one above the other
 // across the whole width, vertical tiles stand side by side, together filling the area.

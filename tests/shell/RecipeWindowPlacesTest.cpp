@@ -751,6 +751,46 @@ TEST_F(RecipeWindowPlacesTest, TileLeavesTheRowsOfMinimisedWindowsInSight)
     main->resize(1280, 1000);
 }
 
+// A window restored from minimised by its bar's Restore button, after Tile in a frame made
+// smaller since it was minimised, comes back within the frame above the other minimised
+// bars, which stay in sight: a click on one brings that window back too. With normal
+// windows as with maximised ones.
+TEST_F(RecipeWindowPlacesTest, AWindowBackFromMinimisedLeavesTheOtherBarsInSight)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        main->mnuFileCloseAll->trigger();
+        main->resize(1280, 1000);
+        WaitForInput();
+        main->SetChildState(state);
+        for (int i = 0; i < 5; ++i)
+            main->mnuFileNew->trigger();
+        const QList<frmDocument *> docs = main->Documents();
+        for (int i : {0, 2}) {
+            docs[i]->BringForward();
+            Minimise(docs[i]);
+        }
+        main->resize(700, 500);
+        WaitForInput();
+        main->mnuWindowTileVertical->trigger();
+        WaitForInput();
+        ExpectBarInSight(docs[0]);
+        ExpectBarInSight(docs[2]);
+        ClickTitleBar(FrameOf(docs[0]), QStyle::SC_TitleBarNormalButton);
+        WaitForInput();
+        ASSERT_FALSE(FrameOf(docs[0])->isMinimized() || FrameOf(docs[0])->isMaximized());
+        EXPECT_EQ(InFront(), TitleOf(docs[0]));
+        const QRect area = main->mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(FrameOf(docs[0])->geometry()));
+        EXPECT_FALSE(FrameOf(docs[0])->geometry().intersects(FrameOf(docs[2])->geometry()));
+        ExpectBarInSight(docs[2]);
+        ClickTitleBar(FrameOf(docs[2]), QStyle::SC_TitleBarNormalButton);
+        EXPECT_FALSE(FrameOf(docs[2])->isMinimized());
+        EXPECT_EQ(InFront(), TitleOf(docs[2]));
+    }
+    main->resize(1280, 1000);
+}
+
 // Every change of a window's width or state lays its page out again at the new size: the
 // columns of every grid of the page spread over the grid's width, as the window is
 // maximised and as it is made normal again, on every page with a grid.

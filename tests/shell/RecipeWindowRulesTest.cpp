@@ -120,6 +120,29 @@ TEST(RecipeWindowRulesTest, AWindowUncoveringOthersTakesTheNormalRecipeWindowsWi
     EXPECT_EQ(MadeNormalTogether(frames, 2, false), (QList<qsizetype>{2}));
 }
 
+TEST(RecipeWindowRulesTest, AWindowBackFromMinimisedEndsAboveTheBarsItWouldCover)
+{
+    const QRect room(0, 0, 800, 600);
+    // Bars 160x30: two rows on the left, one more on the bottom row whose window comes back.
+    const FramePlace bottom{{0, 570, 160, 30}, true, true}, above{{0, 540, 160, 30}, true, true};
+    const FramePlace own{{160, 570, 160, 30}, true, true}, hidden{{0, 570, 160, 30}, false, true};
+    const FramePlace normal{{0, 500, 160, 100}}, atTop{{0, 0, 160, 30}, true, true};
+    const struct {
+        const char *how;
+        QRect place;
+        QList<FramePlace> frames;
+        QRect put;
+    } cases[] = {
+        {"the whole room: above both rows", room, {bottom, own, above}, {0, 0, 800, 540}},
+        {"clear of them: where it is", {300, 100, 300, 200}, {bottom, own, above}, {300, 100, 300, 200}},
+        {"moved up past one row, then the next", {100, 450, 300, 140}, {bottom, own, above}, {100, 400, 300, 140}},
+        {"its own bar, a hidden one and a normal window count for nothing", room, {hidden, own, normal}, room},
+        {"no room above a bar at the top: where it is", room, {atTop, own}, room},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClearOfBars(c.place, room, c.frames, 1), c.put) << c.how;
+}
+
 TEST(RecipeWindowRulesTest, TilesFillTheAreaWithoutGapsOrOverlaps)
 {
     const QRect area(0, 0, 1001, 700);
