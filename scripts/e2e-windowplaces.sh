@@ -48,6 +48,20 @@ clear_of() {
   [ -n "$h" ] && [ -n "$oh" ] || return 1
   [ $((x + w)) -le "$ox" ] || [ $((ox + ow)) -le "$x" ] || [ $((y + h)) -le "$oy" ] || [ $((oy + oh)) -le "$y" ]
 }
+# shrink_main WIDTH HEIGHT: the main window made that size; main_back: back to the size it
+# had, with the frame area it had.
+shrink_main() {
+  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
+  main_size="$WIDTH $HEIGHT"
+  main_area=$(value frameArea)
+  xdotool windowsize "$main_window" "$1" "$2"
+  wait_change frameArea "$main_area"
+}
+main_back() {
+  # shellcheck disable=SC2086 # width and height
+  xdotool windowsize "$main_window" $main_size
+  wait_for frameArea "$main_area"
+}
 # spread DOC GRID: the grid's columns reach its right edge, a few pixels short at most
 # (the gaps between columns) and never past it.
 spread() {
@@ -106,7 +120,7 @@ wait_tiled_above() {
 # run STATE: the whole round with recipe windows in that stored state (0 normal, 2
 # maximised), in a program folder of its own.
 run() {
-  local dir=$tmp/state$1 place size w h title
+  local dir=$tmp/state$1 place size title
   windows=$([ "$1" = 2 ] && echo maximised || echo normal)
   echo "-- $windows recipe windows"
   make_install "$dir" "ChildState=$1"
@@ -174,20 +188,14 @@ run() {
   # The frame made smaller meanwhile: the window back within it, smaller.
   click_at doc2.at.maximise
   made maximised 2
-  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
-  w=$WIDTH
-  h=$HEIGHT
-  size=$(value frameArea)
-  xdotool windowsize "$main_window" 640 480
-  wait_change frameArea "$size"
+  shrink_main 640 480
   click_at doc2.at.restore
   made normal 2
   wait_fits 2
   [ "$(frame_part 2 3)" -lt "$(echo "$place" | cut -d, -f3)" ] || fail "doc2 at $(value doc2.frame) is no smaller than $place"
   wait_spread 2 gridHops
   shot 3-within-a-smaller-frame
-  xdotool windowsize "$main_window" "$w" "$h"
-  wait_for frameArea "$size"
+  main_back
   focus_main
   if [ "$1" = 2 ]; then
     click_at doc2.at.maximise
@@ -312,12 +320,7 @@ run() {
   click_at doc2.at.minimise
   wait_for doc2.state minimised
   back_in 1 gridGrain
-  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
-  w=$WIDTH
-  h=$HEIGHT
-  size=$(value frameArea)
-  xdotool windowsize "$main_window" 700 500
-  wait_change frameArea "$size"
+  shrink_main 700 500
   menu w mnuWindow v
   windows=normal
   back_in 1 gridGrain
@@ -331,8 +334,7 @@ run() {
   click_at doc2.at.restore
   made normal 2
   back_in 2 gridHops
-  xdotool windowsize "$main_window" "$w" "$h"
-  wait_for frameArea "$size"
+  main_back
   focus_main
   menu w mnuWindow 1
   back_in 0 txtName
@@ -357,9 +359,7 @@ run() {
     made maximised 2
     windows=maximised
   fi
-  size=$(value frameArea)
-  xdotool windowsize "$main_window" 760 540
-  wait_change frameArea "$size"
+  shrink_main 760 540
   click_at doc2.at.restore
   made normal 2
   windows=normal
