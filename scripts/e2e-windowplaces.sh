@@ -16,7 +16,8 @@
 # arrange the windows that are not minimised above the row of minimised bars, which stay in
 # sight, so a click on a bar's Restore button brings it back, and a window so brought back
 # after Tile in a frame made smaller since it was minimised leaves the other bar in sight
-# (above it), so a click brings that one back too; a window made normal in a frame
+# (above it), so a click brings that one back too; a window dragged partly past the frame's
+# edge stays there as another goes from maximised back to normal; a window made normal in a frame
 # made smaller meanwhile uncovers windows that lie within the frame too, so one brought
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
 # bar; a window behind brought forward by a press that opens its frame's own menu (on its
@@ -47,6 +48,22 @@ clear_of() {
   IFS=, read -r ox oy ow oh <<<"$(value "doc$2.frame")"
   [ -n "$h" ] && [ -n "$oh" ] || return 1
   [ $((x + w)) -le "$ox" ] || [ $((ox + ow)) -le "$x" ] || [ $((y + h)) -le "$oy" ] || [ $((oy + oh)) -le "$y" ]
+}
+# drag_across DOC DX: the window dragged by its title DX pixels to the right, released once
+# the frame lies there.
+at_x() { [ "$(frame_part "$1" 1)" = "$2" ]; }
+drag_across() {
+  local at x y from
+  point "doc$1.at.titleText"
+  at=$(value "doc$1.at.titleText")
+  x=${at%,*}
+  y=${at#*,}
+  from=$(frame_part "$1" 1)
+  xdotool mousemove "$x" $((y + 1)) mousemove "$x" "$y" mousedown 1 mousemove $((x + $2 / 2)) "$y"
+  until_ok "$limit" at_x "$1" $((from + $2 / 2)) || fail "doc$1 at $(value "doc$1.frame") did not follow the drag"
+  xdotool mousemove $((x + $2)) "$y"
+  until_ok "$limit" at_x "$1" $((from + $2)) || fail "doc$1 at $(value "doc$1.frame") did not follow the drag"
+  xdotool mouseup 1
 }
 # shrink_main WIDTH HEIGHT: the main window made that size; main_back: back to the size it
 # had, with the frame area it had.
@@ -339,6 +356,26 @@ run() {
   menu w mnuWindow 1
   back_in 0 txtName
 
+  # ---- A window placed partly outside the frame stays there ------------------------------------
+  # doc1 dragged by its title a quarter of its width past the right edge of the frame; doc0
+  # maximised and made normal again, which uncovers doc1 where it was, the frame's size kept.
+  menu w mnuWindow 2
+  back_in 1 gridGrain
+  drag_across 1 $(($(area_part 1) - $(frame_part 1 1) - $(frame_part 1 3) * 3 / 4))
+  place=$(value doc1.frame)
+  menu w mnuWindow 1
+  back_in 0 txtName
+  click_at doc0.at.maximise
+  made maximised 0
+  windows=maximised
+  back_in 0 txtName
+  click_at doc0.at.restore
+  made normal 0
+  windows=normal
+  back_in 0 txtName
+  is doc1.frame "$place" || fail "doc1 placed at $place lies at $(value doc1.frame)"
+  shot 10-placed-partly-outside
+
   # ---- A frame made smaller: a window made normal uncovers windows that lie within it --------
   # Three tiles side by side; then the third maximised in front of the others (with maximised
   # windows, each maximised in turn, the others made normal behind as the next came forward).
@@ -366,7 +403,7 @@ run() {
   back_in 2 gridHops
   for d in 0 1 2; do wait_fits "$d"; done
   wait_for frameBars none
-  shot 10-uncovered-within-a-smaller-frame
+  shot 11-uncovered-within-a-smaller-frame
   # Each brought forward lies within the frame, with no scroll bar: by a click on the part
   # of its title that shows, by the Window menu and by Ctrl+F6.
   click_at doc0.at.titleShows
@@ -395,7 +432,7 @@ run() {
   popup_on doc0.at.titleShows QMenu n
   wait_for doc0.state minimised
   back_in 1 gridGrain
-  shot 11-minimised-by-its-menu
+  shot 12-minimised-by-its-menu
   menu w mnuWindow 1
   back_in 0 txtName
   menu w mnuWindow 3
@@ -436,7 +473,7 @@ run() {
   back_in 0 txtName
   typed 0 8 "First Ale Pale78"
   is doc1.txtName "Third Ale" || fail "the digit reached another recipe: '$(value doc1.txtName)'"
-  shot 12-behind-closed
+  shot 13-behind-closed
   # Its neighbour: the window in front closed by its own button brings the next one forward
   # with its control.
   title=$(value doc0.title)
@@ -451,7 +488,7 @@ run() {
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 13-all-closed
+  shot 14-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

@@ -20,7 +20,7 @@ namespace {
 
 // What the rules of places read of the area: its size without the scroll bars it shows now,
 // the room of those bars, and its frames in the order they opened.
-AreaPlaces SeeArea(const QMdiArea *area)
+AreaPlaces SeeArea(const QMdiArea *area, bool frames = true)
 {
     const QScrollBar *across = area->horizontalScrollBar();
     const QScrollBar *down = area->verticalScrollBar();
@@ -29,6 +29,8 @@ AreaPlaces SeeArea(const QMdiArea *area)
         seen.free.rheight() += seen.bars.height();
     if (down->isVisible())
         seen.free.rwidth() += seen.bars.width();
+    if (!frames)
+        return seen;
     for (const QMdiSubWindow *frame : area->subWindowList())
         seen.frames.append({frame->geometry(), frame->isVisible(), frame->isMinimized(), frame->isMaximized(),
                             qobject_cast<const DocumentSubWindow *>(frame) != nullptr});
@@ -54,16 +56,35 @@ DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
     }
 }
 
-QRect DocumentSubWindow::NormalPlace() const
+KeptPlace DocumentSubWindow::NormalPlace() const
 {
-    return m_normalPlace.isValid() && geometry() == m_putBack ? m_normalPlace : geometry();
+    return m_normalPlace.place.isValid() && geometry() == m_putBack ? m_normalPlace : KeptPlace{geometry(), m_placedIn};
 }
 
-void DocumentSubWindow::PutAt(const QRect &place, const QRect &put)
+void DocumentSubWindow::PutAt(const KeptPlace &place, const QRect &put)
 {
     m_normalPlace = place;
     setGeometry(put);
     m_putBack = geometry();
+}
+
+void DocumentSubWindow::NotePlaced()
+{
+    // Where it lies now was given it in the area as large as it is now.
+    if (mdiArea() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_placedIn = SeeArea(mdiArea(), false).free;
+}
+
+void DocumentSubWindow::moveEvent(QMoveEvent *event)
+{
+    NotePlaced();
+    QMdiSubWindow::moveEvent(event);
+}
+
+void DocumentSubWindow::resizeEvent(QResizeEvent *event)
+{
+    NotePlaced();
+    QMdiSubWindow::resizeEvent(event);
 }
 
 frmDocument *DocumentSubWindow::Document() const
@@ -113,9 +134,10 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     const auto *change = static_cast<QWindowStateChangeEvent *>(event);
     const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowMinimized;
     const Qt::WindowStates was = change->oldState() & sizes, now = windowState() & sizes;
-    // Leaving the normal state: the place it comes back to.
+    // Leaving the normal state: the place it comes back to (the larger one where it was put
+    // back smaller).
     if (!was && now)
-        m_normalPlace = geometry();
+        m_normalPlace = NormalPlace();
     frmDocument *doc = Document();
     if (doc)
         doc->ChangeFrameState([&] { QMdiSubWindow::changeEvent(event); });
@@ -128,7 +150,7 @@ void DocumentSubWindow::changeEvent(QEvent *event)
         // Made normal from maximised by the brewer (not as another comes forward maximised),
         // it uncovers the windows behind it, normal beneath it: they get the same, from their
         // own normal place, so none comes forward later reaching past the frame.
-        if (QMdiArea *area = mdiArea(); area && m_normalPlace.isValid()) {
+        if (QMdiArea *area = mdiArea(); area && m_normalPlace.place.isValid()) {
             const QList<QMdiSubWindow *> frames = area->subWindowList();
             const AreaPlaces seen = SeeArea(area);
             const qsizetype self = frames.indexOf(this);
@@ -136,12 +158,12 @@ void DocumentSubWindow::changeEvent(QEvent *event)
                 seen.frames, self, (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
             const QRect room = RoomBesides(seen, shown);
             // Back from minimised, it leaves the other minimised bars in sight.
-            const QRect put = WithinRoom(m_normalPlace, room);
+            const QRect put = PlaceBack(m_normalPlace, seen.free, room);
             PutAt(m_normalPlace, was & Qt::WindowMinimized ? ClearOfBars(put, room, seen.frames, self) : put);
             for (qsizetype other : shown.sliced(1)) {
                 auto *behind = static_cast<DocumentSubWindow *>(frames.at(other));
-                const QRect place = behind->NormalPlace();
-                behind->PutAt(place, WithinRoom(place, room));
+                const KeptPlace place = behind->NormalPlace();
+                behind->PutAt(place, PlaceBack(place, seen.free, room));
             }
         }
         // A minimised window comes back in the stored state whichever way, its own

@@ -59,6 +59,15 @@ QList<qsizetype> MadeNormalTogether(const QList<FramePlace> &frames, qsizetype f
     return together;
 }
 
+QRect PlaceBack(const KeptPlace &kept, QSize free, const QRect &room)
+{
+    const QRect within = WithinRoom(kept.place, room);
+    const bool across = !kept.in.isValid() || free.width() < kept.in.width();
+    const bool down = !kept.in.isValid() || free.height() < kept.in.height();
+    return QRect(across ? within.x() : kept.place.x(), down ? within.y() : kept.place.y(),
+                 across ? within.width() : kept.place.width(), down ? within.height() : kept.place.height());
+}
+
 QRect ClearOfBars(QRect place, const QRect &room, const QList<FramePlace> &frames, qsizetype self)
 {
     // Each pass ends above the bars it covered, higher than before, until it covers none or

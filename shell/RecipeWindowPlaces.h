@@ -43,6 +43,16 @@ QRect RoomBesides(const AreaPlaces &area, const QList<qsizetype> &placed);
 // maximised by the brewer (uncovering), the normal recipe frames beneath it, shown, too.
 QList<qsizetype> MadeNormalTogether(const QList<FramePlace> &frames, qsizetype frame, bool uncovering);
 
+// A normal place and the size of the area (without its scroll bars) it was given in; an
+// invalid size where that is not known.
+struct KeptPlace {
+    QRect place;
+    QSize in;
+};
+// Where a window comes back to normal: on each axis where the area (free) has shrunk since
+// it was given its place, or where that is not known, within the room and no larger than it;
+// on the others where the brewer left it, even partly outside the area.
+QRect PlaceBack(const KeptPlace &kept, QSize free, const QRect &room);
 // A window back from minimised covers none of the other minimised bars (frames other than
 // the one at `self`): where it would, it ends above them, within the room, shorter where it
 // must be.

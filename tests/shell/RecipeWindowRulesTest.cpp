@@ -66,6 +66,26 @@ TEST(RecipeWindowRulesTest, AWindowPutBackLiesWithinTheRoomAndNoLargerThanIt)
     EXPECT_EQ(InsideArea(QRect(200, 100, 900, 100), room), QRect(0, 100, 900, 100));
 }
 
+TEST(RecipeWindowRulesTest, AWindowComesInsideOnlyOnTheAxesWhereTheAreaHasShrunk)
+{
+    const QRect room(0, 0, 800, 588); // an area 800x600, less a bar across
+    const QRect pastRight(700, 40, 500, 400), pastBoth(700, 500, 500, 400);
+    const struct {
+        const char *how;
+        KeptPlace kept;
+        QRect put;
+    } cases[] = {
+        {"the same area: where it was", {pastBoth, {800, 600}}, pastBoth},
+        {"a larger area now: where it was", {pastRight, {640, 480}}, pastRight},
+        {"narrower: inside across only", {pastBoth, {1000, 600}}, {300, 500, 500, 400}},
+        {"lower: inside down only", {pastBoth, {800, 700}}, {700, 188, 500, 400}},
+        {"smaller: inside, smaller where it must be", {{100, 50, 900, 700}, {1000, 800}}, {0, 0, 800, 588}},
+        {"not known: within the room", {pastRight, {}}, {300, 40, 500, 400}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlaceBack(c.kept, {800, 600}, room), c.put) << c.how;
+}
+
 TEST(RecipeWindowRulesTest, TheOthersReachingPastTheAreaTakeTheRoomOfTheBarsTheyCallFor)
 {
     const QSize free(800, 600), bars(15, 12); // the bar down 15 wide, the bar across 12 high
