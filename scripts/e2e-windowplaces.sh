@@ -14,7 +14,10 @@
 # minimised window restored by its own button comes forward with its control; one click on a
 # minimise button the pointer already rests on minimises its window; the Tile commands
 # arrange the windows that are not minimised above the row of minimised bars, which stay in
-# sight, so a click on a bar's Restore button brings it back; a window made normal in a frame
+# sight, so a click on a bar's Restore button brings it back, and a window so brought back
+# after Tile in a frame made smaller since it was minimised leaves the other bar in sight
+# (above it), so a click brings that one back too; a window dragged partly past the frame's
+# edge stays there as another goes from maximised back to normal; a window made normal in a frame
 # made smaller meanwhile uncovers windows that lie within the frame too, so one brought
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
 # bar; a window behind brought forward by a press that opens its frame's own menu (on its
@@ -38,6 +41,44 @@ fits() {
     [ $((y + h)) -le "$(area_part 2)" ]
 }
 wait_fits() { until_ok "$limit" fits "$1" || fail "doc$1 at $(value "doc$1.frame") reaches past the frame area $(value frameArea)"; }
+# clear_of DOC OTHER: the two frames do not overlap.
+clear_of() {
+  local x y w h ox oy ow oh
+  IFS=, read -r x y w h <<<"$(value "doc$1.frame")"
+  IFS=, read -r ox oy ow oh <<<"$(value "doc$2.frame")"
+  [ -n "$h" ] && [ -n "$oh" ] || return 1
+  [ $((x + w)) -le "$ox" ] || [ $((ox + ow)) -le "$x" ] || [ $((y + h)) -le "$oy" ] || [ $((oy + oh)) -le "$y" ]
+}
+# drag_across DOC DX: the window dragged by its title DX pixels to the right, released once
+# the frame lies there.
+at_x() { [ "$(frame_part "$1" 1)" = "$2" ]; }
+drag_across() {
+  local at x y from
+  point "doc$1.at.titleText"
+  at=$(value "doc$1.at.titleText")
+  x=${at%,*}
+  y=${at#*,}
+  from=$(frame_part "$1" 1)
+  xdotool mousemove "$x" $((y + 1)) mousemove "$x" "$y" mousedown 1 mousemove $((x + $2 / 2)) "$y"
+  until_ok "$limit" at_x "$1" $((from + $2 / 2)) || fail "doc$1 at $(value "doc$1.frame") did not follow the drag"
+  xdotool mousemove $((x + $2)) "$y"
+  until_ok "$limit" at_x "$1" $((from + $2)) || fail "doc$1 at $(value "doc$1.frame") did not follow the drag"
+  xdotool mouseup 1
+}
+# shrink_main WIDTH HEIGHT: the main window made that size; main_back: back to the size it
+# had, with the frame area it had.
+shrink_main() {
+  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
+  main_size="$WIDTH $HEIGHT"
+  main_area=$(value frameArea)
+  xdotool windowsize "$main_window" "$1" "$2"
+  wait_change frameArea "$main_area"
+}
+main_back() {
+  # shellcheck disable=SC2086 # width and height
+  xdotool windowsize "$main_window" $main_size
+  wait_for frameArea "$main_area"
+}
 # spread DOC GRID: the grid's columns reach its right edge, a few pixels short at most
 # (the gaps between columns) and never past it.
 spread() {
@@ -96,7 +137,7 @@ wait_tiled_above() {
 # run STATE: the whole round with recipe windows in that stored state (0 normal, 2
 # maximised), in a program folder of its own.
 run() {
-  local dir=$tmp/state$1 place size w h title
+  local dir=$tmp/state$1 place size title
   windows=$([ "$1" = 2 ] && echo maximised || echo normal)
   echo "-- $windows recipe windows"
   make_install "$dir" "ChildState=$1"
@@ -164,20 +205,14 @@ run() {
   # The frame made smaller meanwhile: the window back within it, smaller.
   click_at doc2.at.maximise
   made maximised 2
-  eval "$(xdotool getwindowgeometry --shell "$main_window" | grep -E '^(WIDTH|HEIGHT)=')"
-  w=$WIDTH
-  h=$HEIGHT
-  size=$(value frameArea)
-  xdotool windowsize "$main_window" 640 480
-  wait_change frameArea "$size"
+  shrink_main 640 480
   click_at doc2.at.restore
   made normal 2
   wait_fits 2
   [ "$(frame_part 2 3)" -lt "$(echo "$place" | cut -d, -f3)" ] || fail "doc2 at $(value doc2.frame) is no smaller than $place"
   wait_spread 2 gridHops
   shot 3-within-a-smaller-frame
-  xdotool windowsize "$main_window" "$w" "$h"
-  wait_for frameArea "$size"
+  main_back
   focus_main
   if [ "$1" = 2 ]; then
     click_at doc2.at.maximise
@@ -284,6 +319,63 @@ run() {
   wait_fits 0
   wait_for frameBars none
 
+  # ---- A frame made smaller, then Tile: a window back from minimised leaves the other bar ------
+  # doc0 and doc2 minimised while the frame is large (with maximised windows, from maximised);
+  # the frame made smaller, Tile Vertical lays their bars along its bottom. doc0 restored by its
+  # bar's Restore button comes back within the frame above doc2's bar, which a click still
+  # brings back.
+  if [ "$1" = 2 ]; then
+    click_at doc0.at.maximise
+    made maximised 0
+    windows=maximised
+  fi
+  click_at doc0.at.minimise
+  wait_for doc0.state minimised
+  back_in 1 gridGrain
+  menu w mnuWindow 3
+  back_in 2 gridHops
+  click_at doc2.at.minimise
+  wait_for doc2.state minimised
+  back_in 1 gridGrain
+  shrink_main 700 500
+  menu w mnuWindow v
+  windows=normal
+  back_in 1 gridGrain
+  wait_tiled_above 1
+  click_at doc0.at.restore
+  made normal 0
+  back_in 0 txtName
+  wait_fits 0
+  clear_of 0 2 || fail "doc0 back at $(value doc0.frame) covers the bar of doc2 at $(value doc2.frame)"
+  shot 9-back-above-the-bar
+  click_at doc2.at.restore
+  made normal 2
+  back_in 2 gridHops
+  main_back
+  focus_main
+  menu w mnuWindow 1
+  back_in 0 txtName
+
+  # ---- A window placed partly outside the frame stays there ------------------------------------
+  # doc1 dragged by its title a quarter of its width past the right edge of the frame; doc0
+  # maximised and made normal again, which uncovers doc1 where it was, the frame's size kept.
+  menu w mnuWindow 2
+  back_in 1 gridGrain
+  drag_across 1 $(($(area_part 1) - $(frame_part 1 1) - $(frame_part 1 3) * 3 / 4))
+  place=$(value doc1.frame)
+  menu w mnuWindow 1
+  back_in 0 txtName
+  click_at doc0.at.maximise
+  made maximised 0
+  windows=maximised
+  back_in 0 txtName
+  click_at doc0.at.restore
+  made normal 0
+  windows=normal
+  back_in 0 txtName
+  is doc1.frame "$place" || fail "doc1 placed at $place lies at $(value doc1.frame)"
+  shot 10-placed-partly-outside
+
   # ---- A frame made smaller: a window made normal uncovers windows that lie within it --------
   # Three tiles side by side; then the third maximised in front of the others (with maximised
   # windows, each maximised in turn, the others made normal behind as the next came forward).
@@ -304,16 +396,14 @@ run() {
     made maximised 2
     windows=maximised
   fi
-  size=$(value frameArea)
-  xdotool windowsize "$main_window" 760 540
-  wait_change frameArea "$size"
+  shrink_main 760 540
   click_at doc2.at.restore
   made normal 2
   windows=normal
   back_in 2 gridHops
   for d in 0 1 2; do wait_fits "$d"; done
   wait_for frameBars none
-  shot 9-uncovered-within-a-smaller-frame
+  shot 11-uncovered-within-a-smaller-frame
   # Each brought forward lies within the frame, with no scroll bar: by a click on the part
   # of its title that shows, by the Window menu and by Ctrl+F6.
   click_at doc0.at.titleShows
@@ -342,7 +432,7 @@ run() {
   popup_on doc0.at.titleShows QMenu n
   wait_for doc0.state minimised
   back_in 1 gridGrain
-  shot 10-minimised-by-its-menu
+  shot 12-minimised-by-its-menu
   menu w mnuWindow 1
   back_in 0 txtName
   menu w mnuWindow 3
@@ -383,7 +473,7 @@ run() {
   back_in 0 txtName
   typed 0 8 "First Ale Pale78"
   is doc1.txtName "Third Ale" || fail "the digit reached another recipe: '$(value doc1.txtName)'"
-  shot 11-behind-closed
+  shot 13-behind-closed
   # Its neighbour: the window in front closed by its own button brings the next one forward
   # with its control.
   title=$(value doc0.title)
@@ -398,7 +488,7 @@ run() {
   while [ "$(value documents)" -gt 0 ]; do
     close_front
   done
-  shot 12-all-closed
+  shot 14-all-closed
   kill -0 "$app_pid" 2>/dev/null || fail "Maltwright ended during the run"
   quit_app
 }

@@ -11,9 +11,33 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
 #include <utility>
+
+namespace {
+
+// What the rules of places read of the area: its size without the scroll bars it shows now,
+// the room of those bars, and its frames in the order they opened.
+AreaPlaces SeeArea(const QMdiArea *area, bool frames = true)
+{
+    const QScrollBar *across = area->horizontalScrollBar();
+    const QScrollBar *down = area->verticalScrollBar();
+    AreaPlaces seen{area->viewport()->size(), QSize(down->sizeHint().width(), across->sizeHint().height()), {}};
+    if (across->isVisible())
+        seen.free.rheight() += seen.bars.height();
+    if (down->isVisible())
+        seen.free.rwidth() += seen.bars.width();
+    if (!frames)
+        return seen;
+    for (const QMdiSubWindow *frame : area->subWindowList())
+        seen.frames.append({frame->geometry(), frame->isVisible(), frame->isMinimized(), frame->isMaximized(),
+                            qobject_cast<const DocumentSubWindow *>(frame) != nullptr});
+    return seen;
+}
+
+} // namespace
 
 DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
@@ -32,16 +56,35 @@ DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
     }
 }
 
-QRect DocumentSubWindow::NormalPlace() const
+KeptPlace DocumentSubWindow::NormalPlace() const
 {
-    return m_normalPlace.isValid() && geometry() == m_putBack ? m_normalPlace : geometry();
+    return m_normalPlace.place.isValid() && geometry() == m_putBack ? m_normalPlace : KeptPlace{geometry(), m_placedIn};
 }
 
-void DocumentSubWindow::PutAt(const QRect &place, const QRect &room)
+void DocumentSubWindow::PutAt(const KeptPlace &place, const QRect &put)
 {
     m_normalPlace = place;
-    setGeometry(WithinRoom(place, room));
+    setGeometry(put);
     m_putBack = geometry();
+}
+
+void DocumentSubWindow::NotePlaced()
+{
+    // Where it lies now was given it in the area as large as it is now.
+    if (mdiArea() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_placedIn = SeeArea(mdiArea(), false).free;
+}
+
+void DocumentSubWindow::moveEvent(QMoveEvent *event)
+{
+    NotePlaced();
+    QMdiSubWindow::moveEvent(event);
+}
+
+void DocumentSubWindow::resizeEvent(QResizeEvent *event)
+{
+    NotePlaced();
+    QMdiSubWindow::resizeEvent(event);
 }
 
 frmDocument *DocumentSubWindow::Document() const
@@ -91,9 +134,10 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     const auto *change = static_cast<QWindowStateChangeEvent *>(event);
     const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowMinimized;
     const Qt::WindowStates was = change->oldState() & sizes, now = windowState() & sizes;
-    // Leaving the normal state: the place it comes back to.
+    // Leaving the normal state: the place it comes back to (the larger one where it was put
+    // back smaller).
     if (!was && now)
-        m_normalPlace = geometry();
+        m_normalPlace = NormalPlace();
     frmDocument *doc = Document();
     if (doc)
         doc->ChangeFrameState([&] { QMdiSubWindow::changeEvent(event); });
@@ -106,14 +150,20 @@ void DocumentSubWindow::changeEvent(QEvent *event)
         // Made normal from maximised by the brewer (not as another comes forward maximised),
         // it uncovers the windows behind it, normal beneath it: they get the same, from their
         // own normal place, so none comes forward later reaching past the frame.
-        if (QMdiArea *area = mdiArea(); area && m_normalPlace.isValid()) {
-            const QList<QMdiSubWindow *> shown =
-                MadeNormalTogether(this, (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
-            const QRect room = RoomBesides(area, shown);
-            PutAt(m_normalPlace, room);
-            for (QMdiSubWindow *other : shown.sliced(1)) {
-                auto *behind = static_cast<DocumentSubWindow *>(other);
-                behind->PutAt(behind->NormalPlace(), room);
+        if (QMdiArea *area = mdiArea(); area && m_normalPlace.place.isValid()) {
+            const QList<QMdiSubWindow *> frames = area->subWindowList();
+            const AreaPlaces seen = SeeArea(area);
+            const qsizetype self = frames.indexOf(this);
+            const QList<qsizetype> shown = MadeNormalTogether(
+                seen.frames, self, (was & Qt::WindowMaximized) && MainForm() && !MainForm()->Covered(doc));
+            const QRect room = RoomBesides(seen, shown);
+            // Back from minimised, it leaves the other minimised bars in sight.
+            const QRect put = PlaceBack(m_normalPlace, seen.free, room);
+            PutAt(m_normalPlace, was & Qt::WindowMinimized ? ClearOfBars(put, room, seen.frames, self) : put);
+            for (qsizetype other : shown.sliced(1)) {
+                auto *behind = static_cast<DocumentSubWindow *>(frames.at(other));
+                const KeptPlace place = behind->NormalPlace();
+                behind->PutAt(place, PlaceBack(place, seen.free, room));
             }
         }
         // A minimised window comes back in the stored state whichever way, its own

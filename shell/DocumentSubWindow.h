@@ -4,7 +4,9 @@
 // window's collection; a frame the brewer makes maximised or normal sets the state of the
 // next new window. A minimised frame comes back in that state whichever way, and a frame
 // back to normal takes the place and size it had when it left it, as do the windows it
-// covered while maximised.
+// covered while maximised, brought inside only where the frame has shrunk since.
+#include "shell/RecipeWindowPlaces.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
@@ -30,16 +32,22 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Where a normal frame belongs: the place it had when it last left the normal state
-    // while it still lies where it was put back, or else where it lies.
-    QRect NormalPlace() const;
-    // Puts a normal frame at that place, within room and smaller where room is.
-    void PutAt(const QRect &place, const QRect &room);
+    // Where a normal frame belongs, with the area's size it was given in: the place it had
+    // when it last left the normal state while it still lies where it was put back (a place
+    // larger than the area it was put back in), or else where it lies.
+    KeptPlace NormalPlace() const;
+    // Puts a normal frame back: its normal place is `place`, where it goes is `put`.
+    void PutAt(const KeptPlace &place, const QRect &put);
+    // Notes the area's size as the frame is put where it lies while normal.
+    void NotePlaced();
 
-    QRect m_normalPlace; // the geometry it had when it last left the normal state
-    QRect m_putBack;     // the geometry it was given as it came back to normal
+    KeptPlace m_normalPlace; // its normal place when it last left the normal state
+    QRect m_putBack;         // the geometry it was given as it came back to normal
+    QSize m_placedIn;        // the area's size when it was put where it lies
     // The window in front when a press on this frame, behind until then, brought it
     // forward: from the press until it reaches the frame, from then until its release, and
     // while that release clicks a button of the frame.

@@ -1,11 +1,5 @@
 #include "shell/RecipeWindowPlaces.h"
 
-#include "shell/DocumentSubWindow.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScrollBar>
-
 #include <algorithm>
 
 QRect InsideArea(const QRect &window, const QRect &area)
@@ -16,11 +10,6 @@ QRect InsideArea(const QRect &window, const QRect &area)
     return QRect(QPoint(inside(window.x(), window.width(), area.x(), area.width()),
                         inside(window.y(), window.height(), area.y(), area.height())),
                  window.size());
-}
-
-void KeepInsideFrame(QMdiSubWindow *sub, const QRect &area)
-{
-    sub->move(InsideArea(sub->geometry(), area).topLeft());
 }
 
 QRect WithinRoom(const QRect &place, const QRect &room)
@@ -45,37 +34,56 @@ QSize RoomBeside(QSize free, const QRect &others, QSize bars)
     return free;
 }
 
-QRect RoomBesides(const QMdiArea *area, const QList<QMdiSubWindow *> &placed)
+QRect RoomBesides(const AreaPlaces &area, const QList<qsizetype> &placed)
 {
-    const QScrollBar *across = area->horizontalScrollBar();
-    const QScrollBar *down = area->verticalScrollBar();
-    const QSize bars(down->sizeHint().width(), across->sizeHint().height());
-    // The area without the bars it shows now, and where the others lie (minimised ones
-    // follow its bottom edge).
-    QSize free = area->viewport()->size();
-    if (across->isVisible())
-        free.rheight() += bars.height();
-    if (down->isVisible())
-        free.rwidth() += bars.width();
+    // Minimised frames follow the area's bottom edge and call for no bar.
     QRect others;
-    for (const QMdiSubWindow *other : area->subWindowList()) {
-        if (!placed.contains(other) && other->isVisible() && !other->isMinimized())
-            others |= other->geometry();
+    for (qsizetype i = 0; i < area.frames.size(); ++i) {
+        const FramePlace &other = area.frames.at(i);
+        if (!placed.contains(i) && other.shown && !other.minimised)
+            others |= other.geometry;
     }
-    return QRect(QPoint(0, 0), RoomBeside(free, others, bars));
+    return QRect(QPoint(0, 0), RoomBeside(area.free, others, area.bars));
 }
 
-QList<QMdiSubWindow *> MadeNormalTogether(QMdiSubWindow *frame, bool uncovering)
+QList<qsizetype> MadeNormalTogether(const QList<FramePlace> &frames, qsizetype frame, bool uncovering)
 {
-    QList<QMdiSubWindow *> together{frame};
-    if (!uncovering || !frame->mdiArea())
+    QList<qsizetype> together{frame};
+    if (!uncovering)
         return together;
-    for (QMdiSubWindow *other : frame->mdiArea()->subWindowList()) {
-        if (other != frame && other->isVisible() && !other->isMinimized() && !other->isMaximized()
-            && qobject_cast<DocumentSubWindow *>(other))
-            together.append(other);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const FramePlace &other = frames.at(i);
+        if (i != frame && other.shown && !other.minimised && !other.maximised && other.recipe)
+            together.append(i);
     }
     return together;
+}
+
+QRect PlaceBack(const KeptPlace &kept, QSize free, const QRect &room)
+{
+    const QRect within = WithinRoom(kept.place, room);
+    const bool across = !kept.in.isValid() || free.width() < kept.in.width();
+    const bool down = !kept.in.isValid() || free.height() < kept.in.height();
+    return QRect(across ? within.x() : kept.place.x(), down ? within.y() : kept.place.y(),
+                 across ? within.width() : kept.place.width(), down ? within.height() : kept.place.height());
+}
+
+QRect ClearOfBars(QRect place, const QRect &room, const QList<FramePlace> &frames, qsizetype self)
+{
+    // Each pass ends above the bars it covered, higher than before, until it covers none or
+    // no room is left above them.
+    for (;;) {
+        int limit = room.bottom() + 1;
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const FramePlace &bar = frames.at(i);
+            if (i != self && bar.shown && bar.minimised && bar.geometry.intersects(place))
+                limit = std::min(limit, bar.geometry.top());
+        }
+        if (limit > room.bottom() || limit <= room.top())
+            return place;
+        const int height = std::min(place.height(), limit - room.top());
+        place = QRect(place.x(), std::clamp(place.y(), room.top(), limit - height), place.width(), height);
+    }
 }
 
 QList<QRect> TilePlaces(Qt::Orientation orientation, const QRect &area, int count)

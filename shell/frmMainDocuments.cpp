@@ -40,7 +40,7 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
             sub->show();
         doc->BringForward();
         if (!maximised)
-            KeepInsideFrame(sub, mdiArea->viewport()->rect());
+            sub->move(InsideArea(sub->geometry(), mdiArea->viewport()->rect()).topLeft());
         // A document larger than the frame opens scrolled to its top-left corner, so its
         // labels and first tabs are in view rather than its right edge.
         mdiArea->horizontalScrollBar()->setValue(mdiArea->horizontalScrollBar()->minimum());

@@ -68,6 +68,51 @@ protected:
         ClickFrameButton(FrameOf(doc), QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton);
         ASSERT_TRUE(FrameOf(doc)->isMinimized());
     }
+    // Two new windows in the stored state, both then normal, the second in front, in a large
+    // frame.
+    QList<frmDocument *> TwoNormalWindows(ChildWindowState state)
+    {
+        main->mnuFileCloseAll->trigger();
+        main->resize(1280, 1000);
+        WaitForInput();
+        main->SetChildState(state);
+        main->mnuFileNew->trigger();
+        main->mnuFileNew->trigger();
+        if (state == ChildWindowState::Maximised)
+            ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+        return main->Documents();
+    }
+    // The window brought forward, maximised by a gesture on its title bar and made normal
+    // again by the restore button at the right end of the menu bar.
+    void MaximisedAndBack(frmDocument *doc, QStyle::SubControl gesture)
+    {
+        doc->BringForward();
+        ClickTitleBar(FrameOf(doc), gesture);
+        ASSERT_TRUE(FrameOf(doc)->isMaximized());
+        ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+        ASSERT_FALSE(FrameOf(doc)->isMaximized());
+    }
+    // The same with the main window made that size while the window is maximised: the
+    // frame area then.
+    QRect MaximisedAndBackInASmallerFrame(frmDocument *doc, QSize smaller)
+    {
+        doc->BringForward();
+        ClickTitleBar(FrameOf(doc), QStyle::SC_TitleBarMaxButton);
+        main->resize(smaller);
+        WaitForInput();
+        ClickMenuBarButton(QStyle::SC_MdiNormalButton);
+        return main->mdiArea->viewport()->rect();
+    }
+    // What is under the Restore button of a minimised window is its bar.
+    void ExpectBarInSight(frmDocument *doc)
+    {
+        const QPoint at = FrameOf(doc)->mapTo(main->mdiArea->viewport(),
+                                              TitleBarPart(FrameOf(doc), QStyle::SC_TitleBarNormalButton).center());
+        const QWidget *there = main->mdiArea->viewport()->childAt(at);
+        EXPECT_TRUE(there && (there == FrameOf(doc) || FrameOf(doc)->isAncestorOf(there)))
+            << "the Restore button of " << TitleOf(doc) << " is covered by "
+            << (there ? there->objectName().toStdString() : std::string("nothing"));
+    }
     QHash<frmDocument *, QWidget *> controls;
 };
 
@@ -719,13 +764,7 @@ TEST_F(RecipeWindowPlacesTest, TileLeavesTheRowsOfMinimisedWindowsInSight)
                 EXPECT_TRUE(area.contains(g)) << TitleOf(doc);
                 bars |= g;
                 rows.insert(g.y());
-                // What is under its Restore button is the bar.
-                const QPoint at = FrameOf(doc)->mapTo(
-                    main->mdiArea->viewport(), TitleBarPart(FrameOf(doc), QStyle::SC_TitleBarNormalButton).center());
-                const QWidget *there = main->mdiArea->viewport()->childAt(at);
-                EXPECT_TRUE(there && (there == FrameOf(doc) || FrameOf(doc)->isAncestorOf(there)))
-                    << "the Restore button of " << TitleOf(doc) << " is covered by "
-                    << (there ? there->objectName().toStdString() : std::string("nothing"));
+                ExpectBarInSight(doc);
             }
             EXPECT_EQ(rows.size(), 2u) << "the rows of the bars";
             EXPECT_EQ(bars.bottom(), area.bottom()) << "the bars lie along the bottom";
@@ -745,6 +784,97 @@ TEST_F(RecipeWindowPlacesTest, TileLeavesTheRowsOfMinimisedWindowsInSight)
         }
     }
     main->resize(1280, 1000);
+}
+
+// A window restored from minimised by its bar's Restore button, after Tile in a frame made
+// smaller since it was minimised, comes back within the frame above the other minimised
+// bars, which stay in sight: a click on one brings that window back too. With normal
+// windows as with maximised ones.
+TEST_F(RecipeWindowPlacesTest, AWindowBackFromMinimisedLeavesTheOtherBarsInSight)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        main->mnuFileCloseAll->trigger();
+        main->resize(1280, 1000);
+        WaitForInput();
+        main->SetChildState(state);
+        for (int i = 0; i < 5; ++i)
+            main->mnuFileNew->trigger();
+        const QList<frmDocument *> docs = main->Documents();
+        for (int i : {0, 2}) {
+            docs[i]->BringForward();
+            Minimise(docs[i]);
+        }
+        main->resize(700, 500);
+        WaitForInput();
+        main->mnuWindowTileVertical->trigger();
+        WaitForInput();
+        ExpectBarInSight(docs[0]);
+        ExpectBarInSight(docs[2]);
+        ClickTitleBar(FrameOf(docs[0]), QStyle::SC_TitleBarNormalButton);
+        WaitForInput();
+        ASSERT_FALSE(FrameOf(docs[0])->isMinimized() || FrameOf(docs[0])->isMaximized());
+        EXPECT_EQ(InFront(), TitleOf(docs[0]));
+        const QRect area = main->mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(FrameOf(docs[0])->geometry()));
+        EXPECT_FALSE(FrameOf(docs[0])->geometry().intersects(FrameOf(docs[2])->geometry()));
+        ExpectBarInSight(docs[2]);
+        ClickTitleBar(FrameOf(docs[2]), QStyle::SC_TitleBarNormalButton);
+        EXPECT_FALSE(FrameOf(docs[2])->isMinimized());
+        EXPECT_EQ(InFront(), TitleOf(docs[2]));
+    }
+    main->resize(1280, 1000);
+}
+
+// A window the brewer placed partly outside the frame stays there as another window goes
+// from maximised back to normal, and as it is itself made normal again, while the frame
+// keeps its size; a frame made smaller brings it inside. With windows that opened normal and
+// maximised.
+TEST_F(RecipeWindowPlacesTest, AWindowPlacedPartlyOutsideStaysWhereTheBrewerPutIt)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "opened maximised" : "opened normal");
+        const QList<frmDocument *> docs = TwoNormalWindows(state);
+        const QRect area = main->mdiArea->viewport()->rect();
+        const QRect placed(area.width() - 300, 40, 500, 400);
+        FrameOf(docs[0])->setGeometry(placed);
+        MaximisedAndBack(docs[1], QStyle::SC_TitleBarMaxButton);
+        EXPECT_EQ(FrameOf(docs[0])->geometry(), placed) << "another made normal";
+        MaximisedAndBack(docs[0], QStyle::SC_TitleBarLabel);
+        EXPECT_EQ(FrameOf(docs[0])->geometry(), placed) << "itself made normal";
+        // The frame made smaller while the other is maximised: now it comes inside.
+        const QRect smaller = MaximisedAndBackInASmallerFrame(docs[1], {1000, 1000});
+        EXPECT_TRUE(smaller.contains(FrameOf(docs[0])->geometry()));
+        EXPECT_EQ(FrameOf(docs[0])->size(), placed.size());
+    }
+    main->resize(1280, 1000);
+}
+
+// A window put back smaller in a frame made smaller gets its larger place back once the
+// frame grows back: uncovered again as another goes from maximised back to normal, or
+// restored from minimised.
+TEST_F(RecipeWindowPlacesTest, AWindowGetsItsLargerPlaceBackOnceTheFrameGrowsBack)
+{
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "restored from minimised" : "uncovered");
+        const QList<frmDocument *> docs = TwoNormalWindows(ChildWindowState::Normal);
+        const QRect place(500, 300, 600, 500);
+        FrameOf(docs[0])->setGeometry(place);
+        const QRect smaller = MaximisedAndBackInASmallerFrame(docs[1], {760, 540});
+        ASSERT_TRUE(smaller.contains(FrameOf(docs[0])->geometry())) << "put back smaller";
+        ASSERT_NE(FrameOf(docs[0])->geometry(), place);
+        if (minimised) {
+            docs[0]->BringForward();
+            Minimise(docs[0]);
+        }
+        main->resize(1280, 1000);
+        WaitForInput();
+        if (minimised)
+            ClickTitleBar(FrameOf(docs[0]), QStyle::SC_TitleBarNormalButton);
+        else
+            MaximisedAndBack(docs[1], QStyle::SC_TitleBarMaxButton);
+        EXPECT_EQ(FrameOf(docs[0])->geometry(), place);
+    }
 }
 
 // Every change of a window's width or state lays its page out again at the new size: the

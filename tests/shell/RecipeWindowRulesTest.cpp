@@ -66,6 +66,26 @@ TEST(RecipeWindowRulesTest, AWindowPutBackLiesWithinTheRoomAndNoLargerThanIt)
     EXPECT_EQ(InsideArea(QRect(200, 100, 900, 100), room), QRect(0, 100, 900, 100));
 }
 
+TEST(RecipeWindowRulesTest, AWindowComesInsideOnlyOnTheAxesWhereTheAreaHasShrunk)
+{
+    const QRect room(0, 0, 800, 588); // an area 800x600, less a bar across
+    const QRect pastRight(700, 40, 500, 400), pastBoth(700, 500, 500, 400);
+    const struct {
+        const char *how;
+        KeptPlace kept;
+        QRect put;
+    } cases[] = {
+        {"the same area: where it was", {pastBoth, {800, 600}}, pastBoth},
+        {"a larger area now: where it was", {pastRight, {640, 480}}, pastRight},
+        {"narrower: inside across only", {pastBoth, {1000, 600}}, {300, 500, 500, 400}},
+        {"lower: inside down only", {pastBoth, {800, 700}}, {700, 188, 500, 400}},
+        {"smaller: inside, smaller where it must be", {{100, 50, 900, 700}, {1000, 800}}, {0, 0, 800, 588}},
+        {"not known: within the room", {pastRight, {}}, {300, 40, 500, 400}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlaceBack(c.kept, {800, 600}, room), c.put) << c.how;
+}
+
 TEST(RecipeWindowRulesTest, TheOthersReachingPastTheAreaTakeTheRoomOfTheBarsTheyCallFor)
 {
     const QSize free(800, 600), bars(15, 12); // the bar down 15 wide, the bar across 12 high
@@ -84,6 +104,63 @@ TEST(RecipeWindowRulesTest, TheOthersReachingPastTheAreaTakeTheRoomOfTheBarsThey
     };
     for (const auto &c : cases)
         EXPECT_EQ(RoomBeside(free, c.others, bars), c.room) << c.how;
+}
+
+TEST(RecipeWindowRulesTest, WindowsPlacedTogetherTakeTheRoomBesideTheOthersBarsOnly)
+{
+    // Three frames of an 800x600 area; the bar down 15 wide, the bar across 12 high.
+    const FramePlace inside{{0, 0, 300, 200}}, pastRight{{700, 0, 300, 200}};
+    const FramePlace minimisedPastBottom{{0, 590, 160, 30}, true, true};
+    const FramePlace hiddenPastBottom{{0, 590, 160, 30}, false};
+    const struct {
+        const char *how;
+        QList<FramePlace> frames;
+        QList<qsizetype> placed;
+        QSize room;
+    } cases[] = {
+        {"the one past the edge placed itself", {inside, pastRight}, {1}, {800, 600}},
+        {"the one past the edge among the others", {inside, pastRight}, {0}, {800, 588}},
+        {"placed together with it", {inside, pastRight}, {0, 1}, {800, 600}},
+        {"minimised and hidden frames call for no bar",
+         {inside, minimisedPastBottom, hiddenPastBottom},
+         {0},
+         {800, 600}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoomBesides(AreaPlaces{{800, 600}, {15, 12}, c.frames}, c.placed), QRect(QPoint(0, 0), c.room))
+            << c.how;
+}
+
+TEST(RecipeWindowRulesTest, AWindowUncoveringOthersTakesTheNormalRecipeWindowsWithIt)
+{
+    const FramePlace normal, minimised{{}, true, true}, maximised{{}, true, false, true}, hidden{{}, false};
+    const FramePlace other{{}, true, false, false, false}; // not a recipe window
+    const QList<FramePlace> frames{normal, minimised, normal, maximised, hidden, other, normal};
+    EXPECT_EQ(MadeNormalTogether(frames, 2, true), (QList<qsizetype>{2, 0, 6}));
+    EXPECT_EQ(MadeNormalTogether(frames, 2, false), (QList<qsizetype>{2}));
+}
+
+TEST(RecipeWindowRulesTest, AWindowBackFromMinimisedEndsAboveTheBarsItWouldCover)
+{
+    const QRect room(0, 0, 800, 600);
+    // Bars 160x30: two rows on the left, one more on the bottom row whose window comes back.
+    const FramePlace bottom{{0, 570, 160, 30}, true, true}, above{{0, 540, 160, 30}, true, true};
+    const FramePlace own{{160, 570, 160, 30}, true, true}, hidden{{0, 570, 160, 30}, false, true};
+    const FramePlace normal{{0, 500, 160, 100}}, atTop{{0, 0, 160, 30}, true, true};
+    const struct {
+        const char *how;
+        QRect place;
+        QList<FramePlace> frames;
+        QRect put;
+    } cases[] = {
+        {"the whole room: above both rows", room, {bottom, own, above}, {0, 0, 800, 540}},
+        {"clear of them: where it is", {300, 100, 300, 200}, {bottom, own, above}, {300, 100, 300, 200}},
+        {"moved up past one row, then the next", {100, 450, 300, 140}, {bottom, own, above}, {100, 400, 300, 140}},
+        {"its own bar, a hidden one and a normal window count for nothing", room, {hidden, own, normal}, room},
+        {"no room above a bar at the top: where it is", room, {atTop, own}, room},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClearOfBars(c.place, room, c.frames, 1), c.put) << c.how;
 }
 
 TEST(RecipeWindowRulesTest, TilesFillTheAreaWithoutGapsOrOverlaps)
