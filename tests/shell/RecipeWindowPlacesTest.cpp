@@ -925,6 +925,36 @@ TEST_F(RecipeWindowPlacesTest, ASwitchAmongMaximisedWindowsLaysOutNoWindowBehind
         EXPECT_GT(resized.value(doc), 0) << TitleOf(doc) << " shown again";
 }
 
+// Every window minimised: a bar closed by its own button, while another bar is in front,
+// brings no window back. A minimised window is not the window in front that a click on
+// another window's button leaves in front; the others stay minimised and no control of
+// theirs, out of sight, gets the letters typed next.
+TEST_F(RecipeWindowPlacesTest, ABarClosedWhileEveryWindowIsMinimisedBringsNoneBack)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        const QList<frmDocument *> docs = ThreeWindows(state);
+        // Each from the front: the next comes forward, until the last stays there.
+        for (int i : {1, 2, 0})
+            Minimise(docs[i]);
+        ASSERT_EQ(InFront(), TitleOf(docs[0]));
+        ClickTitleBar(FrameOf(docs[2]), QStyle::SC_TitleBarCloseButton);
+        ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[1]}));
+        QWidget *focus = QApplication::focusWidget();
+        for (frmDocument *doc : {docs[0], docs[1]}) {
+            EXPECT_TRUE(FrameOf(doc)->isMinimized()) << TitleOf(doc);
+            EXPECT_FALSE(focus && doc->isAncestorOf(focus))
+                << "the keys are in " << FocusName() << " of " << TitleOf(doc) << ", minimised";
+        }
+        QTest::keyClicks(focus ? focus : main.get(), QStringLiteral("zz"));
+        for (frmDocument *doc : {docs[0], docs[1]})
+            EXPECT_FALSE(Inside(doc)->Changed) << TitleOf(doc);
+        EXPECT_EQ(Inside(docs[0])->txtNotes->toPlainText(), QString());
+        for (frmDocument *doc : {docs[0], docs[1]})
+            Inside(doc)->Changed = false;
+    }
+}
+
 // The window in front closes, after the question, while every other one is minimised. With
 // normal windows one of those is in front, minimised and showing no control, so letters
 // typed land in no box out of sight, and Ctrl+F6 brings a window back with its control; with
