@@ -47,11 +47,6 @@ QMdiSubWindow *ComesForwardAfterMinimise(const QMdiArea *area, QMdiSubWindow *mi
     return next < 0 ? nullptr : windows.at(next);
 }
 
-bool StaysInFront(const QMdiSubWindow *front, const QMdiSubWindow *gone)
-{
-    return front && front != gone && front->isVisible() && !front->isMinimized();
-}
-
 bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame)
 {
     const QList<QMdiSubWindow *> windows = area->subWindowList();

@@ -30,10 +30,6 @@ qsizetype ForwardAfterMinimise(const QList<WindowSeen> &opened, qsizetype minimi
 QMdiSubWindow *ComesForwardAfterMinimise(const QMdiArea *area, QMdiSubWindow *minimised,
                                          const QMdiSubWindow *frontBefore);
 
-// The window in front before a click on another one's button goes back there once the
-// other has gone (minimised or closed): where it is another, still shown and not minimised.
-bool StaysInFront(const QMdiSubWindow *front, const QMdiSubWindow *gone);
-
 // Another frame than this one shows maximised.
 bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame);
 // A frame behind a maximised one, or behind the one coming forward (noted while another

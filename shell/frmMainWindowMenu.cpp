@@ -154,16 +154,17 @@ void frmMain::NextDocumentWindow(bool forward)
     ShowDocumentWindow(windows.at(NextInTurn(windows.size(), windows.indexOf(mdiArea->activeSubWindow()), forward)));
 }
 
-void frmMain::NextAfterMinimised(QMdiSubWindow *minimised, QMdiSubWindow *wasInFront)
+bool frmMain::BringForwardAfter(QMdiSubWindow *leaving, QMdiSubWindow *wasInFront)
 {
     // The window in front before the click comes back as it was; the next one in the
     // order the window keys go comes forward in the stored state.
-    QMdiSubWindow *next = ComesForwardAfterMinimise(mdiArea, minimised, wasInFront);
+    QMdiSubWindow *next = ComesForwardAfterMinimise(mdiArea, leaving, wasInFront);
     if (!next)
-        return;
+        return false;
     if (next != wasInFront && ChildState() == ChildWindowState::Maximised && !next->isMaximized())
         next->showMaximized();
     ShowDocumentWindow(next);
+    return true;
 }
 
 void frmMain::NoteComingForward(QMdiSubWindow *sub)

@@ -12,7 +12,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,6 +88,54 @@ protected:
             ClickMenuBarButton(onMenuBar);
         else
             ClickTitleBar(frame, onTitleBar);
+    }
+    // The pointer brought onto a part of the frame's title bar (onto its icon at the left end
+    // of the menu bar while maximised): where it is, in the main window's terms.
+    QPoint PointOn(QMdiSubWindow *frame, QStyle::SubControl part)
+    {
+        QPoint at;
+        if (const QWidget *icon = main->menuBar()->cornerWidget(Qt::TopLeftCorner); frame->isMaximized() && icon) {
+            at = icon->mapTo(main.get(), icon->rect().center());
+        } else {
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(frame, &layout);
+            at = frame->mapTo(main.get(), TitleBarPart(frame, part).center());
+        }
+        QTest::mouseMove(main->windowHandle(), at - QPoint(1, 1));
+        QTest::mouseMove(main->windowHandle(), at);
+        return at;
+    }
+    // The frame's own menu, opened by a press on the title (right button) or on the icon
+    // (left): the button's release lands in the menu, as the window system sends it there,
+    // and a key chooses. While maximised, the icon in the menu bar opens it as its click ends.
+    void ChooseInFrameMenu(QMdiSubWindow *frame, Qt::MouseButton button, QStyle::SubControl part, int key)
+    {
+        QWindow *window = main->windowHandle();
+        const bool onMenuBar = frame->isMaximized();
+        const QPoint at = PointOn(frame, part);
+        QPointer<QMenu> menu = frame->systemMenu();
+        auto choose = [=] {
+            if (!onMenuBar)
+                QTest::mouseRelease(window, button, {}, at);
+            QTest::keyClick(menu, Qt::Key(key));
+        };
+        // The menu opened on the title holds the press until it closes: it chooses once open.
+        const QMetaObject::Connection shown = QObject::connect(
+            menu, &QMenu::aboutToShow, menu, [=] { QMetaObject::invokeMethod(menu, choose, Qt::QueuedConnection); });
+        QTest::mousePress(window, button, {}, at);
+        if (onMenuBar)
+            QTest::mouseRelease(window, button, {}, at);
+        QObject::disconnect(shown);
+        // The one opened on the icon is still open: it chooses now.
+        if (menu)
+            QCoreApplication::sendPostedEvents(menu, QEvent::MetaCall);
+        ASSERT_TRUE(!menu || !menu->isVisible());
+        // The offscreen platform leaves that menu the active window once it has closed; a
+        // desktop hands the keys back to the main window.
+        if (onMenuBar && QApplication::activeWindow() != main.get()) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }));
+        }
     }
     void press(QKeyCombination key)
     {

@@ -311,8 +311,11 @@ TEST_F(RecipeWindowPlacesTest, ClosingAWindowBehindLeavesTheWindowInFrontInFront
 }
 
 // The window in front closed, by its own close button (on its title bar, or at the right end
-// of the menu bar while maximised), Ctrl+F4 or File > Close, brings the next one in the order
-// they opened forward, in the stored state and with its control.
+// of the menu bar while maximised), Close in its icon's menu, Ctrl+F4 (also after its menu was
+// left with Esc) or File > Close, brings forward the next one in the order they opened that is
+// not minimised, in the stored state and with its control, so letters typed at once land
+// there: unchanged, or changed and answered No. A minimised one next in that order stays
+// minimised (the toolkit would make its bar the window in front, with the keys nowhere).
 TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
 {
     const struct {
@@ -325,20 +328,61 @@ TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
          }},
         {"Ctrl+F4", [this](frmDocument *) { press(Qt::CTRL | Qt::Key_F4); }},
         {"File > Close", [this](frmDocument *) { main->mnuFileClose->trigger(); }},
+        {"Close in its icon's menu",
+         [this](frmDocument *doc) {
+             ChooseInFrameMenu(FrameOf(doc), Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_C);
+         }},
+        {"its icon's menu left with Esc, then Ctrl+F4",
+         [this](frmDocument *doc) {
+             ChooseInFrameMenu(FrameOf(doc), Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_Escape);
+             press(Qt::CTRL | Qt::Key_F4);
+         }},
+    };
+    const struct {
+        const char *how;
+        bool nextMinimised, changed;
+    } cases[] = {
+        {"the next one shown", false, false},
+        {"the next one minimised", true, false},
+        {"the next one minimised, changed and answered No", true, true},
     };
     for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
         const bool maximised = state == ChildWindowState::Maximised;
         SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
         for (const auto &close : closes) {
             SCOPED_TRACE(close.how);
-            const QList<frmDocument *> docs = ThreeWindows(state);
-            ASSERT_EQ(InFront(), TitleOf(docs[1]));
-            close.close(docs[1]);
-            ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[2]}));
-            EXPECT_EQ(InFront(), TitleOf(docs[2]));
-            EXPECT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
-            EXPECT_EQ(FocusName(), "gridGrain");
-            EXPECT_EQ(main->ChildState(), state);
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.how);
+                const QList<frmDocument *> docs = ThreeWindows(state);
+                if (c.nextMinimised) {
+                    docs[2]->BringForward();
+                    Minimise(docs[2]);
+                    docs[1]->BringForward();
+                }
+                ASSERT_EQ(InFront(), TitleOf(docs[1]));
+                Inside(docs[1])->Changed = c.changed;
+                {
+                    ScriptedMessages asked;
+                    if (c.changed)
+                        asked.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"))
+                            .keyboardAwayWhileAnswered();
+                    close.close(docs[1]);
+                    EXPECT_EQ(asked.shown().size(), c.changed ? 1 : 0);
+                }
+                ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[2]}));
+                frmDocument *next = c.nextMinimised ? docs[0] : docs[2];
+                EXPECT_EQ(InFront(), TitleOf(next));
+                EXPECT_EQ(main->ActiveChild(), next);
+                EXPECT_EQ(FrameOf(next)->isMaximized(), maximised);
+                EXPECT_EQ(FocusName(), controls.value(next)->objectName().toStdString());
+                EXPECT_EQ(FrameOf(docs[2])->isMinimized(), c.nextMinimised);
+                EXPECT_EQ(main->ChildState(), state);
+                if (c.nextMinimised) {
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hop"));
+                    EXPECT_EQ(Inside(docs[0])->txtNotes->toPlainText(), QStringLiteral("hop"));
+                    Inside(docs[0])->Changed = false;
+                }
+            }
         }
     }
 }
@@ -351,41 +395,10 @@ TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
 // opened comes forward, not the one in front before the press.
 TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardByAPressLeavesAsTheWindowInFront)
 {
-    // The pointer brought onto a part of the frame's title bar: where it is, in the main
-    // window's terms.
-    auto pointOn = [this](QMdiSubWindow *frame, QStyle::SubControl part) {
-        QEvent layout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(frame, &layout);
-        const QPoint at = frame->mapTo(main.get(), TitleBarPart(frame, part).center());
-        QTest::mouseMove(main->windowHandle(), at - QPoint(1, 1));
-        QTest::mouseMove(main->windowHandle(), at);
-        return at;
-    };
-    // The frame's own menu, opened by a press on the title (right button) or on the icon
-    // (left): the button's release lands in the menu, as the window system sends it there,
-    // and a key chooses.
-    auto frameMenu = [&](QMdiSubWindow *frame, Qt::MouseButton button, QStyle::SubControl part, int key) {
-        QWindow *window = main->windowHandle();
-        const QPoint at = pointOn(frame, part);
-        QPointer<QMenu> menu = frame->systemMenu();
-        auto choose = [=] {
-            QTest::mouseRelease(window, button, {}, at);
-            QTest::keyClick(menu, Qt::Key(key));
-        };
-        // The menu opened on the title holds the press until it closes: it chooses once open.
-        const QMetaObject::Connection shown = QObject::connect(
-            menu, &QMenu::aboutToShow, menu, [=] { QMetaObject::invokeMethod(menu, choose, Qt::QueuedConnection); });
-        QTest::mousePress(window, button, {}, at);
-        QObject::disconnect(shown);
-        // The one opened on the icon is still open: it chooses now.
-        if (menu)
-            QCoreApplication::sendPostedEvents(menu, QEvent::MetaCall);
-        ASSERT_TRUE(!menu || !menu->isVisible());
-    };
     // A press on a part of the title bar, moved off and released there.
     auto pressAndMoveOff = [&](QMdiSubWindow *frame, QStyle::SubControl part, QPoint by) {
         QWindow *window = main->windowHandle();
-        const QPoint at = pointOn(frame, part);
+        const QPoint at = PointOn(frame, part);
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseMove(window, at + by);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
@@ -396,14 +409,14 @@ TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardByAPressLeavesAsTheWindowInF
         std::function<void(QMdiSubWindow *)> act;
     } cases[] = {
         {"its menu on the title: Minimize", false,
-         [&](QMdiSubWindow *f) { frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_N); }},
+         [&](QMdiSubWindow *f) { ChooseInFrameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_N); }},
         {"its menu on the icon: Minimize", false,
-         [&](QMdiSubWindow *f) { frameMenu(f, Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_N); }},
+         [&](QMdiSubWindow *f) { ChooseInFrameMenu(f, Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_N); }},
         {"its menu on the title: Close", true,
-         [&](QMdiSubWindow *f) { frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_C); }},
+         [&](QMdiSubWindow *f) { ChooseInFrameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_C); }},
         {"its menu left with Esc, then Ctrl+F4", true,
          [&](QMdiSubWindow *f) {
-             frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_Escape);
+             ChooseInFrameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_Escape);
              press(Qt::CTRL | Qt::Key_F4);
          }},
         {"its title dragged, then Ctrl+F4", true,
