@@ -3,6 +3,7 @@
 #include "shell/DocumentSubWindow.h"
 
 #include "editor/frmDocument.h"
+#include "shell/FrameButtons.h"
 #include "shell/RecipeWindowPlaces.h"
 #include "shell/frmMain.h"
 
@@ -180,4 +181,18 @@ void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
     m_frontInClick = std::exchange(m_frontBeforeClick, nullptr);
     QMdiSubWindow::mouseReleaseEvent(event);
     m_frontInClick = nullptr;
+}
+
+void DocumentSubWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A press soon after the last click comes as a double-click, which the toolkit's title
+    // bar acts on only over its title (and its icon): on a button it is a click of its own,
+    // given the keys as a press is.
+    if (event->button() == Qt::LeftButton && OnTitleBarButton(this, event->position().toPoint())) {
+        if (!hasFocus() && (focusPolicy() & Qt::ClickFocus))
+            setFocus(Qt::MouseFocusReason);
+        mousePressEvent(event);
+        return;
+    }
+    QMdiSubWindow::mouseDoubleClickEvent(event);
 }

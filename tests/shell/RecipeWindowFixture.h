@@ -16,10 +16,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 class RecipeWindowFixture : public MainWindowFixture
 {
@@ -52,6 +55,35 @@ protected:
             QTest::mouseDClick(window, Qt::LeftButton, {}, at);
         else
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    }
+    // Two clicks at a point of a widget, the second right after the first, as the window
+    // system stamps them: within the double-click interval, so the toolkit takes the second
+    // press for a double-click. The first is let go at firstLetGo (off the button it pressed:
+    // the brewer changed his mind) or where it was pressed.
+    static void TwoQuickClicks(const QWidget *widget, QPoint point, std::optional<QPoint> firstLetGo = {})
+    {
+        QWidget *top = widget->window();
+        QWindow *window = top->windowHandle();
+        const QPoint at = widget->mapTo(top, point), letGo = firstLetGo ? widget->mapTo(top, *firstLetGo) : at;
+        QTest::mouseMove(window, widget->mapTo(top, QPoint(-1, -1)));
+        QTest::mouseMove(window, at);
+        const struct {
+            QEvent::Type type;
+            QPoint where;
+            Qt::MouseButtons buttons;
+        } events[] = {
+            {QEvent::MouseButtonPress, at, Qt::LeftButton},    {QEvent::MouseMove, letGo, Qt::LeftButton},
+            {QEvent::MouseButtonRelease, letGo, Qt::NoButton}, {QEvent::MouseMove, at, Qt::NoButton},
+            {QEvent::MouseButtonPress, at, Qt::LeftButton},    {QEvent::MouseButtonRelease, at, Qt::NoButton},
+        };
+        for (const auto &e : events) {
+            qt_handleMouseEvent(window, e.where, window->mapToGlobal(e.where), e.buttons,
+                                e.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, e.type, {},
+                                ++QTest::lastMouseTimestamp);
+            QCoreApplication::processEvents();
+        }
+        // A click the test sends next is a click of its own.
+        QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
     }
     // A click where the pointer already rests: the window system sends the press with no move
     // before it (nor does it when moves sent together reach the program as one, to where the

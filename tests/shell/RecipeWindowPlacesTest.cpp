@@ -245,6 +245,112 @@ TEST_F(RecipeWindowPlacesTest, AClickReachesTheButtonOfAWindowThatCameForwardUnd
     }
 }
 
+// One click on a title-bar button acts once, however soon after the last click it comes: the
+// toolkit takes a second press within the double-click interval for a double-click, which its
+// title bar acts on only over the title. Each button clicked right after a click at the same
+// spot: the window in front minimised or closed, then the one that came forward under the
+// pointer; a minimised bar closed, restored or maximised, then the bar laid out in its place;
+// a button pressed at its edge and let go just off it, then clicked. With maximised windows
+// the frame's buttons stand in the menu bar.
+TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
+{
+    // A frame's button, where it shows it, in the terms of the widget returned.
+    auto button = [this](QMdiSubWindow *frame, QStyle::SubControl onTitleBar, QStyle::SubControl onMenuBar) {
+        const QWidget *shownBy = frame;
+        QRect rect;
+        if (frame->isMaximized()) {
+            rect = MenuBarFrameButton(main->menuBar(), onMenuBar, &shownBy);
+        } else {
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(frame, &layout);
+            rect = TitleBarPart(frame, onTitleBar);
+        }
+        return std::pair(shownBy, rect);
+    };
+    enum Ends { Closed, Minimised, Toggled, Restored };
+    const struct {
+        const char *how;
+        int windows;
+        bool bars;    // every window minimised first; the bar at the left is clicked
+        bool slipOff; // the first press at the button's edge, let go just off it
+        QStyle::SubControl onTitleBar, onMenuBar;
+        int left;             // the windows left open
+        Ends clicked, second; // what became of the window clicked, and of the one under the second click
+        Ends secondMaximised; // the same with maximised windows
+    } cases[] = {
+        {"minimise, then the window that came forward", 2, false, false, QStyle::SC_TitleBarMinButton,
+         QStyle::SC_MdiMinButton, 2, Minimised, Minimised, Minimised},
+        {"close, then the window that came forward", 2, false, false, QStyle::SC_TitleBarCloseButton,
+         QStyle::SC_MdiCloseButton, 0, Closed, Closed, Closed},
+        {"a bar's close, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarCloseButton,
+         QStyle::SC_TitleBarCloseButton, 1, Closed, Closed, Closed},
+        {"a bar's restore, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarNormalButton,
+         // (restored maximised, it covers the bars: the second click lands on it)
+         QStyle::SC_TitleBarNormalButton, 3, Restored, Restored, Minimised},
+        {"maximise, let go just off it first", 2, false, true, QStyle::SC_TitleBarMaxButton, QStyle::SC_MdiNormalButton,
+         2, Toggled, Toggled, Toggled},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            main->mnuFileCloseAll->trigger();
+            main->SetChildState(state);
+            for (int i = 0; i < c.windows; ++i) {
+                main->mnuFileNew->trigger();
+                // Normal windows at one place, on top of each other.
+                if (!maximised)
+                    FrameOf(main->ActiveChild())->setGeometry(40, 30, 700, 500);
+            }
+            const QList<frmDocument *> docs = main->Documents();
+            // Each minimised from the front, as the next comes forward.
+            for (qsizetype i = 0; c.bars && i < docs.size(); ++i)
+                main->mdiArea->activeSubWindow()->showMinimized();
+            WaitForInput();
+            // The window clicked first: the one in front, or the bar at the left; the one whose
+            // button comes to lie there: the other window, or the bar next to it.
+            QList<QPointer<QMdiSubWindow>> order;
+            for (frmDocument *doc : docs)
+                order.append(FrameOf(doc));
+            if (c.bars)
+                std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
+            else if (order.first() != main->mdiArea->activeSubWindow())
+                std::swap(order.first(), order.last());
+            const QPointer<QMdiSubWindow> clicked = order.at(0), second = order.at(1);
+            const auto [shownBy, rect] = button(clicked, c.onTitleBar, c.onMenuBar);
+            ASSERT_NE(shownBy, nullptr);
+            ASSERT_FALSE(rect.isEmpty());
+            if (c.slipOff)
+                TwoQuickClicks(shownBy, QPoint(rect.center().x(), rect.bottom()),
+                               QPoint(rect.center().x(), rect.bottom() + 2));
+            else
+                TwoQuickClicks(shownBy, rect.center());
+            WaitForInput();
+            EXPECT_EQ(main->Documents().size(), c.left);
+            auto expectEnded = [&](const QPointer<QMdiSubWindow> &frame, Ends ends, const char *which) {
+                switch (ends) {
+                case Closed:
+                    EXPECT_TRUE(frame.isNull()) << which;
+                    break;
+                case Minimised:
+                    EXPECT_TRUE(frame && frame->isMinimized()) << which;
+                    break;
+                case Toggled:
+                    EXPECT_TRUE(frame && frame->isMaximized() != maximised) << which;
+                    break;
+                case Restored:
+                    EXPECT_TRUE(frame && !frame->isMinimized() && frame->isMaximized() == maximised) << which;
+                    break;
+                }
+            };
+            expectEnded(clicked, c.clicked, "the window clicked first");
+            if (!c.slipOff)
+                expectEnded(second, maximised ? c.secondMaximised : c.second, "the window clicked second");
+        }
+    }
+}
+
 // A click on the close button of a window behind closes that window alone: the window in
 // front stays in front, in its state, above the others and with its control, so a digit
 // typed next lands there. The press that starts the click brings the window behind forward
