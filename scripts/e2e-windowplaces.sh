@@ -4,7 +4,10 @@
 # ones (the stored window state of recipe windows): minimising the window in front by its
 # own button brings the next one forward (in the order Ctrl+F6 goes, passing over minimised
 # ones) in the stored state with the control it last had, so letters typed at once land
-# there, and with every window minimised the last stays in front; a window made normal from
+# there, and with every window minimised the last stays in front; closing the window in front
+# brings forward the next one that is not minimised, passing over a minimised one, which stays
+# minimised; a quick second click on a bar's close button, right after the first closed
+# that bar, closes the bar laid out in its place; a window made normal from
 # maximised gets back the place and size it had as a normal window (one that opened
 # maximised, those of a new normal window), within the frame, smaller where the frame has
 # shrunk; the columns of a grid spread over its width at every change of the window's size,
@@ -134,6 +137,17 @@ wait_tiled_above() {
   fail "not tiled above the minimised bars in $(value frameArea) with scroll bars $(value frameBars):$all"
 }
 
+# back_again DOC...: each window brought forward in turn by the Window menu, with the
+# control it had (doc0 Beer Name, doc1 the grain grid, doc2 the hop grid), in the state of
+# this round.
+back_again() {
+  local d
+  for d in "$@"; do
+    menu w mnuWindow $((d + 1))
+    back_in "$d" "$(case $d in 0) echo txtName ;; 1) echo gridGrain ;; *) echo gridHops ;; esac)"
+  done
+}
+
 # run STATE: the whole round with recipe windows in that stored state (0 normal, 2
 # maximised), in a program folder of its own.
 run() {
@@ -239,10 +253,54 @@ run() {
   wait_for focus txtName
   in_state "$windows"
   close_front
-  for d in 2 1 0; do
-    menu w mnuWindow $((d + 1))
-    back_in "$d" "$([ $d = 2 ] && echo gridHops || { [ $d = 1 ] && echo gridGrain || echo txtName; })"
+  back_again 2 1 0
+
+  # ---- Closing the window in front passes over a minimised one --------------------------------
+  # The next in the order they opened (doc0) minimised: a new window closed by Ctrl+F4, and
+  # a changed one by its close button after the question, bring the next one that is not
+  # minimised forward with its control; doc0 stays minimised.
+  for how in keys button; do
+    click_at doc0.at.minimise
+    wait_for doc0.state minimised
+    back_in 1 gridGrain
+    xdotool key ctrl+n
+    wait_for documents 4
+    wait_active_doc 3
+    wait_for focus txtName
+    in_state "$windows"
+    if [ $how = keys ]; then
+      close_front
+    else
+      typed 3 "Fourth Ale"
+      click_at doc3.at.close
+      answer_box "Unsaved Changes" n
+      until_closed
+      wait_for documents 3
+      unset "changed[Fourth Ale]"
+    fi
+    back_in 1 gridGrain
+    is doc0.state minimised || fail "doc0 came back as $(value doc0.state) when the window in front closed"
+    back_again 0
   done
+  shot 4b-closed-past-a-minimised-one
+
+  # ---- A click on a button right after the last one -------------------------------------------
+  # Every window minimised, two new ones last: a double-click on the close button of the
+  # first new one's bar closes it, and the second click closes the bar laid out in its place.
+  xdotool key ctrl+n
+  wait_for documents 4
+  xdotool key ctrl+n
+  wait_for documents 5
+  wait_active_doc 4
+  for d in 4 0 1 2 3; do
+    wait_active_doc "$d"
+    click_at "doc$d.at.minimise"
+    wait_for "doc$d.state" minimised
+  done
+  click_at doc3.at.close 1 2
+  wait_for documents 3
+  shot 4c-two-bars-closed
+  back_again 2 1 0
 
   # ---- Cascade: the window in front last; each window's minimise button can be clicked ---------
   # From here on the windows are normal: the arrangements make them so (maximised windows

@@ -3,8 +3,8 @@
 #include "shell/DocumentSubWindow.h"
 
 #include "editor/frmDocument.h"
+#include "shell/FrameButtons.h"
 #include "shell/RecipeWindowPlaces.h"
-#include "shell/RecipeWindowTurns.h"
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
@@ -107,14 +107,15 @@ void DocumentSubWindow::closeEvent(QCloseEvent *event)
     }
     if (doc)
         doc->Form_Unload();
+    // The window in front going: the one that takes its place comes forward now, with its
+    // control (a window behind closed by its own button, which the press brought forward:
+    // the one in front before the click). The toolkit would bring forward the next in the
+    // order they opened even where that is minimised (its bar then in front with no control
+    // to take the keys, or, with maximised windows, brought back maximised).
+    const bool replaced = MainForm() && MainForm()->BringForwardAfter(this, m_frontInClick);
     QMdiSubWindow::closeEvent(event);
-    // A window behind closed by its own button, which the press brought forward: the one in
-    // front before the click comes back, not the next in the order they opened.
-    if (auto *front = qobject_cast<DocumentSubWindow *>(m_frontInClick.data());
-        StaysInFront(front, this) && front->Document()) {
-        front->Document()->BringForward();
+    if (replaced)
         return;
-    }
     // The frame brought forward in its place has just chosen a control itself: while no
     // control of the program has the keys (a question was just answered), one on from the
     // window's own when the frame last got the keys by Tab. It gets its own back.
@@ -188,7 +189,7 @@ void DocumentSubWindow::changeEvent(QEvent *event)
     // A window minimised goes from the front (the toolkit leaves it there, without the
     // keys): the next one comes forward, or the one in front before the click that did it.
     if (MainForm() && isVisible() && !(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized))
-        MainForm()->NextAfterMinimised(this, m_frontInClick);
+        MainForm()->BringForwardAfter(this, m_frontInClick);
     // A maximised window no longer, and not because another comes forward maximised: the
     // windows it covered show again.
     if (MainForm() && (was & Qt::WindowMaximized) && !(now & Qt::WindowMaximized) && !MainForm()->Covered(doc)) {
@@ -230,4 +231,18 @@ void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
     m_frontInClick = std::exchange(m_frontBeforeClick, nullptr);
     QMdiSubWindow::mouseReleaseEvent(event);
     m_frontInClick = nullptr;
+}
+
+void DocumentSubWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A press soon after the last click comes as a double-click, which the toolkit's title
+    // bar acts on only over its title (and its icon): on a button it is a click of its own,
+    // given the keys as a press is.
+    if (event->button() == Qt::LeftButton && OnTitleBarButton(this, event->position().toPoint())) {
+        if (!hasFocus() && (focusPolicy() & Qt::ClickFocus))
+            setFocus(Qt::MouseFocusReason);
+        mousePressEvent(event);
+        return;
+    }
+    QMdiSubWindow::mouseDoubleClickEvent(event);
 }

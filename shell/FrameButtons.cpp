@@ -7,10 +7,10 @@
 #include <QStyleOptionComplex>
 #include <QStyleOptionTitleBar>
 
-QRect TitleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part)
+namespace {
+
+QStyleOptionTitleBar TitleBarOption(const QMdiSubWindow *frame)
 {
-    if (!frame || frame->isMaximized() || !frame->isVisible())
-        return {};
     QStyleOptionTitleBar bar;
     bar.initFrom(frame);
     bar.subControls = QStyle::SC_All;
@@ -18,7 +18,33 @@ QRect TitleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part)
     bar.titleBarState = uint(frame->windowState());
     bar.text = frame->windowTitle();
     bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    return bar;
+}
+
+bool ShowsTitleBar(const QMdiSubWindow *frame)
+{
+    return frame && !frame->isMaximized() && frame->isVisible();
+}
+
+} // namespace
+
+QRect TitleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part)
+{
+    if (!ShowsTitleBar(frame))
+        return {};
+    const QStyleOptionTitleBar bar = TitleBarOption(frame);
     return frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, part, frame);
+}
+
+bool OnTitleBarButton(const QMdiSubWindow *frame, QPoint at)
+{
+    if (!ShowsTitleBar(frame))
+        return false;
+    const QStyleOptionTitleBar bar = TitleBarOption(frame);
+    if (!bar.rect.contains(at))
+        return false;
+    const QStyle::SubControl part = frame->style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, at, frame);
+    return part != QStyle::SC_None && part != QStyle::SC_TitleBarLabel && part != QStyle::SC_TitleBarSysMenu;
 }
 
 QRect ShownTitle(const QMdiSubWindow *frame)

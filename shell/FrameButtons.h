@@ -12,6 +12,10 @@ class QWidget;
 // coordinates; empty when the frame shows none.
 QRect TitleBarPart(const QMdiSubWindow *frame, QStyle::SubControl part);
 
+// The point, in the frame's coordinates, lies on one of its title bar's buttons (not on its
+// title or its icon).
+bool OnTitleBarButton(const QMdiSubWindow *frame, QPoint at);
+
 // The largest piece of the frame's title that no window above it covers, in the frame's
 // coordinates (where a click brings a window behind forward); empty where none shows.
 QRect ShownTitle(const QMdiSubWindow *frame);

@@ -1,14 +1,6 @@
 #include "shell/RecipeWindowTurns.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include <algorithm>
-
-WindowSeen Seen(const QMdiSubWindow *frame)
-{
-    return {frame->isVisible(), frame->isMinimized(), frame->isMaximized()};
-}
 
 qsizetype NextInTurn(qsizetype count, qsizetype at, bool forward)
 {
@@ -17,66 +9,43 @@ qsizetype NextInTurn(qsizetype count, qsizetype at, bool forward)
     return at < 0 ? 0 : (at + (forward ? 1 : count - 1)) % count;
 }
 
-qsizetype ForwardAfterMinimise(const QList<WindowSeen> &opened, qsizetype minimised, qsizetype active,
-                               qsizetype frontBefore)
+qsizetype ForwardAfterLeaving(const QList<WindowSeen> &opened, qsizetype leaving, qsizetype active,
+                              qsizetype frontBefore)
 {
     const qsizetype n = opened.size();
-    if (minimised < 0 || minimised >= n || active != minimised)
+    if (leaving < 0 || leaving >= n || active != leaving)
         return -1;
-    if (frontBefore >= 0 && frontBefore < n && frontBefore != minimised && !opened.at(frontBefore).minimised
+    if (frontBefore >= 0 && frontBefore < n && frontBefore != leaving && !opened.at(frontBefore).minimised
         && opened.at(frontBefore).shown)
         return frontBefore;
     for (qsizetype i = 1; i < n; ++i) {
-        const qsizetype next = (minimised + i) % n;
+        const qsizetype next = (leaving + i) % n;
         if (!opened.at(next).minimised && opened.at(next).shown)
             return next;
     }
     return -1;
 }
 
-QMdiSubWindow *ComesForwardAfterMinimise(const QMdiArea *area, QMdiSubWindow *minimised,
-                                         const QMdiSubWindow *frontBefore)
+bool AnyMaximised(const QList<WindowSeen> &windows)
 {
-    const QList<QMdiSubWindow *> windows = area->subWindowList(QMdiArea::CreationOrder);
-    QList<WindowSeen> seen;
-    for (const QMdiSubWindow *frame : windows)
-        seen.append(Seen(frame));
-    const qsizetype at = windows.indexOf(minimised);
-    const qsizetype next = ForwardAfterMinimise(seen, at, at >= 0 && area->activeSubWindow() == minimised ? at : -1,
-                                                frontBefore ? windows.indexOf(frontBefore) : -1);
-    return next < 0 ? nullptr : windows.at(next);
+    return std::any_of(windows.begin(), windows.end(), [](const WindowSeen &w) { return w.shown && w.maximised; });
 }
 
-bool StaysInFront(const QMdiSubWindow *front, const QMdiSubWindow *gone)
+bool CoveredBy(bool maximised, NotedComing coming, bool otherMaximised)
 {
-    return front && front != gone && front->isVisible() && !front->isMinimized();
-}
-
-bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame)
-{
-    const QList<QMdiSubWindow *> windows = area->subWindowList();
-    return std::any_of(windows.begin(), windows.end(), [frame](const QMdiSubWindow *other) {
-        return other != frame && other->isVisible() && other->isMaximized();
-    });
-}
-
-bool CoveredBy(const QMdiArea *area, const QMdiSubWindow *frame, const QMdiSubWindow *comingForward)
-{
-    if (!frame || frame->isMaximized())
+    if (maximised)
         return false;
-    return comingForward ? comingForward != frame : OtherMaximised(area, frame);
+    return coming == NotedComing::None ? otherMaximised : coming == NotedComing::Another;
 }
 
-QMdiSubWindow *ComingForwardMaximised(const QMdiArea *area, QMdiSubWindow *frame)
+QList<qsizetype> CascadeOrder(qsizetype count, qsizetype front)
 {
-    // The toolkit maximises a frame coming forward while another is maximised.
-    return OtherMaximised(area, frame) ? frame : nullptr;
-}
-
-QList<QMdiSubWindow *> CascadeOrder(const QMdiArea *area)
-{
-    QList<QMdiSubWindow *> order = area->subWindowList(QMdiArea::CreationOrder);
-    if (QMdiSubWindow *front = area->activeSubWindow(); order.removeOne(front))
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i != front)
+            order.append(i);
+    }
+    if (front >= 0 && front < count)
         order.append(front);
     return order;
 }

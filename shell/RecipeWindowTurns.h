@@ -1,11 +1,9 @@
 #pragma once
 // Which recipe window comes forward, and which lie covered: after a minimise or a close, by
-// the window keys and the Window menu, and the order Cascade stacks them in. The frames, the
-// Window menu and the keys ask here and carry the answer out.
+// the window keys and the Window menu, and the order Cascade stacks them in. Decisions over
+// what the windows show, by their place in a list: the frames, the Window menu and the keys
+// read the windows, ask here and carry the answer out.
 #include <QList>
-
-class QMdiArea;
-class QMdiSubWindow;
 
 // What the rules read of a window.
 struct WindowSeen {
@@ -13,35 +11,29 @@ struct WindowSeen {
     bool minimised = false;
     bool maximised = false;
 };
-WindowSeen Seen(const QMdiSubWindow *frame);
 
 // The next (or previous) of count windows in the order they opened after the one at `at`,
 // wrapping round; the first where none is in front (at < 0).
 qsizetype NextInTurn(qsizetype count, qsizetype at, bool forward);
 
-// After the window at `minimised` (in the order they opened) was minimised: the window that
-// comes forward, or -1 for none. Only the minimise of the active window brings another
-// forward: the one in front before the click that minimised it where that was another and
-// still shows, or else the next one after it that is not minimised; with every other window
-// minimised, none.
-qsizetype ForwardAfterMinimise(const QList<WindowSeen> &opened, qsizetype minimised, qsizetype active,
-                               qsizetype frontBefore);
-// The same for the frames of an area: the frame that comes forward, or null.
-QMdiSubWindow *ComesForwardAfterMinimise(const QMdiArea *area, QMdiSubWindow *minimised,
-                                         const QMdiSubWindow *frontBefore);
+// After the window at `leaving` (in the order they opened) was minimised or is closing: the
+// window that comes forward, or -1 for none. Only the window in front (`active`) leaving
+// brings another forward: the one in front before the click that made it leave where that
+// was another and still shows, not minimised, or else the next one after it that is not
+// minimised; with every other window minimised, none.
+qsizetype ForwardAfterLeaving(const QList<WindowSeen> &opened, qsizetype leaving, qsizetype active,
+                              qsizetype frontBefore);
 
-// The window in front before a click on another one's button goes back there once the
-// other has gone (minimised or closed): where it is another, still shown and not minimised.
-bool StaysInFront(const QMdiSubWindow *front, const QMdiSubWindow *gone);
+// Some window of these shows maximised.
+bool AnyMaximised(const QList<WindowSeen> &windows);
+// Which window was noted as coming forward while another showed maximised (the toolkit
+// maximises it as it comes).
+enum class NotedComing { None, This, Another };
+// A window lies covered: not maximised itself, behind the one noted as coming forward, or,
+// with none noted, behind another that shows maximised.
+bool CoveredBy(bool maximised, NotedComing coming, bool otherMaximised);
 
-// Another frame than this one shows maximised.
-bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame);
-// A frame behind a maximised one, or behind the one coming forward (noted while another
-// was maximised, so the toolkit maximises it as it comes).
-bool CoveredBy(const QMdiArea *area, const QMdiSubWindow *frame, const QMdiSubWindow *comingForward);
-// The frame to note as coming forward: itself where another shows maximised, else none.
-QMdiSubWindow *ComingForwardMaximised(const QMdiArea *area, QMdiSubWindow *frame);
-
-// Cascade's order, first to last: the frames in the order they opened, the one in front
-// last, so it ends on top with every title bar above it showing.
-QList<QMdiSubWindow *> CascadeOrder(const QMdiArea *area);
+// Cascade's order, first to last, of count windows in the order they opened: the one in
+// front (at `front`, or none where it is below 0) last, so it ends on top with every title
+// bar above it showing.
+QList<qsizetype> CascadeOrder(qsizetype count, qsizetype front);

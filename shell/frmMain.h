@@ -394,10 +394,11 @@ public:
     // The next (Ctrl+F6, Ctrl+Tab) or previous (Ctrl+Shift+F6, Ctrl+Shift+Tab) document
     // window, in the order they were opened, wrapping round.
     void NextDocumentWindow(bool forward);
-    // A document window minimised while in front (its frame's own button): the next one
-    // that is not minimised comes forward. A window behind brought forward by the press on
-    // its minimise button leaves the front to the one that was there (wasInFront).
-    void NextAfterMinimised(QMdiSubWindow *minimised, QMdiSubWindow *wasInFront = nullptr);
+    // A document window leaving the front, minimised (its frame's own button) or closing:
+    // the next one that is not minimised comes forward. A window behind brought forward by
+    // the press on its minimise or close button leaves the front to the one that was there
+    // (wasInFront). False where none comes forward (every other window minimised).
+    bool BringForwardAfter(QMdiSubWindow *leaving, QMdiSubWindow *wasInFront = nullptr);
 
     void mnuHelpContents_Click();
     // The help page of the active document's tab ("Tab1" to "Tab9"), or the start page

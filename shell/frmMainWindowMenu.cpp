@@ -18,14 +18,36 @@
 #include <QScrollBar>
 #include <QStyle>
 
+namespace {
+
+// What the rules of which window comes forward read of the frames.
+QList<WindowSeen> Seen(const QList<QMdiSubWindow *> &frames)
+{
+    QList<WindowSeen> seen;
+    for (const QMdiSubWindow *frame : frames)
+        seen.append({frame->isVisible(), frame->isMinimized(), frame->isMaximized()});
+    return seen;
+}
+
+// Another frame of the area than this one shows maximised.
+bool OtherMaximised(const QMdiArea *area, const QMdiSubWindow *frame)
+{
+    QList<QMdiSubWindow *> others = area->subWindowList();
+    others.removeAll(frame);
+    return AnyMaximised(Seen(others));
+}
+
+} // namespace
+
 void frmMain::mnuWindowCascade_Click()
 {
     // The window in front takes the last place of the cascade and the others the places
     // before it in the order they opened, each on top of the one before, so every title bar
     // shows. The toolkit cascades the windows in the order they are stacked.
-    for (QMdiSubWindow *sub : CascadeOrder(mdiArea)) {
-        if (!sub->isMinimized())
-            sub->raise();
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i : CascadeOrder(windows.size(), windows.indexOf(mdiArea->activeSubWindow()))) {
+        if (!windows.at(i)->isMinimized())
+            windows.at(i)->raise();
     }
     const QMdiArea::WindowOrder kept = mdiArea->activationOrder();
     mdiArea->setActivationOrder(QMdiArea::StackingOrder);
@@ -154,27 +176,38 @@ void frmMain::NextDocumentWindow(bool forward)
     ShowDocumentWindow(windows.at(NextInTurn(windows.size(), windows.indexOf(mdiArea->activeSubWindow()), forward)));
 }
 
-void frmMain::NextAfterMinimised(QMdiSubWindow *minimised, QMdiSubWindow *wasInFront)
+bool frmMain::BringForwardAfter(QMdiSubWindow *leaving, QMdiSubWindow *wasInFront)
 {
     // The window in front before the click comes back as it was; the next one in the
     // order the window keys go comes forward in the stored state.
-    QMdiSubWindow *next = ComesForwardAfterMinimise(mdiArea, minimised, wasInFront);
-    if (!next)
-        return;
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const qsizetype at =
+        ForwardAfterLeaving(Seen(windows), windows.indexOf(leaving), windows.indexOf(mdiArea->activeSubWindow()),
+                            wasInFront ? windows.indexOf(wasInFront) : -1);
+    if (at < 0)
+        return false;
+    QMdiSubWindow *next = windows.at(at);
     if (next != wasInFront && ChildState() == ChildWindowState::Maximised && !next->isMaximized())
         next->showMaximized();
     ShowDocumentWindow(next);
+    return true;
 }
 
 void frmMain::NoteComingForward(QMdiSubWindow *sub)
 {
-    m_comingForward = ComingForwardMaximised(mdiArea, sub);
+    // The toolkit maximises a frame coming forward while another is maximised.
+    m_comingForward = OtherMaximised(mdiArea, sub) ? sub : nullptr;
 }
 
 bool frmMain::Covered(const frmDocument *doc) const
 {
     const auto *frame = doc ? qobject_cast<const QMdiSubWindow *>(doc->parentWidget()) : nullptr;
-    return CoveredBy(mdiArea, frame, m_comingForward);
+    if (!frame)
+        return false;
+    const NotedComing coming = !m_comingForward           ? NotedComing::None
+                               : m_comingForward == frame ? NotedComing::This
+                                                          : NotedComing::Another;
+    return CoveredBy(frame->isMaximized(), coming, coming == NotedComing::None && OtherMaximised(mdiArea, frame));
 }
 
 void frmMain::ShowDocumentWindow(QMdiSubWindow *sub)

@@ -12,12 +12,17 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 class RecipeWindowFixture : public MainWindowFixture
 {
@@ -50,6 +55,35 @@ protected:
             QTest::mouseDClick(window, Qt::LeftButton, {}, at);
         else
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    }
+    // Two clicks at a point of a widget, the second right after the first, as the window
+    // system stamps them: within the double-click interval, so the toolkit takes the second
+    // press for a double-click. The first is let go at firstLetGo (off the button it pressed:
+    // the brewer changed his mind) or where it was pressed.
+    static void TwoQuickClicks(const QWidget *widget, QPoint point, std::optional<QPoint> firstLetGo = {})
+    {
+        QWidget *top = widget->window();
+        QWindow *window = top->windowHandle();
+        const QPoint at = widget->mapTo(top, point), letGo = firstLetGo ? widget->mapTo(top, *firstLetGo) : at;
+        QTest::mouseMove(window, widget->mapTo(top, QPoint(-1, -1)));
+        QTest::mouseMove(window, at);
+        const struct {
+            QEvent::Type type;
+            QPoint where;
+            Qt::MouseButtons buttons;
+        } events[] = {
+            {QEvent::MouseButtonPress, at, Qt::LeftButton},    {QEvent::MouseMove, letGo, Qt::LeftButton},
+            {QEvent::MouseButtonRelease, letGo, Qt::NoButton}, {QEvent::MouseMove, at, Qt::NoButton},
+            {QEvent::MouseButtonPress, at, Qt::LeftButton},    {QEvent::MouseButtonRelease, at, Qt::NoButton},
+        };
+        for (const auto &e : events) {
+            qt_handleMouseEvent(window, e.where, window->mapToGlobal(e.where), e.buttons,
+                                e.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, e.type, {},
+                                ++QTest::lastMouseTimestamp);
+            QCoreApplication::processEvents();
+        }
+        // A click the test sends next is a click of its own.
+        QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
     }
     // A click where the pointer already rests: the window system sends the press with no move
     // before it (nor does it when moves sent together reach the program as one, to where the
@@ -86,6 +120,54 @@ protected:
             ClickMenuBarButton(onMenuBar);
         else
             ClickTitleBar(frame, onTitleBar);
+    }
+    // The pointer brought onto a part of the frame's title bar (onto its icon at the left end
+    // of the menu bar while maximised): where it is, in the main window's terms.
+    QPoint PointOn(QMdiSubWindow *frame, QStyle::SubControl part)
+    {
+        QPoint at;
+        if (const QWidget *icon = main->menuBar()->cornerWidget(Qt::TopLeftCorner); frame->isMaximized() && icon) {
+            at = icon->mapTo(main.get(), icon->rect().center());
+        } else {
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(frame, &layout);
+            at = frame->mapTo(main.get(), TitleBarPart(frame, part).center());
+        }
+        QTest::mouseMove(main->windowHandle(), at - QPoint(1, 1));
+        QTest::mouseMove(main->windowHandle(), at);
+        return at;
+    }
+    // The frame's own menu, opened by a press on the title (right button) or on the icon
+    // (left): the button's release lands in the menu, as the window system sends it there,
+    // and a key chooses. While maximised, the icon in the menu bar opens it as its click ends.
+    void ChooseInFrameMenu(QMdiSubWindow *frame, Qt::MouseButton button, QStyle::SubControl part, int key)
+    {
+        QWindow *window = main->windowHandle();
+        const bool onMenuBar = frame->isMaximized();
+        const QPoint at = PointOn(frame, part);
+        QPointer<QMenu> menu = frame->systemMenu();
+        auto choose = [=] {
+            if (!onMenuBar)
+                QTest::mouseRelease(window, button, {}, at);
+            QTest::keyClick(menu, Qt::Key(key));
+        };
+        // The menu opened on the title holds the press until it closes: it chooses once open.
+        const QMetaObject::Connection shown = QObject::connect(
+            menu, &QMenu::aboutToShow, menu, [=] { QMetaObject::invokeMethod(menu, choose, Qt::QueuedConnection); });
+        QTest::mousePress(window, button, {}, at);
+        if (onMenuBar)
+            QTest::mouseRelease(window, button, {}, at);
+        QObject::disconnect(shown);
+        // The one opened on the icon is still open: it chooses now.
+        if (menu)
+            QCoreApplication::sendPostedEvents(menu, QEvent::MetaCall);
+        ASSERT_TRUE(!menu || !menu->isVisible());
+        // The offscreen platform leaves that menu the active window once it has closed; a
+        // desktop hands the keys back to the main window.
+        if (onMenuBar && QApplication::activeWindow() != main.get()) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }));
+        }
     }
     void press(QKeyCombination key)
     {

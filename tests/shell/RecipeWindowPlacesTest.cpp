@@ -290,6 +290,112 @@ TEST_F(RecipeWindowPlacesTest, AClickReachesTheButtonOfAWindowThatCameForwardUnd
     }
 }
 
+// One click on a title-bar button acts once, however soon after the last click it comes: the
+// toolkit takes a second press within the double-click interval for a double-click, which its
+// title bar acts on only over the title. Each button clicked right after a click at the same
+// spot: the window in front minimised or closed, then the one that came forward under the
+// pointer; a minimised bar closed, restored or maximised, then the bar laid out in its place;
+// a button pressed at its edge and let go just off it, then clicked. With maximised windows
+// the frame's buttons stand in the menu bar.
+TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
+{
+    // A frame's button, where it shows it, in the terms of the widget returned.
+    auto button = [this](QMdiSubWindow *frame, QStyle::SubControl onTitleBar, QStyle::SubControl onMenuBar) {
+        const QWidget *shownBy = frame;
+        QRect rect;
+        if (frame->isMaximized()) {
+            rect = MenuBarFrameButton(main->menuBar(), onMenuBar, &shownBy);
+        } else {
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(frame, &layout);
+            rect = TitleBarPart(frame, onTitleBar);
+        }
+        return std::pair(shownBy, rect);
+    };
+    enum Ends { Closed, Minimised, Toggled, Restored };
+    const struct {
+        const char *how;
+        int windows;
+        bool bars;    // every window minimised first; the bar at the left is clicked
+        bool slipOff; // the first press at the button's edge, let go just off it
+        QStyle::SubControl onTitleBar, onMenuBar;
+        int left;             // the windows left open
+        Ends clicked, second; // what became of the window clicked, and of the one under the second click
+        Ends secondMaximised; // the same with maximised windows
+    } cases[] = {
+        {"minimise, then the window that came forward", 2, false, false, QStyle::SC_TitleBarMinButton,
+         QStyle::SC_MdiMinButton, 2, Minimised, Minimised, Minimised},
+        {"close, then the window that came forward", 2, false, false, QStyle::SC_TitleBarCloseButton,
+         QStyle::SC_MdiCloseButton, 0, Closed, Closed, Closed},
+        {"a bar's close, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarCloseButton,
+         QStyle::SC_TitleBarCloseButton, 1, Closed, Closed, Closed},
+        {"a bar's restore, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarNormalButton,
+         // (restored maximised, it covers the bars: the second click lands on it)
+         QStyle::SC_TitleBarNormalButton, 3, Restored, Restored, Minimised},
+        {"maximise, let go just off it first", 2, false, true, QStyle::SC_TitleBarMaxButton, QStyle::SC_MdiNormalButton,
+         2, Toggled, Toggled, Toggled},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            main->mnuFileCloseAll->trigger();
+            main->SetChildState(state);
+            for (int i = 0; i < c.windows; ++i) {
+                main->mnuFileNew->trigger();
+                // Normal windows at one place, on top of each other.
+                if (!maximised)
+                    FrameOf(main->ActiveChild())->setGeometry(40, 30, 700, 500);
+            }
+            const QList<frmDocument *> docs = main->Documents();
+            // Each minimised from the front, as the next comes forward.
+            for (qsizetype i = 0; c.bars && i < docs.size(); ++i)
+                main->mdiArea->activeSubWindow()->showMinimized();
+            WaitForInput();
+            // The window clicked first: the one in front, or the bar at the left; the one whose
+            // button comes to lie there: the other window, or the bar next to it.
+            QList<QPointer<QMdiSubWindow>> order;
+            for (frmDocument *doc : docs)
+                order.append(FrameOf(doc));
+            if (c.bars)
+                std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
+            else if (order.first() != main->mdiArea->activeSubWindow())
+                std::swap(order.first(), order.last());
+            const QPointer<QMdiSubWindow> clicked = order.at(0), second = order.at(1);
+            const auto [shownBy, rect] = button(clicked, c.onTitleBar, c.onMenuBar);
+            ASSERT_NE(shownBy, nullptr);
+            ASSERT_FALSE(rect.isEmpty());
+            if (c.slipOff)
+                TwoQuickClicks(shownBy, QPoint(rect.center().x(), rect.bottom()),
+                               QPoint(rect.center().x(), rect.bottom() + 2));
+            else
+                TwoQuickClicks(shownBy, rect.center());
+            WaitForInput();
+            EXPECT_EQ(main->Documents().size(), c.left);
+            auto expectEnded = [&](const QPointer<QMdiSubWindow> &frame, Ends ends, const char *which) {
+                switch (ends) {
+                case Closed:
+                    EXPECT_TRUE(frame.isNull()) << which;
+                    break;
+                case Minimised:
+                    EXPECT_TRUE(frame && frame->isMinimized()) << which;
+                    break;
+                case Toggled:
+                    EXPECT_TRUE(frame && frame->isMaximized() != maximised) << which;
+                    break;
+                case Restored:
+                    EXPECT_TRUE(frame && !frame->isMinimized() && frame->isMaximized() == maximised) << which;
+                    break;
+                }
+            };
+            expectEnded(clicked, c.clicked, "the window clicked first");
+            if (!c.slipOff)
+                expectEnded(second, maximised ? c.secondMaximised : c.second, "the window clicked second");
+        }
+    }
+}
+
 // A click on the close button of a window behind closes that window alone: the window in
 // front stays in front, in its state, above the others and with its control, so a digit
 // typed next lands there. The press that starts the click brings the window behind forward
@@ -356,8 +462,11 @@ TEST_F(RecipeWindowPlacesTest, ClosingAWindowBehindLeavesTheWindowInFrontInFront
 }
 
 // The window in front closed, by its own close button (on its title bar, or at the right end
-// of the menu bar while maximised), Ctrl+F4 or File > Close, brings the next one in the order
-// they opened forward, in the stored state and with its control.
+// of the menu bar while maximised), Close in its icon's menu, Ctrl+F4 (also after its menu was
+// left with Esc) or File > Close, brings forward the next one in the order they opened that is
+// not minimised, in the stored state and with its control, so letters typed at once land
+// there: unchanged, or changed and answered No. A minimised one next in that order stays
+// minimised (the toolkit would make its bar the window in front, with the keys nowhere).
 TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
 {
     const struct {
@@ -370,20 +479,61 @@ TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
          }},
         {"Ctrl+F4", [this](frmDocument *) { press(Qt::CTRL | Qt::Key_F4); }},
         {"File > Close", [this](frmDocument *) { main->mnuFileClose->trigger(); }},
+        {"Close in its icon's menu",
+         [this](frmDocument *doc) {
+             ChooseInFrameMenu(FrameOf(doc), Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_C);
+         }},
+        {"its icon's menu left with Esc, then Ctrl+F4",
+         [this](frmDocument *doc) {
+             ChooseInFrameMenu(FrameOf(doc), Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_Escape);
+             press(Qt::CTRL | Qt::Key_F4);
+         }},
+    };
+    const struct {
+        const char *how;
+        bool nextMinimised, changed;
+    } cases[] = {
+        {"the next one shown", false, false},
+        {"the next one minimised", true, false},
+        {"the next one minimised, changed and answered No", true, true},
     };
     for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
         const bool maximised = state == ChildWindowState::Maximised;
         SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
         for (const auto &close : closes) {
             SCOPED_TRACE(close.how);
-            const QList<frmDocument *> docs = ThreeWindows(state);
-            ASSERT_EQ(InFront(), TitleOf(docs[1]));
-            close.close(docs[1]);
-            ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[2]}));
-            EXPECT_EQ(InFront(), TitleOf(docs[2]));
-            EXPECT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
-            EXPECT_EQ(FocusName(), "gridGrain");
-            EXPECT_EQ(main->ChildState(), state);
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.how);
+                const QList<frmDocument *> docs = ThreeWindows(state);
+                if (c.nextMinimised) {
+                    docs[2]->BringForward();
+                    Minimise(docs[2]);
+                    docs[1]->BringForward();
+                }
+                ASSERT_EQ(InFront(), TitleOf(docs[1]));
+                Inside(docs[1])->Changed = c.changed;
+                {
+                    ScriptedMessages asked;
+                    if (c.changed)
+                        asked.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"))
+                            .keyboardAwayWhileAnswered();
+                    close.close(docs[1]);
+                    EXPECT_EQ(asked.shown().size(), c.changed ? 1 : 0);
+                }
+                ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[2]}));
+                frmDocument *next = c.nextMinimised ? docs[0] : docs[2];
+                EXPECT_EQ(InFront(), TitleOf(next));
+                EXPECT_EQ(main->ActiveChild(), next);
+                EXPECT_EQ(FrameOf(next)->isMaximized(), maximised);
+                EXPECT_EQ(FocusName(), controls.value(next)->objectName().toStdString());
+                EXPECT_EQ(FrameOf(docs[2])->isMinimized(), c.nextMinimised);
+                EXPECT_EQ(main->ChildState(), state);
+                if (c.nextMinimised) {
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hop"));
+                    EXPECT_EQ(Inside(docs[0])->txtNotes->toPlainText(), QStringLiteral("hop"));
+                    Inside(docs[0])->Changed = false;
+                }
+            }
         }
     }
 }
@@ -396,41 +546,10 @@ TEST_F(RecipeWindowPlacesTest, ClosingTheWindowInFrontBringsTheNextOneForward)
 // opened comes forward, not the one in front before the press.
 TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardByAPressLeavesAsTheWindowInFront)
 {
-    // The pointer brought onto a part of the frame's title bar: where it is, in the main
-    // window's terms.
-    auto pointOn = [this](QMdiSubWindow *frame, QStyle::SubControl part) {
-        QEvent layout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(frame, &layout);
-        const QPoint at = frame->mapTo(main.get(), TitleBarPart(frame, part).center());
-        QTest::mouseMove(main->windowHandle(), at - QPoint(1, 1));
-        QTest::mouseMove(main->windowHandle(), at);
-        return at;
-    };
-    // The frame's own menu, opened by a press on the title (right button) or on the icon
-    // (left): the button's release lands in the menu, as the window system sends it there,
-    // and a key chooses.
-    auto frameMenu = [&](QMdiSubWindow *frame, Qt::MouseButton button, QStyle::SubControl part, int key) {
-        QWindow *window = main->windowHandle();
-        const QPoint at = pointOn(frame, part);
-        QPointer<QMenu> menu = frame->systemMenu();
-        auto choose = [=] {
-            QTest::mouseRelease(window, button, {}, at);
-            QTest::keyClick(menu, Qt::Key(key));
-        };
-        // The menu opened on the title holds the press until it closes: it chooses once open.
-        const QMetaObject::Connection shown = QObject::connect(
-            menu, &QMenu::aboutToShow, menu, [=] { QMetaObject::invokeMethod(menu, choose, Qt::QueuedConnection); });
-        QTest::mousePress(window, button, {}, at);
-        QObject::disconnect(shown);
-        // The one opened on the icon is still open: it chooses now.
-        if (menu)
-            QCoreApplication::sendPostedEvents(menu, QEvent::MetaCall);
-        ASSERT_TRUE(!menu || !menu->isVisible());
-    };
     // A press on a part of the title bar, moved off and released there.
     auto pressAndMoveOff = [&](QMdiSubWindow *frame, QStyle::SubControl part, QPoint by) {
         QWindow *window = main->windowHandle();
-        const QPoint at = pointOn(frame, part);
+        const QPoint at = PointOn(frame, part);
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QTest::mouseMove(window, at + by);
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
@@ -441,14 +560,14 @@ TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardByAPressLeavesAsTheWindowInF
         std::function<void(QMdiSubWindow *)> act;
     } cases[] = {
         {"its menu on the title: Minimize", false,
-         [&](QMdiSubWindow *f) { frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_N); }},
+         [&](QMdiSubWindow *f) { ChooseInFrameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_N); }},
         {"its menu on the icon: Minimize", false,
-         [&](QMdiSubWindow *f) { frameMenu(f, Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_N); }},
+         [&](QMdiSubWindow *f) { ChooseInFrameMenu(f, Qt::LeftButton, QStyle::SC_TitleBarSysMenu, Qt::Key_N); }},
         {"its menu on the title: Close", true,
-         [&](QMdiSubWindow *f) { frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_C); }},
+         [&](QMdiSubWindow *f) { ChooseInFrameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_C); }},
         {"its menu left with Esc, then Ctrl+F4", true,
          [&](QMdiSubWindow *f) {
-             frameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_Escape);
+             ChooseInFrameMenu(f, Qt::RightButton, QStyle::SC_TitleBarLabel, Qt::Key_Escape);
              press(Qt::CTRL | Qt::Key_F4);
          }},
         {"its title dragged, then Ctrl+F4", true,
@@ -1053,6 +1172,36 @@ TEST_F(RecipeWindowPlacesTest, ASwitchAmongMaximisedWindowsLaysOutNoWindowBehind
     WaitForInput();
     for (const frmDocument *doc : docs)
         EXPECT_GT(resized.value(doc), 0) << TitleOf(doc) << " shown again";
+}
+
+// Every window minimised: a bar closed by its own button, while another bar is in front,
+// brings no window back. A minimised window is not the window in front that a click on
+// another window's button leaves in front; the others stay minimised and no control of
+// theirs, out of sight, gets the letters typed next.
+TEST_F(RecipeWindowPlacesTest, ABarClosedWhileEveryWindowIsMinimisedBringsNoneBack)
+{
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        const QList<frmDocument *> docs = ThreeWindows(state);
+        // Each from the front: the next comes forward, until the last stays there.
+        for (int i : {1, 2, 0})
+            Minimise(docs[i]);
+        ASSERT_EQ(InFront(), TitleOf(docs[0]));
+        ClickTitleBar(FrameOf(docs[2]), QStyle::SC_TitleBarCloseButton);
+        ASSERT_EQ(main->Documents(), (QList<frmDocument *>{docs[0], docs[1]}));
+        QWidget *focus = QApplication::focusWidget();
+        for (frmDocument *doc : {docs[0], docs[1]}) {
+            EXPECT_TRUE(FrameOf(doc)->isMinimized()) << TitleOf(doc);
+            EXPECT_FALSE(focus && doc->isAncestorOf(focus))
+                << "the keys are in " << FocusName() << " of " << TitleOf(doc) << ", minimised";
+        }
+        QTest::keyClicks(focus ? focus : main.get(), QStringLiteral("zz"));
+        for (frmDocument *doc : {docs[0], docs[1]})
+            EXPECT_FALSE(Inside(doc)->Changed) << TitleOf(doc);
+        EXPECT_EQ(Inside(docs[0])->txtNotes->toPlainText(), QString());
+        for (frmDocument *doc : {docs[0], docs[1]})
+            Inside(doc)->Changed = false;
+    }
 }
 
 // The window in front closes, after the question, while every other one is minimised. With

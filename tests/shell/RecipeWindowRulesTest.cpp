@@ -28,13 +28,19 @@ TEST(RecipeWindowRulesTest, TheWindowKeysGoRoundInTheOrderTheWindowsOpened)
     EXPECT_EQ(NextInTurn(0, -1, true), -1);
 }
 
-TEST(RecipeWindowRulesTest, AfterAMinimiseTheFrontBeforeTheClickOrTheNextShownWindowComesForward)
+TEST(RecipeWindowRulesTest, AfterAMinimiseOrACloseTheFrontBeforeTheClickOrTheNextShownWindowComesForward)
 {
     const struct {
         const char *how;
         QList<WindowSeen> opened;
         qsizetype minimised, active, frontBefore, next;
     } cases[] = {
+        // A window closing is still among them as it asks.
+        {"closing, the next minimised: the one after it", {kShown, kShown, kMinimised, kShown}, 1, 1, -1, 3},
+        {"closing, the next ones minimised: wraps round", {kShown, kShown, kMinimised}, 1, 1, -1, 0},
+        {"closing, every other minimised: none", {kMinimised, kShown, kMinimised}, 1, 1, -1, -1},
+        {"closing behind: the front before the click", {kShown, kShown, kShown}, 0, 0, 2, 2},
+        {"closing behind, the front before it minimised: the next", {kShown, kMinimised, kMinimised}, 0, 0, 2, -1},
         {"the active one: the next", {kMinimised, kShown, kShown}, 0, 0, -1, 1},
         {"the last: wraps round", {kShown, kShown, kMinimised}, 2, 2, -1, 0},
         {"passes minimised and hidden ones", {kMinimised, kMinimised, kHidden, kShown}, 1, 1, -1, 3},
@@ -46,7 +52,35 @@ TEST(RecipeWindowRulesTest, AfterAMinimiseTheFrontBeforeTheClickOrTheNextShownWi
         {"not among the windows: none", {kShown, kShown}, -1, -1, 0, -1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ForwardAfterMinimise(c.opened, c.minimised, c.active, c.frontBefore), c.next) << c.how;
+        EXPECT_EQ(ForwardAfterLeaving(c.opened, c.minimised, c.active, c.frontBefore), c.next) << c.how;
+}
+
+TEST(RecipeWindowRulesTest, AWindowLiesCoveredBehindAMaximisedOneOrTheOneComingForward)
+{
+    EXPECT_FALSE(AnyMaximised({}));
+    EXPECT_FALSE(AnyMaximised({kShown, kMinimised}));
+    EXPECT_TRUE(AnyMaximised({kShown, {true, false, true}}));
+    EXPECT_FALSE(AnyMaximised({{false, false, true}})) << "a hidden one";
+    const struct {
+        bool maximised;
+        NotedComing coming;
+        bool otherMaximised, covered;
+    } cases[] = {
+        {false, NotedComing::None, true, true},     {false, NotedComing::None, false, false},
+        {false, NotedComing::Another, false, true}, {false, NotedComing::This, true, false},
+        {true, NotedComing::Another, true, false},  {true, NotedComing::None, true, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CoveredBy(c.maximised, c.coming, c.otherMaximised), c.covered)
+            << c.maximised << " " << int(c.coming) << " " << c.otherMaximised;
+}
+
+TEST(RecipeWindowRulesTest, CascadeStacksTheWindowInFrontLast)
+{
+    EXPECT_EQ(CascadeOrder(4, 1), (QList<qsizetype>{0, 2, 3, 1}));
+    EXPECT_EQ(CascadeOrder(3, 2), (QList<qsizetype>{0, 1, 2}));
+    EXPECT_EQ(CascadeOrder(3, -1), (QList<qsizetype>{0, 1, 2}));
+    EXPECT_TRUE(CascadeOrder(0, -1).isEmpty());
 }
 
 TEST(RecipeWindowRulesTest, AWindowPutBackLiesWithinTheRoomAndNoLargerThanIt)
