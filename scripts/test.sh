@@ -20,6 +20,8 @@ rm -rf "$build/test-results"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
+# Each entry's limit, which catches a hang, is in tests/CMakeLists.txt; this one is for an
+# entry that names none.
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 | tee "$log" || status=1
 
 # The summary: the unit test cases (from the programs' JSON reports) and ctest's runs.

@@ -78,12 +78,16 @@ make_install() {
 }
 
 # An X server of our own: Xvfb picks a free display and writes its number when it is ready.
+# It claims the number by binding the display's socket, which only one server can, so
+# servers started at once never share one. Its start is waited for without a clock: it
+# takes seconds on a busy machine, and a hung start is caught by the script's limit in
+# ctest; a server that ends instead closes the pipe, and says why in its output.
 mkfifo "$tmp/display"
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
 disp=""
-read -r -t "$limit" disp <"$tmp/display" || true
-[ -n "$disp" ] || { echo "FAIL: Xvfb did not start within ${limit}s"; exit 1; }
+read -r disp <"$tmp/display" || true
+[ -n "$disp" ] || { echo "FAIL: Xvfb ended without a display:"; grep -v '^>\|^$' "$tmp/xvfb.log"; exit 1; }
 export DISPLAY=":$disp"
 
 # The window manager, with its default set-up and a home of its own; it says when it
@@ -94,9 +98,12 @@ mkdir -p "$tmp/wm-home"
 HOME="$tmp/wm-home" XDG_CONFIG_HOME="$tmp/wm-home" XDG_CACHE_HOME="$tmp/wm-home" \
   openbox --sm-disable --startup "sh -c 'echo up >$tmp/wm'" >"$tmp/wm.log" 2>&1 &
 wm_pid=$!
+# Without a clock too: until it says so or has ended.
 wm_state=""
-read -r -t "$limit" -u "$wm_up" wm_state || true
-[ "$wm_state" = up ] || { echo "FAIL: openbox did not start within ${limit}s: $(cat "$tmp/wm.log")"; exit 1; }
+until [ "$wm_state" = up ]; do
+  kill -0 "$wm_pid" 2>/dev/null || { echo "FAIL: openbox ended: $(cat "$tmp/wm.log")"; exit 1; }
+  read -r -t 1 -u "$wm_up" wm_state || true
+done
 
 # Wake-ups: a line arrives on fd $changes whenever a file in the watched folder is
 # written; watch_folder DIR moves the watch there (the folder of the program's state file)

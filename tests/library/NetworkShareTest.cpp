@@ -56,7 +56,8 @@ void RunEmulated(const QByteArray &client, const QByteArray &cases, int lockErro
     const QString folder = QFileInfo(share.path()).canonicalFilePath();
     const QString report = results.filePath(QStringLiteral("report.json"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT", "GTEST_FILTER"})
+    for (const char *name :
+         {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT", "GTEST_FILTER", "MW_TEST_CASES"})
         environment.remove(QString::fromLatin1(name));
     const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
     environment.insert(QStringLiteral("LD_PRELOAD"),

@@ -1,6 +1,7 @@
 // Shared main of every test program: an offscreen application, settings and the user's
 // database kept in a temporary folder, seams that fail the test on any unscripted box, and
 // an application object that fails the test when an exception leaves an event handler.
+#include "EntryCases.h"
 #include "ScriptedMessages.h"
 
 #include "platform/GuardedCall.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
 
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    NarrowToEntryCases();
     InstallFailingResponders();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ButtonsUpBetweenTests);
     return RUN_ALL_TESTS();
