@@ -98,11 +98,19 @@ mkdir -p "$tmp/wm-home"
 HOME="$tmp/wm-home" XDG_CONFIG_HOME="$tmp/wm-home" XDG_CACHE_HOME="$tmp/wm-home" \
   openbox --sm-disable --startup "sh -c 'echo up >$tmp/wm'" >"$tmp/wm.log" 2>&1 &
 wm_pid=$!
-# Without a clock too: until it says so or has ended.
+# Without a clock too: until it says so or has ended. A read cut short by its second keeps
+# what it read, and the rest comes with the next: a busy machine can stop the script between
+# two letters of the line, and the line taken in halves never read "up".
 wm_state=""
 until [ "$wm_state" = up ]; do
   kill -0 "$wm_pid" 2>/dev/null || { echo "FAIL: openbox ended: $(cat "$tmp/wm.log")"; exit 1; }
-  read -r -t 1 -u "$wm_up" wm_state || true
+  part=""
+  if read -r -t 1 -u "$wm_up" part; then
+    wm_state+=$part
+    [ "$wm_state" = up ] || wm_state=""
+  else
+    wm_state+=$part
+  fi
 done
 
 # Wake-ups: a line arrives on fd $changes whenever a file in the watched folder is
