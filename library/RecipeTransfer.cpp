@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -185,9 +186,10 @@ protected:
 };
 
 // A long transfer shows how far it has come, and the windows behind it go on painting;
-// the progress window is modal, so nothing else starts meanwhile. A transfer over in a
-// moment shows nothing, and neither does one waiting for an answer: the window goes while
-// a question is asked and comes back once the transfer has gone on for a while again.
+// the progress window is modal, so nothing else starts meanwhile, and what the brewer types
+// or clicks is handled once it is over. A transfer over in a moment shows nothing, and
+// neither does one waiting for an answer: the window goes while a question is asked and
+// comes back once the transfer has gone on for a while again.
 class TransferProgress
 {
 public:
@@ -205,7 +207,9 @@ public:
             m_window->show();
         }
         m_window->Bar->setValue(done);
-        QCoreApplication::processEvents();
+        // Input waits for the transfer's end, as while an export waits for its file: handed
+        // to the modal window meanwhile it would be lost.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void Pause()
     {

@@ -127,6 +127,7 @@ void frmMain::mnuFileImport_Click()
 void frmMain::mnuFileExport_Click()
 {
     ExportRecipesCommand(ExchangeDialogSteps(this));
+    HandOnHeldInput();
 }
 
 void frmMain::ImportExchangeFile(const QString &path)

@@ -232,7 +232,8 @@ main_has_focus() {
   return 1
 }
 focus_main() {
-  until_ok "$limit" main_has_focus || fail "the main window did not get the focus within ${limit}s"
+  until_ok "$limit" main_has_focus \
+    || fail "the main window did not get the focus within ${limit}s (X has it on $(xdotool getwindowfocus 2>/dev/null || true), the main window is $main_window)"
 }
 
 # The modal dialog in front has the keyboard: the program counts it active and X gives it

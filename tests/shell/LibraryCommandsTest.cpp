@@ -19,12 +19,14 @@
 #include "library/NodeKey.h"
 #include "library/RecipeChooser.h"
 #include "library/RecipeLibraryOps.h"
+#include "library/RecipeTransfer.h"
 #include "library/frmChooseFolder.h"
 #include "library/frmExplorer.h"
 #include "library/frmImportExport.h"
 #include "library/frmNameConflict.h"
 #include "library/frmOpenSave.h"
 #include "library/frmStylesNotImported.h"
+#include "platform/BusyWait.h"
 #include "platform/SystemServices.h"
 #include "shell/SingleInstance.h"
 #include "tests/support/documents/DocumentAccess.h"
@@ -533,10 +535,10 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
 
     int moments = 0; // waited for the other program
     bool boxShown = false, painted = false, waitCursor = false, keyWhileWaiting = false, keyAfter = false;
-    bool over = false;
+
     EventWatch keys(qApp, [&](QObject *receiver, QEvent *event) {
         if (event->type() == QEvent::KeyPress && receiver->isWidgetType())
-            (over ? keyAfter : keyWhileWaiting) = true;
+            (BusyWaiting() ? keyWhileWaiting : keyAfter) = true;
     });
     EventWatch paints(&doc, [&](QObject *, QEvent *event) {
         if (event->type() == QEvent::Paint && moments > 0 && other >= 0) {
@@ -558,8 +560,11 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
         if (moments == 50 && other >= 0)
             letGo(); // never painted: the test ends without the bound of the wait
     });
+    // The transfer shows its progress window as soon as it writes, as on a busy machine,
+    // where it runs past the window's delay: the key held back must outlast that window too.
+    SetTransferProgressDelay(0);
     main->mnuFileExport->trigger();
-    over = true;
+    SetTransferProgressDelay(100);
     SetExportWaitHook(nullptr);
     answer.stop();
     SetMessageResponder(scripted);
