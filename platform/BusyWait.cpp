@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <ctime>
-#include <utility>
 
 namespace {
 
-int g_waits = 0;     // nested
-bool g_held = false; // input may have been held back since the last hand-on
+int g_waits = 0; // nested
 
 bool AWindowShows()
 {
@@ -38,15 +36,7 @@ void BusyWait(int milliseconds)
         Waiting() { ++g_waits; }
         ~Waiting() { --g_waits; }
     } waiting;
-    g_held = true;
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-}
-
-void HandOnHeldInput()
-{
-    if (!std::exchange(g_held, false) || BusyWaiting())
-        return;
-    QCoreApplication::processEvents();
 }

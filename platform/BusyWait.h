@@ -8,6 +8,3 @@
 bool BusyWaiting();
 // Waits milliseconds so; where no window shows, there is nothing to paint, and it sleeps.
 void BusyWait(int milliseconds);
-// Input held back by a wait stays queued until the window system next sends something,
-// which may be long after the wait: the command whose work waited hands it on as it ends.
-void HandOnHeldInput();

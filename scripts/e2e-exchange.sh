@@ -119,9 +119,9 @@ fi
 
 # File > Export again over mine.mwr while another program holds it: once the question
 # whether to replace it is answered, the box is gone and the program goes on handling its
-# window's events (it rewrites its report) under the wait cursor, while a key typed
-# meanwhile (Ctrl+N) waits; the other program lets go, the export goes ahead and the key
-# then opens a new recipe window.
+# window's events (it rewrites its report) under the wait cursor; the other program lets
+# go and the export goes ahead. (That input typed meanwhile waits for the export's end is
+# held by tests/shell/LibraryCommandsTest.cpp, which queues it as the window system does.)
 mkfifo "$tmp/hold.in"
 "$build/bin/mw_e2e_hold" "$file" <"$tmp/hold.in" >"$tmp/hold.out" 2>&1 &
 holder_pid=$!
@@ -135,21 +135,14 @@ wait_for modal ""
 [ -z "$(xdotool search --onlyvisible --name '^Export Recipes$' 2>/dev/null || true)" ] \
   || fail "the answered box is still on the screen"
 shot 05-export-waits
-focus_main
-xdotool key ctrl+n
-next_change
 is busy 1 || fail "the export did not wait for the other program"
-is documents 0 || fail "a key was handled while the export waited"
 exec 7>&- # the holder lets go
 wait_for busy 0
 wait "$holder_pid" || fail "the holder failed: $(cat "$tmp/hold.out")"
-wait_for documents 1
 if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
   [ "$out" = 3 ] || fail "the export over the held file left $out recipes"
 fi
-menu f mnuFile c
-wait_for documents 0
 
 # The explorer deletes the folder with its two recipes.
 menu t mnuTools e

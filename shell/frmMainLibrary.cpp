@@ -127,7 +127,6 @@ void frmMain::mnuFileImport_Click()
 void frmMain::mnuFileExport_Click()
 {
     ExportRecipesCommand(ExchangeDialogSteps(this));
-    HandOnHeldInput();
 }
 
 void frmMain::ImportExchangeFile(const QString &path)
