@@ -5,6 +5,7 @@
 
 #include "library/ExchangeCommands.h"
 #include "library/MWTree.h"
+#include "library/RecipeTransfer.h"
 #include "library/frmExplorer.h"
 #include "platform/BusyWait.h"
 #include "platform/GuardedCall.h"
@@ -143,6 +144,14 @@ void frmMain::AcceptDroppedFiles()
 {
     setAcceptDrops(true);
     installEventFilter(new FileDrops(this));
+}
+
+void frmMain::TimeTransferProgress()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("MALTWRIGHT_PROGRESS_MS", &ok);
+    if (ok && ms >= 0)
+        SetTransferProgressDelay(ms);
 }
 
 void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &commandLine)
