@@ -13,6 +13,7 @@
 #include "library/frmChooseFolder.h"
 #include "library/frmImportExport.h"
 #include "library/frmStylesNotImported.h"
+#include "platform/BusyWait.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/RemovedFolders.h"
@@ -215,14 +216,21 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
                != vbYes)
         return {};
 
+    TransferResult result;
+    std::optional<QString> refusal;
     try {
-        return ExportRecipesToFile(*main, choice->Names, path, choice->Append);
+        result = ExportRecipesToFile(*main, choice->Names, path, choice->Append);
     } catch (const ExchangeFileError &e) {
-        MsgBox(NotRecognizedText(path, e.description()), vbOKOnly, kError);
+        refusal = NotRecognizedText(path, e.description());
     } catch (const AppError &e) {
-        MsgBox(e.description(), vbOKOnly, kError);
+        refusal = e.description();
     }
-    return {};
+    // What the brewer typed or clicked while the export waited or wrote is handled now, in
+    // the windows it was made in, before the refusal's box would take it.
+    HandOnHeldInput();
+    if (refusal)
+        MsgBox(*refusal, vbOKOnly, kError);
+    return result;
 }
 
 ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)

@@ -107,7 +107,8 @@ void frmMain::mnuToolsExplorer_Click()
 
 namespace {
 
-// After an import the tree takes the recipes it wrote and loses those it replaced.
+// After an import the tree takes the recipes it wrote and loses those it replaced; then
+// what the brewer typed or clicked while the transfer ran is handled.
 void AfterImport(frmMain &main, const ImportOutcome &outcome)
 {
     if (outcome.Transferred) {
@@ -116,6 +117,7 @@ void AfterImport(frmMain &main, const ImportOutcome &outcome)
                     [&outcome] { UpdateRecipeTreeAfterImport(outcome); });
     }
     main.CheckEnableDelete();
+    HandOnHeldInput();
 }
 
 } // namespace
