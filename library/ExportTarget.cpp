@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -70,7 +71,9 @@ public:
             CannotWriteExport(m_target.filePath(), QStringLiteral("that file is in use by another program. Try again "
                                                                   "once that program is done with it."));
     }
-    // Waits a moment before the next try.
+    // Waits a moment before the next try: the first 20 ms, each a quarter longer than the one
+    // before, up to a quarter of a second. A wait over in a moment ends soon after; a long one
+    // wakes the program a few times a second.
     void operator()()
     {
         Check();
@@ -79,12 +82,14 @@ public:
         if (g_waitHook)
             g_waitHook();
         // The windows paint meanwhile (a box just answered goes from the screen); input waits.
-        BusyWait(20);
+        BusyWait(m_moment);
+        m_moment = std::min(m_moment + m_moment / 4, 250);
     }
 
 private:
     const QFileInfo &m_target;
     QElapsedTimer m_clock;
+    int m_moment = 20;
     std::optional<WaitCursor> m_cursor;
 };
 

@@ -36,10 +36,11 @@
 // its process, killed or not, and leaves no file anywhere.
 //
 // A second export waits for the first under the wait cursor, the windows painting meanwhile
-// and input waiting for its end (platform/BusyWait.h), and past the bound (10 s) is refused
-// in words: 'Could not write "<target>": that file is in use by another program. Try again
-// once that program is done with it.' (the first may be writing it, or asking its brewer a
-// question); the file stays as it was.
+// and input waiting for its end (platform/BusyWait.h), looking again at moments that grow
+// from 20 ms to a quarter of a second, so a long wait costs less than a sleep of 20 ms
+// between looks; past the bound (10 s) it is refused in words: 'Could not write "<target>":
+// that file is in use by another program. Try again once that program is done with it.'
+// (the first may be writing it, or asking its brewer a question); the file stays as it was.
 //
 // Just before the rename the export checks that the name still names the file it held,
 // unchanged (Unchanged): a program that takes no lock (an earlier version, a user copying

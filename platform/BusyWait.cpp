@@ -95,9 +95,14 @@ void BusyWait(int milliseconds)
         return;
     }
     const Holding holding;
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(kHeld);
+    // The event loop sleeps until the moment is over or something is to be painted.
+    QTimer moment;
+    moment.setSingleShot(true);
+    moment.setTimerType(Qt::PreciseTimer);
+    moment.start(milliseconds);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    while (moment.isActive())
+        dispatcher->processEvents(kHeld | QEventLoop::WaitForMoreEvents);
 }
 
 void BusyPaint()
