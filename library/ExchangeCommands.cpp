@@ -135,11 +135,12 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
 {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
     RemoveStaleWorkingFiles(target);
+    ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound
     for (int attempt = 1;; ++attempt) {
         std::optional<ExportWorkingFile> working(std::in_place, target);
         if (NamesFileAt(working->folder(), target, main.path()))
             throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
-        std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked());
+        std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
         // Appending reads the older file, which must be an exchange file; replacing does not.
         std::optional<Database> older;
         if (append && held->Exists())
