@@ -1174,6 +1174,101 @@ TEST_F(RecipeWindowPlacesTest, ASwitchAmongMaximisedWindowsLaysOutNoWindowBehind
         EXPECT_GT(resized.value(doc), 0) << TitleOf(doc) << " shown again";
 }
 
+// The shows and the new sizes of widgets as they come, by where the widget lies then: within
+// the frame of the window leaving, the frame of the window coming forward or its recipe, or
+// the menu bar (where a maximised frame puts its buttons).
+class ShowsAndSizes : public QObject
+{
+public:
+    ShowsAndSizes(QMdiSubWindow *leaving, QMdiSubWindow *coming, QMenuBar *bar)
+        : m_leaving(leaving), m_coming(coming), m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowsAndSizes() override { qApp->removeEventFilter(this); }
+    int leavingShown = 0, leavingResized = 0, comingShown = 0, comingResized = 0, shownInMenuBar = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool shown = event->type() == QEvent::Show, resized = event->type() == QEvent::Resize;
+        if (!widget || !(shown || resized))
+            return false;
+        if (m_leaving && (widget == m_leaving || m_leaving->isAncestorOf(widget)))
+            ++(shown ? leavingShown : leavingResized);
+        else if (shown && widget == m_coming)
+            ++comingShown;
+        else if (resized && m_coming && widget == m_coming->widget())
+            ++comingResized;
+        else if (shown && m_bar->isAncestorOf(widget))
+            ++shownInMenuBar;
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_leaving, m_coming;
+    QMenuBar *m_bar;
+};
+
+// The window in front leaving (closed by Ctrl+F4, also after the question, or its close
+// button; minimised by its own button) brings the next one forward laid out and shown once:
+// with maximised windows its frame shows once, at its new size, and puts its buttons into the
+// menu bar once; with normal ones it shows as it was. A closing window goes as it is, not made
+// normal, laid out or shown again on its way out.
+TEST_F(RecipeWindowPlacesTest, TheWindowComingForwardAsTheOneInFrontLeavesIsLaidOutOnce)
+{
+    const struct {
+        const char *how;
+        bool closes, changed;
+        QStyle::SubControl onTitleBar, onMenuBar;
+    } ways[] = {
+        {"Ctrl+F4", true, false, {}, {}},
+        {"Ctrl+F4, changed and answered No", true, true, {}, {}},
+        {"its close button", true, false, QStyle::SC_TitleBarCloseButton, QStyle::SC_MdiCloseButton},
+        {"its minimise button", false, false, QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            WaitForInput();
+            ASSERT_EQ(InFront(), TitleOf(docs[1]));
+            Inside(docs[1])->Changed = way.changed;
+            ShowsAndSizes seen(FrameOf(docs[1]), FrameOf(docs[2]), main->menuBar());
+            {
+                ScriptedMessages asked;
+                if (way.changed)
+                    asked.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+                if (way.onTitleBar)
+                    ClickFrameButton(FrameOf(docs[1]), way.onTitleBar, way.onMenuBar);
+                else
+                    press(Qt::CTRL | Qt::Key_F4);
+                WaitForInput();
+                EXPECT_EQ(asked.shown().size(), way.changed ? 1 : 0);
+            }
+            ASSERT_EQ(InFront(), TitleOf(docs[2]));
+            ASSERT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
+            EXPECT_EQ(FocusName(), "gridGrain");
+            if (way.closes) {
+                EXPECT_EQ(seen.leavingShown, 0) << "widgets of the closing window shown again";
+                EXPECT_EQ(seen.leavingResized, 0) << "widgets of the closing window laid out again";
+            }
+            EXPECT_EQ(seen.comingShown, maximised ? 1 : 0) << "the frame coming forward shown";
+            EXPECT_EQ(seen.comingResized, maximised ? 1 : 0) << "the recipe coming forward sized";
+            int buttons = 0;
+            for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+                const QWidget *widget = main->menuBar()->cornerWidget(corner);
+                buttons += widget && widget->isVisible() ? 1 : 0;
+            }
+            EXPECT_EQ(buttons, maximised ? 2 : 0) << "the frame's icon and buttons in the menu bar";
+            EXPECT_EQ(seen.shownInMenuBar, buttons) << "shown in the menu bar";
+        }
+    }
+}
+
 // Every window minimised: a bar closed by its own button, while another bar is in front,
 // brings no window back. A minimised window is not the window in front that a click on
 // another window's button leaves in front; the others stay minimised and no control of
