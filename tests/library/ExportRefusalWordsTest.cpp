@@ -2,6 +2,7 @@
 // the system's or SQLite's would puzzle a brewer.
 #include "DescriptorsUsedUp.h"
 #include "ExchangeTestSupport.h"
+#include "FileTableFull.h"
 #include "ToldInChild.h"
 
 #include "library/ExchangeCommands.h"
@@ -76,6 +77,18 @@ protected:
         if (asked)
             boxes << QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName());
         return boxes << QStringLiteral("Could not write \"%1\": %2").arg(target, reason);
+    }
+
+    // The sanitizers check the type of an error reached through its base class once for
+    // each pair of types, reading it through a pipe of their own: here, while there is
+    // room for one, before a test leaves none. (They need two descriptors to report, too.)
+    static void CheckErrorTypesWhileFilesOpen()
+    {
+        const AppError app(ErrorCode::ExportFailed, {}, {});
+        const DbError db(SQLITE_CANTOPEN, {}, {});
+        const ExchangeFileError file({}, {});
+        for (const AppError *error : {&app, static_cast<const AppError *>(&db), static_cast<const AppError *>(&file)})
+            EXPECT_TRUE(error->description().isEmpty());
     }
 
     // The target as way meets it: "Bock" exported into it, or none.
@@ -256,14 +269,7 @@ TEST_F(ExportRefusalWordsTest, ANameThatLeadsIntoNoFolderIsSaidToDoSo)
 // enough, it goes ahead.
 TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
 {
-    // The sanitizers check the type of an error reached through its base class once for
-    // each pair of types, reading it through a pipe of their own: here, while there is
-    // room for one. (They need two descriptors to report, too.)
-    const AppError app(ErrorCode::ExportFailed, {}, {});
-    const DbError db(SQLITE_CANTOPEN, {}, {});
-    const ExchangeFileError file({}, {});
-    for (const AppError *error : {&app, static_cast<const AppError *>(&db), static_cast<const AppError *>(&file)})
-        EXPECT_TRUE(error->description().isEmpty());
+    CheckErrorTypesWhileFilesOpen();
     for (const Way &c : kWays) {
         SCOPED_TRACE(c.name);
         StartAs(c);
@@ -289,6 +295,79 @@ TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
             EXPECT_TRUE(words.endsWith(QStringLiteral("Too many files are open."))) << words.toStdString();
         EXPECT_TRUE(IsExchangeFile(target));
         EXPECT_EQ(WorkingFiles(), QStringList());
+    }
+}
+
+// The system's table of open files full (emulated: every call that would open a file fails
+// with ENFILE), whichever step of the export finds it so, replacing, appending or making a
+// new file: the export says that too many files are open, in its refusal or in the
+// transfer's box, and leaves the file as it was; or, past its last opening, goes ahead.
+TEST_F(ExportRefusalWordsTest, WithTheSystemsTableOfOpenFilesFullTheExportSaysSo)
+{
+    CheckErrorTypesWhileFilesOpen(); // in this process, for every child forked from it
+    const auto arm = [](const std::function<void()> &atPoint) {
+        SetWorkingFileStepHook(atPoint);
+        SetExportTurnHook(atPoint ? [atPoint](ExportTurn) { atPoint(); } : std::function<void(ExportTurn)>());
+    };
+    for (const Way &c : kWays) {
+        SCOPED_TRACE(c.name);
+        StartAs(c);
+        const QByteArray before = FileBytes(target);
+        const auto restore = [&] {
+            QFile::remove(target);
+            if (c.existing)
+                WriteFile(target, before);
+        };
+        const auto exportAlt = [&] {
+            QStringList told;
+            const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
+                told << box.text;
+                return vbOK;
+            });
+            try {
+                ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, c.append);
+            } catch (const AppError &e) {
+                told << e.description();
+            }
+            SetMessageResponder(previous);
+            return told.join(QLatin1Char('\n'));
+        };
+        // The points the export passes on the disk, counted on a run that finds room.
+        int points = 0;
+        arm([&] { ++points; });
+        EXPECT_EQ(exportAlt(), QString());
+        arm(nullptr);
+        restore();
+        const QString tooMany = QStringLiteral("Too many files are open.");
+        const QStringList refusals = {QStringLiteral("Could not write \"%1\": %2").arg(target, tooMany),
+                                      QStringLiteral("The recipe 'Alt' could not be exported.\n") + tooMany,
+                                      QStringLiteral("The recipes could not all be exported.\n") + tooMany};
+        int refused = 0;
+        for (int point = 0; point <= points; ++point) {
+            SCOPED_TRACE(testing::Message() << "full from point " << point << " of " << points);
+            const std::optional<QString> told = ToldInChild([&]() -> std::optional<QString> {
+                int passed = 0;
+                bool full = point == 0 && FillSystemFileTable();
+                arm([&] {
+                    if (++passed == point)
+                        full = FillSystemFileTable();
+                });
+                const QString said = exportAlt();
+                return full ? std::optional<QString>(said) : std::nullopt;
+            });
+            ASSERT_TRUE(told.has_value()) << "the table was not filled";
+            if (!told->isEmpty()) {
+                ++refused;
+                EXPECT_TRUE(refusals.contains(*told)) << told->toStdString();
+                EXPECT_EQ(FileBytes(target), before);
+                EXPECT_EQ(QFileInfo::exists(target), c.existing);
+            } else {
+                EXPECT_TRUE(IsExchangeFile(target));
+                restore();
+            }
+            EXPECT_EQ(WorkingFiles(), QStringList());
+        }
+        EXPECT_GT(refused, 0);
     }
 }
 
