@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportDestination.h"
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/LibraryOpsSupport.h"
@@ -132,13 +133,14 @@ ExchangeSteps ExchangeDialogSteps(QWidget *parent)
 
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
 {
-    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    const QFileInfo target = ExportDestination(QFileInfo(QFileInfo(path).absoluteFilePath()));
     RemoveStaleWorkingFiles(target);
     for (int attempt = 1;; ++attempt) {
         std::optional<ExportWorkingFile> working(std::in_place, target);
         if (NamesFileAt(working->folder(), target, main.path()))
             throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
         std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked());
+        held->RefuseUnwritable(append);
         // Appending reads the older file, which must be an exchange file; replacing does not.
         std::optional<Database> older;
         if (append && held->Exists())

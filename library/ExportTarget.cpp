@@ -157,6 +157,15 @@ Sqlite SqliteState(int fd, int folder, const QByteArray &name)
                                                         "Open it in that program, or in SQLite, and try again."));
 }
 
+// The brewer may not write the file (stat of it, named name in folder) by its permissions:
+// none of its write permissions is set, which makes it read-only even to a brewer who could
+// override that, as editors take it, or the system does not let this user write it.
+bool ReadOnly(const struct stat &file, int folder, const QByteArray &name)
+{
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+           || (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 QFileDevice::Permissions PermissionsOf(mode_t mode)
 {
     const struct {
@@ -273,16 +282,28 @@ ExportTarget::Mutex ExportTarget::BindMutex()
     return errno == EADDRINUSE ? Mutex::HeldByAnother : Mutex::NoMutex;
 }
 
+void ExportTarget::RefuseUnwritable(bool append) const
+{
+    if (!m_seen)
+        return; // a new file
+    const QString path = m_target.filePath();
+    if (!S_ISREG(m_seen->st_mode))
+        CannotWriteExport(path, NotAFileText(m_seen->st_mode));
+    if (ReadOnly(*m_seen, m_folder, m_name))
+        CannotWriteExport(path,
+                          QStringLiteral("It is read-only. Choose another file, or make this one writable first."));
+    if (!append || m_fd.get() >= 0)
+        return;
+    CannotWriteExport(path, m_openError == EMFILE || m_openError == ENFILE // nothing wrong with the file
+                                ? SystemErrorText(m_openError)
+                                : m_openError == EACCES
+                                      ? QStringLiteral("You may not read it, so nothing can be added to it.")
+                                      : QStringLiteral("It cannot be read: %1").arg(SystemErrorText(m_openError)));
+}
+
 Database ExportTarget::ReadExchangeFile(const QString &path) const
 {
-    if (m_fd.get() < 0 && (m_openError == EMFILE || m_openError == ENFILE)) // nothing wrong with the file
-        CannotWriteExport(path, SystemErrorText(m_openError));
-    if (m_fd.get() < 0)
-        throw ExchangeFileError(path,
-                                m_seen && !S_ISREG(m_seen->st_mode) ? NotAFileText(m_seen->st_mode)
-                                : m_openError == ENOENT || m_openError == EISDIR
-                                    ? QStringLiteral("There is no such file.")
-                                    : QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(m_openError)));
+    RefuseUnwritable(true);
     return OpenExchangeDescriptor(m_fd.get(), path);
 }
 

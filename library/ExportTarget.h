@@ -29,6 +29,14 @@
 // another program's last change to that file is unfinished. Open it in that program, or
 // in SQLite, and try again.'
 //
+// What has the name must be a plain file the brewer may write: a folder, a FIFO or a
+// device is refused in words, and so is a file the brewer may not write by its
+// permissions, appended to or replaced, as an editor refuses to save over it. That is one
+// none of whose write permissions is set, even where the brewer could override that (as
+// root), or one the system does not let this user write. The rename that puts the new
+// file in place needs only the folder's permission, but the brewer marked the file so to
+// keep it as it is.
+//
 // Where there is no such file to lock (none under the name yet, one this user may only
 // read, a file system without locks), the exports of this machine take turns by a mutex
 // of the target instead: an abstract local socket named after the folder (its device and
@@ -76,8 +84,15 @@ public:
     bool Exists() const { return m_seen.has_value(); }
     // Anything had the name, a link to nothing among them.
     bool Named() const { return m_named; }
+    // Raises as CannotWriteExport, in the brewer's words, where what has the name is no file
+    // the export may write: no plain file ("It is a folder, not a file.", "It is not a
+    // file."), a file the brewer may not write by its permissions ("It is read-only. ..."),
+    // or, to be appended to, one that cannot be read ("You may not read it, so nothing can
+    // be added to it."; "Too many files are open." where no file could be opened).
+    void RefuseUnwritable(bool append) const;
     // The file held, read as an exchange file (ExchangeFile.h: raises ExchangeFileError,
-    // naming path, as for a file that is none).
+    // naming path, as for a file that is none); raises as RefuseUnwritable where it cannot
+    // be read.
     Database ReadExchangeFile(const QString &path) const;
     // The permissions of the file held, or those of a new file where there was none.
     QFileDevice::Permissions Permissions() const;
