@@ -996,6 +996,86 @@ TEST_F(RecipeWindowPlacesTest, AWindowGetsItsLargerPlaceBackOnceTheFrameGrowsBac
     }
 }
 
+// A tile narrower or lower than a recipe window's least size, dragged by its title, moves with
+// the pointer and keeps its size from the first move on; dragged by an edge, that edge follows
+// the pointer outwards and stays where it was inwards. The toolkit made it as large as its
+// least size at once, under the pointer. A window larger than its least size sized by an edge
+// still stops there. Tiled from normal and from maximised windows.
+TEST_F(RecipeWindowPlacesTest, ATileDraggedByItsTitleOrAnEdgeFollowsThePointer)
+{
+    enum Grab { Title, LeftEdge, RightEdge, BottomEdge };
+    const struct {
+        const char *how;
+        Qt::Orientation tiles;
+        Grab grab;
+        QPoint by;                     // where the pointer goes, from the press
+        bool left, top, right, bottom; // the sides that follow it
+    } cases[] = {
+        {"vertical tile by its title", Qt::Vertical, Title, {60, 40}, true, true, true, true},
+        {"horizontal tile by its title", Qt::Horizontal, Title, {60, 40}, true, true, true, true},
+        {"vertical tile by its right edge, out", Qt::Vertical, RightEdge, {60, 0}, false, false, true, false},
+        {"vertical tile by its right edge, in", Qt::Vertical, RightEdge, {-60, 0}, false, false, false, false},
+        {"vertical tile by its left edge, out", Qt::Vertical, LeftEdge, {-60, 0}, true, false, false, false},
+        {"horizontal tile by its bottom edge, out", Qt::Horizontal, BottomEdge, {0, 60}, false, false, false, true},
+    };
+    QWindow *window = main->windowHandle();
+    // The frame pressed at `grab` (in its terms) and dragged in three steps; after each, the
+    // frame lies as `expected` of how far the pointer has gone.
+    auto drag = [&](QMdiSubWindow *frame, QPoint grab, QPoint by, const std::function<QRect(QPoint)> &expected) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(frame, &layout);
+        const QPoint at = frame->mapTo(main.get(), grab);
+        QTest::mouseMove(window, at - QPoint(1, 1));
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 3; ++step) {
+            QTest::mouseMove(window, at + by * step / 3);
+            EXPECT_EQ(frame->geometry(), expected(by * step / 3)) << "step " << step;
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
+        EXPECT_EQ(frame->geometry(), expected(by));
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            main->mnuFileCloseAll->trigger();
+            main->SetChildState(state);
+            for (int i = 0; i < 4; ++i)
+                main->mnuFileNew->trigger();
+            (c.tiles == Qt::Vertical ? main->mnuWindowTileVertical : main->mnuWindowTileHorizontal)->trigger();
+            WaitForInput();
+            QMdiSubWindow *frame = FrameOf(main->Documents().at(1));
+            const QRect tile = frame->geometry();
+            // Smaller than its least size even where the pointer takes it.
+            const QSize least = frame->minimumSizeHint();
+            if (c.tiles == Qt::Vertical)
+                ASSERT_LT(tile.width() + std::abs(c.by.x()), least.width());
+            else
+                ASSERT_LT(tile.height() + std::abs(c.by.y()), least.height());
+            const QPoint grab = c.grab == Title       ? TitleBarPart(frame, QStyle::SC_TitleBarLabel).center()
+                                : c.grab == LeftEdge  ? QPoint(1, tile.height() / 2)
+                                : c.grab == RightEdge ? QPoint(tile.width() - 2, tile.height() / 2)
+                                                      : QPoint(tile.width() / 2, tile.height() - 2);
+            drag(frame, grab, c.by, [&](QPoint by) {
+                return tile.adjusted(c.left ? by.x() : 0, c.top ? by.y() : 0, c.right ? by.x() : 0,
+                                     c.bottom ? by.y() : 0);
+            });
+        }
+    }
+    // Larger than its least size: its right edge pulled in far stops there.
+    main->mnuFileCloseAll->trigger();
+    main->SetChildState(ChildWindowState::Normal);
+    main->mnuFileNew->trigger();
+    QMdiSubWindow *frame = FrameOf(main->ActiveChild());
+    const QSize least = frame->minimumSizeHint();
+    const QRect placed(20, 20, least.width() + 100, least.height() + 50);
+    frame->setGeometry(placed);
+    WaitForInput();
+    drag(frame, QPoint(placed.width() - 2, placed.height() / 2), {-300, 0},
+         [&](QPoint by) { return placed.adjusted(0, 0, std::max(by.x(), -100), 0); });
+}
+
 // Every change of a window's width or state lays its page out again at the new size: the
 // columns of every grid of the page spread over the grid's width, as the window is
 // maximised and as it is made normal again, on every page with a grid.
