@@ -263,11 +263,11 @@ void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
 void DocumentSubWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A press soon after the last click comes as a double-click, which the toolkit's title
-    // bar acts on only over its title (and its icon): on a button it is a click of its own,
-    // given the keys as a press is.
+    // bar acts on only over its title (and its icon): on a button it is a click of its own.
+    // The toolkit has given the frame the keys for it as for a press (the note of the window
+    // in front made), and the frame has handed them on to its control: keys given again here
+    // would note the frame itself, now in front, and lose the window to come back.
     if (event->button() == Qt::LeftButton && OnTitleBarButton(this, event->position().toPoint())) {
-        if (!hasFocus() && (focusPolicy() & Qt::ClickFocus))
-            setFocus(Qt::MouseFocusReason);
         mousePressEvent(event);
         return;
     }
