@@ -49,7 +49,8 @@ std::optional<ExchangeChoice> ChooseRecipes(const ExchangeSteps &steps, Database
     return ExchangeChoice{StoredRecipeNames(db), false};
 }
 
-// How often an append goes again where another program changed the file it read.
+// How often an export goes again (only an append has to, where another program changed
+// the file it read).
 constexpr int kAttempts = 5;
 
 // The recipes of an older exchange file, carried into the new one in one transaction.
@@ -168,8 +169,11 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         // program is inside a change of it; an append only that of the file it read, where
         // another program changed none since (and where none had the name, only while none
         // has), else it goes again on the file there now.
+        ReachExportTurn(ExportTurn::Written);
         held->AwaitOtherPrograms();
         const bool mayPlace = !append || held->Unchanged();
+        if (mayPlace)
+            held->LeaveWalMode();
         ReachExportTurn(ExportTurn::BeforeRename);
         const bool placed = mayPlace && working->PutInPlaceOf(target, held->Permissions(), !append || held->Named());
         if (placed) {
