@@ -25,10 +25,12 @@
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
 # bar; a window behind brought forward by a press that opens its frame's own menu (on its
 # title or its icon) and minimised there brings the next one forward, as the window in front;
-# a window behind closed by its own button, after its question, leaves the window in front
-# there with its control; a window brought forward (the Window menu, Ctrl+F6) that no longer
-# fits a frame made smaller since it was placed (a tile, one dragged partly outside) shows
-# whole, so a letter typed next lands in a box in sight.
+# a double-click on the minimise button of a window behind minimises it and the one under it,
+# which a tile dragged by its title onto it covers as it keeps its size, and leaves the
+# window in front there with its control; a window behind closed by its own button, after its
+# question, leaves the window in front there with its control; a window brought forward (the
+# Window menu, Ctrl+F6) that no longer fits a frame made smaller since it was placed (a tile,
+# one dragged partly outside) shows whole, so a letter typed next lands in a box in sight.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -542,6 +544,38 @@ run() {
   xdotool key n
   wait_for doc0.state minimised
   back_in 1 gridGrain
+
+  # ---- A quick second click on a window behind -----------------------------------------------
+  # Four tiles side by side, narrower than a recipe window's least width; doc1 dragged by its
+  # title onto doc0 keeps its tile's size, so it lies on it, their buttons one on the other.
+  # With the new doc3 in front, a double-click on doc1's minimise button: the first click
+  # minimises doc1, the second lands on doc0's button under it and minimises doc0; doc3 stays
+  # in front with its keys, not the next one after doc0 in the order they opened (doc2), and a
+  # letter typed lands there.
+  menu w mnuWindow 1
+  back_in 0 txtName
+  xdotool key ctrl+n
+  wait_for documents 4
+  wait_active_doc 3
+  wait_for focus txtName
+  menu w mnuWindow v
+  back_in 3 txtName
+  size=$(frame_part 1 3),$(frame_part 1 4)
+  drag_across 1 $(($(frame_part 0 1) - $(frame_part 1 1)))
+  back_in 1 gridGrain
+  is doc1.frame "$(frame_part 0 1),$(frame_part 0 2),$size" ||
+    fail "doc1 dragged from a tile of $size lies at $(value doc1.frame), not on doc0 at $(value doc0.frame)"
+  menu w mnuWindow 4
+  back_in 3 txtName
+  click_at doc1.at.minimise 1 2
+  wait_for doc1.state minimised
+  wait_for doc0.state minimised
+  back_in 3 txtName
+  typed 3 Q
+  is doc2.txtName "Third Ale" || fail "the letter reached another recipe: '$(value doc2.txtName)'"
+  shot 12b-two-behind-minimised
+  close_front
+  back_again 0 1 2
 
   # ---- A window behind closed by its own button -------------------------------------------------
   # Changed by this script, it asks first, in front: Cancel keeps it there with its control.

@@ -32,6 +32,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -54,6 +55,7 @@ private:
     KeptPlace m_normalPlace; // its normal place when it last left the normal state
     QRect m_putBack;         // the geometry it was given as it came back to normal
     QSize m_placedIn;        // the area's size when it was put where it lies
+    QSize m_sizeAtPress;     // its size when the last press on it came
     // The window in front when a press on this frame, behind until then, brought it
     // forward: from the press until it reaches the frame, from then until its release, and
     // while that release clicks a button of the frame.

@@ -301,10 +301,13 @@ TEST_F(RecipeWindowPlacesTest, AClickReachesTheButtonOfAWindowThatCameForwardUnd
 // One click on a title-bar button acts once, however soon after the last click it comes: the
 // toolkit takes a second press within the double-click interval for a double-click, which its
 // title bar acts on only over the title. Each button clicked right after a click at the same
-// spot: the window in front minimised or closed, then the one that came forward under the
-// pointer; a minimised bar closed, restored or maximised, then the bar laid out in its place;
-// a button pressed at its edge and let go just off it, then clicked. With maximised windows
-// the frame's buttons stand in the menu bar.
+// spot, and the same a while after it: the window in front minimised or closed, then the one
+// that came forward under the pointer; a minimised bar closed, restored or maximised, then the
+// bar laid out in its place; a button pressed at its edge and let go just off it, then
+// clicked. A window behind minimised or closed, then the one it lay on, and a bar behind closed,
+// then the next: the window in front stays there with its control, where a letter typed next
+// lands. With maximised windows the frame's buttons stand in the menu bar (those behind are
+// made normal by Cascade first, as maximised windows cover them).
 TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
 {
     // A frame's button, where it shows it, in the terms of the widget returned.
@@ -324,82 +327,127 @@ TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
     const struct {
         const char *how;
         int windows;
-        bool bars;    // every window minimised first; the bar at the left is clicked
+        bool bars;    // each window minimised first (but the one in front); the bar at the left is clicked
+        bool behind;  // the windows clicked lie behind the third, in front with the keys in Beer Name
         bool slipOff; // the first press at the button's edge, let go just off it
         QStyle::SubControl onTitleBar, onMenuBar;
         int left;             // the windows left open
         Ends clicked, second; // what became of the window clicked, and of the one under the second click
         Ends secondMaximised; // the same with maximised windows
     } cases[] = {
-        {"minimise, then the window that came forward", 2, false, false, QStyle::SC_TitleBarMinButton,
+        {"minimise, then the window that came forward", 2, false, false, false, QStyle::SC_TitleBarMinButton,
          QStyle::SC_MdiMinButton, 2, Minimised, Minimised, Minimised},
-        {"close, then the window that came forward", 2, false, false, QStyle::SC_TitleBarCloseButton,
+        {"close, then the window that came forward", 2, false, false, false, QStyle::SC_TitleBarCloseButton,
          QStyle::SC_MdiCloseButton, 0, Closed, Closed, Closed},
-        {"a bar's close, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarCloseButton,
+        {"a bar's close, then the bar laid out in its place", 3, true, false, false, QStyle::SC_TitleBarCloseButton,
          QStyle::SC_TitleBarCloseButton, 1, Closed, Closed, Closed},
-        {"a bar's restore, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarNormalButton,
+        {"a bar's restore, then the bar laid out in its place", 3, true, false, false, QStyle::SC_TitleBarNormalButton,
          // (restored maximised, it covers the bars: the second click lands on it)
          QStyle::SC_TitleBarNormalButton, 3, Restored, Restored, Minimised},
-        {"maximise, let go just off it first", 2, false, true, QStyle::SC_TitleBarMaxButton, QStyle::SC_MdiNormalButton,
-         2, Toggled, Toggled, Toggled},
+        {"maximise, let go just off it first", 2, false, false, true, QStyle::SC_TitleBarMaxButton,
+         QStyle::SC_MdiNormalButton, 2, Toggled, Toggled, Toggled},
+        {"a window behind minimised, then the one it lay on", 4, false, true, false, QStyle::SC_TitleBarMinButton,
+         QStyle::SC_TitleBarMinButton, 4, Minimised, Minimised, Minimised},
+        {"a window behind closed, then the one it lay on", 4, false, true, false, QStyle::SC_TitleBarCloseButton,
+         QStyle::SC_TitleBarCloseButton, 2, Closed, Closed, Closed},
+        {"a bar behind closed, then the bar laid out in its place", 4, true, true, false,
+         QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarCloseButton, 2, Closed, Closed, Closed},
     };
     for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
         const bool maximised = state == ChildWindowState::Maximised;
         SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.how);
-            main->mnuFileCloseAll->trigger();
-            main->SetChildState(state);
-            for (int i = 0; i < c.windows; ++i) {
-                main->mnuFileNew->trigger();
-                // Normal windows at one place, on top of each other.
-                if (!maximised)
-                    FrameOf(main->ActiveChild())->setGeometry(40, 30, 700, 500);
-            }
-            const QList<frmDocument *> docs = main->Documents();
-            // Each minimised from the front, as the next comes forward.
-            for (qsizetype i = 0; c.bars && i < docs.size(); ++i)
-                main->mdiArea->activeSubWindow()->showMinimized();
-            WaitForInput();
-            // The window clicked first: the one in front, or the bar at the left; the one whose
-            // button comes to lie there: the other window, or the bar next to it.
-            QList<QPointer<QMdiSubWindow>> order;
-            for (frmDocument *doc : docs)
-                order.append(FrameOf(doc));
-            if (c.bars)
-                std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
-            else if (order.first() != main->mdiArea->activeSubWindow())
-                std::swap(order.first(), order.last());
-            const QPointer<QMdiSubWindow> clicked = order.at(0), second = order.at(1);
-            const auto [shownBy, rect] = button(clicked, c.onTitleBar, c.onMenuBar);
-            ASSERT_NE(shownBy, nullptr);
-            ASSERT_FALSE(rect.isEmpty());
-            if (c.slipOff)
-                TwoQuickClicks(shownBy, QPoint(rect.center().x(), rect.bottom()),
-                               QPoint(rect.center().x(), rect.bottom() + 2));
-            else
-                TwoQuickClicks(shownBy, rect.center());
-            WaitForInput();
-            EXPECT_EQ(main->Documents().size(), c.left);
-            auto expectEnded = [&](const QPointer<QMdiSubWindow> &frame, Ends ends, const char *which) {
-                switch (ends) {
-                case Closed:
-                    EXPECT_TRUE(frame.isNull()) << which;
-                    break;
-                case Minimised:
-                    EXPECT_TRUE(frame && frame->isMinimized()) << which;
-                    break;
-                case Toggled:
-                    EXPECT_TRUE(frame && frame->isMaximized() != maximised) << which;
-                    break;
-                case Restored:
-                    EXPECT_TRUE(frame && !frame->isMinimized() && frame->isMaximized() == maximised) << which;
-                    break;
+        for (bool quick : {true, false}) {
+            SCOPED_TRACE(quick ? "the second click right after the first" : "the second click a while after");
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.how);
+                main->mnuFileCloseAll->trigger();
+                main->SetChildState(state);
+                for (int i = 0; i < c.windows; ++i) {
+                    main->mnuFileNew->trigger();
+                    // Normal windows at one place, on top of each other.
+                    if (!maximised)
+                        FrameOf(main->ActiveChild())->setGeometry(40, 30, 700, 500);
                 }
-            };
-            expectEnded(clicked, c.clicked, "the window clicked first");
-            if (!c.slipOff)
-                expectEnded(second, maximised ? c.secondMaximised : c.second, "the window clicked second");
+                const QList<frmDocument *> docs = main->Documents();
+                frmDocument *front = c.behind ? docs[2] : nullptr;
+                if (c.behind) {
+                    // The first and the last window one on the other, the second aside, the
+                    // third in front below their title bars: the next after each window clicked
+                    // in the order they opened is another than the third.
+                    main->mnuWindowCascade->trigger();
+                    const QRect places[] = {
+                        {40, 30, 700, 500}, {780, 30, 400, 400}, {40, 300, 700, 500}, {40, 30, 700, 500}};
+                    for (qsizetype i = 0; i < docs.size(); ++i)
+                        FrameOf(docs[i])->setGeometry(places[i]);
+                    for (int i : {0, 1, 3})
+                        FrameOf(docs[i])->raise();
+                }
+                // Each minimised from the front, as the next comes forward (but the one in front
+                // with windows behind).
+                for (qsizetype i = 0; c.bars && i < docs.size(); ++i) {
+                    if (front)
+                        FrameOf(docs[i])->setWindowState(docs[i] == front ? Qt::WindowNoState : Qt::WindowMinimized);
+                    else
+                        main->mdiArea->activeSubWindow()->showMinimized();
+                }
+                if (front) {
+                    front->BringForward();
+                    ASSERT_EQ(FocusName(), "txtName");
+                }
+                WaitForInput();
+                // The window clicked first: the one in front, the bar at the left or the last
+                // window behind; the one whose button comes to lie there: the other window, the
+                // bar next to it, or the first window.
+                QList<QPointer<QMdiSubWindow>> order;
+                for (frmDocument *doc : docs) {
+                    if (doc != front)
+                        order.append(FrameOf(doc));
+                }
+                if (c.bars)
+                    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
+                else if (c.behind)
+                    order = {FrameOf(docs[3]), FrameOf(docs[0])};
+                else if (order.first() != main->mdiArea->activeSubWindow())
+                    std::swap(order.first(), order.last());
+                const QPointer<QMdiSubWindow> clicked = order.at(0), second = order.at(1);
+                const auto [shownBy, rect] = button(clicked, c.onTitleBar, c.onMenuBar);
+                ASSERT_NE(shownBy, nullptr);
+                ASSERT_FALSE(rect.isEmpty());
+                if (c.slipOff)
+                    TwoClicks(shownBy, QPoint(rect.center().x(), rect.bottom()), quick,
+                              QPoint(rect.center().x(), rect.bottom() + 2));
+                else
+                    TwoClicks(shownBy, rect.center(), quick);
+                WaitForInput();
+                EXPECT_EQ(main->Documents().size(), c.left);
+                auto expectEnded = [&](const QPointer<QMdiSubWindow> &frame, Ends ends, const char *which) {
+                    switch (ends) {
+                    case Closed:
+                        EXPECT_TRUE(frame.isNull()) << which;
+                        break;
+                    case Minimised:
+                        EXPECT_TRUE(frame && frame->isMinimized()) << which;
+                        break;
+                    case Toggled:
+                        EXPECT_TRUE(frame && frame->isMaximized() != maximised) << which;
+                        break;
+                    case Restored:
+                        EXPECT_TRUE(frame && !frame->isMinimized() && frame->isMaximized() == maximised) << which;
+                        break;
+                    }
+                };
+                expectEnded(clicked, c.clicked, "the window clicked first");
+                if (!c.slipOff)
+                    expectEnded(second, maximised ? c.secondMaximised : c.second, "the window clicked second");
+                if (front) {
+                    EXPECT_EQ(InFront(), TitleOf(front));
+                    EXPECT_EQ(FocusName(), "txtName");
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+                    EXPECT_EQ(Inside(front)->txtName->text(), QStringLiteral("x"));
+                    for (frmDocument *doc : main->Documents())
+                        Inside(doc)->Changed = false;
+                }
+            }
         }
     }
 }
@@ -1146,8 +1194,7 @@ TEST_F(RecipeWindowPlacesTest, AClickOnAWindowThatDoesNotFitASmallerFrameActsAsI
             SCOPED_TRACE(click.how);
             const QList<frmDocument *> docs = TwoNormalWindows(state);
             QMdiSubWindow *behind = FrameOf(docs[0]);
-            // (No smaller than the frame's least size, which a drag would give it.)
-            const QRect placed(QPoint(40, 300), behind->minimumSizeHint().expandedTo({500, 400}));
+            const QRect placed(40, 300, 500, 400);
             behind->setGeometry(placed);
             FrameOf(docs[1])->setGeometry(700, 0, 500, 300);
             main->resize(1280, 600);
@@ -1193,6 +1240,86 @@ TEST_F(RecipeWindowPlacesTest, AClickOnAWindowThatDoesNotFitASmallerFrameActsAsI
         }
     }
     main->resize(1280, 1000);
+}
+
+// A tile narrower or lower than a recipe window's least size, dragged by its title, moves with
+// the pointer and keeps its size from the first move on; dragged by an edge, that edge follows
+// the pointer outwards and stays where it was inwards. The toolkit made it as large as its
+// least size at once, under the pointer. A window larger than its least size sized by an edge
+// still stops there. Tiled from normal and from maximised windows.
+TEST_F(RecipeWindowPlacesTest, ATileDraggedByItsTitleOrAnEdgeFollowsThePointer)
+{
+    enum Grab { Title, LeftEdge, RightEdge, BottomEdge };
+    const struct {
+        const char *how;
+        Qt::Orientation tiles;
+        Grab grab;
+        QPoint by;                     // where the pointer goes, from the press
+        bool left, top, right, bottom; // the sides that follow it
+    } cases[] = {
+        {"vertical tile by its title", Qt::Vertical, Title, {60, 40}, true, true, true, true},
+        {"horizontal tile by its title", Qt::Horizontal, Title, {60, 40}, true, true, true, true},
+        {"vertical tile by its right edge, out", Qt::Vertical, RightEdge, {60, 0}, false, false, true, false},
+        {"vertical tile by its right edge, in", Qt::Vertical, RightEdge, {-60, 0}, false, false, false, false},
+        {"vertical tile by its left edge, out", Qt::Vertical, LeftEdge, {-60, 0}, true, false, false, false},
+        {"horizontal tile by its bottom edge, out", Qt::Horizontal, BottomEdge, {0, 60}, false, false, false, true},
+    };
+    QWindow *window = main->windowHandle();
+    // The frame pressed at `grab` (in its terms) and dragged in three steps; after each, the
+    // frame lies as `expected` of how far the pointer has gone.
+    auto drag = [&](QMdiSubWindow *frame, QPoint grab, QPoint by, const std::function<QRect(QPoint)> &expected) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(frame, &layout);
+        const QPoint at = frame->mapTo(main.get(), grab);
+        QTest::mouseMove(window, at - QPoint(1, 1));
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 3; ++step) {
+            QTest::mouseMove(window, at + by * step / 3);
+            EXPECT_EQ(frame->geometry(), expected(by * step / 3)) << "step " << step;
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
+        EXPECT_EQ(frame->geometry(), expected(by));
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            main->mnuFileCloseAll->trigger();
+            main->SetChildState(state);
+            for (int i = 0; i < 4; ++i)
+                main->mnuFileNew->trigger();
+            (c.tiles == Qt::Vertical ? main->mnuWindowTileVertical : main->mnuWindowTileHorizontal)->trigger();
+            WaitForInput();
+            QMdiSubWindow *frame = FrameOf(main->Documents().at(1));
+            const QRect tile = frame->geometry();
+            // Smaller than its least size even where the pointer takes it.
+            const QSize least = frame->minimumSizeHint();
+            if (c.tiles == Qt::Vertical)
+                ASSERT_LT(tile.width() + std::abs(c.by.x()), least.width());
+            else
+                ASSERT_LT(tile.height() + std::abs(c.by.y()), least.height());
+            const QPoint grab = c.grab == Title       ? TitleBarPart(frame, QStyle::SC_TitleBarLabel).center()
+                                : c.grab == LeftEdge  ? QPoint(1, tile.height() / 2)
+                                : c.grab == RightEdge ? QPoint(tile.width() - 2, tile.height() / 2)
+                                                      : QPoint(tile.width() / 2, tile.height() - 2);
+            drag(frame, grab, c.by, [&](QPoint by) {
+                return tile.adjusted(c.left ? by.x() : 0, c.top ? by.y() : 0, c.right ? by.x() : 0,
+                                     c.bottom ? by.y() : 0);
+            });
+        }
+    }
+    // Larger than its least size: its right edge pulled in far stops there.
+    main->mnuFileCloseAll->trigger();
+    main->SetChildState(ChildWindowState::Normal);
+    main->mnuFileNew->trigger();
+    QMdiSubWindow *frame = FrameOf(main->ActiveChild());
+    const QSize least = frame->minimumSizeHint();
+    const QRect placed(20, 20, least.width() + 100, least.height() + 50);
+    frame->setGeometry(placed);
+    WaitForInput();
+    drag(frame, QPoint(placed.width() - 2, placed.height() / 2), {-300, 0},
+         [&](QPoint by) { return placed.adjusted(0, 0, std::max(by.x(), -100), 0); });
 }
 
 // Every change of a window's width or state lays its page out again at the new size: the
