@@ -28,7 +28,9 @@
 # a double-click on the minimise button of a window behind minimises it and the one under it,
 # which a tile dragged by its title onto it covers as it keeps its size, and leaves the
 # window in front there with its control; a window behind closed by its own button, after its
-# question, leaves the window in front there with its control.
+# question, leaves the window in front there with its control; a window brought forward (the
+# Window menu, Ctrl+F6) that no longer fits a frame made smaller since it was placed (a tile,
+# one dragged partly outside) shows whole, so a letter typed next lands in a box in sight.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -139,14 +141,16 @@ wait_tiled_above() {
   fail "not tiled above the minimised bars in $(value frameArea) with scroll bars $(value frameBars):$all"
 }
 
+# own_control DOC: the control each window has (doc0 Beer Name, doc1 the grain grid, doc2
+# the hop grid).
+own_control() { case $1 in 0) echo txtName ;; 1) echo gridGrain ;; *) echo gridHops ;; esac; }
 # back_again DOC...: each window brought forward in turn by the Window menu, with the
-# control it had (doc0 Beer Name, doc1 the grain grid, doc2 the hop grid), in the state of
-# this round.
+# control it had, in the state of this round.
 back_again() {
   local d
   for d in "$@"; do
     menu w mnuWindow $((d + 1))
-    back_in "$d" "$(case $d in 0) echo txtName ;; 1) echo gridGrain ;; *) echo gridHops ;; esac)"
+    back_in "$d" "$(own_control "$d")"
   done
 }
 
@@ -435,6 +439,41 @@ run() {
   back_in 0 txtName
   is doc1.frame "$place" || fail "doc1 placed at $place lies at $(value doc1.frame)"
   shot 10-placed-partly-outside
+
+  # ---- A frame made smaller: a window brought forward shows whole ----------------------------
+  # doc1, still partly past the right edge, lies wholly past it once the frame is made smaller:
+  # Window > 2 brings it forward within the frame. Then three tiles side by side, the frame
+  # made smaller (the third wholly past its right edge): each window Ctrl+F6 brings forward
+  # lies within it, and a letter typed lands in a box in sight.
+  shrink_main 640 480
+  menu w mnuWindow 2
+  back_in 1 gridGrain
+  wait_fits 1
+  # Back to its size the frame shows no scroll bar: doc1 lies within it now.
+  place=$(value frameArea)
+  # shellcheck disable=SC2086 # width and height
+  xdotool windowsize "$main_window" $main_size
+  wait_change frameArea "$place"
+  wait_for frameBars none
+  focus_main
+  menu w mnuWindow 1
+  back_in 0 txtName
+  menu w mnuWindow v
+  back_in 0 txtName
+  shrink_main 640 480
+  [ "$(frame_part 2 1)" -ge "$(area_part 1)" ] || fail "doc2 at $(value doc2.frame) shows in $(value frameArea)"
+  for d in 1 2 0; do
+    xdotool key ctrl+F6
+    back_in "$d" "$(own_control "$d")"
+    wait_fits "$d"
+  done
+  xdotool type x
+  wait_for focusText "First Ale Pale7x"
+  xdotool key BackSpace
+  wait_for focusText "First Ale Pale7"
+  shot 10b-brought-forward-whole
+  main_back
+  focus_main
 
   # ---- A frame made smaller: a window made normal uncovers windows that lie within it --------
   # Three tiles side by side; then the third maximised in front of the others (with maximised

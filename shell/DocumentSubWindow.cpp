@@ -3,6 +3,7 @@
 #include "shell/DocumentSubWindow.h"
 
 #include "editor/frmDocument.h"
+#include "shell/AfterTheClick.h"
 #include "shell/FrameButtons.h"
 #include "shell/RecipeWindowPlaces.h"
 #include "shell/frmMain.h"
@@ -48,6 +49,12 @@ DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
         if (MainForm())
             MainForm()->NoteComingForward(this);
+        // Coming forward (not the window in front made active again with the main window):
+        // once in its place, and once the click that brings it is over, it shows whole.
+        const QList<QMdiSubWindow *> history =
+            mdiArea() ? mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow *>();
+        if (!history.isEmpty() && history.last() != this)
+            new AfterTheClick(this, [this] { ShowWhole(); });
     });
     // The main window owns the keys that close a document window (BuildWindowKeys), the
     // same on every desktop; the frame's own menu would bind another set per platform.
@@ -74,6 +81,18 @@ void DocumentSubWindow::NotePlaced()
     // Where it lies now was given it in the area as large as it is now.
     if (mdiArea() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         m_placedIn = SeeArea(mdiArea(), false).free;
+}
+
+void DocumentSubWindow::ShowWhole()
+{
+    QMdiArea *area = mdiArea();
+    if (!area || area->activeSubWindow() != this || !isVisible()
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    const AreaPlaces seen = SeeArea(area);
+    const QRect room = RoomBesides(seen, {area->subWindowList().indexOf(this)});
+    if (const QRect put = PlaceBack({geometry(), m_placedIn}, seen.free, room); put != geometry())
+        PutAt(NormalPlace(), put);
 }
 
 void DocumentSubWindow::moveEvent(QMoveEvent *event)

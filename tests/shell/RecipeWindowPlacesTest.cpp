@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -68,19 +69,26 @@ protected:
         ClickFrameButton(FrameOf(doc), QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton);
         ASSERT_TRUE(FrameOf(doc)->isMinimized());
     }
+    // New windows, as many as asked, in the stored state, the last in front, in a main window
+    // of that size.
+    QList<frmDocument *> NewWindows(int count, ChildWindowState state, QSize size = {1280, 1000})
+    {
+        main->mnuFileCloseAll->trigger();
+        main->resize(size);
+        WaitForInput();
+        main->SetChildState(state);
+        for (int i = 0; i < count; ++i)
+            main->mnuFileNew->trigger();
+        return main->Documents();
+    }
     // Two new windows in the stored state, both then normal, the second in front, in a large
     // frame.
     QList<frmDocument *> TwoNormalWindows(ChildWindowState state)
     {
-        main->mnuFileCloseAll->trigger();
-        main->resize(1280, 1000);
-        WaitForInput();
-        main->SetChildState(state);
-        main->mnuFileNew->trigger();
-        main->mnuFileNew->trigger();
+        const QList<frmDocument *> docs = NewWindows(2, state);
         if (state == ChildWindowState::Maximised)
             ClickMenuBarButton(QStyle::SC_MdiNormalButton);
-        return main->Documents();
+        return docs;
     }
     // The window brought forward, maximised by a gesture on its title bar and made normal
     // again by the restore button at the right end of the menu bar.
@@ -1044,6 +1052,196 @@ TEST_F(RecipeWindowPlacesTest, AWindowGetsItsLargerPlaceBackOnceTheFrameGrowsBac
     }
 }
 
+// A window brought forward (Ctrl+F6, Ctrl+Shift+F6, the Window menu, a click on the part of
+// its title that shows or into its Beer Name) that no longer fits a frame made smaller since
+// it was placed shows whole, beside the scroll bars the others call for, so a letter typed
+// next lands in a box the brewer sees: three tiles side by side in a frame made narrower and
+// lower, the third wholly past its right edge; a window dragged partly past the right or the
+// bottom edge, then the frame made smaller. While the frame keeps its size, the window
+// dragged partly outside comes forward where it was put. With windows that opened normal and
+// maximised.
+TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardInASmallerFrameShowsWhole)
+{
+    QWidget *viewport = main->mdiArea->viewport();
+    auto pick = [this](int entry) {
+        main->RefreshWindowList();
+        main->findChild<QAction *>(QStringLiteral("mnuWindowList%1").arg(entry))->trigger();
+    };
+    // The window comes forward whole, with a letter typed next in its Beer Name, in sight.
+    auto expectWhole = [&](frmDocument *doc) {
+        WaitForInput();
+        ASSERT_EQ(InFront(), TitleOf(doc));
+        ASSERT_FALSE(FrameOf(doc)->isMinimized() || FrameOf(doc)->isMaximized());
+        const QRect area = viewport->rect(), g = FrameOf(doc)->geometry();
+        EXPECT_TRUE(area.contains(g)) << TitleOf(doc) << " lies at " << testing::PrintToString(g) << " in "
+                                      << area.width() << "x" << area.height();
+        press(Qt::Key_Z);
+        EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("z"));
+        Inside(doc)->Changed = false;
+        // (A tile narrower than the page cuts the box short: its start shows.)
+        const QWidget *box = Inside(doc)->txtName;
+        EXPECT_TRUE(area.contains(box->mapTo(viewport, QPoint(0, 0))) && !box->visibleRegion().isEmpty())
+            << "Beer Name out of sight";
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "opened maximised" : "opened normal");
+        // Three tiles in a large frame, the first in front; the frame made smaller.
+        auto tiles = [&] {
+            const QList<frmDocument *> docs = NewWindows(3, state, {1000, 800});
+            main->mnuWindowTileVertical->trigger();
+            docs[0]->BringForward();
+            WaitForInput();
+            main->resize(640, 480);
+            WaitForInput();
+            return docs;
+        };
+        const struct {
+            const char *how;
+            int doc;
+            std::function<void(const QList<frmDocument *> &)> bring;
+        } ways[] = {
+            {"Ctrl+F6", 1, [this](const QList<frmDocument *> &) { press(Qt::CTRL | Qt::Key_F6); }},
+            {"Ctrl+Shift+F6", 2, [this](const QList<frmDocument *> &) { press(Qt::CTRL | Qt::SHIFT | Qt::Key_F6); }},
+            {"the Window menu", 2, [&](const QList<frmDocument *> &) { pick(3); }},
+            {"a click on its title", 1,
+             [this](const QList<frmDocument *> &docs) {
+                 ClickWindowAt(FrameOf(docs[1]), ShownTitle(FrameOf(docs[1])).center());
+             }},
+            {"a click into its Beer Name", 1,
+             [](const QList<frmDocument *> &docs) { ClickWindowAt(Inside(docs[1])->txtName, QPoint(4, 4)); }},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            const QList<frmDocument *> docs = tiles();
+            ASSERT_GE(FrameOf(docs[2])->x(), viewport->width()) << "the third tile lies past the right edge";
+            way.bring(docs);
+            expectWhole(docs[way.doc]);
+        }
+        // A click that opens the Style box's list: the window stays under the list while it
+        // shows, and comes whole once it has closed.
+        {
+            SCOPED_TRACE("a click that opens a list");
+            const QList<frmDocument *> docs = tiles();
+            QComboBox *style = Inside(docs[1])->cmbStyle;
+            const QRegion shows = style->visibleRegion();
+            ASSERT_FALSE(shows.isEmpty());
+            const QRect tile = FrameOf(docs[1])->geometry();
+            ClickWindowAt(style, shows.begin()->center());
+            WaitForInput();
+            QWidget *list = QApplication::activePopupWidget();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(FrameOf(docs[1])->geometry(), tile);
+            QTest::keyClick(list, Qt::Key_Escape);
+            WaitForInput();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(InFront(), TitleOf(docs[1]));
+            EXPECT_TRUE(viewport->rect().contains(FrameOf(docs[1])->geometry()));
+        }
+        // Dragged partly past the right or the bottom edge; then the frame made smaller, or not.
+        for (bool smaller : {false, true}) {
+            for (bool right : {true, false}) {
+                SCOPED_TRACE(smaller ? "the frame made smaller" : "the frame's size kept");
+                SCOPED_TRACE(right ? "past the right edge" : "past the bottom edge");
+                const QList<frmDocument *> docs = TwoNormalWindows(state);
+                const QRect area = viewport->rect();
+                const QRect placed =
+                    right ? QRect(area.width() - 300, 40, 500, 400) : QRect(40, area.height() - 150, 500, 400);
+                FrameOf(docs[0])->setGeometry(placed);
+                if (smaller) {
+                    main->resize(right ? 900 : 1280, right ? 1000 : 700);
+                    WaitForInput();
+                    pick(1);
+                    expectWhole(docs[0]);
+                    EXPECT_EQ(FrameOf(docs[0])->size(), placed.size());
+                    continue;
+                }
+                pick(1);
+                WaitForInput();
+                EXPECT_EQ(FrameOf(docs[0])->geometry(), placed) << "the Window menu";
+                press(Qt::CTRL | Qt::Key_F6);
+                press(Qt::CTRL | Qt::Key_F6);
+                WaitForInput();
+                ASSERT_EQ(InFront(), TitleOf(docs[0]));
+                EXPECT_EQ(FrameOf(docs[0])->geometry(), placed) << "Ctrl+F6";
+            }
+        }
+    }
+    main->resize(1280, 1000);
+}
+
+// A window behind that no longer fits a frame made smaller, its title bar in sight: a click
+// on its minimise or close button minimises or closes it, and the window in front stays
+// there; a click on its title brings it forward whole, once the click is over; dragged by its
+// title it goes where the drag put it, partly outside, since the frame has kept its size
+// since then. With windows that opened normal and maximised.
+TEST_F(RecipeWindowPlacesTest, AClickOnAWindowThatDoesNotFitASmallerFrameActsAsItWould)
+{
+    enum class Then { Minimised, Closed, Whole, Dragged };
+    const struct {
+        const char *how;
+        QStyle::SubControl part;
+        Then then;
+    } clicks[] = {
+        {"its minimise button", QStyle::SC_TitleBarMinButton, Then::Minimised},
+        {"its close button", QStyle::SC_TitleBarCloseButton, Then::Closed},
+        {"its title", QStyle::SC_TitleBarLabel, Then::Whole},
+        {"a drag of its title", QStyle::SC_TitleBarLabel, Then::Dragged},
+    };
+    const QPoint drag(100, -40);
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "opened maximised" : "opened normal");
+        for (const auto &click : clicks) {
+            SCOPED_TRACE(click.how);
+            const QList<frmDocument *> docs = TwoNormalWindows(state);
+            QMdiSubWindow *behind = FrameOf(docs[0]);
+            const QRect placed(40, 300, 500, 400);
+            behind->setGeometry(placed);
+            FrameOf(docs[1])->setGeometry(700, 0, 500, 300);
+            main->resize(1280, 600);
+            WaitForInput();
+            const QRect area = main->mdiArea->viewport()->rect();
+            ASSERT_FALSE(area.contains(behind->geometry())) << testing::PrintToString(behind->geometry());
+            ASSERT_FALSE(behind->geometry().intersects(FrameOf(docs[1])->geometry()));
+            // A slow click (or drag): the program handles its press before its release comes.
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(behind, &layout);
+            QWindow *window = main->windowHandle();
+            const QPoint at = behind->mapTo(main.get(), TitleBarPart(behind, click.part).center());
+            QTest::mouseMove(window, at - QPoint(1, 1));
+            QTest::mouseMove(window, at);
+            QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            WaitForInput();
+            const QPoint to = click.then == Then::Dragged ? at + drag : at;
+            for (int step = 1; step <= 4 && to != at; ++step) {
+                QTest::mouseMove(window, at + (to - at) * step / 4);
+                WaitForInput();
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            WaitForInput();
+            switch (click.then) {
+            case Then::Minimised:
+                EXPECT_TRUE(behind->isMinimized());
+                EXPECT_EQ(InFront(), TitleOf(docs[1]));
+                break;
+            case Then::Closed:
+                EXPECT_EQ(main->Documents(), QList<frmDocument *>{docs[1]});
+                EXPECT_EQ(InFront(), TitleOf(docs[1]));
+                break;
+            case Then::Whole:
+                EXPECT_EQ(InFront(), TitleOf(docs[0]));
+                EXPECT_TRUE(area.contains(behind->geometry())) << testing::PrintToString(behind->geometry());
+                break;
+            case Then::Dragged:
+                EXPECT_EQ(InFront(), TitleOf(docs[0]));
+                EXPECT_EQ(behind->geometry(), placed.translated(drag));
+                break;
+            }
+        }
+    }
+    main->resize(1280, 1000);
+}
+
 // A tile narrower or lower than a recipe window's least size, dragged by its title, moves with
 // the pointer and keeps its size from the first move on; dragged by an edge, that edge follows
 // the pointer outwards and stays where it was inwards. The toolkit made it as large as its
@@ -1300,6 +1498,101 @@ TEST_F(RecipeWindowPlacesTest, ASwitchAmongMaximisedWindowsLaysOutNoWindowBehind
     WaitForInput();
     for (const frmDocument *doc : docs)
         EXPECT_GT(resized.value(doc), 0) << TitleOf(doc) << " shown again";
+}
+
+// The shows and the new sizes of widgets as they come, by where the widget lies then: within
+// the frame of the window leaving, the frame of the window coming forward or its recipe, or
+// the menu bar (where a maximised frame puts its buttons).
+class ShowsAndSizes : public QObject
+{
+public:
+    ShowsAndSizes(QMdiSubWindow *leaving, QMdiSubWindow *coming, QMenuBar *bar)
+        : m_leaving(leaving), m_coming(coming), m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowsAndSizes() override { qApp->removeEventFilter(this); }
+    int leavingShown = 0, leavingResized = 0, comingShown = 0, comingResized = 0, shownInMenuBar = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool shown = event->type() == QEvent::Show, resized = event->type() == QEvent::Resize;
+        if (!widget || !(shown || resized))
+            return false;
+        if (m_leaving && (widget == m_leaving || m_leaving->isAncestorOf(widget)))
+            ++(shown ? leavingShown : leavingResized);
+        else if (shown && widget == m_coming)
+            ++comingShown;
+        else if (resized && m_coming && widget == m_coming->widget())
+            ++comingResized;
+        else if (shown && m_bar->isAncestorOf(widget))
+            ++shownInMenuBar;
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_leaving, m_coming;
+    QMenuBar *m_bar;
+};
+
+// The window in front leaving (closed by Ctrl+F4, also after the question, or its close
+// button; minimised by its own button) brings the next one forward laid out and shown once:
+// with maximised windows its frame shows once, at its new size, and puts its buttons into the
+// menu bar once; with normal ones it shows as it was. A closing window goes as it is, not made
+// normal, laid out or shown again on its way out.
+TEST_F(RecipeWindowPlacesTest, TheWindowComingForwardAsTheOneInFrontLeavesIsLaidOutOnce)
+{
+    const struct {
+        const char *how;
+        bool closes, changed;
+        QStyle::SubControl onTitleBar, onMenuBar;
+    } ways[] = {
+        {"Ctrl+F4", true, false, {}, {}},
+        {"Ctrl+F4, changed and answered No", true, true, {}, {}},
+        {"its close button", true, false, QStyle::SC_TitleBarCloseButton, QStyle::SC_MdiCloseButton},
+        {"its minimise button", false, false, QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            WaitForInput();
+            ASSERT_EQ(InFront(), TitleOf(docs[1]));
+            Inside(docs[1])->Changed = way.changed;
+            ShowsAndSizes seen(FrameOf(docs[1]), FrameOf(docs[2]), main->menuBar());
+            {
+                ScriptedMessages asked;
+                if (way.changed)
+                    asked.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+                if (way.onTitleBar)
+                    ClickFrameButton(FrameOf(docs[1]), way.onTitleBar, way.onMenuBar);
+                else
+                    press(Qt::CTRL | Qt::Key_F4);
+                WaitForInput();
+                EXPECT_EQ(asked.shown().size(), way.changed ? 1 : 0);
+            }
+            ASSERT_EQ(InFront(), TitleOf(docs[2]));
+            ASSERT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
+            EXPECT_EQ(FocusName(), "gridGrain");
+            if (way.closes) {
+                EXPECT_EQ(seen.leavingShown, 0) << "widgets of the closing window shown again";
+                EXPECT_EQ(seen.leavingResized, 0) << "widgets of the closing window laid out again";
+            }
+            EXPECT_EQ(seen.comingShown, maximised ? 1 : 0) << "the frame coming forward shown";
+            EXPECT_EQ(seen.comingResized, maximised ? 1 : 0) << "the recipe coming forward sized";
+            int buttons = 0;
+            for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+                const QWidget *widget = main->menuBar()->cornerWidget(corner);
+                buttons += widget && widget->isVisible() ? 1 : 0;
+            }
+            EXPECT_EQ(buttons, maximised ? 2 : 0) << "the frame's icon and buttons in the menu bar";
+            EXPECT_EQ(seen.shownInMenuBar, buttons) << "shown in the menu bar";
+        }
+    }
 }
 
 // Every window minimised: a bar closed by its own button, while another bar is in front,
