@@ -3,8 +3,11 @@
 // the relayout of the window coming forward, painting) run until the program waits for
 // input again. And the window in front made normal again from maximised (what its restore
 // button does), with three windows open and with one: the restore alone, and maximise and
-// restore as a pair. The shown main window holds three stored recipes of a brewer's size
-// (the library seed's), one on the General page, one on Malts & Grains and one on Hops.
+// restore as a pair. And the window in front closed by Ctrl+F4 among four, maximised and
+// normal: the close, with every event it causes (the next window brought forward), run until
+// the program waits for input again. The shown main window holds three stored recipes of a
+// brewer's size (the library seed's), one on the General page, one on Malts & Grains and one
+// on Hops.
 #include "BenchSupport.h"
 #include "core/MainDatabase.h"
 #include "platform/Database.h"
@@ -47,6 +50,7 @@ struct Fixture {
             ready = main->isActiveWindow();
         }
         nextWindow = main->findChild<QAction *>(QStringLiteral("actNextWindow"));
+        closeWindow = main->findChild<QAction *>(QStringLiteral("actCloseWindow"));
     }
 
     // The first recipes open afresh in the given state, each on its page, idle.
@@ -69,6 +73,7 @@ struct Fixture {
     QStringList names;
     bool ready = false;
     QAction *nextWindow = nullptr;
+    QAction *closeWindow = nullptr;
 };
 
 void SwitchAmongThree(benchmark::State &state, ChildWindowState windows)
@@ -133,6 +138,46 @@ void BM_MaximiseAndRestoreRecipeWindow(benchmark::State &state, int windows)
     MaximiseAndRestore(state, windows, true);
 }
 
+// One close of the window in front and all it causes, on its own so that an instruction count
+// can take it alone (valgrind --tool=callgrind --toggle-collect='*CloseWindowInFront*').
+[[gnu::noinline]] void CloseWindowInFront(Fixture &f)
+{
+    f.closeWindow->trigger();
+    RunUntilIdle();
+}
+
+// A new window in front of the three recipes, closed by Ctrl+F4: the first recipe, next in the
+// order they opened, comes forward in its state with its page. The new window is opened
+// again, untimed, for the next close.
+void CloseAmongFour(benchmark::State &state, ChildWindowState windows)
+{
+    Fixture &f = SharedFixture<Fixture>();
+    if (!f.ready || !f.closeWindow || !f.Open(kWindows, windows)) {
+        state.SkipWithError("could not show the main window with three recipe windows");
+        return;
+    }
+    const QMdiSubWindow *first = f.main->mdiArea->subWindowList().front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.main->mnuFileNew->trigger();
+        RunUntilIdle();
+        state.ResumeTiming();
+        CloseWindowInFront(f);
+    }
+    if (f.main->mdiArea->subWindowList().size() != kWindows || f.main->mdiArea->activeSubWindow() != first
+        || first->isMaximized() != (windows == ChildWindowState::Maximised))
+        state.SkipWithError("the first recipe did not come forward in the windows' state");
+}
+
+void BM_CloseRecipeWindow_Maximised(benchmark::State &state)
+{
+    CloseAmongFour(state, ChildWindowState::Maximised);
+}
+void BM_CloseRecipeWindow_Normal(benchmark::State &state)
+{
+    CloseAmongFour(state, ChildWindowState::Normal);
+}
+
 } // namespace
 
 BENCHMARK(BM_SwitchRecipeWindows_Maximised)->Unit(benchmark::kMillisecond);
@@ -141,3 +186,5 @@ BENCHMARK_CAPTURE(BM_RestoreRecipeWindow, OfThree, kWindows)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_RestoreRecipeWindow, One, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MaximiseAndRestoreRecipeWindow, OfThree, kWindows)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MaximiseAndRestoreRecipeWindow, One, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseRecipeWindow_Maximised)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseRecipeWindow_Normal)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportDestination.h"
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/LibraryOpsSupport.h"
@@ -49,7 +50,8 @@ std::optional<ExchangeChoice> ChooseRecipes(const ExchangeSteps &steps, Database
     return ExchangeChoice{StoredRecipeNames(db), false};
 }
 
-// How often an append goes again where another program changed the file it read.
+// How often an export goes again (only an append has to, where another program changed
+// the file it read).
 constexpr int kAttempts = 5;
 
 // The recipes of an older exchange file, carried into the new one in one transaction.
@@ -133,7 +135,7 @@ ExchangeSteps ExchangeDialogSteps(QWidget *parent)
 
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
 {
-    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    const QFileInfo target = ExportDestination(QFileInfo(QFileInfo(path).absoluteFilePath()));
     RemoveStaleWorkingFiles(target);
     ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound
     for (int attempt = 1;; ++attempt) {
@@ -141,6 +143,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         if (NamesFileAt(working->folder(), target, main.path()))
             throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
         std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
+        held->RefuseUnwritable(append);
         // Appending reads the older file, which must be an exchange file; replacing does not.
         std::optional<Database> older;
         if (append && held->Exists())
@@ -168,8 +171,11 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         // program is inside a change of it; an append only that of the file it read, where
         // another program changed none since (and where none had the name, only while none
         // has), else it goes again on the file there now.
+        ReachExportTurn(ExportTurn::Written);
         held->AwaitOtherPrograms();
         const bool mayPlace = !append || held->Unchanged();
+        if (mayPlace)
+            held->LeaveWalMode();
         ReachExportTurn(ExportTurn::BeforeRename);
         const bool placed = mayPlace && working->PutInPlaceOf(target, held->Permissions(), !append || held->Named());
         if (placed) {

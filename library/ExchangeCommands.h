@@ -74,13 +74,14 @@ ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps = {});
 TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 
 // The export itself, without dialogs (the name conflict dialog aside): writes the
-// recipes of main named in names into the exchange file at path, added to the file's
-// recipes when append is set and the file exists. Raises ExchangeFileError for a path
-// that names the main database, or when appending to a file that is not an exchange
-// file, and AppError when the file cannot be written, another export or a SQLite program
-// changing it holds it past the wait, another program kept changing it, or another
-// program's change of it is unfinished (a journal beside it); the file at path is
-// unchanged then. An
-// append whose file another program changed while it wrote goes again on the file now
-// there, asking its name questions again.
+// recipes of main named in names into the exchange file at path (through a link, into the
+// file it leads to: ExportDestination.h), added to the file's recipes when append is set
+// and the file exists. Raises ExchangeFileError for a path that names the main database,
+// or when appending to a file that is not an exchange file, and AppError when the path
+// leads into no folder, names no plain file the brewer may write (ExportTarget.h), the
+// file cannot be written, another export or a SQLite program changing it, or having it
+// open in WAL mode, holds it past the wait, another program kept changing it, or another
+// program's change of it is unfinished (a journal, or a log holding changes, beside it);
+// the file at path is unchanged then. An append whose file another program changed while
+// it wrote goes again on the file now there, asking its name questions again.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

@@ -303,6 +303,17 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
     ReadOpenExchangeFile(file, path, read);
 }
 
+// A file in WAL mode (as any SQLite tool can switch it) is read as it lies, as one in
+// rollback mode: a copy in memory has no log, and SQLite opens none for it, so it could not
+// read the copy at all. The file holds every change, as a log beside it that holds any is
+// refused before it is read (JournalBeside). Bytes 18 and 19 of the header are the versions
+// to read and write the file, 2 in WAL mode and 1 in rollback mode.
+void ReadInRollbackMode(char *header, qint64 size)
+{
+    if (size >= 20 && header[18] == 2 && header[19] == 2)
+        header[18] = header[19] = 1;
+}
+
 // Takes the buffer over (SQLite owns it from here on, also when this fails) and checks
 // the database it holds.
 Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
@@ -315,6 +326,7 @@ Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
             RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
         const sqlite3_int64 capacity = bytes.capacity();
         const sqlite3_int64 size = bytes.size;
+        ReadInRollbackMode(bytes.data(), size);
         const int rc = sqlite3_deserialize(handle, "main", reinterpret_cast<unsigned char *>(bytes.release()), size,
                                            capacity, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
         if (rc != SQLITE_OK)

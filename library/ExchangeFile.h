@@ -3,12 +3,12 @@
 // the style named by STYLE_NAME (platform/Schema.h makes them from the main schema).
 //
 // A file to read comes from outside. It is never opened by SQLite itself: its bytes are
-// read into a private in-memory database, read-only, with triggers, views and schema
-// functions not marked safe switched off (defensive mode, trusted_schema off). It is
-// accepted only when it holds exactly the recipe tables with exactly the expected
-// columns and collations, indexes that compare by collations every connection knows, no
-// views and no triggers, passes SQLite's quick check and holds no two recipes of one
-// name. Reading it can therefore neither change the file nor run anything the file
+// read into a private in-memory database (a file in WAL mode as one in rollback mode),
+// read-only, with triggers, views and schema functions not marked safe switched off
+// (defensive mode, trusted_schema off). It is accepted only when it holds exactly the
+// recipe tables with exactly the expected columns and collations, indexes that compare by
+// collations every connection knows, no views and no triggers, passes SQLite's quick
+// check and holds no two recipes of one name. Reading it can therefore neither change the file nor run anything the file
 // brings along, and every recipe it lists can be chosen on its own.
 #include "platform/AppError.h"
 #include "platform/Database.h"
@@ -58,7 +58,8 @@ constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;
 // A change another SQLite program began in the file name (in folder, as openat() takes
 // them) is unfinished: its rollback journal lies beside it, begun (SQLite rolls such a
 // journal back into the file when it next opens it by name), or its write-ahead log,
-// holding changes the file lacks.
+// holding changes the file lacks. An empty journal or log, or a journal whose header is
+// zeroed, holds none.
 bool JournalBeside(int folder, const QByteArray &name);
 // What the brewer is told of such a file: "Another program's last change to it is
 // unfinished. Open it in that program, or in SQLite, and try again."

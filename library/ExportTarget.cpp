@@ -121,17 +121,24 @@ int OpenNamed(int folder, const QByteArray &name, bool &writable)
     return fd;
 }
 
+// Sets a lock of type (F_UNLCK lets go) of the byte at of the file open at fd: false where
+// another process holds a lock it meets; true also where the file system has no locks.
+bool SetByteLock(int fd, off_t at, short type)
+{
+    struct flock lock {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = at;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
 // Takes SQLite's reserved lock of the file open at fd, as a SQLite program does before it
 // begins a change: false where another process holds it (one is changing the file).
 bool TakeSqliteReservedLock(int fd)
 {
-    struct flock lock {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kSqliteReservedByte;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+    return SetByteLock(fd, kSqliteReservedByte, F_WRLCK);
 }
 
 // Another process holds a lock of SQLite's bytes of the file open at fd that a lock of
@@ -150,18 +157,79 @@ std::optional<bool> OthersLock(int fd, short type)
     return lock.l_type != F_UNLCK;
 }
 
+// SQLite's locks of a write-ahead log's shared memory (the file "-shm" beside the database),
+// as its unix file layer takes them: the eight locks of the log from byte 120 on, and the
+// byte after them, which every connection holds shared while it has the log open.
+constexpr off_t kLogLocksStart = 120;
+constexpr off_t kLogLockBytes = 9;
+
+// A regular file named name plus suffix beside it in folder, opened for reading without
+// waiting (a FIFO may have the name); -1 where there is none.
+FileDescriptor OpenBeside(int folder, const QByteArray &name, const char *suffix)
+{
+    FileDescriptor fd(::openat(folder, (name + suffix).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {
+    };
+    if (fd.get() >= 0 && (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)))
+        fd.reset();
+    return fd;
+}
+
+// Another process has the write-ahead log of the file name open: it holds a lock of the
+// log's shared memory, as a SQLite program in WAL mode does from its first read of the
+// file until it closes it, whether it reads, changes or only has it open.
+bool OthersInLog(int folder, const QByteArray &name)
+{
+    const FileDescriptor shm = OpenBeside(folder, name, "-shm");
+    if (shm.get() < 0)
+        return false;
+    struct flock lock {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kLogLocksStart;
+    lock.l_len = kLogLockBytes;
+    // Where the file system cannot tell, SQLite cannot use the log either.
+    return ::fcntl(shm.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// The header of the database open at fd says it is in WAL mode: bytes 18 and 19, the
+// versions to read and write it, are 2 (in rollback mode 1).
+constexpr off_t kVersionsAt = 18;
+bool WalHeader(int fd)
+{
+    unsigned char versions[2] = {};
+    return ::pread(fd, versions, sizeof versions, kVersionsAt) == ssize_t(sizeof versions) && versions[0] == 2
+           && versions[1] == 2;
+}
+
+// The file open at fd is one SQLite opens in WAL mode: its header says so, or a log or its
+// shared memory lies beside it (SQLite takes a file with a log beside it for one in WAL
+// mode, whatever its header says).
+bool InWalMode(int fd, int folder, const QByteArray &name)
+{
+    return WalHeader(fd) || OpenBeside(folder, name, "-wal").get() >= 0 || OpenBeside(folder, name, "-shm").get() >= 0;
+}
+
 enum class Sqlite { Quiet, Changing, Unfinished };
 
 // What SQLite programs do with the file open at fd (-1: none has the name), named name in
 // folder: a change under way (a write lock of another's, a journal beside the file with a
-// program in it, or where locks cannot tell), a change left unfinished (a journal beside
-// it, no one in the file: looked at twice, so that a change that ended and a next one that
-// began in between are not taken for one; or a journal without its file) or nothing.
+// program in it, or where locks cannot tell), or a program in it in WAL mode (its lock of
+// the log's shared memory, or where the file is in WAL mode any lock of the file, which it
+// takes before it opens the log: whether it only reads or changes the file, its log would
+// stay beside a new file, and SQLite would lay its pages over the new file); a change left
+// unfinished (a journal beside it, or a log holding changes, no one in the file: looked at
+// twice, so that a change that ended and a next one that began in between are not taken
+// for one; or a journal without its file) or nothing.
 Sqlite SqliteState(int fd, int folder, const QByteArray &name)
 {
+    if (OthersInLog(folder, name))
+        return Sqlite::Changing;
     if (fd < 0)
         return JournalBeside(folder, name) ? Sqlite::Unfinished : Sqlite::Quiet;
-    if (OthersLock(fd, F_RDLCK).value_or(false))
+    if (OthersLock(fd, F_RDLCK).value_or(false)
+        || (InWalMode(fd, folder, name) && OthersLock(fd, F_WRLCK).value_or(false)))
         return Sqlite::Changing;
     if (!JournalBeside(folder, name))
         return Sqlite::Quiet;
@@ -171,10 +239,33 @@ Sqlite SqliteState(int fd, int folder, const QByteArray &name)
                                                                                   : Sqlite::Changing;
 }
 
+// Removes what a program in WAL mode left beside the file name where none is in it and its
+// log holds no change (a program killed after it read the file leaves both): SQLite would
+// take them for the new file's own. A log holding changes is refused before (JournalBeside).
+void RemoveIdleLog(int folder, const QByteArray &name)
+{
+    for (const char *suffix : {"-wal", "-shm"}) {
+        struct stat info {
+        };
+        const QByteArray beside = name + suffix;
+        if (::fstatat(folder, beside.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(folder, beside.constData(), 0);
+    }
+}
+
 [[noreturn]] void RefuseUnfinished(const QFileInfo &target)
 {
     CannotWriteExport(target.filePath(), QStringLiteral("another program's last change to that file is unfinished. "
                                                         "Open it in that program, or in SQLite, and try again."));
+}
+
+// The brewer may not write the file (stat of it, named name in folder) by its permissions:
+// none of its write permissions is set, which makes it read-only even to a brewer who could
+// override that, as editors take it, or the system does not let this user write it.
+bool ReadOnly(const struct stat &file, int folder, const QByteArray &name)
+{
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+           || (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
 }
 
 QFileDevice::Permissions PermissionsOf(mode_t mode)
@@ -203,7 +294,7 @@ QFileDevice::Permissions PermissionsOf(mode_t mode)
 } // namespace
 
 ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, ExportWaitTime &waited)
-    : m_target(target), m_folder(folder), m_waited(waited), m_name(QFile::encodeName(target.fileName()))
+    : m_target(target), m_folder(folder), m_waited(waited), m_name(QFile::encodeName(target.fileName())), m_locks(locks)
 {
     Waiting wait(target, m_waited);
     for (;;) {
@@ -293,16 +384,28 @@ ExportTarget::Mutex ExportTarget::BindMutex()
     return errno == EADDRINUSE ? Mutex::HeldByAnother : Mutex::NoMutex;
 }
 
+void ExportTarget::RefuseUnwritable(bool append) const
+{
+    if (!m_seen)
+        return; // a new file
+    const QString path = m_target.filePath();
+    if (!S_ISREG(m_seen->st_mode))
+        CannotWriteExport(path, NotAFileText(m_seen->st_mode));
+    if (ReadOnly(*m_seen, m_folder, m_name))
+        CannotWriteExport(path,
+                          QStringLiteral("It is read-only. Choose another file, or make this one writable first."));
+    if (!append || m_fd.get() >= 0)
+        return;
+    CannotWriteExport(path, m_openError == EMFILE || m_openError == ENFILE // nothing wrong with the file
+                                ? SystemErrorText(m_openError)
+                                : m_openError == EACCES
+                                      ? QStringLiteral("You may not read it, so nothing can be added to it.")
+                                      : QStringLiteral("It cannot be read: %1").arg(SystemErrorText(m_openError)));
+}
+
 Database ExportTarget::ReadExchangeFile(const QString &path) const
 {
-    if (m_fd.get() < 0 && (m_openError == EMFILE || m_openError == ENFILE)) // nothing wrong with the file
-        CannotWriteExport(path, SystemErrorText(m_openError));
-    if (m_fd.get() < 0)
-        throw ExchangeFileError(path,
-                                m_seen && !S_ISREG(m_seen->st_mode) ? NotAFileText(m_seen->st_mode)
-                                : m_openError == ENOENT || m_openError == EISDIR
-                                    ? QStringLiteral("There is no such file.")
-                                    : QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(m_openError)));
+    RefuseUnwritable(true);
     return OpenExchangeDescriptor(m_fd.get(), path);
 }
 
@@ -322,28 +425,47 @@ bool ExportTarget::Unchanged() const
     return there ? m_seen && ::Unchanged(*m_seen, now) : !m_seen;
 }
 
-void ExportTarget::AwaitOtherPrograms() const
+void ExportTarget::AwaitOtherPrograms()
 {
     Waiting wait(m_target, m_waited);
     for (;;) {
         // The file the name names now, through the descriptor held where it is that one.
         struct stat named {
         }, held{};
-        FileDescriptor opened;
         int fd = m_fd.get();
+        m_looked.reset();
         if (::fstatat(m_folder, m_name.constData(), &named, 0) != 0 || !S_ISREG(named.st_mode)) {
             fd = -1;
         } else if (fd < 0 || ::fstat(fd, &held) != 0 || !SameFile(held, named)) {
-            opened.reset(::openat(m_folder, m_name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            fd = opened.get();
+            bool writable = false;
+            m_looked.reset(OpenNamed(m_folder, m_name, writable));
+            fd = m_looked.get();
         }
-        const Sqlite sqlite = SqliteState(fd, m_folder, m_name);
-        if (sqlite == Sqlite::Quiet)
+        // SQLite's pending lock, from this look to the rename: no SQLite program begins to
+        // read the file (it is told the database is locked), so none opens its log then.
+        // Another's pending or exclusive lock: a change under way.
+        const bool pending = fd < 0 || !m_locks || SetByteLock(fd, kSqlitePendingByte, F_WRLCK);
+        const Sqlite sqlite = pending ? SqliteState(fd, m_folder, m_name) : Sqlite::Changing;
+        if (sqlite == Sqlite::Quiet) {
+            RemoveIdleLog(m_folder, m_name);
+            m_lastLook = m_locks ? fd : -1;
             return;
+        }
+        if (fd >= 0 && m_locks && pending)
+            SetByteLock(fd, kSqlitePendingByte, F_UNLCK); // the program in it may end its change
         if (sqlite == Sqlite::Unfinished)
             RefuseUnfinished(m_target);
         wait();
     }
+}
+
+void ExportTarget::LeaveWalMode() const
+{
+    if (m_lastLook < 0 || !WalHeader(m_lastLook))
+        return;
+    static const unsigned char rollback[2] = {1, 1};
+    // Where it cannot be written (a file this user may only read), it stays in WAL mode.
+    [[maybe_unused]] const ssize_t wrote = ::pwrite(m_lastLook, rollback, sizeof rollback, kVersionsAt);
 }
 
 bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)

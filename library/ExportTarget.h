@@ -29,6 +29,24 @@
 // another program's last change to that file is unfinished. Open it in that program, or
 // in SQLite, and try again.'
 //
+// What has the name must be a plain file the brewer may write: a folder, a FIFO or a
+// device is refused in words, and so is a file the brewer may not write by its
+// permissions, appended to or replaced, as an editor refuses to save over it. That is one
+// none of whose write permissions is set, even where the brewer could override that (as
+// root), or one the system does not let this user write. The rename that puts the new
+// file in place needs only the folder's permission, but the brewer marked the file so to
+// keep it as it is.
+//
+// A program with the file open in WAL mode (any SQLite tool can switch it) writes its
+// changes to a log beside the file and holds a lock of the log's shared memory from its
+// first read until it closes the file. SQLite finds both by the file's name and lays the
+// log's pages over whatever file has it, so the export waits for such a program as for
+// another export, whether it reads or changes the file, and refuses a log holding changes
+// with no one in it as a change left unfinished. From its last look to the rename it holds
+// SQLite's pending lock of the file, so no SQLite program begins to read it then; an empty
+// log and shared memory left beside it then go, and a file in WAL mode is set to rollback
+// mode just before the rename (LeaveWalMode).
+//
 // Where there is no such file to lock (none under the name yet, one this user may only
 // read, a file system without locks), the exports of this machine take turns by a mutex
 // of the target instead: an abstract local socket named after the folder (its device and
@@ -49,8 +67,9 @@
 // locks may have changed it meanwhile; an append then goes again on the file now there.
 // The check and the rename are two steps, as nothing renames over one given file only: such
 // a program writing just between them is not seen. Before that check the export looks
-// again for a SQLite program inside a change of the file the name names now, as above
-// (AwaitOtherPrograms), since a file it did not lock may have come meanwhile.
+// again for a SQLite program inside a change of the file the name names now, or with it
+// open in WAL mode, as above (AwaitOtherPrograms), since a file it did not lock may have
+// come meanwhile, and a program in WAL mode takes no lock the export's would keep out.
 #include "platform/FileDescriptor.h"
 
 #include <QFileDevice>
@@ -85,8 +104,15 @@ public:
     bool Exists() const { return m_seen.has_value(); }
     // Anything had the name, a link to nothing among them.
     bool Named() const { return m_named; }
+    // Raises as CannotWriteExport, in the brewer's words, where what has the name is no file
+    // the export may write: no plain file ("It is a folder, not a file.", "It is not a
+    // file."), a file the brewer may not write by its permissions ("It is read-only. ..."),
+    // or, to be appended to, one that cannot be read ("You may not read it, so nothing can
+    // be added to it."; "Too many files are open." where no file could be opened).
+    void RefuseUnwritable(bool append) const;
     // The file held, read as an exchange file (ExchangeFile.h: raises ExchangeFileError,
-    // naming path, as for a file that is none).
+    // naming path, as for a file that is none); raises as RefuseUnwritable where it cannot
+    // be read.
     Database ReadExchangeFile(const QString &path) const;
     // The permissions of the file held, or those of a new file where there was none.
     QFileDevice::Permissions Permissions() const;
@@ -94,10 +120,18 @@ public:
     // none had it, still none.
     bool Unchanged() const;
     // Just before the new file goes in place: waits while another program is inside a
-    // change of the file the name names, and raises as CannotWriteExport past the bound, or
-    // where a change of it was left unfinished (a new file must not go in place beside
-    // another's journal).
-    void AwaitOtherPrograms() const;
+    // change of the file the name names, or has it open in WAL mode, and raises as
+    // CannotWriteExport past the bound, or where a change of it was left unfinished (a new
+    // file must not go in place beside another's journal or log). Then holds SQLite's
+    // pending lock of that file until the export ends, and removes an empty log and shared
+    // memory no one is in.
+    void AwaitOtherPrograms();
+    // Just before the new file takes the place of the file looked at last, where that is in
+    // WAL mode: sets it to rollback mode, so that a SQLite program that opened it before and
+    // comes to it only once it is replaced (it held no lock until then) cannot change it:
+    // SQLite refuses to change a file in rollback mode that is no longer at its path, where
+    // in WAL mode it would write its log beside the new file, to be taken for the new file's.
+    void LeaveWalMode() const;
 
 private:
     enum class Mutex { Bound, HeldByAnother, NoMutex };
@@ -107,9 +141,12 @@ private:
     int m_folder;
     ExportWaitTime &m_waited;
     QByteArray m_name;
-    FileDescriptor m_fd;    // the file held, where it is a plain file this user may read
-    int m_openError = 0;    // why it could not be opened
-    FileDescriptor m_mutex; // the bound socket
+    bool m_locks;            // the folder's file system has locks
+    FileDescriptor m_fd;     // the file held, where it is a plain file this user may read
+    int m_openError = 0;     // why it could not be opened
+    FileDescriptor m_mutex;  // the bound socket
+    FileDescriptor m_looked; // a file that came under the name, looked at last
+    int m_lastLook = -1;     // the file looked at last, under SQLite's pending lock
     bool m_mutexTried = false;
     bool m_named = false;
     std::optional<struct stat> m_seen;
@@ -130,9 +167,10 @@ void SetExportWaitClock(std::function<qint64()> milliseconds);
 void SetExportWaitHook(std::function<void()> hook);
 
 // The points of an export's turn where tests step in: the target opened and not yet locked,
-// and the checks done just before the rename that puts the new file in place. Called with
-// each, for tests; none by default.
-enum class ExportTurn { TargetOpened, BeforeRename };
+// the new file written and the last look at other programs not yet taken, and the checks
+// done just before the rename that puts the new file in place. Called with each, for
+// tests; none by default.
+enum class ExportTurn { TargetOpened, Written, BeforeRename };
 void SetExportTurnHook(std::function<void(ExportTurn)> hook);
 // Calls the hook at point.
 void ReachExportTurn(ExportTurn point);

@@ -4,7 +4,9 @@
 # make a folder, drag two recipes into it, give the third a style by dragging it there
 # and rename that style; File > Export the three to mine.mwr, and twice again while another
 # program holds it (refused once it has held on ten seconds, then going ahead as it lets
-# go), keys typed meanwhile handled at the export's end; delete the folder in the explorer. In a second program folder (a database of its own): File > Import mine.mwr
+# go), keys typed meanwhile handled at the export's end, and while a sqlite3 shell has it
+# open in WAL mode; delete the folder in the explorer. In a second program folder (a
+# database of its own): File > Import mine.mwr
 # into a folder made in the folder chooser, a name conflict answered Rename, the list of
 # styles not imported; then a second start with mine.mwr as argument: the running
 # program imports it and comes to the front, the second start ends.
@@ -194,6 +196,34 @@ for left in 2 1 0; do
   answer_box "Unsaved Changes" n
   wait_for documents "$left"
 done
+
+# mine.mwr switched to WAL mode, as any SQLite tool can switch it, and read by a sqlite3
+# shell that keeps it open: File > Export over it, Yes to replace, waits for the shell; the
+# shell adds a row and quits, and the export then puts the three recipes in place, with
+# nothing of the shell's left beside the file.
+if command -v sqlite3 >/dev/null; then
+  [ "$(sqlite3 "$file" "PRAGMA journal_mode = WAL")" = wal ] || fail "mine.mwr was not switched to WAL mode"
+  mkfifo "$tmp/shell.in"
+  sqlite3 -batch "$file" <"$tmp/shell.in" >"$tmp/shell.out" 2>&1 &
+  shell_pid=$!
+  more_cleanup() { kill "$shell_pid" 2>/dev/null || true; }
+  exec 8>"$tmp/shell.in" # the shell's input, open until it is to quit
+  echo "SELECT 'read ' || COUNT(*) FROM RECIPES;" >&8
+  until_ok "$limit" grep -qx "read 3" "$tmp/shell.out" || fail "the shell did not read mine.mwr: $(cat "$tmp/shell.out")"
+  export_all
+  answer_box "Export Recipes" y
+  wait_for busy 1
+  shot 05-export-waits-for-wal-mode
+  echo "INSERT INTO RECIPES (NAME) VALUES ('Shell Row');" >&8
+  exec 8>&- # the shell quits
+  wait "$shell_pid" || fail "the shell failed: $(cat "$tmp/shell.out")"
+  wait_for busy 0
+  until_closed
+  out=$(sqlite3 "$file" "SELECT NAME FROM RECIPES ORDER BY NAME")
+  [ "$out" = $'Export Brown\nExport Pale\nExport Stout' ] || fail "the export over the file in WAL mode left: $out"
+  beside=$(cd "$tmp" && echo mine.mwr*)
+  [ "$beside" = mine.mwr ] || fail "beside the exchange file: $beside"
+fi
 
 # The explorer deletes the folder with its two recipes.
 menu t mnuTools e

@@ -25,8 +25,12 @@
 # forward (by a click on its title, the Window menu or Ctrl+F6) shows whole, with no scroll
 # bar; a window behind brought forward by a press that opens its frame's own menu (on its
 # title or its icon) and minimised there brings the next one forward, as the window in front;
-# a window behind closed by its own button, after its question, leaves the window in front
-# there with its control.
+# a double-click on the minimise button of a window behind minimises it and the one under it,
+# which a tile dragged by its title onto it covers as it keeps its size, and leaves the
+# window in front there with its control; a window behind closed by its own button, after its
+# question, leaves the window in front there with its control; a window brought forward (the
+# Window menu, Ctrl+F6) that no longer fits a frame made smaller since it was placed (a tile,
+# one dragged partly outside) shows whole, so a letter typed next lands in a box in sight.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -137,14 +141,16 @@ wait_tiled_above() {
   fail "not tiled above the minimised bars in $(value frameArea) with scroll bars $(value frameBars):$all"
 }
 
+# own_control DOC: the control each window has (doc0 Beer Name, doc1 the grain grid, doc2
+# the hop grid).
+own_control() { case $1 in 0) echo txtName ;; 1) echo gridGrain ;; *) echo gridHops ;; esac; }
 # back_again DOC...: each window brought forward in turn by the Window menu, with the
-# control it had (doc0 Beer Name, doc1 the grain grid, doc2 the hop grid), in the state of
-# this round.
+# control it had, in the state of this round.
 back_again() {
   local d
   for d in "$@"; do
     menu w mnuWindow $((d + 1))
-    back_in "$d" "$(case $d in 0) echo txtName ;; 1) echo gridGrain ;; *) echo gridHops ;; esac)"
+    back_in "$d" "$(own_control "$d")"
   done
 }
 
@@ -434,6 +440,41 @@ run() {
   is doc1.frame "$place" || fail "doc1 placed at $place lies at $(value doc1.frame)"
   shot 10-placed-partly-outside
 
+  # ---- A frame made smaller: a window brought forward shows whole ----------------------------
+  # doc1, still partly past the right edge, lies wholly past it once the frame is made smaller:
+  # Window > 2 brings it forward within the frame. Then three tiles side by side, the frame
+  # made smaller (the third wholly past its right edge): each window Ctrl+F6 brings forward
+  # lies within it, and a letter typed lands in a box in sight.
+  shrink_main 640 480
+  menu w mnuWindow 2
+  back_in 1 gridGrain
+  wait_fits 1
+  # Back to its size the frame shows no scroll bar: doc1 lies within it now.
+  place=$(value frameArea)
+  # shellcheck disable=SC2086 # width and height
+  xdotool windowsize "$main_window" $main_size
+  wait_change frameArea "$place"
+  wait_for frameBars none
+  focus_main
+  menu w mnuWindow 1
+  back_in 0 txtName
+  menu w mnuWindow v
+  back_in 0 txtName
+  shrink_main 640 480
+  [ "$(frame_part 2 1)" -ge "$(area_part 1)" ] || fail "doc2 at $(value doc2.frame) shows in $(value frameArea)"
+  for d in 1 2 0; do
+    xdotool key ctrl+F6
+    back_in "$d" "$(own_control "$d")"
+    wait_fits "$d"
+  done
+  xdotool type x
+  wait_for focusText "First Ale Pale7x"
+  xdotool key BackSpace
+  wait_for focusText "First Ale Pale7"
+  shot 10b-brought-forward-whole
+  main_back
+  focus_main
+
   # ---- A frame made smaller: a window made normal uncovers windows that lie within it --------
   # Three tiles side by side; then the third maximised in front of the others (with maximised
   # windows, each maximised in turn, the others made normal behind as the next came forward).
@@ -503,6 +544,38 @@ run() {
   xdotool key n
   wait_for doc0.state minimised
   back_in 1 gridGrain
+
+  # ---- A quick second click on a window behind -----------------------------------------------
+  # Four tiles side by side, narrower than a recipe window's least width; doc1 dragged by its
+  # title onto doc0 keeps its tile's size, so it lies on it, their buttons one on the other.
+  # With the new doc3 in front, a double-click on doc1's minimise button: the first click
+  # minimises doc1, the second lands on doc0's button under it and minimises doc0; doc3 stays
+  # in front with its keys, not the next one after doc0 in the order they opened (doc2), and a
+  # letter typed lands there.
+  menu w mnuWindow 1
+  back_in 0 txtName
+  xdotool key ctrl+n
+  wait_for documents 4
+  wait_active_doc 3
+  wait_for focus txtName
+  menu w mnuWindow v
+  back_in 3 txtName
+  size=$(frame_part 1 3),$(frame_part 1 4)
+  drag_across 1 $(($(frame_part 0 1) - $(frame_part 1 1)))
+  back_in 1 gridGrain
+  is doc1.frame "$(frame_part 0 1),$(frame_part 0 2),$size" ||
+    fail "doc1 dragged from a tile of $size lies at $(value doc1.frame), not on doc0 at $(value doc0.frame)"
+  menu w mnuWindow 4
+  back_in 3 txtName
+  click_at doc1.at.minimise 1 2
+  wait_for doc1.state minimised
+  wait_for doc0.state minimised
+  back_in 3 txtName
+  typed 3 Q
+  is doc2.txtName "Third Ale" || fail "the letter reached another recipe: '$(value doc2.txtName)'"
+  shot 12b-two-behind-minimised
+  close_front
+  back_again 0 1 2
 
   # ---- A window behind closed by its own button -------------------------------------------------
   # Changed by this script, it asks first, in front: Cancel keeps it there with its control.

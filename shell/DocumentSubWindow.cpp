@@ -3,11 +3,13 @@
 #include "shell/DocumentSubWindow.h"
 
 #include "editor/frmDocument.h"
+#include "shell/AfterTheClick.h"
 #include "shell/FrameButtons.h"
 #include "shell/RecipeWindowPlaces.h"
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -47,6 +49,12 @@ DocumentSubWindow::DocumentSubWindow(QWidget *parent) : QMdiSubWindow(parent)
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
         if (MainForm())
             MainForm()->NoteComingForward(this);
+        // Coming forward (not the window in front made active again with the main window):
+        // once in its place, and once the click that brings it is over, it shows whole.
+        const QList<QMdiSubWindow *> history =
+            mdiArea() ? mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow *>();
+        if (!history.isEmpty() && history.last() != this)
+            new AfterTheClick(this, [this] { ShowWhole(); });
     });
     // The main window owns the keys that close a document window (BuildWindowKeys), the
     // same on every desktop; the frame's own menu would bind another set per platform.
@@ -73,6 +81,18 @@ void DocumentSubWindow::NotePlaced()
     // Where it lies now was given it in the area as large as it is now.
     if (mdiArea() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         m_placedIn = SeeArea(mdiArea(), false).free;
+}
+
+void DocumentSubWindow::ShowWhole()
+{
+    QMdiArea *area = mdiArea();
+    if (!area || area->activeSubWindow() != this || !isVisible()
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    const AreaPlaces seen = SeeArea(area);
+    const QRect room = RoomBesides(seen, {area->subWindowList().indexOf(this)});
+    if (const QRect put = PlaceBack({geometry(), m_placedIn}, seen.free, room); put != geometry())
+        PutAt(NormalPlace(), put);
 }
 
 void DocumentSubWindow::moveEvent(QMoveEvent *event)
@@ -212,6 +232,7 @@ void DocumentSubWindow::focusInEvent(QFocusEvent *event)
 void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
 {
     m_frontBeforeClick = std::exchange(m_frontBeforePress, nullptr);
+    m_sizeAtPress = size();
     // The toolkit's title bar takes the button pressed, and whether a press moves or sizes
     // the frame, from the last move it saw; a pointer resting where the frame came to lie
     // (Cascade, the window that lay there minimised, a menu closed) made none.
@@ -221,6 +242,31 @@ void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
         QMdiSubWindow::mouseMoveEvent(&move);
     }
     QMdiSubWindow::mousePressEvent(event);
+}
+
+void DocumentSubWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    // The toolkit moves or sizes a frame held by its title or an edge to no less than its
+    // least size (its document's), so one made smaller than that (a tile) jumped larger under
+    // the pointer at the drag's first move. While the button is held, its least size is the
+    // size it had at the press where that is smaller: a drag by the title keeps its size, one
+    // by an edge sizes it from there. The toolkit reads the least size as the frame lays itself
+    // out, and the frame's own least size is back once the move is handled.
+    const QSize least = minimumSizeHint().boundedTo(m_sizeAtPress).boundedTo(size());
+    if (!(event->buttons() & Qt::LeftButton) || !m_sizeAtPress.isValid() || least == minimumSizeHint()
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        QMdiSubWindow::mouseMoveEvent(event);
+        return;
+    }
+    const QSize kept = minimumSize();
+    auto takeLeast = [this](QSize size) {
+        setMinimumSize(size);
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+    };
+    takeLeast(least);
+    QMdiSubWindow::mouseMoveEvent(event);
+    takeLeast(kept);
 }
 
 void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
@@ -236,11 +282,11 @@ void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
 void DocumentSubWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A press soon after the last click comes as a double-click, which the toolkit's title
-    // bar acts on only over its title (and its icon): on a button it is a click of its own,
-    // given the keys as a press is.
+    // bar acts on only over its title (and its icon): on a button it is a click of its own.
+    // The toolkit has given the frame the keys for it as for a press (the note of the window
+    // in front made), and the frame has handed them on to its control: keys given again here
+    // would note the frame itself, now in front, and lose the window to come back.
     if (event->button() == Qt::LeftButton && OnTitleBarButton(this, event->position().toPoint())) {
-        if (!hasFocus() && (focusPolicy() & Qt::ClickFocus))
-            setFocus(Qt::MouseFocusReason);
         mousePressEvent(event);
         return;
     }

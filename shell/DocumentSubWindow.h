@@ -4,7 +4,8 @@
 // window's collection; a frame the brewer makes maximised or normal sets the state of the
 // next new window. A minimised frame comes back in that state whichever way, and a frame
 // back to normal takes the place and size it had when it left it, as do the windows it
-// covered while maximised, brought inside only where the frame has shrunk since.
+// covered while maximised, brought inside only where the frame has shrunk since. A frame
+// brought forward shows whole where it no longer fits a frame area that shrank since.
 #include "shell/RecipeWindowPlaces.h"
 
 #include <QMdiSubWindow>
@@ -31,6 +32,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -45,10 +47,15 @@ private:
     void PutAt(const KeptPlace &place, const QRect &put);
     // Notes the area's size as the frame is put where it lies while normal.
     void NotePlaced();
+    // Brought forward, normal, where it no longer lies whole within an area that has shrunk
+    // since it was placed: it comes within it as it would back to normal, beside the scroll
+    // bars the others call for.
+    void ShowWhole();
 
     KeptPlace m_normalPlace; // its normal place when it last left the normal state
     QRect m_putBack;         // the geometry it was given as it came back to normal
     QSize m_placedIn;        // the area's size when it was put where it lies
+    QSize m_sizeAtPress;     // its size when the last press on it came
     // The window in front when a press on this frame, behind until then, brought it
     // forward: from the press until it reaches the frame, from then until its release, and
     // while that release clicks a button of the frame.

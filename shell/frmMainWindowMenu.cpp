@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -187,8 +188,26 @@ bool frmMain::BringForwardAfter(QMdiSubWindow *leaving, QMdiSubWindow *wasInFron
     if (at < 0)
         return false;
     QMdiSubWindow *next = windows.at(at);
-    if (next != wasInFront && ChildState() == ChildWindowState::Maximised && !next->isMaximized())
-        next->showMaximized();
+    if (next != wasInFront && ChildState() == ChildWindowState::Maximised && !next->isMaximized()) {
+        // As the toolkit brings a window forward maximised: made active, then maximised, so
+        // it is laid out and shown once (maximised while not yet active, it is made active
+        // halfway and puts its buttons into the menu bar again). A closing window still
+        // shows maximised: the toolkit would make it normal, laid out at its normal size on
+        // its way out, so it maximises none on activation meanwhile.
+        const bool kept = mdiArea->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        const auto restore =
+            qScopeGuard([&] { mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, kept); });
+        // Where the keys go meanwhile is the frame's choice, not the brewer's.
+        auto bring = [&] {
+            mdiArea->setActiveSubWindow(next);
+            next->showMaximized();
+        };
+        if (auto *doc = qobject_cast<frmDocument *>(next->widget()))
+            doc->ChangeFrameState(bring);
+        else
+            bring();
+    }
     ShowDocumentWindow(next);
     return true;
 }

@@ -1,8 +1,11 @@
 // An export of a file that another program changes through SQLite (the sqlite3 shell here,
-// in a process of its own): it waits for a change under way and keeps it, the program
-// cannot begin one while the export holds the file, and a change a killed program left
-// unfinished (its journal beside the file) is refused in words by export and import alike,
-// the file and its journal left for SQLite to roll back.
+// in a process of its own), in either journal mode: it waits for a change under way, or for
+// a program with the file open in WAL mode, and keeps what it wrote; the program cannot
+// begin a change while the export holds the file, nor come to it at all once the export
+// has taken its last look; and a change a killed program left unfinished (its journal, or
+// a log with changes, beside the file or beside a name with no file) is refused in words
+// by export and import alike, left for SQLite to roll back or apply. Nothing of another
+// program's that SQLite could apply is ever left beside the new file.
 #include "ExchangeTestSupport.h"
 #include "SqliteShell.h"
 
@@ -11,10 +14,16 @@
 #include "library/ExportTarget.h"
 
 #include <QDir>
+#include <QMap>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
+
+const QByteArray kInsertOther = "INSERT INTO RECIPES (NAME) VALUES ('Other');";
 
 // Changes of the file the shell begins and stops inside, with the statements that end them.
 struct SqliteChange {
@@ -23,11 +32,69 @@ struct SqliteChange {
 };
 
 const SqliteChange kSqliteChanges[] = {
-    // Its reserved lock taken and its journal begun.
-    {"in a transaction", "BEGIN IMMEDIATE; INSERT INTO RECIPES (NAME) VALUES ('Other');"},
-    // Its journal synced and pages of the file written: a cache of one page spills them.
-    {"inside its commit", "PRAGMA cache_size = 1; BEGIN; INSERT INTO RECIPES (NAME) VALUES ('Other');"
-                          "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';"},
+    // Its reserved lock taken and its journal begun (in WAL mode, the log's write lock).
+    {"in a transaction", "BEGIN IMMEDIATE; " + kInsertOther},
+    // Its journal synced and pages of the file written (in WAL mode, pages of the change
+    // written to the log, uncommitted): a cache of one page spills them.
+    {"inside its commit", "PRAGMA cache_size = 1; BEGIN; " + kInsertOther
+                              + "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';"},
+};
+
+// Where a program with the file open in WAL mode stands: the statements that brought it
+// there and what the shell printed for them, the statements that end its change, and
+// whether its change adds the recipe "Other".
+struct WalStand {
+    const char *name;
+    QByteArray begin;
+    QByteArray printed;
+    QByteArray end;
+    bool adds;
+};
+
+const WalStand kWalStands[] = {
+    // Its log empty; its connection holds its lock of the shared memory and of the file.
+    {"open after a read", "SELECT COUNT(*) FROM RECIPES;", "1\n", "", false},
+    {kSqliteChanges[0].name, kSqliteChanges[0].begin, "", "COMMIT;", true},
+    {kSqliteChanges[1].name, kSqliteChanges[1].begin, "", "COMMIT;", true},
+    // Its change committed to the log and not yet in the file.
+    {"after a change", kInsertOther, "", "", true},
+};
+
+// The files of a folder that hold nothing of another program's beside the target.
+const QStringList kNothingBeside = {"Maltwright.db", "mine.mwr"};
+
+// The program ends its change, where it stands in one, and quits: in WAL mode the last
+// connection to quit puts the log into the file and removes the log and shared memory.
+void EndAndQuit(std::optional<SqliteShell> &shell, const QByteArray &end)
+{
+    if (!shell)
+        return;
+    EXPECT_EQ(shell->Run(end), QByteArray());
+    shell.reset();
+}
+
+QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// Runs round for each case (each named by its name), appending and replacing.
+template <typename Case, size_t N, typename Round> void EachWay(const Case (&cases)[N], Round round)
+{
+    for (const Case &c : cases)
+        for (const bool append : {true, false}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(append ? "appending" : "replacing");
+            round(c, append);
+        }
+}
+
+// A point of the export's turn and what a program coming to the file there meets.
+struct TurnPoint {
+    ExportTurn point;
+    const char *name;
+    bool locked; // it cannot read the file
 };
 
 class ExportBesideSqliteTest : public ExchangeTest
@@ -36,7 +103,7 @@ protected:
     void SetUp() override
     {
         ExchangeTest::SetUp();
-        for (const char *name : {"Alt", "Bock"})
+        for (const char *name : {"Alt", "Bock", "Dunkel"})
             Store(main, SampleRecipe(QString::fromLatin1(name)));
         target = Path(QStringLiteral("mine.mwr"));
         journal = target + QStringLiteral("-journal");
@@ -57,6 +124,35 @@ protected:
         QStringList names = QString::fromUtf8(shell.Run("SELECT NAME FROM RECIPES ORDER BY NAME;"))
                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return names;
+    }
+    // The file anew with the recipe "Alt" and nothing beside it; in WAL mode where wal is
+    // set, as any SQLite tool switches it (the shell that switched it has ended, its log and
+    // shared memory gone with it).
+    void Fresh(bool wal)
+    {
+        for (const char *beside : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(target + QLatin1String(beside));
+        ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+        if (wal) {
+            SqliteShell shell(target);
+            EXPECT_EQ(shell.Run("PRAGMA journal_mode = WAL;"), QByteArray("wal\n"));
+        }
+        ASSERT_EQ(Files(), kNothingBeside);
+    }
+    // What the recipes would be in the file where the export is done: "Bock" in place of
+    // the file, or added to what it held.
+    static QStringList Exported(bool append, const QStringList &held)
+    {
+        return append ? Sorted(held + QStringList{"Bock"}) : QStringList{"Bock"};
+    }
+    // Each file of the folder with its bytes (the export's working file among them while
+    // it writes).
+    QMap<QString, QByteArray> Contents() const
+    {
+        QMap<QString, QByteArray> contents;
+        for (const QString &file : Files())
+            contents.insert(file, FileBytes(Path(file)));
+        return contents;
     }
     QStringList Files() const
     {
@@ -83,19 +179,16 @@ protected:
     // change of the file of "Alt"; no file is left beside it afterwards.
     void InsideEachChange(const std::function<void(SqliteShell &, bool append)> &run)
     {
-        for (const SqliteChange &change : kSqliteChanges)
-            for (const bool append : {true, false}) {
-                SCOPED_TRACE(change.name);
-                SCOPED_TRACE(append ? "appending" : "replacing");
-                ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
-                {
-                    SqliteShell shell(target);
-                    EXPECT_EQ(shell.Run(change.begin), QByteArray());
-                    ASSERT_TRUE(QFileInfo::exists(journal));
-                    run(shell, append);
-                }
-                EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+        EachWay(kSqliteChanges, [&](const SqliteChange &change, bool append) {
+            ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+            {
+                SqliteShell shell(target);
+                EXPECT_EQ(shell.Run(change.begin), QByteArray());
+                ASSERT_TRUE(QFileInfo::exists(journal));
+                run(shell, append);
             }
+            EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+        });
     }
 
     QString target;
@@ -134,24 +227,35 @@ TEST_F(ExportBesideSqliteTest, PastTheBoundAnExportLeavesTheFileToTheSqliteProgr
     });
 }
 
-// While an export holds the file, here just before the rename, the shell cannot begin a
-// change of it: it is told the database is locked, and the file ends as the export left it.
+// While an export holds the file the shell cannot begin a change of it: it is told the
+// database is locked, and the file ends as the export left it. While the export writes its
+// new file the shell reads the file as before; from the export's last look at other
+// programs to the rename it cannot read it either, so that no program comes to the file then.
 TEST_F(ExportBesideSqliteTest, ASqliteProgramIsToldTheFileIsLockedWhileAnExportHoldsIt)
 {
-    for (const bool append : {true, false}) {
-        SCOPED_TRACE(append ? "appending" : "replacing");
+    const TurnPoint points[] = {
+        {ExportTurn::Written, "while the new file is written", false},
+        {ExportTurn::BeforeRename, "just before the rename", true},
+    };
+    EachWay(points, [&](const auto &at, bool append) {
         ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
         SqliteShell shell(target);
-        QByteArray told;
+        QByteArray read, told;
         SetExportTurnHook([&](ExportTurn point) {
-            if (point == ExportTurn::BeforeRename && told.isNull())
-                told = shell.Run("INSERT INTO RECIPES (NAME) VALUES ('Other');");
+            if (point == at.point && told.isNull()) {
+                read = shell.Run("SELECT COUNT(*) FROM RECIPES;");
+                told = shell.Run(kInsertOther);
+            }
         });
         EXPECT_EQ(Refusal(append), QString());
         SetExportTurnHook(nullptr);
         EXPECT_TRUE(told.contains("database is locked")) << told.toStdString();
+        if (!at.locked)
+            EXPECT_EQ(read, QByteArray("1\n"));
+        else
+            EXPECT_TRUE(read.contains("database is locked")) << read.toStdString();
         EXPECT_EQ(Recipes(), append ? QStringList({"Alt", "Bock"}) : QStringList{"Bock"});
-    }
+    });
 }
 
 // The shell killed inside its commit leaves its journal beside the file, and pages of the
@@ -188,6 +292,263 @@ TEST_F(ExportBesideSqliteTest, AChangeAKilledProgramLeftUnfinishedIsRefusedInWor
     }
     EXPECT_EQ(Recipes(), QStringList{"Alt"});
     EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
+}
+
+// Another program puts a file of its own in place while the export writes, and a SQLite
+// program begins a change of that file: the export's last look, at the file the name names
+// by then, waits for that change (the program's write lock held, its journal begun or not)
+// and keeps it: a replace then takes the place of that file, an append goes again on it.
+TEST_F(ExportBesideSqliteTest, TheLastLookIsAtTheFileTheNameNamesByThen)
+{
+    const QString copy = Path(QStringLiteral("theirs.mwr"));
+    ExportRecipesToFile(main, {QStringLiteral("Dunkel")}, copy, false);
+    const QByteArray theirs = FileBytes(copy);
+    QFile::remove(copy);
+    const struct {
+        const char *name;
+        QByteArray begin;
+        QByteArray end;
+    } changes[] = {
+        {"its change begun, nothing written yet", "BEGIN IMMEDIATE;", kInsertOther + "COMMIT;"},
+        {"inside its change", "BEGIN IMMEDIATE; " + kInsertOther, "COMMIT;"},
+    };
+    EachWay(changes, [&](const auto &change, bool append) {
+        Fresh(false);
+        std::optional<SqliteShell> shell;
+        bool came = false;
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point != ExportTurn::Written || std::exchange(came, true))
+                return;
+            WriteFile(copy, theirs);
+            ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()), 0);
+            shell.emplace(target);
+            EXPECT_EQ(shell->Run(change.begin), QByteArray());
+        });
+        int waited = 0;
+        SetExportWaitHook([&] {
+            if (++waited == 2)
+                EndAndQuit(shell, change.end);
+        });
+        EXPECT_EQ(Refusal(append), QString());
+        SetExportTurnHook(nullptr);
+        SetExportWaitHook(nullptr);
+        EndAndQuit(shell, change.end); // where the export did not wait
+        EXPECT_TRUE(came);
+        EXPECT_GE(waited, 2) << "the export did not wait for the change of the file put in place";
+        EXPECT_EQ(Recipes(), Exported(append, {"Dunkel", "Other"}));
+        EXPECT_EQ(Files(), kNothingBeside);
+    });
+}
+
+// A program with the file open in WAL mode, whether it has only read it or stands inside a
+// change: an export, appending or replacing, waits for it to end (its log then put into the
+// file and gone), and the file read where it lies holds the export's recipes, the program's
+// change kept by an append. Nothing is left beside the file.
+TEST_F(ExportBesideSqliteTest, AnExportWaitsForAProgramWithTheFileOpenInWalMode)
+{
+    EachWay(kWalStands, [&](const auto &stand, bool append) {
+        Fresh(true);
+        std::optional<SqliteShell> shell(std::in_place, target);
+        EXPECT_EQ(shell->Run(stand.begin), stand.printed);
+        int waited = 0;
+        SetExportWaitHook([&] {
+            if (++waited == 2)
+                EndAndQuit(shell, stand.end);
+        });
+        EXPECT_EQ(Refusal(append), QString());
+        SetExportWaitHook(nullptr);
+        EndAndQuit(shell, stand.end); // where the export did not wait
+        EXPECT_GE(waited, 2) << "the export did not wait for the program";
+        EXPECT_EQ(Recipes(), Exported(append, stand.adds ? QStringList{"Alt", "Other"} : QStringList{"Alt"}));
+        EXPECT_EQ(Files(), kNothingBeside);
+    });
+}
+
+// Past the bound the export is refused as by another export and leaves the file to the
+// program in WAL mode, whose change then ends in it.
+TEST_F(ExportBesideSqliteTest, PastTheBoundAnExportLeavesTheFileToTheProgramInWalMode)
+{
+    SetExportWaitBound(50);
+    EachWay(kWalStands, [&](const auto &stand, bool append) {
+        Fresh(true);
+        std::optional<SqliteShell> shell(std::in_place, target);
+        EXPECT_EQ(shell->Run(stand.begin), stand.printed);
+        EXPECT_EQ(Refusal(append),
+                  Refused(QStringLiteral(
+                      "that file is in use by another program. Try again once that program is done with it.")));
+        EndAndQuit(shell, stand.end);
+        EXPECT_EQ(Recipes(), stand.adds ? QStringList({"Alt", "Other"}) : QStringList{"Alt"});
+        EXPECT_EQ(Files(), kNothingBeside);
+    });
+}
+
+// A program comes to the file in WAL mode at a point of the export's turn and changes it:
+// just after the export opened the file, or while the export writes its new file, it is
+// waited for until it quits (an append then takes in its change); from the export's last
+// look on it is told the database is locked, and a change it tries once the file is
+// replaced is refused as one of a file no longer at its path, so it never opens its log
+// beside the new file.
+TEST_F(ExportBesideSqliteTest, AProgramComingToTheFileInWalModeDuringAnExportIsWaitedForOrToldItIsLocked)
+{
+    const TurnPoint points[] = {
+        {ExportTurn::TargetOpened, "the target just opened", false},
+        {ExportTurn::Written, "while the new file is written", false},
+        {ExportTurn::BeforeRename, "just before the rename", true},
+    };
+    EachWay(points, [&](const auto &at, bool append) {
+        Fresh(true);
+        std::optional<SqliteShell> shell;
+        QByteArray told;
+        bool came = false;
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point != at.point || std::exchange(came, true))
+                return;
+            shell.emplace(target);
+            told = shell->Run(kInsertOther);
+        });
+        int waited = 0;
+        SetExportWaitHook([&] {
+            ++waited;
+            EndAndQuit(shell, {});
+        });
+        EXPECT_EQ(Refusal(append), QString());
+        SetExportTurnHook(nullptr);
+        SetExportWaitHook(nullptr);
+        const QByteArray after = shell ? shell->Run(kInsertOther) : QByteArray();
+        EndAndQuit(shell, {});
+        EXPECT_TRUE(came);
+        if (at.locked) {
+            EXPECT_TRUE(told.contains("database is locked")) << told.toStdString();
+            EXPECT_TRUE(after.contains("attempt to write a readonly database")) << after.toStdString();
+            EXPECT_EQ(Recipes(), Exported(append, {"Alt"}));
+        } else {
+            EXPECT_EQ(told, QByteArray());
+            EXPECT_GE(waited, 1) << "the export did not wait for the program";
+            EXPECT_EQ(Recipes(), Exported(append, {"Alt", "Other"}));
+        }
+        EXPECT_EQ(Files(), kNothingBeside);
+    });
+}
+
+// A file nobody is in, in either journal mode, beside it nothing or what another program
+// left that holds no change (an empty log and its shared memory in WAL mode, an empty or
+// zeroed journal of a program that keeps its journal): the import reads it and leaves every
+// file as it found it; an append reads it and adds to it, a replace replaces it, and neither
+// leaves a log or shared memory of another program's beside the new file, which SQLite
+// would take for the new file's own.
+TEST_F(ExportBesideSqliteTest, AFileNobodyIsInIsReadAndWrittenWhateverItsJournalMode)
+{
+    const struct {
+        const char *name;
+        bool wal;
+        QByteArray statements; // of a program that then quits, or is killed
+        bool killed;
+        QStringList holds;
+        QStringList kept; // beside the new file
+    } files[] = {
+        {"in WAL mode", true, {}, false, {"Alt"}, {}},
+        {"in WAL mode, with the empty log and shared memory of a program killed after a read",
+         true,
+         "SELECT COUNT(*) FROM RECIPES;",
+         true,
+         {"Alt"},
+         {}},
+        {"with the empty journal of a program that truncates it",
+         false,
+         "PRAGMA journal_mode = TRUNCATE; " + kInsertOther,
+         false,
+         {"Alt", "Other"},
+         {"mine.mwr-journal"}},
+        {"with the zeroed journal of a program that keeps it",
+         false,
+         "PRAGMA journal_mode = PERSIST; " + kInsertOther,
+         false,
+         {"Alt", "Other"},
+         {"mine.mwr-journal"}},
+    };
+    EachWay(files, [&](const auto &file, bool append) {
+        Fresh(file.wal);
+        if (!file.statements.isEmpty()) {
+            SqliteShell shell(target);
+            shell.Run(file.statements);
+            if (file.killed)
+                shell.Kill();
+        }
+        const QMap<QString, QByteArray> found = Contents();
+        try {
+            Database read = OpenExchangeFile(target);
+            EXPECT_EQ(StoredRecipeNames(read), file.holds);
+        } catch (const ExchangeFileError &e) {
+            ADD_FAILURE() << "the import refused the file: " << e.description().toStdString();
+        }
+        EXPECT_EQ(Contents(), found);
+        EXPECT_EQ(Refusal(append), QString());
+        EXPECT_EQ(Files(), Sorted(kNothingBeside + file.kept));
+        EXPECT_EQ(Recipes(), Exported(append, file.holds));
+    });
+}
+
+// A change another program left unfinished: a log with changes of a program in WAL mode
+// killed after it (before the export or while it wrote), beside the file or beside a name
+// with no file, or a journal begun beside a name with no file (the file moved away). Export,
+// appending or replacing, says in words that the change is unfinished and leaves every file
+// as it was: SQLite, opening the file by name, would apply the log, or roll the journal
+// back, into whatever file then had the name. Where the file is there, the import refuses
+// it too, and SQLite opening it applies the log: the change is kept.
+TEST_F(ExportBesideSqliteTest, AChangeLeftUnfinishedInEitherModeIsRefusedInWordsWhereverItLies)
+{
+    const QString away = Path(QStringLiteral("away.mwr"));
+    const struct {
+        const char *name;
+        bool wal;
+        bool whileWritten; // else before the export
+        bool moved;
+    } cases[] = {
+        {"a log with changes beside the file", true, false, false},
+        {"a log with changes beside a name with no file", true, false, true},
+        {"a journal begun beside a name with no file", false, false, true},
+        {"a log with changes left while the export wrote", true, true, false},
+    };
+    const auto leaveUnfinished = [&](bool wal) {
+        SqliteShell shell(target);
+        shell.Run(wal ? kInsertOther : kSqliteChanges[1].begin);
+        shell.Kill();
+    };
+    EachWay(cases, [&](const auto &left, bool append) {
+        QFile::remove(away);
+        Fresh(left.wal);
+        if (!left.whileWritten)
+            leaveUnfinished(left.wal);
+        if (left.moved)
+            ASSERT_TRUE(QFile::rename(target, away));
+        const QByteArray file = FileBytes(target);
+        QMap<QString, QByteArray> found = Contents();
+        bool came = false;
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point == ExportTurn::Written && left.whileWritten && !std::exchange(came, true)) {
+                leaveUnfinished(left.wal);
+                found = Contents();
+                found.removeIf([](const auto &file) { return file.key().startsWith(QLatin1Char('.')); });
+            }
+        });
+        EXPECT_EQ(Refusal(append),
+                  Refused(QStringLiteral("another program's last change to that file is unfinished. Open it in "
+                                         "that program, or in SQLite, and try again.")));
+        SetExportTurnHook(nullptr);
+        EXPECT_EQ(came, left.whileWritten);
+        EXPECT_EQ(Contents(), found);
+        EXPECT_EQ(FileBytes(target), file);
+        if (left.moved)
+            return;
+        try {
+            OpenExchangeFile(target);
+            ADD_FAILURE() << "the file was read with its last change unfinished";
+        } catch (const ExchangeFileError &e) {
+            EXPECT_EQ(e.description(), UnfinishedChangeText());
+        }
+        EXPECT_EQ(Recipes(), (QStringList{"Alt", "Other"}));
+        EXPECT_EQ(Files(), kNothingBeside);
+    });
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 // the system's or SQLite's would puzzle a brewer.
 #include "DescriptorsUsedUp.h"
 #include "ExchangeTestSupport.h"
+#include "FileTableFull.h"
+#include "ToldInChild.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportTarget.h"
+#include "library/ExportWorkingFile.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -12,8 +16,17 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The ways an export meets its file.
+struct Way {
+    const char *name;
+    bool existing; // else no file has the name: the exports of this machine take turns
+    bool append;
+};
+constexpr Way kWays[] = {{"replacing", true, false}, {"appending", true, true}, {"a new file", false, false}};
 
 class ExportRefusalWordsTest : public ExchangeTest
 {
@@ -28,6 +41,8 @@ protected:
     }
     void TearDown() override
     {
+        SetWorkingFileStepHook(nullptr);
+        SetExportTurnHook(nullptr);
         SetFileDialogHandler(previousFiles);
         ExchangeTest::TearDown();
     }
@@ -42,6 +57,48 @@ protected:
         ExportRecipesCommand(steps);
     }
 
+    // What File > Export of "Alt" to the target said, box after box, the question whether
+    // to replace a file answered Yes.
+    QStringList Told(bool append)
+    {
+        QStringList told;
+        const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
+            told << box.text;
+            return box.buttons() == vbYesNo ? vbYes : vbOK;
+        });
+        Export(append);
+        SetMessageResponder(previous);
+        return told;
+    }
+    // The boxes of an export refused for reason, where a file had the name (replace).
+    QStringList Refused(const QString &reason, bool asked = false) const
+    {
+        QStringList boxes;
+        if (asked)
+            boxes << QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName());
+        return boxes << QStringLiteral("Could not write \"%1\": %2").arg(target, reason);
+    }
+
+    // The sanitizers check the type of an error reached through its base class once for
+    // each pair of types, reading it through a pipe of their own: here, while there is
+    // room for one, before a test leaves none. (They need two descriptors to report, too.)
+    static void CheckErrorTypesWhileFilesOpen()
+    {
+        const AppError app(ErrorCode::ExportFailed, {}, {});
+        const DbError db(SQLITE_CANTOPEN, {}, {});
+        const ExchangeFileError file({}, {});
+        for (const AppError *error : {&app, static_cast<const AppError *>(&db), static_cast<const AppError *>(&file)})
+            EXPECT_TRUE(error->description().isEmpty());
+    }
+
+    // The target as way meets it: "Bock" exported into it, or none.
+    void StartAs(const Way &way)
+    {
+        QFile::remove(target);
+        if (way.existing)
+            ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, false);
+    }
+
     // What exports left beside the target.
     QStringList WorkingFiles() const
     {
@@ -53,13 +110,13 @@ protected:
     std::function<QString(const FileDialogRequest &)> previousFiles;
 };
 
-// A name that is no file: the box says what it is, whether the export appends to it or
-// replaces it, and it stays as it was.
+// A name that is no file, or a link to one: the box says what it is first, whether the
+// export appends to it or replaces it, and it stays as it was.
 TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
 {
-    const QString notRecognized =
-        QStringLiteral("File not recognized.\n\"%1\" is not valid Maltwright Recipe file\n%2");
     const QString cannotWrite = QStringLiteral("Could not write \"%1\": %2");
+    const QString fifo = Path(QStringLiteral("fifo"));
+    const auto makeFifo = [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
     const struct {
         const char *name;
         std::function<bool()> make;
@@ -67,15 +124,20 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
         QString box;
     } cases[] = {
         {"a folder, appended to", [&] { return QDir().mkdir(target); }, true,
-         notRecognized.arg(target, QStringLiteral("It is a folder, not a file."))},
+         cannotWrite.arg(target, QStringLiteral("It is a folder, not a file."))},
         {"a folder, replaced", [&] { return QDir().mkdir(target); }, false,
          cannotWrite.arg(target, QStringLiteral("It is a folder, not a file."))},
-        {"a FIFO, appended to", [&] { return ::mkfifo(QFile::encodeName(target).constData(), 0600) == 0; }, true,
-         notRecognized.arg(target, QStringLiteral("It is not a file."))},
+        {"a FIFO, appended to", [&] { return makeFifo(target); }, true,
+         cannotWrite.arg(target, QStringLiteral("It is not a file."))},
+        {"a FIFO, replaced", [&] { return makeFifo(target); }, false,
+         cannotWrite.arg(target, QStringLiteral("It is not a file."))},
+        {"a link to a FIFO, replaced", [&] { return makeFifo(fifo) && QFile::link(fifo, target); }, false,
+         cannotWrite.arg(fifo, QStringLiteral("It is not a file."))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.make());
+        const bool link = QFileInfo(target).isSymLink();
         {
             ScriptedMessages boxes;
             if (!c.append)
@@ -85,8 +147,120 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
         }
         const QFileInfo left(target);
         EXPECT_TRUE(left.isDir() || (left.exists() && !left.isFile()));
+        EXPECT_EQ(left.isSymLink(), link);
         EXPECT_EQ(WorkingFiles(), QStringList());
         ASSERT_TRUE(QDir().rmdir(target) || QFile::remove(target));
+    }
+}
+
+// A file the brewer may not write by its permissions is refused in words, appended to or
+// replaced, as an editor refuses to save over it, and stays as it was: one its owner made
+// read-only (mode 444) also where the brewer could override it (as root), and another
+// user's that the brewer may only read. An append to a file the brewer may not read says
+// so first.
+TEST_F(ExportRefusalWordsTest, AFileTheBrewerMayNotWriteIsRefusedInWords)
+{
+    ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, false);
+    const QByteArray before = FileBytes(target);
+    const QByteArray path = QFile::encodeName(target);
+    const QString readOnly = QStringLiteral("It is read-only. Choose another file, or make this one writable first.");
+    const QString unreadable = QStringLiteral("You may not read it, so nothing can be added to it.");
+    const bool root = ::geteuid() == 0;
+    // The folder the brewer's own, whoever the brewer is.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct {
+        const char *name;
+        uid_t uid;
+        bool child; // else this process
+    } brewers[] = {{"as the tests run", ::geteuid(), false}, {"without the power to override", kPowerlessUser, true}};
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool brewers; // the brewer's own file, else another user's
+        bool append;
+        QString reason;
+    } cases[] = {
+        {"read-only, appended to", 0444, true, true, readOnly},
+        {"read-only, replaced", 0444, true, false, readOnly},
+        {"another user's, appended to", 0644, false, true, readOnly},
+        {"another user's, replaced", 0644, false, false, readOnly},
+        {"write-only, appended to", 0200, true, true, unreadable},
+    };
+    for (const auto &brewer : brewers) {
+        if (brewer.child && !root)
+            continue; // the tests run so already
+        for (const auto &c : cases) {
+            // Root may write another's file and read any: no case of this test.
+            if ((!c.brewers || c.mode == 0200) && brewer.uid == 0)
+                continue;
+            if (!c.brewers && !root)
+                continue; // a file of another user cannot be made
+            SCOPED_TRACE(testing::Message() << brewer.name << ", " << c.name);
+            const uid_t owner = c.brewers ? brewer.uid : 0;
+            QFile::remove(target);
+            WriteFile(target, before);
+            ASSERT_EQ(::chown(path.constData(), owner, owner), 0);
+            ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+            const std::optional<QString> told =
+                brewer.child ? ToldWithoutOverride([&] { return Told(c.append).join(QLatin1Char('\n')); })
+                             : std::optional<QString>(Told(c.append).join(QLatin1Char('\n')));
+            EXPECT_EQ(told, Refused(c.reason, !c.append).join(QLatin1Char('\n')));
+            struct stat left {
+            };
+            ASSERT_EQ(::stat(path.constData(), &left), 0);
+            EXPECT_EQ(left.st_mode & 07777, c.mode);
+            EXPECT_EQ(left.st_uid, owner);
+            ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+            EXPECT_EQ(FileBytes(target), before);
+            EXPECT_EQ(WorkingFiles(), QStringList());
+        }
+    }
+}
+
+// A name that leads to no folder: a folder that never existed is said not to exist (not to
+// be gone), and so is one a link leads into; links that go round in a circle say that.
+// Nothing is made, and a link stays as it was.
+TEST_F(ExportRefusalWordsTest, ANameThatLeadsIntoNoFolderIsSaidToDoSo)
+{
+    const QString never = Path(QStringLiteral("never"));
+    const QString into = never + QStringLiteral("/other.mwr");
+    const QString aside = Path(QStringLiteral("aside.mwr"));
+    const QString linkInto =
+        QStringLiteral("It is a link to \"%1\", and the folder \"%2\" does not exist.").arg(into, never);
+    const struct {
+        const char *name;
+        QString chosen;
+        std::vector<LinkAt> links;
+        QString reason;
+    } cases[] = {
+        {"in a folder that never existed",
+         never + QStringLiteral("/mine.mwr"),
+         {},
+         QStringLiteral("The folder \"%1\" does not exist.").arg(never)},
+        {"a link into a folder that does not exist", target, {{into, target}}, linkInto},
+        {"a relative link into it", target, {{QStringLiteral("never/other.mwr"), target}}, linkInto},
+        {"a link to a link into it", target, {{into, aside}, {QStringLiteral("aside.mwr"), target}}, linkInto},
+        {"links round a circle",
+         target,
+         {{QStringLiteral("aside.mwr"), target}, {QStringLiteral("mine.mwr"), aside}},
+         QStringLiteral("It is a link, and the links it leads through go round in a circle.")},
+    };
+    for (const auto &c : cases) {
+        for (const bool append : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (append ? ", appended to" : ", replaced"));
+            ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
+            const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+            target = c.chosen;
+            const QStringList told = Told(append);
+            target = Path(QStringLiteral("mine.mwr"));
+            EXPECT_EQ(told, QStringList{QStringLiteral("Could not write \"%1\": %2").arg(c.chosen, c.reason)});
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+            EXPECT_FALSE(QFileInfo::exists(never));
+            for (const LinkAt &link : c.links) {
+                EXPECT_EQ(LinkText(link.Path), QFile::encodeName(link.Text));
+                ASSERT_TRUE(QFile::remove(link.Path));
+            }
+        }
     }
 }
 
@@ -95,24 +269,10 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
 // enough, it goes ahead.
 TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
 {
-    // The sanitizers check the type of an error reached through its base class once for
-    // each pair of types, reading it through a pipe of their own: here, while there is
-    // room for one. (They need two descriptors to report, too.)
-    const AppError app(ErrorCode::ExportFailed, {}, {});
-    const DbError db(SQLITE_CANTOPEN, {}, {});
-    const ExchangeFileError file({}, {});
-    for (const AppError *error : {&app, static_cast<const AppError *>(&db), static_cast<const AppError *>(&file)})
-        EXPECT_TRUE(error->description().isEmpty());
-    const struct {
-        const char *name;
-        bool existing; // else no file has the name: the exports of this machine take turns
-        bool append;
-    } cases[] = {{"replacing", true, false}, {"appending", true, true}, {"a new file", false, false}};
-    for (const auto &c : cases) {
+    CheckErrorTypesWhileFilesOpen();
+    for (const Way &c : kWays) {
         SCOPED_TRACE(c.name);
-        QFile::remove(target);
-        if (c.existing)
-            ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, false);
+        StartAs(c);
         QStringList said; // by each number of descriptors left, where the export was refused
         int left = 2;
         const MessageResponder scripted = SetMessageResponder([&](const MessageRequest &box) {
@@ -135,6 +295,79 @@ TEST_F(ExportRefusalWordsTest, WithTooManyFilesOpenTheExportSaysSo)
             EXPECT_TRUE(words.endsWith(QStringLiteral("Too many files are open."))) << words.toStdString();
         EXPECT_TRUE(IsExchangeFile(target));
         EXPECT_EQ(WorkingFiles(), QStringList());
+    }
+}
+
+// The system's table of open files full (emulated: every call that would open a file fails
+// with ENFILE), whichever step of the export finds it so, replacing, appending or making a
+// new file: the export says that too many files are open, in its refusal or in the
+// transfer's box, and leaves the file as it was; or, past its last opening, goes ahead.
+TEST_F(ExportRefusalWordsTest, WithTheSystemsTableOfOpenFilesFullTheExportSaysSo)
+{
+    CheckErrorTypesWhileFilesOpen(); // in this process, for every child forked from it
+    const auto arm = [](const std::function<void()> &atPoint) {
+        SetWorkingFileStepHook(atPoint);
+        SetExportTurnHook(atPoint ? [atPoint](ExportTurn) { atPoint(); } : std::function<void(ExportTurn)>());
+    };
+    for (const Way &c : kWays) {
+        SCOPED_TRACE(c.name);
+        StartAs(c);
+        const QByteArray before = FileBytes(target);
+        const auto restore = [&] {
+            QFile::remove(target);
+            if (c.existing)
+                WriteFile(target, before);
+        };
+        const auto exportAlt = [&] {
+            QStringList told;
+            const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
+                told << box.text;
+                return vbOK;
+            });
+            try {
+                ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, c.append);
+            } catch (const AppError &e) {
+                told << e.description();
+            }
+            SetMessageResponder(previous);
+            return told.join(QLatin1Char('\n'));
+        };
+        // The points the export passes on the disk, counted on a run that finds room.
+        int points = 0;
+        arm([&] { ++points; });
+        EXPECT_EQ(exportAlt(), QString());
+        arm(nullptr);
+        restore();
+        const QString tooMany = QStringLiteral("Too many files are open.");
+        const QStringList refusals = {QStringLiteral("Could not write \"%1\": %2").arg(target, tooMany),
+                                      QStringLiteral("The recipe 'Alt' could not be exported.\n") + tooMany,
+                                      QStringLiteral("The recipes could not all be exported.\n") + tooMany};
+        int refused = 0;
+        for (int point = 0; point <= points; ++point) {
+            SCOPED_TRACE(testing::Message() << "full from point " << point << " of " << points);
+            const std::optional<QString> told = ToldInChild([&]() -> std::optional<QString> {
+                int passed = 0;
+                bool full = point == 0 && FillSystemFileTable();
+                arm([&] {
+                    if (++passed == point)
+                        full = FillSystemFileTable();
+                });
+                const QString said = exportAlt();
+                return full ? std::optional<QString>(said) : std::nullopt;
+            });
+            ASSERT_TRUE(told.has_value()) << "the table was not filled";
+            if (!told->isEmpty()) {
+                ++refused;
+                EXPECT_TRUE(refusals.contains(*told)) << told->toStdString();
+                EXPECT_EQ(FileBytes(target), before);
+                EXPECT_EQ(QFileInfo::exists(target), c.existing);
+            } else {
+                EXPECT_TRUE(IsExchangeFile(target));
+                restore();
+            }
+            EXPECT_EQ(WorkingFiles(), QStringList());
+        }
+        EXPECT_GT(refused, 0);
     }
 }
 

@@ -313,6 +313,58 @@ TEST_F(ExportTargetTest, AnAppendReadsAndWritesInTheFolderItOpened)
     EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.mwr")});
 }
 
+// A name that is a symbolic link is written through: the new file takes the place of the
+// file the link leads to, in that file's folder and with its permissions, and the link
+// stays as it was; where no file has that name yet but its folder is there, the file is
+// made. So through a relative link and through a link to a link.
+TEST_F(ExportTargetTest, AnExportWritesThroughALinkToTheFileItLeadsTo)
+{
+    const QString elsewhere = Path(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString linked = elsewhere + QStringLiteral("/real.mwr");
+    const QString between = Path(QStringLiteral("between.mwr"));
+    const struct {
+        const char *name;
+        std::vector<LinkAt> links;
+        bool existing;
+        bool append;
+        QStringList recipes;
+    } cases[] = {
+        {"appended to", {{linked, target}}, true, true, {"Alt", "Bock"}},
+        {"replaced", {{linked, target}}, true, false, {"Bock"}},
+        {"a relative link, appended to", {{QStringLiteral("elsewhere/real.mwr"), target}}, true, true, {"Alt", "Bock"}},
+        {"a link to a link, replaced",
+         {{linked, between}, {QStringLiteral("between.mwr"), target}},
+         true,
+         false,
+         {"Bock"}},
+        {"no file yet, appended to", {{linked, target}}, false, true, {"Bock"}},
+        {"no file yet, replaced", {{QStringLiteral("elsewhere/real.mwr"), target}}, false, false, {"Bock"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(linked);
+        if (c.existing) {
+            ExportRecipesToFile(main, {QStringLiteral("Alt")}, linked, false);
+            ASSERT_TRUE(QFile::setPermissions(linked, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        }
+        const QFile::Permissions permissions = QFileInfo(linked).permissions();
+        ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
+        EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, c.append));
+        for (const LinkAt &link : c.links) {
+            EXPECT_EQ(LinkText(link.Path), QFile::encodeName(link.Text)) << "the link was replaced";
+            ASSERT_TRUE(QFile::remove(link.Path));
+        }
+        ASSERT_TRUE(QFileInfo(linked).isFile());
+        EXPECT_EQ(Recipes(linked), c.recipes);
+        if (c.existing)
+            EXPECT_EQ(QFileInfo(linked).permissions(), permissions);
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("Maltwright.db")});
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("real.mwr")});
+    }
+}
+
 // Another program puts its file in place at a point of the export's turn, the first time
 // the export passes it: the file of the recipes named, renamed over the target.
 void PutInPlaceAt(ExportTurn at, const QString &target, const QByteArray &file)

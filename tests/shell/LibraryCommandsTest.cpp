@@ -29,11 +29,13 @@
 #include "platform/BusyWait.h"
 #include "platform/SystemServices.h"
 #include "shell/SingleInstance.h"
+#include "tests/library/SqliteShell.h"
 #include "tests/support/documents/DocumentAccess.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -127,6 +130,7 @@ protected:
             c->treeRecipes->setCurrentIndex(c->TreeIndex(Keys::AllRecipes));
             c->cmdAdd->click();
             chosen = c->Selection();
+            ie->chkAppend->setChecked(append);
             ie->cmdNext->click();
             return ie->result();
         }
@@ -189,6 +193,7 @@ protected:
     QStringList shown;
     bool chooseAll = true;
     bool overwrite = false; // a name conflict overwrites, else renames
+    bool append = false;    // an export appends to the file
     QString rootText;
     QStringList chosen;
     QString importFolder = Keys::MyRecipeFolders;
@@ -786,4 +791,68 @@ TEST_F(LibraryCommandsTest, AMessageFromAnotherProgramWaitsForTheEndOfAnExportsW
     EXPECT_EQ(::recv(sender, &answer, 1, MSG_DONTWAIT), 1);
     EXPECT_EQ(answer, '\x06');
     ::close(sender);
+}
+
+// File > Export over an exchange file another program switched to WAL mode, as any SQLite
+// tool can: where a program has read it and keeps it open, the export answered Yes to
+// replace it waits, and once that program has changed the file and quit, puts its file in
+// place: the file read where it lies holds the four recipes exported, "Wait Amber" among
+// them, and nothing of the other program's lies beside it. An append to such a file, no
+// one in it, adds to it. Before, the replace went ahead at once and the program's log, left
+// beside the new file, brought the three older recipes back over it; the append was refused
+// as a file not recognized.
+TEST_F(LibraryCommandsTest, AnExportOverAFileInWalModeKeepsTheRecipesItExports)
+{
+    const QStringList three{QStringLiteral("Wait Alt"), QStringLiteral("Wait Bock"), QStringLiteral("Wait Cask")};
+    for (const QString &name : three)
+        AddRecipe(name);
+    AddRecipe(QStringLiteral("Wait Amber"));
+    main->CheckEnableDelete();
+    const QStringList four{QStringLiteral("Wait Alt"), QStringLiteral("Wait Amber"), QStringLiteral("Wait Bock"),
+                           QStringLiteral("Wait Cask")};
+    const auto readWhereItLies = [](const QString &file) {
+        SqliteShell shell(file);
+        return QString::fromUtf8(shell.Run("SELECT NAME FROM RECIPES ORDER BY NAME;"))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    overwrite = true;
+    for (const bool appending : {false, true}) {
+        SCOPED_TRACE(appending ? "appending" : "replacing");
+        chosenFile = ExchangeFile(three);
+        {
+            SqliteShell shell(chosenFile);
+            EXPECT_EQ(shell.Run("PRAGMA journal_mode = WAL;"), QByteArray("wal\n"));
+        }
+        std::optional<SqliteShell> other;
+        if (!appending) {
+            other.emplace(chosenFile);
+            EXPECT_EQ(other->Run("SELECT COUNT(*) FROM RECIPES;"), QByteArray("3\n"));
+        }
+        const auto changeAndQuit = [&] {
+            if (other)
+                EXPECT_EQ(other->Run("INSERT INTO RECIPES (NAME) VALUES ('Other');"), QByteArray());
+            other.reset();
+        };
+        int moments = 0;
+        SetExportWaitHook([&] {
+            if (++moments == 2)
+                changeAndQuit();
+        });
+        append = appending;
+        {
+            ScriptedMessages boxes;
+            if (!appending)
+                boxes.expect(QStringLiteral("mine.mwr already exists.\nDo you want to replace it?"), vbYes,
+                             QStringLiteral("Export Recipes"));
+            main->mnuFileExport->trigger();
+        }
+        SetExportWaitHook(nullptr);
+        changeAndQuit(); // where the export did not wait
+        EXPECT_EQ(chosen, four);
+        if (!appending)
+            EXPECT_GE(moments, 2) << "the export did not wait for the program with the file open";
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("mine.mwr*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("mine.mwr")});
+        EXPECT_EQ(readWhereItLies(chosenFile), four);
+    }
 }

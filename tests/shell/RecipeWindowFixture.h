@@ -56,34 +56,41 @@ protected:
         else
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
-    // Two clicks at a point of a widget, the second right after the first, as the window
-    // system stamps them: within the double-click interval, so the toolkit takes the second
-    // press for a double-click. The first is let go at firstLetGo (off the button it pressed:
-    // the brewer changed his mind) or where it was pressed.
-    static void TwoQuickClicks(const QWidget *widget, QPoint point, std::optional<QPoint> firstLetGo = {})
+    // Two clicks at a point of a widget, as the window system stamps them: quick, the second
+    // right after the first, within the double-click interval, so the toolkit takes the second
+    // press for a double-click; or slow, the interval between them. The first is let go at
+    // firstLetGo (off the button it pressed: the brewer changed his mind) or where it was
+    // pressed.
+    static void TwoClicks(const QWidget *widget, QPoint point, bool quick, std::optional<QPoint> firstLetGo = {})
     {
         QWidget *top = widget->window();
         QWindow *window = top->windowHandle();
         const QPoint at = widget->mapTo(top, point), letGo = firstLetGo ? widget->mapTo(top, *firstLetGo) : at;
         QTest::mouseMove(window, widget->mapTo(top, QPoint(-1, -1)));
         QTest::mouseMove(window, at);
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         const struct {
             QEvent::Type type;
             QPoint where;
             Qt::MouseButtons buttons;
+            int after; // the time since the event before
         } events[] = {
-            {QEvent::MouseButtonPress, at, Qt::LeftButton},    {QEvent::MouseMove, letGo, Qt::LeftButton},
-            {QEvent::MouseButtonRelease, letGo, Qt::NoButton}, {QEvent::MouseMove, at, Qt::NoButton},
-            {QEvent::MouseButtonPress, at, Qt::LeftButton},    {QEvent::MouseButtonRelease, at, Qt::NoButton},
+            {QEvent::MouseButtonPress, at, Qt::LeftButton, 1},
+            {QEvent::MouseMove, letGo, Qt::LeftButton, 1},
+            {QEvent::MouseButtonRelease, letGo, Qt::NoButton, 1},
+            {QEvent::MouseMove, at, Qt::NoButton, 1},
+            {QEvent::MouseButtonPress, at, Qt::LeftButton, quick ? 1 : interval + 1},
+            {QEvent::MouseButtonRelease, at, Qt::NoButton, 1},
         };
         for (const auto &e : events) {
+            QTest::lastMouseTimestamp += e.after;
             qt_handleMouseEvent(window, e.where, window->mapToGlobal(e.where), e.buttons,
                                 e.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, e.type, {},
-                                ++QTest::lastMouseTimestamp);
+                                QTest::lastMouseTimestamp);
             QCoreApplication::processEvents();
         }
         // A click the test sends next is a click of its own.
-        QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::lastMouseTimestamp += interval;
     }
     // A click where the pointer already rests: the window system sends the press with no move
     // before it (nor does it when moves sent together reach the program as one, to where the

@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -68,19 +69,26 @@ protected:
         ClickFrameButton(FrameOf(doc), QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton);
         ASSERT_TRUE(FrameOf(doc)->isMinimized());
     }
+    // New windows, as many as asked, in the stored state, the last in front, in a main window
+    // of that size.
+    QList<frmDocument *> NewWindows(int count, ChildWindowState state, QSize size = {1280, 1000})
+    {
+        main->mnuFileCloseAll->trigger();
+        main->resize(size);
+        WaitForInput();
+        main->SetChildState(state);
+        for (int i = 0; i < count; ++i)
+            main->mnuFileNew->trigger();
+        return main->Documents();
+    }
     // Two new windows in the stored state, both then normal, the second in front, in a large
     // frame.
     QList<frmDocument *> TwoNormalWindows(ChildWindowState state)
     {
-        main->mnuFileCloseAll->trigger();
-        main->resize(1280, 1000);
-        WaitForInput();
-        main->SetChildState(state);
-        main->mnuFileNew->trigger();
-        main->mnuFileNew->trigger();
+        const QList<frmDocument *> docs = NewWindows(2, state);
         if (state == ChildWindowState::Maximised)
             ClickMenuBarButton(QStyle::SC_MdiNormalButton);
-        return main->Documents();
+        return docs;
     }
     // The window brought forward, maximised by a gesture on its title bar and made normal
     // again by the restore button at the right end of the menu bar.
@@ -293,10 +301,13 @@ TEST_F(RecipeWindowPlacesTest, AClickReachesTheButtonOfAWindowThatCameForwardUnd
 // One click on a title-bar button acts once, however soon after the last click it comes: the
 // toolkit takes a second press within the double-click interval for a double-click, which its
 // title bar acts on only over the title. Each button clicked right after a click at the same
-// spot: the window in front minimised or closed, then the one that came forward under the
-// pointer; a minimised bar closed, restored or maximised, then the bar laid out in its place;
-// a button pressed at its edge and let go just off it, then clicked. With maximised windows
-// the frame's buttons stand in the menu bar.
+// spot, and the same a while after it: the window in front minimised or closed, then the one
+// that came forward under the pointer; a minimised bar closed, restored or maximised, then the
+// bar laid out in its place; a button pressed at its edge and let go just off it, then
+// clicked. A window behind minimised or closed, then the one it lay on, and a bar behind closed,
+// then the next: the window in front stays there with its control, where a letter typed next
+// lands. With maximised windows the frame's buttons stand in the menu bar (those behind are
+// made normal by Cascade first, as maximised windows cover them).
 TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
 {
     // A frame's button, where it shows it, in the terms of the widget returned.
@@ -316,82 +327,127 @@ TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
     const struct {
         const char *how;
         int windows;
-        bool bars;    // every window minimised first; the bar at the left is clicked
+        bool bars;    // each window minimised first (but the one in front); the bar at the left is clicked
+        bool behind;  // the windows clicked lie behind the third, in front with the keys in Beer Name
         bool slipOff; // the first press at the button's edge, let go just off it
         QStyle::SubControl onTitleBar, onMenuBar;
         int left;             // the windows left open
         Ends clicked, second; // what became of the window clicked, and of the one under the second click
         Ends secondMaximised; // the same with maximised windows
     } cases[] = {
-        {"minimise, then the window that came forward", 2, false, false, QStyle::SC_TitleBarMinButton,
+        {"minimise, then the window that came forward", 2, false, false, false, QStyle::SC_TitleBarMinButton,
          QStyle::SC_MdiMinButton, 2, Minimised, Minimised, Minimised},
-        {"close, then the window that came forward", 2, false, false, QStyle::SC_TitleBarCloseButton,
+        {"close, then the window that came forward", 2, false, false, false, QStyle::SC_TitleBarCloseButton,
          QStyle::SC_MdiCloseButton, 0, Closed, Closed, Closed},
-        {"a bar's close, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarCloseButton,
+        {"a bar's close, then the bar laid out in its place", 3, true, false, false, QStyle::SC_TitleBarCloseButton,
          QStyle::SC_TitleBarCloseButton, 1, Closed, Closed, Closed},
-        {"a bar's restore, then the bar laid out in its place", 3, true, false, QStyle::SC_TitleBarNormalButton,
+        {"a bar's restore, then the bar laid out in its place", 3, true, false, false, QStyle::SC_TitleBarNormalButton,
          // (restored maximised, it covers the bars: the second click lands on it)
          QStyle::SC_TitleBarNormalButton, 3, Restored, Restored, Minimised},
-        {"maximise, let go just off it first", 2, false, true, QStyle::SC_TitleBarMaxButton, QStyle::SC_MdiNormalButton,
-         2, Toggled, Toggled, Toggled},
+        {"maximise, let go just off it first", 2, false, false, true, QStyle::SC_TitleBarMaxButton,
+         QStyle::SC_MdiNormalButton, 2, Toggled, Toggled, Toggled},
+        {"a window behind minimised, then the one it lay on", 4, false, true, false, QStyle::SC_TitleBarMinButton,
+         QStyle::SC_TitleBarMinButton, 4, Minimised, Minimised, Minimised},
+        {"a window behind closed, then the one it lay on", 4, false, true, false, QStyle::SC_TitleBarCloseButton,
+         QStyle::SC_TitleBarCloseButton, 2, Closed, Closed, Closed},
+        {"a bar behind closed, then the bar laid out in its place", 4, true, true, false,
+         QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarCloseButton, 2, Closed, Closed, Closed},
     };
     for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
         const bool maximised = state == ChildWindowState::Maximised;
         SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.how);
-            main->mnuFileCloseAll->trigger();
-            main->SetChildState(state);
-            for (int i = 0; i < c.windows; ++i) {
-                main->mnuFileNew->trigger();
-                // Normal windows at one place, on top of each other.
-                if (!maximised)
-                    FrameOf(main->ActiveChild())->setGeometry(40, 30, 700, 500);
-            }
-            const QList<frmDocument *> docs = main->Documents();
-            // Each minimised from the front, as the next comes forward.
-            for (qsizetype i = 0; c.bars && i < docs.size(); ++i)
-                main->mdiArea->activeSubWindow()->showMinimized();
-            WaitForInput();
-            // The window clicked first: the one in front, or the bar at the left; the one whose
-            // button comes to lie there: the other window, or the bar next to it.
-            QList<QPointer<QMdiSubWindow>> order;
-            for (frmDocument *doc : docs)
-                order.append(FrameOf(doc));
-            if (c.bars)
-                std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
-            else if (order.first() != main->mdiArea->activeSubWindow())
-                std::swap(order.first(), order.last());
-            const QPointer<QMdiSubWindow> clicked = order.at(0), second = order.at(1);
-            const auto [shownBy, rect] = button(clicked, c.onTitleBar, c.onMenuBar);
-            ASSERT_NE(shownBy, nullptr);
-            ASSERT_FALSE(rect.isEmpty());
-            if (c.slipOff)
-                TwoQuickClicks(shownBy, QPoint(rect.center().x(), rect.bottom()),
-                               QPoint(rect.center().x(), rect.bottom() + 2));
-            else
-                TwoQuickClicks(shownBy, rect.center());
-            WaitForInput();
-            EXPECT_EQ(main->Documents().size(), c.left);
-            auto expectEnded = [&](const QPointer<QMdiSubWindow> &frame, Ends ends, const char *which) {
-                switch (ends) {
-                case Closed:
-                    EXPECT_TRUE(frame.isNull()) << which;
-                    break;
-                case Minimised:
-                    EXPECT_TRUE(frame && frame->isMinimized()) << which;
-                    break;
-                case Toggled:
-                    EXPECT_TRUE(frame && frame->isMaximized() != maximised) << which;
-                    break;
-                case Restored:
-                    EXPECT_TRUE(frame && !frame->isMinimized() && frame->isMaximized() == maximised) << which;
-                    break;
+        for (bool quick : {true, false}) {
+            SCOPED_TRACE(quick ? "the second click right after the first" : "the second click a while after");
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.how);
+                main->mnuFileCloseAll->trigger();
+                main->SetChildState(state);
+                for (int i = 0; i < c.windows; ++i) {
+                    main->mnuFileNew->trigger();
+                    // Normal windows at one place, on top of each other.
+                    if (!maximised)
+                        FrameOf(main->ActiveChild())->setGeometry(40, 30, 700, 500);
                 }
-            };
-            expectEnded(clicked, c.clicked, "the window clicked first");
-            if (!c.slipOff)
-                expectEnded(second, maximised ? c.secondMaximised : c.second, "the window clicked second");
+                const QList<frmDocument *> docs = main->Documents();
+                frmDocument *front = c.behind ? docs[2] : nullptr;
+                if (c.behind) {
+                    // The first and the last window one on the other, the second aside, the
+                    // third in front below their title bars: the next after each window clicked
+                    // in the order they opened is another than the third.
+                    main->mnuWindowCascade->trigger();
+                    const QRect places[] = {
+                        {40, 30, 700, 500}, {780, 30, 400, 400}, {40, 300, 700, 500}, {40, 30, 700, 500}};
+                    for (qsizetype i = 0; i < docs.size(); ++i)
+                        FrameOf(docs[i])->setGeometry(places[i]);
+                    for (int i : {0, 1, 3})
+                        FrameOf(docs[i])->raise();
+                }
+                // Each minimised from the front, as the next comes forward (but the one in front
+                // with windows behind).
+                for (qsizetype i = 0; c.bars && i < docs.size(); ++i) {
+                    if (front)
+                        FrameOf(docs[i])->setWindowState(docs[i] == front ? Qt::WindowNoState : Qt::WindowMinimized);
+                    else
+                        main->mdiArea->activeSubWindow()->showMinimized();
+                }
+                if (front) {
+                    front->BringForward();
+                    ASSERT_EQ(FocusName(), "txtName");
+                }
+                WaitForInput();
+                // The window clicked first: the one in front, the bar at the left or the last
+                // window behind; the one whose button comes to lie there: the other window, the
+                // bar next to it, or the first window.
+                QList<QPointer<QMdiSubWindow>> order;
+                for (frmDocument *doc : docs) {
+                    if (doc != front)
+                        order.append(FrameOf(doc));
+                }
+                if (c.bars)
+                    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
+                else if (c.behind)
+                    order = {FrameOf(docs[3]), FrameOf(docs[0])};
+                else if (order.first() != main->mdiArea->activeSubWindow())
+                    std::swap(order.first(), order.last());
+                const QPointer<QMdiSubWindow> clicked = order.at(0), second = order.at(1);
+                const auto [shownBy, rect] = button(clicked, c.onTitleBar, c.onMenuBar);
+                ASSERT_NE(shownBy, nullptr);
+                ASSERT_FALSE(rect.isEmpty());
+                if (c.slipOff)
+                    TwoClicks(shownBy, QPoint(rect.center().x(), rect.bottom()), quick,
+                              QPoint(rect.center().x(), rect.bottom() + 2));
+                else
+                    TwoClicks(shownBy, rect.center(), quick);
+                WaitForInput();
+                EXPECT_EQ(main->Documents().size(), c.left);
+                auto expectEnded = [&](const QPointer<QMdiSubWindow> &frame, Ends ends, const char *which) {
+                    switch (ends) {
+                    case Closed:
+                        EXPECT_TRUE(frame.isNull()) << which;
+                        break;
+                    case Minimised:
+                        EXPECT_TRUE(frame && frame->isMinimized()) << which;
+                        break;
+                    case Toggled:
+                        EXPECT_TRUE(frame && frame->isMaximized() != maximised) << which;
+                        break;
+                    case Restored:
+                        EXPECT_TRUE(frame && !frame->isMinimized() && frame->isMaximized() == maximised) << which;
+                        break;
+                    }
+                };
+                expectEnded(clicked, c.clicked, "the window clicked first");
+                if (!c.slipOff)
+                    expectEnded(second, maximised ? c.secondMaximised : c.second, "the window clicked second");
+                if (front) {
+                    EXPECT_EQ(InFront(), TitleOf(front));
+                    EXPECT_EQ(FocusName(), "txtName");
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+                    EXPECT_EQ(Inside(front)->txtName->text(), QStringLiteral("x"));
+                    for (frmDocument *doc : main->Documents())
+                        Inside(doc)->Changed = false;
+                }
+            }
         }
     }
 }
@@ -996,6 +1052,276 @@ TEST_F(RecipeWindowPlacesTest, AWindowGetsItsLargerPlaceBackOnceTheFrameGrowsBac
     }
 }
 
+// A window brought forward (Ctrl+F6, Ctrl+Shift+F6, the Window menu, a click on the part of
+// its title that shows or into its Beer Name) that no longer fits a frame made smaller since
+// it was placed shows whole, beside the scroll bars the others call for, so a letter typed
+// next lands in a box the brewer sees: three tiles side by side in a frame made narrower and
+// lower, the third wholly past its right edge; a window dragged partly past the right or the
+// bottom edge, then the frame made smaller. While the frame keeps its size, the window
+// dragged partly outside comes forward where it was put. With windows that opened normal and
+// maximised.
+TEST_F(RecipeWindowPlacesTest, AWindowBroughtForwardInASmallerFrameShowsWhole)
+{
+    QWidget *viewport = main->mdiArea->viewport();
+    auto pick = [this](int entry) {
+        main->RefreshWindowList();
+        main->findChild<QAction *>(QStringLiteral("mnuWindowList%1").arg(entry))->trigger();
+    };
+    // The window comes forward whole, with a letter typed next in its Beer Name, in sight.
+    auto expectWhole = [&](frmDocument *doc) {
+        WaitForInput();
+        ASSERT_EQ(InFront(), TitleOf(doc));
+        ASSERT_FALSE(FrameOf(doc)->isMinimized() || FrameOf(doc)->isMaximized());
+        const QRect area = viewport->rect(), g = FrameOf(doc)->geometry();
+        EXPECT_TRUE(area.contains(g)) << TitleOf(doc) << " lies at " << testing::PrintToString(g) << " in "
+                                      << area.width() << "x" << area.height();
+        press(Qt::Key_Z);
+        EXPECT_EQ(Inside(doc)->txtName->text(), QStringLiteral("z"));
+        Inside(doc)->Changed = false;
+        // (A tile narrower than the page cuts the box short: its start shows.)
+        const QWidget *box = Inside(doc)->txtName;
+        EXPECT_TRUE(area.contains(box->mapTo(viewport, QPoint(0, 0))) && !box->visibleRegion().isEmpty())
+            << "Beer Name out of sight";
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "opened maximised" : "opened normal");
+        // Three tiles in a large frame, the first in front; the frame made smaller.
+        auto tiles = [&] {
+            const QList<frmDocument *> docs = NewWindows(3, state, {1000, 800});
+            main->mnuWindowTileVertical->trigger();
+            docs[0]->BringForward();
+            WaitForInput();
+            main->resize(640, 480);
+            WaitForInput();
+            return docs;
+        };
+        const struct {
+            const char *how;
+            int doc;
+            std::function<void(const QList<frmDocument *> &)> bring;
+        } ways[] = {
+            {"Ctrl+F6", 1, [this](const QList<frmDocument *> &) { press(Qt::CTRL | Qt::Key_F6); }},
+            {"Ctrl+Shift+F6", 2, [this](const QList<frmDocument *> &) { press(Qt::CTRL | Qt::SHIFT | Qt::Key_F6); }},
+            {"the Window menu", 2, [&](const QList<frmDocument *> &) { pick(3); }},
+            {"a click on its title", 1,
+             [this](const QList<frmDocument *> &docs) {
+                 ClickWindowAt(FrameOf(docs[1]), ShownTitle(FrameOf(docs[1])).center());
+             }},
+            {"a click into its Beer Name", 1,
+             [](const QList<frmDocument *> &docs) { ClickWindowAt(Inside(docs[1])->txtName, QPoint(4, 4)); }},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            const QList<frmDocument *> docs = tiles();
+            ASSERT_GE(FrameOf(docs[2])->x(), viewport->width()) << "the third tile lies past the right edge";
+            way.bring(docs);
+            expectWhole(docs[way.doc]);
+        }
+        // A click that opens the Style box's list: the window stays under the list while it
+        // shows, and comes whole once it has closed.
+        {
+            SCOPED_TRACE("a click that opens a list");
+            const QList<frmDocument *> docs = tiles();
+            QComboBox *style = Inside(docs[1])->cmbStyle;
+            const QRegion shows = style->visibleRegion();
+            ASSERT_FALSE(shows.isEmpty());
+            const QRect tile = FrameOf(docs[1])->geometry();
+            ClickWindowAt(style, shows.begin()->center());
+            WaitForInput();
+            QWidget *list = QApplication::activePopupWidget();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(FrameOf(docs[1])->geometry(), tile);
+            QTest::keyClick(list, Qt::Key_Escape);
+            WaitForInput();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(InFront(), TitleOf(docs[1]));
+            EXPECT_TRUE(viewport->rect().contains(FrameOf(docs[1])->geometry()));
+        }
+        // Dragged partly past the right or the bottom edge; then the frame made smaller, or not.
+        for (bool smaller : {false, true}) {
+            for (bool right : {true, false}) {
+                SCOPED_TRACE(smaller ? "the frame made smaller" : "the frame's size kept");
+                SCOPED_TRACE(right ? "past the right edge" : "past the bottom edge");
+                const QList<frmDocument *> docs = TwoNormalWindows(state);
+                const QRect area = viewport->rect();
+                const QRect placed =
+                    right ? QRect(area.width() - 300, 40, 500, 400) : QRect(40, area.height() - 150, 500, 400);
+                FrameOf(docs[0])->setGeometry(placed);
+                if (smaller) {
+                    main->resize(right ? 900 : 1280, right ? 1000 : 700);
+                    WaitForInput();
+                    pick(1);
+                    expectWhole(docs[0]);
+                    EXPECT_EQ(FrameOf(docs[0])->size(), placed.size());
+                    continue;
+                }
+                pick(1);
+                WaitForInput();
+                EXPECT_EQ(FrameOf(docs[0])->geometry(), placed) << "the Window menu";
+                press(Qt::CTRL | Qt::Key_F6);
+                press(Qt::CTRL | Qt::Key_F6);
+                WaitForInput();
+                ASSERT_EQ(InFront(), TitleOf(docs[0]));
+                EXPECT_EQ(FrameOf(docs[0])->geometry(), placed) << "Ctrl+F6";
+            }
+        }
+    }
+    main->resize(1280, 1000);
+}
+
+// A window behind that no longer fits a frame made smaller, its title bar in sight: a click
+// on its minimise or close button minimises or closes it, and the window in front stays
+// there; a click on its title brings it forward whole, once the click is over; dragged by its
+// title it goes where the drag put it, partly outside, since the frame has kept its size
+// since then. With windows that opened normal and maximised.
+TEST_F(RecipeWindowPlacesTest, AClickOnAWindowThatDoesNotFitASmallerFrameActsAsItWould)
+{
+    enum class Then { Minimised, Closed, Whole, Dragged };
+    const struct {
+        const char *how;
+        QStyle::SubControl part;
+        Then then;
+    } clicks[] = {
+        {"its minimise button", QStyle::SC_TitleBarMinButton, Then::Minimised},
+        {"its close button", QStyle::SC_TitleBarCloseButton, Then::Closed},
+        {"its title", QStyle::SC_TitleBarLabel, Then::Whole},
+        {"a drag of its title", QStyle::SC_TitleBarLabel, Then::Dragged},
+    };
+    const QPoint drag(100, -40);
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "opened maximised" : "opened normal");
+        for (const auto &click : clicks) {
+            SCOPED_TRACE(click.how);
+            const QList<frmDocument *> docs = TwoNormalWindows(state);
+            QMdiSubWindow *behind = FrameOf(docs[0]);
+            const QRect placed(40, 300, 500, 400);
+            behind->setGeometry(placed);
+            FrameOf(docs[1])->setGeometry(700, 0, 500, 300);
+            main->resize(1280, 600);
+            WaitForInput();
+            const QRect area = main->mdiArea->viewport()->rect();
+            ASSERT_FALSE(area.contains(behind->geometry())) << testing::PrintToString(behind->geometry());
+            ASSERT_FALSE(behind->geometry().intersects(FrameOf(docs[1])->geometry()));
+            // A slow click (or drag): the program handles its press before its release comes.
+            QEvent layout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(behind, &layout);
+            QWindow *window = main->windowHandle();
+            const QPoint at = behind->mapTo(main.get(), TitleBarPart(behind, click.part).center());
+            QTest::mouseMove(window, at - QPoint(1, 1));
+            QTest::mouseMove(window, at);
+            QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            WaitForInput();
+            const QPoint to = click.then == Then::Dragged ? at + drag : at;
+            for (int step = 1; step <= 4 && to != at; ++step) {
+                QTest::mouseMove(window, at + (to - at) * step / 4);
+                WaitForInput();
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            WaitForInput();
+            switch (click.then) {
+            case Then::Minimised:
+                EXPECT_TRUE(behind->isMinimized());
+                EXPECT_EQ(InFront(), TitleOf(docs[1]));
+                break;
+            case Then::Closed:
+                EXPECT_EQ(main->Documents(), QList<frmDocument *>{docs[1]});
+                EXPECT_EQ(InFront(), TitleOf(docs[1]));
+                break;
+            case Then::Whole:
+                EXPECT_EQ(InFront(), TitleOf(docs[0]));
+                EXPECT_TRUE(area.contains(behind->geometry())) << testing::PrintToString(behind->geometry());
+                break;
+            case Then::Dragged:
+                EXPECT_EQ(InFront(), TitleOf(docs[0]));
+                EXPECT_EQ(behind->geometry(), placed.translated(drag));
+                break;
+            }
+        }
+    }
+    main->resize(1280, 1000);
+}
+
+// A tile narrower or lower than a recipe window's least size, dragged by its title, moves with
+// the pointer and keeps its size from the first move on; dragged by an edge, that edge follows
+// the pointer outwards and stays where it was inwards. The toolkit made it as large as its
+// least size at once, under the pointer. A window larger than its least size sized by an edge
+// still stops there. Tiled from normal and from maximised windows.
+TEST_F(RecipeWindowPlacesTest, ATileDraggedByItsTitleOrAnEdgeFollowsThePointer)
+{
+    enum Grab { Title, LeftEdge, RightEdge, BottomEdge };
+    const struct {
+        const char *how;
+        Qt::Orientation tiles;
+        Grab grab;
+        QPoint by;                     // where the pointer goes, from the press
+        bool left, top, right, bottom; // the sides that follow it
+    } cases[] = {
+        {"vertical tile by its title", Qt::Vertical, Title, {60, 40}, true, true, true, true},
+        {"horizontal tile by its title", Qt::Horizontal, Title, {60, 40}, true, true, true, true},
+        {"vertical tile by its right edge, out", Qt::Vertical, RightEdge, {60, 0}, false, false, true, false},
+        {"vertical tile by its right edge, in", Qt::Vertical, RightEdge, {-60, 0}, false, false, false, false},
+        {"vertical tile by its left edge, out", Qt::Vertical, LeftEdge, {-60, 0}, true, false, false, false},
+        {"horizontal tile by its bottom edge, out", Qt::Horizontal, BottomEdge, {0, 60}, false, false, false, true},
+    };
+    QWindow *window = main->windowHandle();
+    // The frame pressed at `grab` (in its terms) and dragged in three steps; after each, the
+    // frame lies as `expected` of how far the pointer has gone.
+    auto drag = [&](QMdiSubWindow *frame, QPoint grab, QPoint by, const std::function<QRect(QPoint)> &expected) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(frame, &layout);
+        const QPoint at = frame->mapTo(main.get(), grab);
+        QTest::mouseMove(window, at - QPoint(1, 1));
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 3; ++step) {
+            QTest::mouseMove(window, at + by * step / 3);
+            EXPECT_EQ(frame->geometry(), expected(by * step / 3)) << "step " << step;
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + by);
+        EXPECT_EQ(frame->geometry(), expected(by));
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        SCOPED_TRACE(state == ChildWindowState::Maximised ? "maximised windows" : "normal windows");
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            main->mnuFileCloseAll->trigger();
+            main->SetChildState(state);
+            for (int i = 0; i < 4; ++i)
+                main->mnuFileNew->trigger();
+            (c.tiles == Qt::Vertical ? main->mnuWindowTileVertical : main->mnuWindowTileHorizontal)->trigger();
+            WaitForInput();
+            QMdiSubWindow *frame = FrameOf(main->Documents().at(1));
+            const QRect tile = frame->geometry();
+            // Smaller than its least size even where the pointer takes it.
+            const QSize least = frame->minimumSizeHint();
+            if (c.tiles == Qt::Vertical)
+                ASSERT_LT(tile.width() + std::abs(c.by.x()), least.width());
+            else
+                ASSERT_LT(tile.height() + std::abs(c.by.y()), least.height());
+            const QPoint grab = c.grab == Title       ? TitleBarPart(frame, QStyle::SC_TitleBarLabel).center()
+                                : c.grab == LeftEdge  ? QPoint(1, tile.height() / 2)
+                                : c.grab == RightEdge ? QPoint(tile.width() - 2, tile.height() / 2)
+                                                      : QPoint(tile.width() / 2, tile.height() - 2);
+            drag(frame, grab, c.by, [&](QPoint by) {
+                return tile.adjusted(c.left ? by.x() : 0, c.top ? by.y() : 0, c.right ? by.x() : 0,
+                                     c.bottom ? by.y() : 0);
+            });
+        }
+    }
+    // Larger than its least size: its right edge pulled in far stops there.
+    main->mnuFileCloseAll->trigger();
+    main->SetChildState(ChildWindowState::Normal);
+    main->mnuFileNew->trigger();
+    QMdiSubWindow *frame = FrameOf(main->ActiveChild());
+    const QSize least = frame->minimumSizeHint();
+    const QRect placed(20, 20, least.width() + 100, least.height() + 50);
+    frame->setGeometry(placed);
+    WaitForInput();
+    drag(frame, QPoint(placed.width() - 2, placed.height() / 2), {-300, 0},
+         [&](QPoint by) { return placed.adjusted(0, 0, std::max(by.x(), -100), 0); });
+}
+
 // Every change of a window's width or state lays its page out again at the new size: the
 // columns of every grid of the page spread over the grid's width, as the window is
 // maximised and as it is made normal again, on every page with a grid.
@@ -1172,6 +1498,101 @@ TEST_F(RecipeWindowPlacesTest, ASwitchAmongMaximisedWindowsLaysOutNoWindowBehind
     WaitForInput();
     for (const frmDocument *doc : docs)
         EXPECT_GT(resized.value(doc), 0) << TitleOf(doc) << " shown again";
+}
+
+// The shows and the new sizes of widgets as they come, by where the widget lies then: within
+// the frame of the window leaving, the frame of the window coming forward or its recipe, or
+// the menu bar (where a maximised frame puts its buttons).
+class ShowsAndSizes : public QObject
+{
+public:
+    ShowsAndSizes(QMdiSubWindow *leaving, QMdiSubWindow *coming, QMenuBar *bar)
+        : m_leaving(leaving), m_coming(coming), m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowsAndSizes() override { qApp->removeEventFilter(this); }
+    int leavingShown = 0, leavingResized = 0, comingShown = 0, comingResized = 0, shownInMenuBar = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool shown = event->type() == QEvent::Show, resized = event->type() == QEvent::Resize;
+        if (!widget || !(shown || resized))
+            return false;
+        if (m_leaving && (widget == m_leaving || m_leaving->isAncestorOf(widget)))
+            ++(shown ? leavingShown : leavingResized);
+        else if (shown && widget == m_coming)
+            ++comingShown;
+        else if (resized && m_coming && widget == m_coming->widget())
+            ++comingResized;
+        else if (shown && m_bar->isAncestorOf(widget))
+            ++shownInMenuBar;
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_leaving, m_coming;
+    QMenuBar *m_bar;
+};
+
+// The window in front leaving (closed by Ctrl+F4, also after the question, or its close
+// button; minimised by its own button) brings the next one forward laid out and shown once:
+// with maximised windows its frame shows once, at its new size, and puts its buttons into the
+// menu bar once; with normal ones it shows as it was. A closing window goes as it is, not made
+// normal, laid out or shown again on its way out.
+TEST_F(RecipeWindowPlacesTest, TheWindowComingForwardAsTheOneInFrontLeavesIsLaidOutOnce)
+{
+    const struct {
+        const char *how;
+        bool closes, changed;
+        QStyle::SubControl onTitleBar, onMenuBar;
+    } ways[] = {
+        {"Ctrl+F4", true, false, {}, {}},
+        {"Ctrl+F4, changed and answered No", true, true, {}, {}},
+        {"its close button", true, false, QStyle::SC_TitleBarCloseButton, QStyle::SC_MdiCloseButton},
+        {"its minimise button", false, false, QStyle::SC_TitleBarMinButton, QStyle::SC_MdiMinButton},
+    };
+    for (ChildWindowState state : {ChildWindowState::Normal, ChildWindowState::Maximised}) {
+        const bool maximised = state == ChildWindowState::Maximised;
+        SCOPED_TRACE(maximised ? "maximised windows" : "normal windows");
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            const QList<frmDocument *> docs = ThreeWindows(state);
+            WaitForInput();
+            ASSERT_EQ(InFront(), TitleOf(docs[1]));
+            Inside(docs[1])->Changed = way.changed;
+            ShowsAndSizes seen(FrameOf(docs[1]), FrameOf(docs[2]), main->menuBar());
+            {
+                ScriptedMessages asked;
+                if (way.changed)
+                    asked.expectContaining(QStringLiteral("has changed"), vbNo, QStringLiteral("Unsaved Changes"));
+                if (way.onTitleBar)
+                    ClickFrameButton(FrameOf(docs[1]), way.onTitleBar, way.onMenuBar);
+                else
+                    press(Qt::CTRL | Qt::Key_F4);
+                WaitForInput();
+                EXPECT_EQ(asked.shown().size(), way.changed ? 1 : 0);
+            }
+            ASSERT_EQ(InFront(), TitleOf(docs[2]));
+            ASSERT_EQ(FrameOf(docs[2])->isMaximized(), maximised);
+            EXPECT_EQ(FocusName(), "gridGrain");
+            if (way.closes) {
+                EXPECT_EQ(seen.leavingShown, 0) << "widgets of the closing window shown again";
+                EXPECT_EQ(seen.leavingResized, 0) << "widgets of the closing window laid out again";
+            }
+            EXPECT_EQ(seen.comingShown, maximised ? 1 : 0) << "the frame coming forward shown";
+            EXPECT_EQ(seen.comingResized, maximised ? 1 : 0) << "the recipe coming forward sized";
+            int buttons = 0;
+            for (Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+                const QWidget *widget = main->menuBar()->cornerWidget(corner);
+                buttons += widget && widget->isVisible() ? 1 : 0;
+            }
+            EXPECT_EQ(buttons, maximised ? 2 : 0) << "the frame's icon and buttons in the menu bar";
+            EXPECT_EQ(seen.shownInMenuBar, buttons) << "shown in the menu bar";
+        }
+    }
 }
 
 // Every window minimised: a bar closed by its own button, while another bar is in front,
