@@ -12,6 +12,12 @@ class frmMain;
 
 void AtBenchmarkEnd(std::function<void()> cleanup);
 
+// Runs the event loop until the program waits for input.
+void RunUntilIdle();
+// The program started as a brewer starts it (no splash pause, no assistant), with settings
+// and a user database of its own in dir, and shown; once started it has a main database.
+std::unique_ptr<frmMain> StartProgramShown(const QTemporaryDir &dir);
+
 // A database file made from the schema and filled in one transaction, with a hidden main
 // window that uses it as the program's main database.
 struct RecipeDatabaseFixture {

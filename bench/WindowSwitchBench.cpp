@@ -16,13 +16,9 @@
 #include "shell/frmMain.h"
 #include "tests/support/documents/DocumentAccess.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QEventLoop>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -35,29 +31,12 @@ namespace {
 constexpr int kWindows = 3;
 const int kPages[kWindows] = {0, 1, 3}; // General, Malts & Grains, Hops
 
-// Runs the event loop until the program waits for input.
-void RunUntilIdle()
-{
-    QEventLoop loop;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-                     &QEventLoop::quit);
-    loop.exec();
-}
-
 // The program started as a brewer starts it (no splash pause, no assistant), with settings
 // and a user database of its own, and shown.
 struct Fixture {
     Fixture()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quellmoor"), QStringLiteral("Maltwright"))
-            .setValue(QStringLiteral("Settings/ShowAssistantAtStartup"), QStringLiteral("False"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-        qputenv("MALTWRIGHT_SPLASH_MS", "0");
-        main = std::make_unique<frmMain>();
-        main->show();
-        for (int i = 0; i < 100 && !(main->Started() && main->isActiveWindow()); ++i)
-            RunUntilIdle();
+        main = StartProgramShown(dir);
         main->resize(1000, 800); // as the end-to-end runs size it
         RunUntilIdle();
         if (Database *db = MainDatabase()) {

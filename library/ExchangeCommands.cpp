@@ -14,6 +14,7 @@
 #include "library/frmChooseFolder.h"
 #include "library/frmImportExport.h"
 #include "library/frmStylesNotImported.h"
+#include "platform/BusyWait.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/RemovedFolders.h"
@@ -136,11 +137,12 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
 {
     const QFileInfo target = ExportDestination(QFileInfo(QFileInfo(path).absoluteFilePath()));
     RemoveStaleWorkingFiles(target);
+    ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound
     for (int attempt = 1;; ++attempt) {
         std::optional<ExportWorkingFile> working(std::in_place, target);
         if (NamesFileAt(working->folder(), target, main.path()))
             throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
-        std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked());
+        std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
         held->RefuseUnwritable(append);
         // Appending reads the older file, which must be an exchange file; replacing does not.
         std::optional<Database> older;
@@ -221,14 +223,21 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
                != vbYes)
         return {};
 
+    TransferResult result;
+    std::optional<QString> refusal;
     try {
-        return ExportRecipesToFile(*main, choice->Names, path, choice->Append);
+        result = ExportRecipesToFile(*main, choice->Names, path, choice->Append);
     } catch (const ExchangeFileError &e) {
-        MsgBox(NotRecognizedText(path, e.description()), vbOKOnly, kError);
+        refusal = NotRecognizedText(path, e.description());
     } catch (const AppError &e) {
-        MsgBox(e.description(), vbOKOnly, kError);
+        refusal = e.description();
     }
-    return {};
+    // What the brewer typed or clicked while the export waited or wrote is handled now, in
+    // the windows it was made in, before the refusal's box would take it.
+    HandOnHeldInput();
+    if (refusal)
+        MsgBox(*refusal, vbOKOnly, kError);
+    return result;
 }
 
 ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -26,6 +27,7 @@
 namespace {
 
 int g_waitBound = 10000;
+std::function<qint64()> g_waitClock;
 std::function<void()> g_waitHook;
 std::function<void(ExportTurn)> g_turnHook;
 
@@ -56,21 +58,36 @@ bool SameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The wait for another export: the wait cursor from the first time round, and past the
-// bound the refusal.
+qint64 Now()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return g_waitClock ? g_waitClock() : clock.elapsed();
+}
+
+// One wait for others: the wait cursor from the first time round, and past the bound of the
+// export's whole wait (what it waited before counted too) the refusal.
 class Waiting
 {
 public:
-    explicit Waiting(const QFileInfo &target) : m_target(target) { m_clock.start(); }
+    Waiting(const QFileInfo &target, ExportWaitTime &waited) : m_target(target), m_waited(waited), m_start(Now()) {}
+    ~Waiting() { m_waited.Milliseconds += Now() - m_start; }
+    Waiting(const Waiting &) = delete;
+    Waiting &operator=(const Waiting &) = delete;
 
     // Raises once the bound has passed.
     void Check() const
     {
-        if (m_clock.elapsed() >= g_waitBound)
+        if (m_waited.Milliseconds + Now() - m_start >= g_waitBound)
             CannotWriteExport(m_target.filePath(), QStringLiteral("that file is in use by another program. Try again "
                                                                   "once that program is done with it."));
     }
-    // Waits a moment before the next try.
+    // Waits a moment before the next try: the first 20 ms, each a quarter longer than the one
+    // before, up to a quarter of a second. A wait over in a moment ends soon after; a long one
+    // wakes the program a few times a second.
     void operator()()
     {
         Check();
@@ -79,12 +96,15 @@ public:
         if (g_waitHook)
             g_waitHook();
         // The windows paint meanwhile (a box just answered goes from the screen); input waits.
-        BusyWait(20);
+        BusyWait(m_moment);
+        m_moment = std::min(m_moment + m_moment / 4, 250);
     }
 
 private:
     const QFileInfo &m_target;
-    QElapsedTimer m_clock;
+    ExportWaitTime &m_waited;
+    const qint64 m_start;
+    int m_moment = 20;
     std::optional<WaitCursor> m_cursor;
 };
 
@@ -273,10 +293,10 @@ QFileDevice::Permissions PermissionsOf(mode_t mode)
 
 } // namespace
 
-ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks)
-    : m_target(target), m_folder(folder), m_name(QFile::encodeName(target.fileName())), m_locks(locks)
+ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, ExportWaitTime &waited)
+    : m_target(target), m_folder(folder), m_waited(waited), m_name(QFile::encodeName(target.fileName())), m_locks(locks)
 {
-    Waiting wait(target);
+    Waiting wait(target, m_waited);
     for (;;) {
         bool writable = false;
         m_fd.reset(OpenNamed(m_folder, m_name, writable));
@@ -407,7 +427,7 @@ bool ExportTarget::Unchanged() const
 
 void ExportTarget::AwaitOtherPrograms()
 {
-    Waiting wait(m_target);
+    Waiting wait(m_target, m_waited);
     for (;;) {
         // The file the name names now, through the descriptor held where it is that one.
         struct stat named {
@@ -459,6 +479,11 @@ bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)
 void SetExportWaitBound(int milliseconds)
 {
     g_waitBound = milliseconds;
+}
+
+void SetExportWaitClock(std::function<qint64()> milliseconds)
+{
+    g_waitClock = std::move(milliseconds);
 }
 
 void SetExportWaitHook(std::function<void()> hook)

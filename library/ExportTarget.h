@@ -54,10 +54,12 @@
 // its process, killed or not, and leaves no file anywhere.
 //
 // A second export waits for the first under the wait cursor, the windows painting meanwhile
-// and input waiting for its end (platform/BusyWait.h), and past the bound (10 s) is refused
-// in words: 'Could not write "<target>": that file is in use by another program. Try again
-// once that program is done with it.' (the first may be writing it, or asking its brewer a
-// question); the file stays as it was.
+// and input waiting for its end (platform/BusyWait.h), looking again at moments that grow
+// from 20 ms to a quarter of a second, so a long wait costs less than a sleep of 20 ms
+// between looks; past the bound (10 s, for the whole export: every wait of every try) it is
+// refused in words: 'Could not write "<target>": that file is in use by another program.
+// Try again once that program is done with it.' (the first may be writing it, or asking its
+// brewer a question); the file stays as it was.
 //
 // Just before the rename the export checks that the name still names the file it held,
 // unchanged (Unchanged): a program that takes no lock (an earlier version, a user copying
@@ -81,13 +83,20 @@
 
 class Database;
 
+// How long an export has waited so far for others holding its target, over every wait of
+// every try: the bound is the whole wait's.
+struct ExportWaitTime {
+    qint64 Milliseconds = 0;
+};
+
 class ExportTarget
 {
 public:
     // Holds target, whose folder is open at folder (a descriptor that stays the caller's and
     // must outlive this); locks: the folder's file system has locks (the working file's was
-    // taken). Waits while another export holds it; raises as CannotWriteExport past the bound.
-    ExportTarget(const QFileInfo &target, int folder, bool locks);
+    // taken). Waits while another export holds it, counting in waited (which must outlive
+    // this); raises as CannotWriteExport past the bound.
+    ExportTarget(const QFileInfo &target, int folder, bool locks, ExportWaitTime &waited);
     ExportTarget(const ExportTarget &) = delete;
     ExportTarget &operator=(const ExportTarget &) = delete;
 
@@ -130,6 +139,7 @@ private:
 
     QFileInfo m_target;
     int m_folder;
+    ExportWaitTime &m_waited;
     QByteArray m_name;
     bool m_locks;            // the folder's file system has locks
     FileDescriptor m_fd;     // the file held, where it is a plain file this user may read
@@ -147,8 +157,11 @@ private:
 // process that closes any descriptor of it.
 bool NamesFileAt(int folder, const QFileInfo &target, const QString &path);
 
-// How long an export waits for another one writing its target (10 s); tests shorten it.
+// How long an export waits in all for others holding its target (10 s); tests shorten it.
 void SetExportWaitBound(int milliseconds);
+// The clock an export's wait is measured by, in milliseconds (a steady clock's by default);
+// tests step it. Empty: the default.
+void SetExportWaitClock(std::function<qint64()> milliseconds);
 // Called each time an export waits a moment for another one, under the wait cursor, for
 // tests; none by default.
 void SetExportWaitHook(std::function<void()> hook);

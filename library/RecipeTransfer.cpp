@@ -1,6 +1,7 @@
 #include "library/RecipeTransfer.h"
 
 #include "library/frmNameConflict.h"
+#include "platform/BusyWait.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -10,7 +11,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -159,7 +159,9 @@ std::optional<qint64> StyleIdOf(Database &main, const QString &styleName)
 int g_progressDelayMs = 100; // ms a transfer runs before its progress shows
 
 // The progress window stays until the transfer ends: Escape and the window's close button
-// would only hide it and let the windows behind take input half-way through.
+// would only hide it. It is neither modal nor takes the keys: input waits for the
+// transfer's end all the same (BusyPaint), and a window that took them would, as it went,
+// leave the window they came back to without them for a while, its shortcuts lost.
 class TransferProgressWindow : public QDialog
 {
 public:
@@ -167,7 +169,8 @@ public:
     {
         setObjectName(QStringLiteral("transferProgress"));
         setWindowTitle(import ? QStringLiteral("Import") : QStringLiteral("Export"));
-        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         auto *layout = new QVBoxLayout(this);
         auto *label =
             new QLabel(import ? QStringLiteral("Importing recipes...") : QStringLiteral("Exporting recipes..."));
@@ -185,11 +188,12 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
-// A long transfer shows how far it has come, and the windows behind it go on painting;
-// the progress window is modal, so nothing else starts meanwhile, and what the brewer types
-// or clicks is handled once it is over. A transfer over in a moment shows nothing, and
-// neither does one waiting for an answer: the window goes while a question is asked and
-// comes back once the transfer has gone on for a while again.
+// A long transfer shows how far it has come, and the windows behind it go on painting,
+// with input and other programs' messages held (platform/BusyWait.h), so nothing else
+// starts meanwhile, and what the brewer types or clicks is handled once it is over. A
+// transfer over in a moment shows nothing, and neither does one waiting for an answer: the
+// window goes while a question is asked and comes back once the transfer has gone on for a
+// while again.
 class TransferProgress
 {
 public:
@@ -207,9 +211,7 @@ public:
             m_window->show();
         }
         m_window->Bar->setValue(done);
-        // Input waits for the transfer's end, as while an export waits for its file: handed
-        // to the modal window meanwhile it would be lost.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        BusyPaint();
     }
     void Pause()
     {

@@ -1,10 +1,23 @@
 #pragma once
-// The program's one thread waiting a moment for something outside it (another program
-// holding a file), while its windows go on painting: a box just answered leaves the
-// screen and the windows it uncovered paint again. Input (keys, clicks, a window's close
-// button) and other programs' messages wait until the wait is over, so nothing the brewer
-// does changes what is waited for; timers still run, and those that would start work of
-// their own ask BusyWaiting() first, as they ask whether a modal window is open.
+// The program's one thread busy a while (waiting for another program holding a file, a long
+// transfer), while its windows go on painting: a box just answered leaves the screen and the
+// windows it uncovered paint again. Input (keys, clicks, a window's close button) and other
+// programs' messages are held meanwhile, so nothing the brewer does changes the work; timers
+// still run, and those that would start work of their own ask BusyWaiting() first, as they
+// ask whether a modal window is open.
+class QObject;
+
 bool BusyWaiting();
+// Other programs' messages come through owner's socket notifiers (those of the objects
+// below it): they are held while the program is busy.
+void HoldMessagesWhileBusy(QObject *owner);
 // Waits milliseconds so; where no window shows, there is nothing to paint, and it sleeps.
 void BusyWait(int milliseconds);
+// Lets the windows paint what they have to, between two steps of the work.
+void BusyPaint();
+// Hands on the input held since the last hand-on, at once, in order, to the windows it was
+// made in. Held input waits until the window system next sends something, and the first
+// event loop that takes input then, a box's among them, gets it and drops what is aimed at
+// the windows the box blocks: the work that held it hands it on as it ends, before any box
+// of its own. Nothing while the work is still under way (BusyWaiting()).
+void HandOnHeldInput();

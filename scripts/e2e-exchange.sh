@@ -2,9 +2,11 @@
 # Recipe explorer and exchange files tried as a new user would, under a virtual X server.
 # In one program folder: three recipes; in the explorer browse by folder and by style,
 # make a folder, drag two recipes into it, give the third a style by dragging it there
-# and rename that style; File > Export the three to mine.mwr, and again while another
-# program holds it, and while a sqlite3 shell has it open in WAL mode; delete the folder
-# in the explorer. In a second program folder (a database of its own): File > Import mine.mwr
+# and rename that style; File > Export the three to mine.mwr, and twice again while another
+# program holds it (refused once it has held on ten seconds, then going ahead as it lets
+# go), keys typed meanwhile handled at the export's end, and while a sqlite3 shell has it
+# open in WAL mode; delete the folder in the explorer. In a second program folder (a
+# database of its own): File > Import mine.mwr
 # into a folder made in the folder chooser, a name conflict answered Rename, the list of
 # styles not imported; then a second start with mine.mwr as argument: the running
 # program imports it and comes to the front, the second start ends.
@@ -53,6 +55,7 @@ nth_after() {
 
 # ---- First program folder: recipes, explorer, export ------------------------------------------
 make_install "$tmp/a"
+app_env=(MALTWRIGHT_PROGRESS_MS=0) # every export of more than one recipe shows its progress
 start_app "$tmp/a"
 for recipe in "Export Pale" "Export Stout" "Export Brown"; do
   new_recipe "$recipe"
@@ -111,39 +114,88 @@ until_closed
 # File > Export: the three recipes to mine.mwr.
 export_all 04-export-chosen
 until_closed
-# The export is over before the program reports no dialog open.
+# The export is over once the program reports no dialog open and is no longer busy: its
+# progress window is no modal dialog, and while it shows the program may report busy=1.
+wait_for busy 0
 [ -s "$file" ] || fail "no exchange file written"
 if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT NAME || '|' || IFNULL(STYLE_NAME, '') FROM RECIPES ORDER BY NAME")
   [ "$out" = $'Export Brown|E2E House Style\nExport Pale|\nExport Stout|' ] || fail "the exchange file holds: $out"
 fi
 
-# File > Export again over mine.mwr while another program holds it: once the question
-# whether to replace it is answered, the box is gone and the program goes on handling its
-# window's events (it rewrites its report) under the wait cursor; the other program lets
-# go and the export goes ahead. (That input typed meanwhile waits for the export's end is
-# held by tests/shell/LibraryCommandsTest.cpp, which queues it as the window system does.)
+# File > Export again over mine.mwr, twice, while another program holds it: once the
+# question whether to replace it is answered, the box is gone and the program goes on
+# handling its window's events (it rewrites its report) under the wait cursor, while keys
+# typed meanwhile wait. They are handled once the export ends, in order, once each, in the
+# window they were typed in, and the main window keeps the keys:
 mkfifo "$tmp/hold.in"
 "$build/bin/mw_e2e_hold" "$file" <"$tmp/hold.in" >"$tmp/hold.out" 2>&1 &
 holder_pid=$!
 more_cleanup() { kill "$holder_pid" 2>/dev/null || true; }
 exec 7>"$tmp/hold.in" # the holder's input, open until it is to let go
 until_ok "$limit" grep -qx held "$tmp/hold.out" || fail "the file could not be held: $(cat "$tmp/hold.out")"
-export_all
-answer_box "Export Recipes" y
-wait_for busy 1
-wait_for modal ""
-[ -z "$(xdotool search --onlyvisible --name '^Export Recipes$' 2>/dev/null || true)" ] \
-  || fail "the answered box is still on the screen"
+# export_waits: File > Export of the three to mine.mwr, Yes to replace it, and the export
+# waits for the other program, its box gone.
+export_waits() {
+  export_all
+  answer_box "Export Recipes" y
+  wait_for busy 1
+  wait_for modal ""
+  [ -z "$(xdotool search --onlyvisible --name '^Export Recipes$' 2>/dev/null || true)" ] \
+    || fail "the answered box is still on the screen"
+}
+# typed_while_waiting KEYS...: keys typed into the main window while the export waits.
+typed_while_waiting() {
+  local documents
+  documents=$(value documents)
+  focus_main
+  xdotool key "$@"
+  next_change
+  is busy 1 || fail "the export did not wait for the other program"
+  is documents "$documents" || fail "a key was handled while the export waited"
+}
+# The other program holds on, and after ten seconds the export is refused: "ab", Ctrl+N and
+# "cd" typed into Beer Name meanwhile are handled before the refusal's box shows.
+focus_main
+xdotool key ctrl+n
+wait_for documents 1
+wait_for focus txtName
+export_waits
 shot 05-export-waits
-is busy 1 || fail "the export did not wait for the other program"
+typed_while_waiting a b ctrl+n c d
+is doc0.txtName "" || fail "letters were handled while the export waited"
+wait_dialog "" Error
+matches dlg.text "*that file is in use by another program.*" || fail "the export ended in: $(value dlg.text)"
+is documents 2 && is doc0.txtName ab && is doc1.txtName cd \
+  || fail "the keys typed while the export waited were not handled before its refusal"
+shot 05-export-refused
+xdotool key Return
+until_closed
+focus_main
+# The other program lets go while the export waits, and the export goes ahead with its
+# progress window shown (MALTWRIGHT_PROGRESS_MS=0): "e", Ctrl+N and "f" typed meanwhile
+# are handled after it.
+shown=$(value progressShown)
+export_waits
+typed_while_waiting e ctrl+n f
 exec 7>&- # the holder lets go
 wait_for busy 0
 wait "$holder_pid" || fail "the holder failed: $(cat "$tmp/hold.out")"
+wait_for documents 3
+is doc0.txtName ab && is doc1.txtName cde && is doc2.txtName f \
+  || fail "the keys typed while the export waited went elsewhere: $(value doc0.txtName)|$(value doc1.txtName)|$(value doc2.txtName)"
+[ "$(value progressShown)" -gt "$shown" ] || fail "the export showed no progress window"
 if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
   [ "$out" = 3 ] || fail "the export over the held file left $out recipes"
 fi
+# The main window has the keys: Ctrl+F4 closes each recipe window, asking about its changes.
+for left in 2 1 0; do
+  focus_main
+  xdotool key ctrl+F4
+  answer_box "Unsaved Changes" n
+  wait_for documents "$left"
+done
 
 # mine.mwr switched to WAL mode, as any SQLite tool can switch it, and read by a sqlite3
 # shell that keeps it open: File > Export over it, Yes to replace, waits for the shell; the
@@ -233,7 +285,7 @@ wait_dialog frmChooseFolder "Select a Folder"
 click_at dlg.at.cmdOK
 # Every name is taken by now: each conflict is skipped.
 end=$((SECONDS + limit))
-until is modal "" && is dlg.title ""; do
+until is modal "" && is dlg.title "" && is busy 0; do
   [ "$SECONDS" -lt "$end" ] || fail "the conflicts did not end within ${limit}s"
   if is modal frmNameConflict && dialog_has_focus; then
     serial=$(value modalSerial)

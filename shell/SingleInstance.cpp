@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/BusyWait.h"
 #include "platform/MessageBox.h"
 #include "platform/UserDatabase.h"
 
@@ -109,6 +110,9 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent) : QOb
     m_listenTimer->setObjectName(QStringLiteral("tmrListenAgain"));
     m_listenTimer->setInterval(1000);
     connect(m_listenTimer, &QTimer::timeout, this, &SingleInstance::ListenAgain);
+    // A sender waits while the program is busy with input held (an export waiting for its
+    // file): its text is taken afterwards, as the brewer's keys are.
+    HoldMessagesWhileBusy(this);
 }
 
 void SingleInstance::SetConnectionLimits(int readTimeoutMs, int maxWaiting)

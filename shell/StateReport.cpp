@@ -59,6 +59,26 @@ private:
     static inline int s_count = 0;
 };
 
+// The transfers' progress windows shown: a script cannot catch one while it shows, as the
+// program reports only when it waits for input.
+class ProgressCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    static int Count() { return s_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("transferProgress"))
+            ++s_count;
+        return false;
+    }
+
+private:
+    static inline int s_count = 0;
+};
+
 // Whether the pop-up in front has the keyboard at the X server. The toolkit counts a
 // pop-up open once it shows it, whether or not its keyboard grab held; a key sent to a
 // pop-up without the grab goes wherever X has its focus. X tells the window of a grab by a
@@ -245,6 +265,7 @@ QString ReportText(const frmMain *main)
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += ReportLine(QStringLiteral("busy"), ReportFlag(BusyWaiting()));
+    text += ReportLine(QStringLiteral("progressShown"), QString::number(ProgressCounter::Count()));
     text += InputLines();
     text += MainWindowLines(main);
     text += DocumentLines(main);
@@ -305,6 +326,7 @@ void InstallStateReport(frmMain *main)
         QTimer later;
     };
     qApp->installEventFilter(new ClickCounter(main));
+    qApp->installEventFilter(new ProgressCounter(main));
     static PopupKeyboard *const popupKeyboard = [] {
         auto *filter = new PopupKeyboard;
         qApp->installNativeEventFilter(filter);

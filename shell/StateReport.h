@@ -7,8 +7,10 @@
 //   the library's views is under way, its drop included), clicks (the mouse clicks the
 //   program has received: presses of a button on its windows), modal (the modal
 //   dialog's name), modalSerial (counts modal windows shown), active, popup (a pop-up's
-//   name, or its class when it has none), busy (1 while the program waits for another
-//   program with input held back, platform/BusyWait.h), popupKeys (1 once that pop-up has the keyboard
+//   name, or its class when it has none), busy (1 while the program is busy with input
+//   held back, platform/BusyWait.h: waiting for another program, or in a transfer, whose
+//   progress window is no modal dialog), progressShown (the progress windows of transfers
+//   shown so far), popupKeys (1 once that pop-up has the keyboard
 //   at the X server: its grab has taken effect; 0 before, and on other platforms), focus,
 //   focusText, focusItem: where keys go
 //   documents, mru<n>, undo (the caption of Edit > Undo while it is enabled), act.<menu item> 1 or 0

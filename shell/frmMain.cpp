@@ -37,6 +37,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     ChangeWindowIcons(); // the look of a first start until the window's Load reads the settings
     BuildAutoSaveTimer();
     AcceptDroppedFiles();
+    TimeTransferProgress();
     FollowClipboard();
 }
 

@@ -291,6 +291,9 @@ public:
     void ImportFiles(const QStringList &paths);
     // Files dropped on the frame are imported.
     void AcceptDroppedFiles();
+    // A scripted run may have a transfer show its progress window sooner, as a busy
+    // machine does (MALTWRIGHT_PROGRESS_MS; 0: once it has written its first recipe).
+    void TimeTransferProgress();
     // The running program's channel: activation brings this window forward, imports come
     // here once start-up has finished (CommandChannelOn) while no modal window is open and
     // no print runs; the files named on the command line are imported after start-up.

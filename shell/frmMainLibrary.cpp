@@ -5,6 +5,7 @@
 
 #include "library/ExchangeCommands.h"
 #include "library/MWTree.h"
+#include "library/RecipeTransfer.h"
 #include "library/frmExplorer.h"
 #include "platform/BusyWait.h"
 #include "platform/GuardedCall.h"
@@ -106,7 +107,8 @@ void frmMain::mnuToolsExplorer_Click()
 
 namespace {
 
-// After an import the tree takes the recipes it wrote and loses those it replaced.
+// After an import the tree takes the recipes it wrote and loses those it replaced; then
+// what the brewer typed or clicked while the transfer ran is handled.
 void AfterImport(frmMain &main, const ImportOutcome &outcome)
 {
     if (outcome.Transferred) {
@@ -115,6 +117,7 @@ void AfterImport(frmMain &main, const ImportOutcome &outcome)
                     [&outcome] { UpdateRecipeTreeAfterImport(outcome); });
     }
     main.CheckEnableDelete();
+    HandOnHeldInput();
 }
 
 } // namespace
@@ -143,6 +146,14 @@ void frmMain::AcceptDroppedFiles()
 {
     setAcceptDrops(true);
     installEventFilter(new FileDrops(this));
+}
+
+void frmMain::TimeTransferProgress()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("MALTWRIGHT_PROGRESS_MS", &ok);
+    if (ok && ms >= 0)
+        SetTransferProgressDelay(ms);
 }
 
 void frmMain::AttachSingleInstance(SingleInstance &instance, const QStringList &commandLine)

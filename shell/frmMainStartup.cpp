@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "editor/frmDocument.h"
 #include "library/MWTree.h"
+#include "platform/BusyWait.h"
 #include "platform/Database.h"
 #include "platform/GuardedCall.h"
 #include "platform/SystemServices.h"
@@ -258,7 +259,11 @@ QList<SettingValue> frmMain::SettingsToWrite(bool all, QStringList &mruNames, bo
 
 void frmMain::NoteSettingsChange()
 {
-    if (!m_watchSettings || m_shuttingDown || m_settingsTimer->isActive())
+    // Nothing the brewer does reaches the windows while the program is busy with input held
+    // (an export waiting for its file, each of its moments a turn of the event loop): a
+    // change made otherwise, the window manager moving the window, is seen at the first turn
+    // after.
+    if (!m_watchSettings || m_shuttingDown || m_settingsTimer->isActive() || BusyWaiting())
         return;
     QStringList names;
     bool mruChanged = false;

@@ -42,6 +42,7 @@ protected:
         SetExportTurnHook(nullptr);
         SetExportWaitHook(nullptr);
         SetExportWaitBound(10000);
+        SetExportWaitClock(nullptr);
         ExchangeTest::TearDown();
     }
 
@@ -144,6 +145,83 @@ TEST_F(ExportTargetTest, PastTheBoundAnExportSaysAnotherProgramIsWritingTheFileA
         EXPECT_EQ(FileBytes(target), before);
         EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
         EXPECT_FALSE(WaitCursorShown());
+    }
+}
+
+// The bound is on the export's whole wait, as its refusal says the file is in use after about
+// that long: the waits of one try (for another export holding the file, then for a program
+// inside a change of a file put under the name meanwhile) count together, and so do those of
+// the tries of an append that goes again on a file changed while it wrote (here at its name
+// question). The test steps the wait's clock a second a moment; the export is refused at the
+// tenth, leaving the file there as it was.
+TEST_F(ExportTargetTest, TheBoundIsOnTheWholeWaitOfAnExportOverItsWaitsAndTries)
+{
+    qint64 now = 0;
+    SetExportWaitClock([&] { return now; });
+    const QByteArray older = ExchangeFileOf({QStringLiteral("Alt")});
+    const QString copy = Path(QStringLiteral("copy"));
+    const auto putInPlace = [&] {
+        WriteFile(copy, older);
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()), 0);
+    };
+    const struct {
+        const char *name;
+        int heldFor;   // moments, each time another export holds the file
+        bool changing; // the file put in place is in a SQLite program's change, else the append goes again
+    } cases[] = {{"twice in one try", 6, true}, {"in every try of an append", 4, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(target, older);
+        now = 0;
+        int moments = 0, held = 0;
+        int other = -1, changing = -1;
+        bool holdThisTry = true;
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point == ExportTurn::TargetOpened && std::exchange(holdThisTry, false)) {
+                held = 0;
+                other = HoldAsAnotherExport();
+                ASSERT_GE(other, 0);
+            }
+        });
+        SetExportWaitHook([&] {
+            ++moments;
+            now += 1000;
+            if (other >= 0 && ++held == c.heldFor)
+                ::close(std::exchange(other, -1));
+        });
+        TransferDialogs dialogs;
+        dialogs.Instead = [&](frmNameConflict &conflict) {
+            putInPlace();
+            if (c.changing) {
+                changing = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
+                struct flock lock {
+                };
+                lock.l_type = F_WRLCK; // SQLite's reserved lock: a change under way
+                lock.l_whence = SEEK_SET;
+                lock.l_start = 0x40000001;
+                lock.l_len = 1;
+                EXPECT_EQ(::fcntl(changing, F_OFD_SETLK, &lock), 0);
+            } else {
+                holdThisTry = true; // and held again as the append goes again
+            }
+            conflict.cmdOverwrite->click();
+        };
+        try {
+            ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, true);
+            ADD_FAILURE() << "the export went on";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Could not write \"%1\": that file is in use by another program. "
+                                                      "Try again once that program is done with it.")
+                                           .arg(target));
+        }
+        SetExportWaitHook(nullptr);
+        SetExportTurnHook(nullptr);
+        for (const int fd : {other, changing})
+            if (fd >= 0)
+                ::close(fd);
+        EXPECT_EQ(moments, 10);
+        EXPECT_EQ(FileBytes(target), older);
+        EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
     }
 }
 
@@ -330,7 +408,8 @@ void ExpectTurnWhereNothingLocks(Database &main, const QString &target, bool loc
     const int folder =
         ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
-    std::optional<ExportTarget> other(std::in_place, QFileInfo(target), folder, locks);
+    ExportWaitTime otherWaited;
+    std::optional<ExportTarget> other(std::in_place, QFileInfo(target), folder, locks, otherWaited);
     int waited = 0;
     SetExportWaitHook([&] {
         if (++waited == 3)

@@ -756,10 +756,11 @@ TEST_F(RecipeTransferTest, TheExtensionIsSpelledAlikeAndBothCasesAreListed)
 
 } // namespace
 
-// A transfer that takes a while shows how far it has come in a modal window that stays
-// until the end (Escape and closing it do nothing), and meanwhile the windows behind it
-// go on handling events, so they paint. While a question is asked the window is gone, so
-// it never stands over the question.
+// A transfer that takes a while shows how far it has come in a window that stays until the
+// end (Escape and closing it do nothing), and meanwhile the windows behind it go on handling
+// events, so they paint. The window is not modal (input waits for the transfer's end all the
+// same), so the window the keys come back to never loses them to it. While a question is
+// asked the window is gone, so it never stands over the question.
 TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepPainting)
 {
     const QStringList names{"Alt", "Bock", "Dunkel", "Gose", "Kölsch", "Märzen"};
@@ -769,10 +770,13 @@ TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepP
     struct Restore {
         ~Restore() { SetTransferProgressDelay(100); }
     } restore;
-    const auto progressShown = [] {
-        const auto *window = QApplication::activeModalWidget();
-        return window != nullptr && window->objectName() == QStringLiteral("transferProgress") && window->isVisible();
+    const auto progressWindow = []() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("transferProgress") && window->isVisible())
+                return window;
+        return nullptr;
     };
+    const auto progressShown = [&] { return progressWindow() != nullptr; };
     QString path;
     QStringList asked; // "shown" or "hidden": the progress window while a question was asked
     struct Case {
@@ -808,9 +812,11 @@ TEST_F(RecipeTransferTest, ALongTransferShowsItsProgressAndTheWindowsBehindKeepP
         QTimer tick;
         tick.setInterval(0);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (!progressShown())
+            QWidget *window = progressWindow();
+            if (window == nullptr)
                 return;
-            auto *window = QApplication::activeModalWidget();
+            EXPECT_FALSE(window->isModal());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             seen
                 << QStringLiteral("%1 %2").arg(window->windowTitle()).arg(window->findChild<QProgressBar *>()->value());
             QTest::keyClick(window, Qt::Key_Escape);

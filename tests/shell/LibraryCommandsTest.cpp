@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -51,9 +52,12 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +91,14 @@ protected:
         return id;
     }
     QStringList StoredNames() { return StoredRecipeNames(db); }
+    // What Beer Name holds in each recipe window, in the order they opened.
+    QStringList BeerNames() const
+    {
+        QStringList names;
+        for (frmDocument *doc : main->Documents())
+            names << Inside(doc)->txtName->text();
+        return names;
+    }
     QStringList ChildNamesOf(const QString &key)
     {
         QStringList names;
@@ -143,6 +155,29 @@ protected:
         }
         ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
         return QDialog::Rejected;
+    }
+
+    // Shown, for the recipe windows to paint while an export waits; the splash and start-up
+    // assistant close at once.
+    void ShowMain()
+    {
+        onModal = [this](QDialog &d) {
+            const bool startup =
+                d.objectName() == QStringLiteral("frmSplash") || d.objectName() == QStringLiteral("frmAssistant");
+            return startup ? int(QDialog::Accepted) : OnModal(d);
+        };
+        main->show();
+    }
+    // Locks file as another export holds it, through a description of its own: its
+    // descriptor, or -1 where it could not.
+    static int HoldAsAnotherExport(const QString &file)
+    {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 && LockWorkingFile(fd, true) != WorkingLock::Taken) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     QString ExchangeFile(const QStringList &names)
@@ -503,13 +538,7 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
     AddRecipe(QStringLiteral("Mine 2"));
     main->CheckEnableDelete();
     chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
-    // Shown, for the recipe window to paint; the splash and start-up assistant are not the point.
-    onModal = [this](QDialog &d) {
-        const bool startup =
-            d.objectName() == QStringLiteral("frmSplash") || d.objectName() == QStringLiteral("frmAssistant");
-        return startup ? int(QDialog::Accepted) : OnModal(d);
-    };
-    main->show();
+    ShowMain();
     frmDocument &doc = NewDoc();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     // An import another program sent waits for the export (its queue is run as its timer would).
@@ -520,9 +549,8 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
     ASSERT_TRUE(instance.Ready());
     int queuedWhileWaiting = -1;
     // Held as another export holds it: locked through a description of its own.
-    int other = ::open(QFile::encodeName(chosenFile).constData(), O_RDWR | O_CLOEXEC);
+    int other = HoldAsAnotherExport(chosenFile);
     ASSERT_GE(other, 0);
-    ASSERT_EQ(LockWorkingFile(other, true), WorkingLock::Taken);
     const auto letGo = [&] { ::close(std::exchange(other, -1)); };
 
     // The real box, answered by a click on Yes.
@@ -589,6 +617,180 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
     EXPECT_TRUE(keyAfter) << "the key typed while the export waited was lost";
     Database file = OpenExchangeFile(chosenFile);
     EXPECT_EQ(StoredRecipeNames(file), (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2")}));
+}
+
+// Keys typed while an export waits for another program are handled once the export ends,
+// whether it went ahead (its progress window shown, as on a busy machine) or was refused
+// (before the refusal's box, whose own event loop would drop input aimed at the windows
+// it blocks): in order, once each, in the window they were made in. "ab" typed into Beer
+// Name, Ctrl+N, "cd" leave "ab" in the first recipe window and "cd" in the new one, and
+// the main window keeps its keys.
+TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEnds)
+{
+    AddRecipe(QStringLiteral("Mine 1"));
+    AddRecipe(QStringLiteral("Mine 2")); // a transfer of one recipe shows no progress
+    main->CheckEnableDelete();
+    chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
+    const QString journal = chosenFile + QStringLiteral("-journal");
+    ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const MessageResponder scripted = SetMessageResponder({});
+    SetTransferProgressDelay(0); // shown as soon as the transfer writes
+    // As a window manager does: a dialog going hands the keys back to the main window, though
+    // not at once (the request comes after what the window system had sent before), and a
+    // window that asks not to be given the keys is not given them (offscreen gives them to
+    // every window shown).
+    EventWatch manager(qApp, [this](QObject *receiver, QEvent *event) {
+        const auto *dialog = qobject_cast<QDialog *>(receiver);
+        if (dialog != nullptr
+            && (event->type() == QEvent::Hide
+                || (event->type() == QEvent::WindowActivate && dialog->testAttribute(Qt::WA_ShowWithoutActivating))))
+            main->activateWindow();
+    });
+    int progressShown = 0;
+    EventWatch progress(qApp, [&](QObject *receiver, QEvent *event) {
+        progressShown += event->type() == QEvent::Show && receiver->objectName() == QStringLiteral("transferProgress");
+    });
+    const struct {
+        const char *name;
+        bool refused; // another program's change is found unfinished once it lets go
+    } cases[] = {{"went ahead", false}, {"refused", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (frmDocument *open : main->Documents()) {
+            Inside(open)->Changed = false;
+            qobject_cast<QMdiSubWindow *>(open->parentWidget())->close();
+        }
+        main->activateWindow(); // whatever the case before left
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), main.get());
+        frmDocument &doc = NewDoc();
+        Inside(doc).txtName->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Inside(doc).txtName);
+        int other = HoldAsAnotherExport(chosenFile);
+        ASSERT_GE(other, 0);
+
+        // The real boxes, answered by a click; what the windows held as each showed.
+        QStringList asked, heldAtBox;
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            asked << box->text();
+            heldAtBox << BeerNames().join(QLatin1Char('|'));
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            QTest::mouseClick(button != nullptr ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        answer.start();
+        int moments = 0;
+        int newWindows = 0;
+        QObject::connect(main->mnuFileNew, &QAction::triggered, &answer, [&] { ++newWindows; });
+        SetExportWaitHook([&] {
+            ++moments;
+            if (moments == 1) {
+                QWindow *window = main->windowHandle();
+                QueueKeyClick(window, Qt::Key_A, QStringLiteral("a"));
+                QueueKeyClick(window, Qt::Key_B, QStringLiteral("b"));
+                QueueKeyClick(window, Qt::Key_N, QString(QChar(0x0e)), Qt::ControlModifier);
+                QueueKeyClick(window, Qt::Key_C, QStringLiteral("c"));
+                QueueKeyClick(window, Qt::Key_D, QStringLiteral("d"));
+            } else if (moments == 2) {
+                if (c.refused) {
+                    QFile left(journal);
+                    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+                    left.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(512, '\0'));
+                }
+                ::close(std::exchange(other, -1));
+            }
+        });
+        main->mnuFileExport->trigger();
+        SetExportWaitHook(nullptr);
+        if (other >= 0)
+            ::close(other);
+        QFile::remove(journal);
+        // The program goes back to its event loop.
+        for (int turn = 0; turn < 10 && main->Documents().size() < 2; ++turn)
+            QCoreApplication::processEvents();
+        answer.stop();
+
+        EXPECT_GE(moments, 2) << "the export did not wait for the other program";
+        EXPECT_EQ(std::exchange(progressShown, 0), c.refused ? 0 : 1);
+        const QString replace = QStringLiteral("mine.mwr already exists.\nDo you want to replace it?");
+        if (c.refused) {
+            EXPECT_EQ(asked, (QStringList{replace, QStringLiteral("Could not write \"%1\": another program's last "
+                                                                  "change to that file is unfinished. Open it in that "
+                                                                  "program, or in SQLite, and try again.")
+                                                       .arg(chosenFile)}));
+            EXPECT_EQ(heldAtBox.value(1), QStringLiteral("ab|cd")) << "the keys were not handled before the refusal";
+        } else {
+            EXPECT_EQ(asked, QStringList{replace});
+        }
+        EXPECT_EQ(newWindows, 1);
+        EXPECT_EQ(main->Documents().value(0), &doc);
+        EXPECT_EQ(BeerNames(), (QStringList{QStringLiteral("ab"), QStringLiteral("cd")}));
+        EXPECT_EQ(QApplication::activeWindow(), main.get()) << "the main window lost its keys";
+    }
+    SetTransferProgressDelay(100);
+    SetMessageResponder(scripted);
+}
+
+// Another program's message to the command channel (here a second start's ACTIVATE, sent
+// just after the export began to wait) waits for the export's end, as input does: the
+// channel neither takes the connection nor reads the text while the export waits, and then
+// takes it and answers.
+TEST_F(LibraryCommandsTest, AMessageFromAnotherProgramWaitsForTheEndOfAnExportsWait)
+{
+    AddRecipe(QStringLiteral("Mine 1"));
+    chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
+    ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const QString socketPath = dir.filePath(QStringLiteral("mw.socket"));
+    SingleInstance instance(socketPath);
+    ASSERT_EQ(instance.Start({}), SingleInstance::Role::First);
+    int heard = 0, heardWhileWaiting = 0;
+    QObject::connect(&instance, &SingleInstance::ActivateRequested, [&] {
+        ++heard;
+        heardWhileWaiting += BusyWaiting() ? 1 : 0;
+    });
+    int other = HoldAsAnotherExport(chosenFile);
+    ASSERT_GE(other, 0);
+
+    // The second start: connected, its text sent whole, waiting for the answer.
+    const int sender = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(sender, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    int moments = 0;
+    SetExportWaitHook([&] {
+        ++moments;
+        if (moments == 1) {
+            ASSERT_EQ(::connect(sender, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+            const QByteArray text = QByteArrayLiteral("[ACTIVATE]") + '\0';
+            ASSERT_EQ(::write(sender, text.constData(), size_t(text.size())), text.size());
+        } else if (moments == 10) {
+            ::close(std::exchange(other, -1)); // many turns of the event loop later
+        }
+    });
+    EXPECT_EQ(ExportRecipesToFile(db, {QStringLiteral("Mine 1")}, chosenFile, false).Written,
+              QStringList{QStringLiteral("Mine 1")});
+    SetExportWaitHook(nullptr);
+    if (other >= 0)
+        ::close(other);
+    EXPECT_EQ(moments, 10);
+    EXPECT_EQ(heardWhileWaiting, 0) << "the channel read a message while the export waited";
+    // Then the channel takes it, and answers.
+    for (int turn = 0; turn < 100 && heard == 0; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+    char answer = 0;
+    EXPECT_EQ(::recv(sender, &answer, 1, MSG_DONTWAIT), 1);
+    EXPECT_EQ(answer, '\x06');
+    ::close(sender);
 }
 
 // File > Export over an exchange file another program switched to WAL mode, as any SQLite

@@ -7,6 +7,10 @@
 #include "core/ImageSets.h"
 #include "core/MainDatabase.h"
 #include "editor/UndoStack.h"
+#include "library/ExchangeCommands.h"
+#include "library/ExportTarget.h"
+#include "library/ExportWorkingFile.h"
+#include "library/RecipeTransfer.h"
 #include "platform/FlexGrid.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAutoSave.h"
@@ -32,6 +36,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -399,6 +408,64 @@ TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAModalWindowIsOpen)
     main->tmrAutoSave_Timer();
     EXPECT_EQ(autoSaves, 1);
     EXPECT_FALSE(Inside(doc).Changed);
+}
+
+// Auto-save waits while an export waits for another program holding its file, and while a
+// transfer shows its progress window: the windows go on painting and the timer ticks, but a
+// save then would change the library the export reads from; a tick after the export saves.
+TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAnExportWaitsForItsFileOrShowsItsProgress)
+{
+    ShowMain();
+    const QStringList exported{QStringLiteral("Exported 1"), QStringLiteral("Exported 2")};
+    for (const QString &name : exported)
+        MainDatabase()->run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, FOLDER_ID) VALUES (?1, 0, 0)"), name);
+    const QString file = dir.filePath(QStringLiteral("mine.mwr"));
+    ExportRecipesToFile(*MainDatabase(), exported, file, false);
+    const struct {
+        const char *name;
+        bool held; // by another program, else the transfer shows its progress at once
+    } cases[] = {{"waiting for another program", true}, {"showing its progress", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmDocument &doc = ChangedTitledRecipe(QStringLiteral("Waiting Ale %1").arg(c.held));
+        AnswerAutoSave();
+        autoSaves = 0;
+        main->DoAutoSaveEvery = 1;
+        main->SwitchAutoSave(true);
+        main->tmrAutoSave->setInterval(0); // a minute a turn of the event loop
+        bool exporting = false;
+        int ticksWhileExporting = 0, savesWhileExporting = 0;
+        QObject ticks;
+        QObject::connect(main->tmrAutoSave, &QTimer::timeout, &ticks, [&] { ticksWhileExporting += exporting; });
+        int other = -1;
+        if (c.held) {
+            other = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(other, 0);
+            ASSERT_EQ(LockWorkingFile(other, true), WorkingLock::Taken);
+        }
+        int moments = 0;
+        SetExportWaitHook([&] {
+            if ((ticksWhileExporting > 0 || ++moments == 50) && other >= 0)
+                ::close(std::exchange(other, -1));
+        });
+        SetTransferProgressDelay(c.held ? 100 : 0);
+        exporting = true;
+        ExportRecipesToFile(*MainDatabase(), exported, file, false);
+        exporting = false;
+        savesWhileExporting = autoSaves;
+        SetTransferProgressDelay(100);
+        SetExportWaitHook(nullptr);
+        if (other >= 0)
+            ::close(other);
+
+        EXPECT_GT(ticksWhileExporting, 0) << "the timer did not tick while the export ran";
+        EXPECT_EQ(savesWhileExporting, 0) << "auto-save ran while the export ran";
+        for (int turn = 0; turn < 100 && autoSaves == 0; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(autoSaves, 1);
+        EXPECT_FALSE(Inside(doc).Changed);
+        main->SwitchAutoSave(false);
+    }
 }
 
 // ---- Options -------------------------------------------------------------------------------

@@ -16,10 +16,11 @@ public:
                                const QString &text = QString(), bool autorepeat = false, ushort count = 1);
 };
 
-// A press and release of key, typing text, queued for window.
-inline void QueueKeyClick(QWindow *window, Qt::Key key, const QString &text)
+// A press and release of key with modifiers, typing text, queued for window.
+inline void QueueKeyClick(QWindow *window, Qt::Key key, const QString &text,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
-                                                                                             Qt::NoModifier, text);
+                                                                                             modifiers, text);
 }
