@@ -1,5 +1,7 @@
 #include "platform/BusyWait.h"
 
+#include "platform/KeptInput.h"
+
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -116,13 +118,26 @@ void BusyPaint()
 void HandOnHeldInput()
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    if (!g_held || BusyWaiting() || dispatcher == nullptr)
+    if (BusyWaiting() || dispatcher == nullptr)
         return;
-    g_held = false;
+    const bool kept = HandBackKeptInput();
+    if (!std::exchange(g_held, false) && !kept)
+        return;
     // The window system's input is taken in by one turn that may take input and handed to
     // the windows by the next, and what a turn handles may leave more for the next: until a
     // turn finds nothing (a bound for a timer that is always due).
     dispatcher->wakeUp();
     for (int turn = 0; turn < 64 && dispatcher->processEvents(QEventLoop::AllEvents); ++turn) {
     }
+}
+
+void KeepHeldInput()
+{
+    if (!g_held || !WindowsToPaint())
+        return;
+    // Other programs' messages stay held, and timers that would start work wait, as in the
+    // work itself.
+    const Holding holding;
+    KeepQueuedInput();
+    g_held = false;
 }

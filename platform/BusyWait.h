@@ -21,3 +21,9 @@ void BusyPaint();
 // the windows the box blocks: the work that held it hands it on as it ends, before any box
 // of its own. Nothing while the work is still under way (BusyWaiting()).
 void HandOnHeldInput();
+// Keeps the input held since the last hand-on off the event loop of a box about to show while
+// the work that held it is under way (a question of a transfer, a box after it), which would
+// hand it to the windows at once, the work unfinished, and drop what is aimed at the windows
+// the box blocks: the hand-on then hands it on first (platform/KeptInput.h). The program's
+// boxes and modal windows ask for this as they show; nothing where no input was held.
+void KeepHeldInput();

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/BusyWait.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,6 +63,7 @@ MessageResponder SetMessageResponder(MessageResponder r)
 int MsgBox(const QString &text, int style, const QString &title, QWidget *parent)
 {
     MessageRequest req{text, title.isEmpty() ? QStringLiteral("Maltwright") : title, style};
+    KeepHeldInput();
     if (responder())
         return responder()(req);
 

@@ -1,5 +1,7 @@
 #include "platform/SystemServices.h"
 
+#include "platform/BusyWait.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -160,6 +162,7 @@ SetFileDialogHandler(std::function<QString(const FileDialogRequest &)> h)
 
 int RunModal(QDialog &dialog)
 {
+    KeepHeldInput();
     return g_modal ? g_modal(dialog) : dialog.exec();
 }
 std::function<int(QDialog &)> SetModalHandler(std::function<int(QDialog &)> h)

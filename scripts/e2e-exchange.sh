@@ -2,11 +2,11 @@
 # Recipe explorer and exchange files tried as a new user would, under a virtual X server.
 # In one program folder: three recipes; in the explorer browse by folder and by style,
 # make a folder, drag two recipes into it, give the third a style by dragging it there
-# and rename that style; File > Export the three to mine.mwr, and twice again while another
-# program holds it (refused once it has held on ten seconds, then going ahead as it lets
-# go), keys typed meanwhile handled at the export's end, and while a sqlite3 shell has it
-# open in WAL mode; delete the folder in the explorer. In a second program folder (a
-# database of its own): File > Import mine.mwr
+# and rename that style; File > Export the three to mine.mwr, and three times again while
+# another program holds it (refused once it has held on ten seconds, going ahead as it lets
+# go, and appended, with name questions, as it lets go), keys typed meanwhile handled at
+# the export's end, and while a sqlite3 shell has it open in WAL mode; delete the folder in
+# the explorer. In a second program folder (a database of its own): File > Import mine.mwr
 # into a folder made in the folder chooser, a name conflict answered Rename, the list of
 # styles not imported; then a second start with mine.mwr as argument: the running
 # program imports it and comes to the front, the second start ends.
@@ -32,8 +32,8 @@ new_recipe() {
   wait_for documents 0
 }
 
-# export_all [SHOT]: File > Export, every recipe of "My Recipe Folders" chosen (a screenshot
-# SHOT of the choice), to mine.mwr.
+# export_all [SHOT [append]]: File > Export, every recipe of "My Recipe Folders" chosen (a
+# screenshot SHOT of the choice), to mine.mwr; appended to it with "append".
 export_all() {
   menu f mnuFile r
   wait_dialog frmImportExport "Export Recipes"
@@ -42,6 +42,7 @@ export_all() {
   wait_for dlg.lstRecipes.rows "Export Brown|Export Pale|Export Stout"
   wait_match dlg.at.cmdNext "*,*"
   [ -z "${1:-}" ] || shot "$1"
+  [ "${2:-}" != append ] || click_at dlg.at.chkAppend
   click_at dlg.at.cmdNext
   wait_dialog QFileDialog "Export Recipes"
   type_text "$file"
@@ -189,8 +190,40 @@ if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
   [ "$out" = 3 ] || fail "the export over the held file left $out recipes"
 fi
+# The other program holds the file again, and an export appends the three to it: "g",
+# Ctrl+N and "h" typed while it waits are handled once it ends, after the three name
+# questions that the recipes already in the file ask, none of which takes them.
+mkfifo "$tmp/hold2.in"
+"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold2.in" >"$tmp/hold2.out" 2>&1 &
+holder_pid=$!
+exec 7>"$tmp/hold2.in"
+until_ok "$limit" grep -qx held "$tmp/hold2.out" || fail "the file could not be held: $(cat "$tmp/hold2.out")"
+focus_main
+export_all "" append
+wait_for busy 1
+wait_for modal ""
+typed_while_waiting g ctrl+n h
+exec 7>&- # the holder lets go
+wait "$holder_pid" || fail "the holder failed: $(cat "$tmp/hold2.out")"
+for question in 1 2 3; do
+  wait_dialog frmNameConflict "Recipe Name Conflict"
+  is documents 3 && is doc2.txtName f || fail "keys typed while the export waited were handled at its question $question"
+  [ "$question" != 1 ] || shot 05-export-asks-after-the-wait
+  serial=$(value modalSerial)
+  click_at dlg.at.cmdOverwrite
+  until_ok "$limit" box_gone "$serial" || fail "the name question did not close"
+done
+wait_for busy 0
+until_closed
+wait_for documents 4
+is doc2.txtName fg && is doc3.txtName h \
+  || fail "the keys typed while the appending export waited went elsewhere: $(value doc2.txtName)|$(value doc3.txtName)"
+if command -v sqlite3 >/dev/null; then
+  out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
+  [ "$out" = 3 ] || fail "the append over the held file left $out recipes"
+fi
 # The main window has the keys: Ctrl+F4 closes each recipe window, asking about its changes.
-for left in 2 1 0; do
+for left in 3 2 1 0; do
   focus_main
   xdotool key ctrl+F4
   answer_box "Unsaved Changes" n

@@ -653,10 +653,13 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
     });
     const struct {
         const char *name;
-        bool refused; // another program's change is found unfinished once it lets go
-    } cases[] = {{"went ahead", false}, {"refused", true}};
+        bool refused;  // another program's change is found unfinished once it lets go
+        bool asksName; // appends, and the file holds a recipe of a name it writes
+    } cases[] = {{"went ahead", false, false}, {"refused", true, false}, {"asked a name", false, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        append = c.asksName;
+        overwrite = true;
         for (frmDocument *open : main->Documents()) {
             Inside(open)->Changed = false;
             qobject_cast<QMdiSubWindow *>(open->parentWidget())->close();
@@ -684,6 +687,18 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
             QTest::mouseClick(button != nullptr ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         answer.start();
+        // The name question shown as it is, its own event loop running, answered by a click.
+        QStringList heldAtQuestion;
+        onModal = [&](QDialog &d) {
+            auto *question = qobject_cast<frmNameConflict *>(&d);
+            if (question == nullptr)
+                return OnModal(d);
+            QTimer::singleShot(0, question, [&, question] {
+                heldAtQuestion << BeerNames().join(QLatin1Char('|'));
+                QTest::mouseClick(question->cmdOverwrite, Qt::LeftButton);
+            });
+            return d.exec();
+        };
         int moments = 0;
         int newWindows = 0;
         QObject::connect(main->mnuFileNew, &QAction::triggered, &answer, [&] { ++newWindows; });
@@ -725,8 +740,11 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
                                                        .arg(chosenFile)}));
             EXPECT_EQ(heldAtBox.value(1), QStringLiteral("ab|cd")) << "the keys were not handled before the refusal";
         } else {
-            EXPECT_EQ(asked, QStringList{replace});
+            EXPECT_EQ(asked, c.asksName ? QStringList() : QStringList{replace});
         }
+        // Both recipes ask: the export that went ahead wrote both into the file.
+        EXPECT_EQ(heldAtQuestion, QStringList(c.asksName ? 2 : 0, QString()))
+            << "the keys were handled while the export was under way";
         EXPECT_EQ(newWindows, 1);
         EXPECT_EQ(main->Documents().value(0), &doc);
         EXPECT_EQ(BeerNames(), (QStringList{QStringLiteral("ab"), QStringLiteral("cd")}));
@@ -734,6 +752,7 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
     }
     SetTransferProgressDelay(100);
     SetMessageResponder(scripted);
+    append = false;
 }
 
 // Another program's message to the command channel (here a second start's ACTIVATE, sent

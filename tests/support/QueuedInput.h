@@ -5,16 +5,7 @@
 #include <QEvent>
 #include <QString>
 #include <QWindow>
-
-// Qt's entry for events from the window system; Qt installs no header of it.
-class QWindowSystemInterface
-{
-public:
-    class AsynchronousDelivery;
-    template <typename Delivery>
-    static bool handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                               const QString &text = QString(), bool autorepeat = false, ushort count = 1);
-};
+#include <qpa/qwindowsysteminterface.h>
 
 // A press and release of key with modifiers, typing text, queued for window.
 inline void QueueKeyClick(QWindow *window, Qt::Key key, const QString &text,

@@ -1,0 +1,18 @@
+#pragma once
+// Input the window system has sent but the program has not handled yet, taken off its queue
+// and kept, to be handed back to it later in the order it came. A box's event loop hands
+// the queued input to the windows at once and drops what is aimed at the windows it blocks;
+// input kept is never seen by it.
+
+// Takes the queued input off the window system's queue into the keep, unhandled (a key is
+// not looked up among the shortcuts either), while the program's windows go on taking
+// everything else that is queued: paints, timers, a window made active.
+void KeepQueuedInput();
+// Puts the input kept back on the window system's queue, and behind it what was queued
+// since, in the order it came, to be handled by the next turns of the event loop, each
+// event by the window it was aimed at (none by a window gone since). Where no window of
+// the program has the keys by then (a box has just gone, and the window manager has not yet
+// given them back), the window the first key was aimed at is made the active one first, as
+// the window manager is about to: a key's shortcut applies only in the active window.
+// False where none was kept.
+bool HandBackKeptInput();
