@@ -38,46 +38,45 @@
 
 namespace {
 
-// Counts the mouse clicks the program has received (a press reaching one of its windows),
-// so a script sends keys meant for what a click chose only once the click is in: a window
-// manager may hold a click back until it has seen it, while keys sent later pass it.
-class ClickCounter : public QObject
+// Counts the events of one kind the program has received, for a script to wait on what it
+// cannot catch as it happens.
+class EventCounter : public QObject
 {
 public:
-    using QObject::QObject;
-    static int Count() { return s_count; }
+    using Counts = bool (*)(QObject *watched, QEvent *event);
+    EventCounter(QObject *parent, Counts counts) : QObject(parent), m_counts(counts) {}
+    int Count() const { return m_count; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType())
-            ++s_count;
+        if (m_counts(watched, event))
+            ++m_count;
         return false;
     }
 
 private:
-    static inline int s_count = 0;
+    Counts m_counts;
+    int m_count = 0;
 };
+
+// The mouse clicks (a press reaching one of the program's windows): a script sends keys
+// meant for what a click chose only once the click is in, as a window manager may hold a
+// click back until it has seen it while keys sent later pass it.
+bool IsClick(QObject *watched, QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress && watched->isWindowType();
+}
 
 // The transfers' progress windows shown: a script cannot catch one while it shows, as the
 // program reports only when it waits for input.
-class ProgressCounter : public QObject
+bool IsProgressShown(QObject *watched, QEvent *event)
 {
-public:
-    using QObject::QObject;
-    static int Count() { return s_count; }
+    return event->type() == QEvent::Show && watched->objectName() == QStringLiteral("transferProgress");
+}
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("transferProgress"))
-            ++s_count;
-        return false;
-    }
-
-private:
-    static inline int s_count = 0;
-};
+QPointer<EventCounter> s_clicks;
+QPointer<EventCounter> s_progressShown;
 
 // Whether the pop-up in front has the keyboard at the X server. The toolkit counts a
 // pop-up open once it shows it, whether or not its keyboard grab held; a key sent to a
@@ -261,11 +260,12 @@ QString ReportText(const frmMain *main)
     const QWidget *modal = QApplication::activeModalWidget();
     QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->SplashDone() && MainDatabase()));
     text += ReportLine(QStringLiteral("drag"), ReportFlag(DragScope::Any()));
-    text += ReportLine(QStringLiteral("clicks"), QString::number(ClickCounter::Count()));
+    text += ReportLine(QStringLiteral("clicks"), QString::number(s_clicks ? s_clicks->Count() : 0));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += ReportLine(QStringLiteral("busy"), ReportFlag(BusyWaiting()));
-    text += ReportLine(QStringLiteral("progressShown"), QString::number(ProgressCounter::Count()));
+    text +=
+        ReportLine(QStringLiteral("progressShown"), QString::number(s_progressShown ? s_progressShown->Count() : 0));
     text += InputLines();
     text += MainWindowLines(main);
     text += DocumentLines(main);
@@ -325,8 +325,10 @@ void InstallStateReport(frmMain *main)
         QElapsedTimer since;
         QTimer later;
     };
-    qApp->installEventFilter(new ClickCounter(main));
-    qApp->installEventFilter(new ProgressCounter(main));
+    s_clicks = new EventCounter(main, IsClick);
+    s_progressShown = new EventCounter(main, IsProgressShown);
+    qApp->installEventFilter(s_clicks);
+    qApp->installEventFilter(s_progressShown);
     static PopupKeyboard *const popupKeyboard = [] {
         auto *filter = new PopupKeyboard;
         qApp->installNativeEventFilter(filter);
