@@ -75,6 +75,15 @@ bool IsProgressShown(QObject *watched, QEvent *event)
     return event->type() == QEvent::Show && watched->objectName() == QStringLiteral("transferProgress");
 }
 
+// Every event but the report writer's own timer: what the report shows changes only as the
+// program handles one (or one of the window system's), so with none since the last look
+// there is nothing to write.
+QTimer *s_reportTimer = nullptr;
+bool IsNotTheReportsOwn(QObject *watched, QEvent *)
+{
+    return watched != s_reportTimer;
+}
+
 QPointer<EventCounter> s_clicks;
 QPointer<EventCounter> s_progressShown;
 
@@ -87,9 +96,13 @@ class PopupKeyboard : public QAbstractNativeEventFilter
 {
 public:
     static bool Has(const QWidget *popup) { return popup && s_window != 0 && popup->internalWinId() == s_window; }
+    // The window system's events seen: a grab's focus events reach no window as the
+    // toolkit's own events, yet change what the report says.
+    static int Seen() { return s_seen; }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
+        ++s_seen;
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_focus_in_event_t *>(message);
@@ -106,6 +119,7 @@ public:
 
 private:
     static inline xcb_window_t s_window = 0;
+    static inline int s_seen = 0;
 };
 
 QString NameOf(const QWidget *w)
@@ -323,7 +337,8 @@ void InstallStateReport(frmMain *main)
     struct Writer {
         QString path, last;
         QElapsedTimer since;
-        QTimer later;
+        QTimer *later = nullptr;
+        int eventsSeen = 0;
     };
     s_clicks = new EventCounter(main, IsClick);
     s_progressShown = new EventCounter(main, IsProgressShown);
@@ -337,22 +352,33 @@ void InstallStateReport(frmMain *main)
     Q_UNUSED(popupKeyboard);
     auto writer = std::make_shared<Writer>();
     writer->path = path;
-    writer->later.setSingleShot(true);
-    auto write = [main, writer] {
+    writer->later = new QTimer(main);
+    writer->later->setObjectName(QStringLiteral("stateReportWriter"));
+    writer->later->setSingleShot(true);
+    s_reportTimer = writer->later;
+    auto *events = new EventCounter(main, IsNotTheReportsOwn);
+    qApp->installEventFilter(events);
+    auto happened = [events] { return events->Count() + PopupKeyboard::Seen(); };
+    auto write = [main, writer, happened] {
         writer->since.start();
+        writer->eventsSeen = happened();
         const QString text = ReportText(main);
         if (text == writer->last)
             return;
         writer->last = text;
         WriteReport(writer->path, text);
     };
-    QObject::connect(&writer->later, &QTimer::timeout, main, write);
+    QObject::connect(writer->later, &QTimer::timeout, main, write);
+    // The writer's own timer does not count as a change: it would wake the program every
+    // 20 ms for as long as it runs, building a report that says the same.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, main,
-                     [writer, write] {
+                     [writer, write, happened] {
                          constexpr qint64 gapMs = 20;
+                         if (writer->since.isValid() && happened() == writer->eventsSeen)
+                             return;
                          if (!writer->since.isValid() || writer->since.elapsed() >= gapMs)
                              write();
-                         else if (!writer->later.isActive())
-                             writer->later.start(int(gapMs - writer->since.elapsed()));
+                         else if (!writer->later->isActive())
+                             writer->later->start(int(gapMs - writer->since.elapsed()));
                      });
 }

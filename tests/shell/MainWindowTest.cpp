@@ -53,6 +53,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1304,6 +1305,28 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
             EXPECT_EQ(cell.column(), c) << key.toStdString();
         }
     }
+}
+
+// The report is rewritten at most every 20 ms, a moment later where the program waits again
+// sooner. Once it has said all, the program sleeps: the writer's own moment is no change
+// that calls for another.
+TEST_F(MainWindowTest, StateReportLetsTheProgramSleepOnceItHasSaidAll)
+{
+    const QString path = StartReporting();
+    auto *writer = main->findChild<QTimer *>(QStringLiteral("stateReportWriter"));
+    ASSERT_NE(writer, nullptr);
+    WaitForInput();
+    QSignalSpy wrote(writer, &QTimer::timeout);
+    writer->start(0);
+    ASSERT_TRUE(wrote.wait(5000));
+    WaitForInput();
+    EXPECT_FALSE(writer->isActive()) << "the writer woke the program again with nothing changed";
+
+    // A change still reaches the report, however soon after the last write it comes.
+    QMap<QString, QString> state;
+    main->mnuFileSaveAll->setEnabled(!main->mnuFileSaveAll->isEnabled());
+    const QString saveAll = main->mnuFileSaveAll->isEnabled() ? QStringLiteral("1") : QStringLiteral("0");
+    EXPECT_TRUE(ReportHolds(path, state, QStringLiteral("act.mnuFileSaveAll"), saveAll));
 }
 
 // A script sends keys to a pop-up once X gives it the keyboard: X tells the window of a
