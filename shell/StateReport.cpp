@@ -75,15 +75,6 @@ bool IsProgressShown(QObject *watched, QEvent *event)
     return event->type() == QEvent::Show && watched->objectName() == QStringLiteral("transferProgress");
 }
 
-// Every event but the report writer's own timer: what the report shows changes only as the
-// program handles one (or one of the window system's), so with none since the last look
-// there is nothing to write.
-QTimer *s_reportTimer = nullptr;
-bool IsNotTheReportsOwn(QObject *watched, QEvent *)
-{
-    return watched != s_reportTimer;
-}
-
 QPointer<EventCounter> s_clicks;
 QPointer<EventCounter> s_progressShown;
 
@@ -355,8 +346,10 @@ void InstallStateReport(frmMain *main)
     writer->later = new QTimer(main);
     writer->later->setObjectName(QStringLiteral("stateReportWriter"));
     writer->later->setSingleShot(true);
-    s_reportTimer = writer->later;
-    auto *events = new EventCounter(main, IsNotTheReportsOwn);
+    // What the report shows changes only as the program handles an event (or one of the
+    // window system's), so with none since the last look there is nothing to write. The
+    // writer's own timer is counted before the writer looks.
+    auto *events = new EventCounter(main, [](QObject *, QEvent *) { return true; });
     qApp->installEventFilter(events);
     auto happened = [events] { return events->Count() + PopupKeyboard::Seen(); };
     auto write = [main, writer, happened] {
@@ -369,8 +362,9 @@ void InstallStateReport(frmMain *main)
         WriteReport(writer->path, text);
     };
     QObject::connect(writer->later, &QTimer::timeout, main, write);
-    // The writer's own timer does not count as a change: it would wake the program every
-    // 20 ms for as long as it runs, building a report that says the same.
+    // A wait right after a write, with nothing handled since, sets no timer: the writer's
+    // own would wake the program every 20 ms for as long as it runs, building a report that
+    // says the same.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, main,
                      [writer, write, happened] {
                          constexpr qint64 gapMs = 20;
