@@ -130,12 +130,18 @@ fi
 # handling its window's events (it rewrites its report) under the wait cursor, while keys
 # typed meanwhile wait. They are handled once the export ends, in order, once each, in the
 # window they were typed in, and the main window keeps the keys:
-mkfifo "$tmp/hold.in"
-"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold.in" >"$tmp/hold.out" 2>&1 &
-holder_pid=$!
-more_cleanup() { kill "$holder_pid" 2>/dev/null || true; }
-exec 7>"$tmp/hold.in" # the holder's input, open until it is to let go
-until_ok "$limit" grep -qx held "$tmp/hold.out" || fail "the file could not be held: $(cat "$tmp/hold.out")"
+# hold_file NAME: another program (the tests' holder) holds mine.mwr, as an export does, until
+# its input ($tmp/NAME.in, on fd 7) closes; it says so in $tmp/NAME.out.
+holder_pid=""
+more_cleanup() { [ -z "$holder_pid" ] || kill "$holder_pid" 2>/dev/null || true; }
+hold_file() {
+  mkfifo "$tmp/$1.in"
+  "$build/bin/mw_e2e_hold" "$file" <"$tmp/$1.in" >"$tmp/$1.out" 2>&1 &
+  holder_pid=$!
+  exec 7>"$tmp/$1.in" # the holder's input, open until it is to let go
+  until_ok "$limit" grep -qx held "$tmp/$1.out" || fail "the file could not be held: $(cat "$tmp/$1.out")"
+}
+hold_file hold
 # export_waits: File > Export of the three to mine.mwr, Yes to replace it, and the export
 # waits for the other program, its box gone.
 export_waits() {
@@ -194,11 +200,7 @@ fi
 # The other program holds the file again, and an export appends the three to it: "g",
 # Ctrl+N and "h" typed while it waits are handled once it ends, after the three name
 # questions that the recipes already in the file ask, none of which takes them.
-mkfifo "$tmp/hold2.in"
-"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold2.in" >"$tmp/hold2.out" 2>&1 &
-holder_pid=$!
-exec 7>"$tmp/hold2.in"
-until_ok "$limit" grep -qx held "$tmp/hold2.out" || fail "the file could not be held: $(cat "$tmp/hold2.out")"
+hold_file hold2
 focus_main
 export_all "" append
 wait_for busy 1
@@ -223,17 +225,13 @@ if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
   [ "$out" = 3 ] || fail "the append over the held file left $out recipes"
 fi
-# Again, and "ij" typed into the Beer Name of the window in front ("h") while the append
-# waits, and a click in the middle of that box: once the name questions are answered by key
-# (Alt+O), the click is one click there, which puts the cursor after "hij" and selects no
-# word, and "k" typed next adds to it. (The toolkit saw the press as the question kept it,
-# and paired it, put back, with itself: a double-click, which selected the word "hij" for
-# "k" to replace.)
-mkfifo "$tmp/hold3.in"
-"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold3.in" >"$tmp/hold3.out" 2>&1 &
-holder_pid=$!
-exec 7>"$tmp/hold3.in"
-until_ok "$limit" grep -qx held "$tmp/hold3.out" || fail "the file could not be held: $(cat "$tmp/hold3.out")"
+# Again, and while the append waits "ij" typed into the Beer Name of the window in front
+# ("h"), a click in the middle of that box and "k": once the name questions are answered by
+# key (Alt+O), the click is one click there, which puts the cursor after "hij" and selects no
+# word, and "k" adds to the name. (The toolkit saw the press as the question kept it, and
+# paired it, put back, with itself: a double-click, which selected the word "hij" for "k" to
+# replace.)
+hold_file hold3
 focus_main
 wait_for focus txtName
 wait_for doc3.active 1
@@ -245,8 +243,10 @@ wait_for busy 1
 wait_for modal ""
 typed_while_waiting i j
 clicked=$(value clicks)
-# Where the pointer rests (not counted in while the export waits).
+# Where the pointer rests (not counted in while the export waits), and "k" after it.
 xdotool mousedown 1 mouseup 1
+wm_caught_up
+xdotool key k
 next_change
 is busy 1 && is doc3.txtName h || fail "the click or the letters were handled while the export waited"
 exec 7>&- # the holder lets go
@@ -261,10 +261,7 @@ done
 wait_for busy 0
 until_closed
 until_ok "$limit" clicks_in $((clicked + 1)) || fail "the click made while the export waited was lost"
-wait_for doc3.txtName hij
-focus_main
-xdotool key k
-wait_change doc3.txtName hij
+wait_change doc3.txtName h
 is doc3.txtName hijk && is documents 4 \
   || fail "the click made while the export waited was not one click in Beer Name: it reads $(value doc3.txtName)"
 # The main window has the keys: Ctrl+F4 closes each recipe window, asking about its changes.
