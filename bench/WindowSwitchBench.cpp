@@ -5,7 +5,8 @@
 // button does), with three windows open and with one: the restore alone, and maximise and
 // restore as a pair. And the window in front closed by Ctrl+F4 among four, maximised and
 // normal: the close, with every event it causes (the next window brought forward), run until
-// the program waits for input again. The shown main window holds three stored recipes of a
+// the program waits for input again. And the pointer over the title of the window in front,
+// and a narrow tile dragged by its title: twenty moves each. The shown main window holds three stored recipes of a
 // brewer's size (the library seed's), one on the General page, one on Malts & Grains and one
 // on Hops.
 #include "BenchSupport.h"
@@ -17,9 +18,14 @@
 #include "tests/support/documents/DocumentAccess.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -178,6 +184,84 @@ void BM_CloseRecipeWindow_Normal(benchmark::State &state)
     CloseAmongFour(state, ChildWindowState::Normal);
 }
 
+// The pointer over the title of the frame, or dragging it by its title while the button is
+// held, by twenty moves of four pixels to the right from the press, each with all it causes
+// run, as the window system sends them (on their own for an instruction count:
+// valgrind --tool=callgrind --toggle-collect='*TwentyMoves*').
+[[gnu::noinline]] void TwentyMoves(QMdiSubWindow *frame, QPoint from, Qt::MouseButtons held)
+{
+    for (int move = 1; move <= 20; ++move) {
+        const QPoint global = from + QPoint(4 * move, 0);
+        QMouseEvent event(QEvent::MouseMove, frame->mapFromGlobal(global), global, Qt::NoButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &event);
+        RunUntilIdle();
+    }
+}
+
+// A point on the middle of the title of frame, on the screen.
+QPoint OnTitle(const QMdiSubWindow *frame)
+{
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    return frame->mapToGlobal(QPoint(frame->width() / 3, title / 2));
+}
+
+// The pointer passing over the title of the window in front, normal, among three: no button held.
+void BM_PointerOverTitle(benchmark::State &state)
+{
+    Fixture &f = SharedFixture<Fixture>();
+    QMdiSubWindow *front = nullptr;
+    if (f.ready && f.Open(kWindows, ChildWindowState::Normal))
+        front = f.main->mdiArea->activeSubWindow();
+    if (!front) {
+        state.SkipWithError("could not show the main window with three recipe windows");
+        return;
+    }
+    const QRect place = front->geometry();
+    for (auto _ : state)
+        TwentyMoves(front, OnTitle(front), Qt::NoButton);
+    if (front->geometry() != place)
+        state.SkipWithError("the pointer moved the window");
+}
+
+// The window in front after Tile Vertical, narrower than its document's least size, dragged by
+// its title: pressed, twenty moves, let go. It keeps its size; it is put back, untimed, for the
+// next drag.
+void BM_DragNarrowTile(benchmark::State &state)
+{
+    Fixture &f = SharedFixture<Fixture>();
+    QMdiSubWindow *tile = nullptr;
+    if (f.ready && f.Open(kWindows, ChildWindowState::Normal)) {
+        f.main->mnuWindowTileVertical->trigger();
+        RunUntilIdle();
+        tile = f.main->mdiArea->activeSubWindow();
+    }
+    if (!tile || tile->width() >= tile->minimumSizeHint().width()) {
+        state.SkipWithError("could not tile three recipe windows narrower than their least size");
+        return;
+    }
+    const QRect place = tile->geometry();
+    bool kept = true;
+    for (auto _ : state) {
+        const QPoint from = OnTitle(tile);
+        QMouseEvent press(QEvent::MouseButtonPress, tile->mapFromGlobal(from), from, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(tile, &press);
+        TwentyMoves(tile, from, Qt::LeftButton);
+        const QPoint to = from + QPoint(80, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, tile->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(tile, &release);
+        RunUntilIdle();
+        state.PauseTiming();
+        kept = kept && tile->size() == place.size() && tile->pos() == place.topLeft() + QPoint(80, 0);
+        tile->setGeometry(place);
+        RunUntilIdle();
+        state.ResumeTiming();
+    }
+    if (!kept)
+        state.SkipWithError("the tile did not follow the pointer at its size");
+}
+
 } // namespace
 
 BENCHMARK(BM_SwitchRecipeWindows_Maximised)->Unit(benchmark::kMillisecond);
@@ -188,3 +272,5 @@ BENCHMARK_CAPTURE(BM_MaximiseAndRestoreRecipeWindow, OfThree, kWindows)->Unit(be
 BENCHMARK_CAPTURE(BM_MaximiseAndRestoreRecipeWindow, One, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseRecipeWindow_Maximised)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseRecipeWindow_Normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointerOverTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragNarrowTile)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -132,6 +134,12 @@ bool HandBackKeptInput()
             QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
                 first, Qt::ActiveWindowFocusReason);
     }
+    // The toolkit saw each press as it was kept, and takes a press of the button it saw last
+    // within the double-click interval for a double-click: the first put back, with its own
+    // time, would be paired with itself. Two presses kept still make one.
+    if (std::any_of(Keep().begin(), Keep().end(),
+                    [](const Kept &kept) { return kept.event->type() == QEvent::MouseButtonPress; }))
+        QGuiApplicationPrivate::mousePressButton = Qt::NoButton;
     for (const Kept &one : std::exchange(Keep(), {}))
         if (one.window)
             Queue(one.window, *one.event);

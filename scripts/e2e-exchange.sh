@@ -2,10 +2,11 @@
 # Recipe explorer and exchange files tried as a new user would, under a virtual X server.
 # In one program folder: three recipes; in the explorer browse by folder and by style,
 # make a folder, drag two recipes into it, give the third a style by dragging it there
-# and rename that style; File > Export the three to mine.mwr, and three times again while
+# and rename that style; File > Export the three to mine.mwr, and four times again while
 # another program holds it (refused once it has held on ten seconds, going ahead as it lets
-# go, and appended, with name questions, as it lets go), keys typed meanwhile handled at
-# the export's end, and while a sqlite3 shell has it open in WAL mode; delete the folder in
+# go, and appended twice, with name questions, as it lets go), keys typed meanwhile handled
+# at the export's end, and a click made meanwhile one click there once the name questions
+# are answered by key, and while a sqlite3 shell has it open in WAL mode; delete the folder in
 # the explorer. In a second program folder (a database of its own): File > Import mine.mwr
 # into a folder made in the folder chooser, a name conflict answered Rename, the list of
 # styles not imported; then a second start with mine.mwr as argument: the running
@@ -129,12 +130,18 @@ fi
 # handling its window's events (it rewrites its report) under the wait cursor, while keys
 # typed meanwhile wait. They are handled once the export ends, in order, once each, in the
 # window they were typed in, and the main window keeps the keys:
-mkfifo "$tmp/hold.in"
-"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold.in" >"$tmp/hold.out" 2>&1 &
-holder_pid=$!
-more_cleanup() { kill "$holder_pid" 2>/dev/null || true; }
-exec 7>"$tmp/hold.in" # the holder's input, open until it is to let go
-until_ok "$limit" grep -qx held "$tmp/hold.out" || fail "the file could not be held: $(cat "$tmp/hold.out")"
+# hold_file NAME: another program (the tests' holder) holds mine.mwr, as an export does, until
+# its input ($tmp/NAME.in, on fd 7) closes; it says so in $tmp/NAME.out.
+holder_pid=""
+more_cleanup() { [ -z "$holder_pid" ] || kill "$holder_pid" 2>/dev/null || true; }
+hold_file() {
+  mkfifo "$tmp/$1.in"
+  "$build/bin/mw_e2e_hold" "$file" <"$tmp/$1.in" >"$tmp/$1.out" 2>&1 &
+  holder_pid=$!
+  exec 7>"$tmp/$1.in" # the holder's input, open until it is to let go
+  until_ok "$limit" grep -qx held "$tmp/$1.out" || fail "the file could not be held: $(cat "$tmp/$1.out")"
+}
+hold_file hold
 # export_waits: File > Export of the three to mine.mwr, Yes to replace it, and the export
 # waits for the other program, its box gone.
 export_waits() {
@@ -193,11 +200,7 @@ fi
 # The other program holds the file again, and an export appends the three to it: "g",
 # Ctrl+N and "h" typed while it waits are handled once it ends, after the three name
 # questions that the recipes already in the file ask, none of which takes them.
-mkfifo "$tmp/hold2.in"
-"$build/bin/mw_e2e_hold" "$file" <"$tmp/hold2.in" >"$tmp/hold2.out" 2>&1 &
-holder_pid=$!
-exec 7>"$tmp/hold2.in"
-until_ok "$limit" grep -qx held "$tmp/hold2.out" || fail "the file could not be held: $(cat "$tmp/hold2.out")"
+hold_file hold2
 focus_main
 export_all "" append
 wait_for busy 1
@@ -222,6 +225,45 @@ if command -v sqlite3 >/dev/null; then
   out=$(sqlite3 "$file" "SELECT COUNT(*) FROM RECIPES")
   [ "$out" = 3 ] || fail "the append over the held file left $out recipes"
 fi
+# Again, and while the append waits "ij" typed into the Beer Name of the window in front
+# ("h"), a click in the middle of that box and "k": once the name questions are answered by
+# key (Alt+O), the click is one click there, which puts the cursor after "hij" and selects no
+# word, and "k" adds to the name. (The toolkit saw the press as the question kept it, and
+# paired it, put back, with itself: a double-click, which selected the word "hij" for "k" to
+# replace.)
+hold_file hold3
+focus_main
+wait_for focus txtName
+wait_for doc3.active 1
+point doc3.at.txtName
+at=$(value doc3.at.txtName)
+export_all "" append
+xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}"
+wait_for busy 1
+wait_for modal ""
+typed_while_waiting i j
+clicked=$(value clicks)
+# Where the pointer rests (not counted in while the export waits), and "k" after it.
+xdotool mousedown 1 mouseup 1
+wm_caught_up
+xdotool key k
+next_change
+is busy 1 && is doc3.txtName h || fail "the click or the letters were handled while the export waited"
+exec 7>&- # the holder lets go
+wait "$holder_pid" || fail "the holder failed: $(cat "$tmp/hold3.out")"
+for question in 1 2 3; do
+  wait_dialog frmNameConflict "Recipe Name Conflict"
+  is doc3.txtName h || fail "the click or the letters were handled at the name question $question"
+  serial=$(value modalSerial)
+  xdotool key alt+o
+  until_ok "$limit" box_gone "$serial" || fail "the name question did not close by Alt+O"
+done
+wait_for busy 0
+until_closed
+until_ok "$limit" clicks_in $((clicked + 1)) || fail "the click made while the export waited was lost"
+wait_change doc3.txtName h
+is doc3.txtName hijk && is documents 4 \
+  || fail "the click made while the export waited was not one click in Beer Name: it reads $(value doc3.txtName)"
 # The main window has the keys: Ctrl+F4 closes each recipe window, asking about its changes.
 for left in 3 2 1 0; do
   focus_main

@@ -30,7 +30,9 @@
 # window in front there with its control; a window behind closed by its own button, after its
 # question, leaves the window in front there with its control; a window brought forward (the
 # Window menu, Ctrl+F6) that no longer fits a frame made smaller since it was placed (a tile,
-# one dragged partly outside) shows whole, so a letter typed next lands in a box in sight.
+# one dragged partly outside) shows whole, so a letter typed next lands in a box in sight; a
+# quick second click that lands on another window's title (the first minimised the window
+# over it) brings that window forward, normal, and the next new window opens normal.
 # Usage: e2e-windowplaces.sh [normal|maximised]: the round in that window state alone (ctest
 # runs each as an entry of its own); both without one.
 name=e2e-windowplaces
@@ -614,6 +616,40 @@ run() {
   wait_for documents 1
   unset "changed[$title]"
   back_in 0 gridHops
+
+  # ---- A quick second click on another window's title is a click there -----------------------
+  # Two new windows beside doc0, tiled side by side (normal from then on), doc0 dragged by its
+  # title under doc1's minimise button, doc1 and doc2 brought forward; then a double-click on
+  # that button: the first click minimises doc1, the second lands on doc0's title and brings
+  # doc0 forward, normal, where the toolkit took it for a double-click on doc0's title and
+  # maximised it, and the next new window opened maximised.
+  focus_main
+  xdotool key ctrl+n
+  wait_for documents 2
+  xdotool key ctrl+n
+  wait_for documents 3
+  menu w mnuWindow v
+  windows=normal
+  back_in 2 txtName
+  menu w mnuWindow 1
+  back_in 0 gridHops
+  point doc1.at.minimise
+  point doc0.at.titleText
+  drag_across 0 $(($(value doc1.at.minimise | cut -d, -f1) - $(value doc0.at.titleText | cut -d, -f1)))
+  menu w mnuWindow 2
+  back_in 1 txtName
+  menu w mnuWindow 3
+  back_in 2 txtName
+  click_at doc1.at.minimise 1 2
+  wait_for doc1.state minimised
+  wait_active_doc 0
+  is doc0.state normal || fail "a quick second click on doc0's title left it $(value doc0.state)"
+  shot 15-second-click-on-another-title
+  focus_main
+  xdotool key ctrl+n
+  wait_for documents 4
+  is doc3.state normal || fail "the next new window opened $(value doc3.state)"
+  back_in 3 txtName
 
   # ---- Closing: each window asks, as this script changed each --------------------------------
   while [ "$(value documents)" -gt 0 ]; do

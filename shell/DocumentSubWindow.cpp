@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -232,6 +233,7 @@ void DocumentSubWindow::focusInEvent(QFocusEvent *event)
 void DocumentSubWindow::mousePressEvent(QMouseEvent *event)
 {
     m_frontBeforeClick = std::exchange(m_frontBeforePress, nullptr);
+    EndDrag(); // a drag whose release went elsewhere
     m_sizeAtPress = size();
     // The toolkit's title bar takes the button pressed, and whether a press moves or sizes
     // the frame, from the last move it saw; a pointer resting where the frame came to lie
@@ -250,23 +252,33 @@ void DocumentSubWindow::mouseMoveEvent(QMouseEvent *event)
     // least size (its document's), so one made smaller than that (a tile) jumped larger under
     // the pointer at the drag's first move. While the button is held, its least size is the
     // size it had at the press where that is smaller: a drag by the title keeps its size, one
-    // by an edge sizes it from there. The toolkit reads the least size as the frame lays itself
-    // out, and the frame's own least size is back once the move is handled.
-    const QSize least = minimumSizeHint().boundedTo(m_sizeAtPress).boundedTo(size());
-    if (!(event->buttons() & Qt::LeftButton) || !m_sizeAtPress.isValid() || least == minimumSizeHint()
-        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        QMdiSubWindow::mouseMoveEvent(event);
-        return;
+    // by an edge sizes it from there. Its least size is asked once a drag, at its first move
+    // (the frame lays out its document and shortens its title to answer, which cost many
+    // times the rest of a move), and given for the drag alone.
+    if ((event->buttons() & Qt::LeftButton) && m_sizeAtPress.isValid() && !m_leastInDrag.isValid()
+        && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        m_leastInDrag = minimumSizeHint();
+        if (const QSize least = m_leastInDrag.boundedTo(m_sizeAtPress).boundedTo(size()); least != m_leastInDrag) {
+            m_leastBeforeDrag = minimumSize();
+            TakeLeast(least);
+        }
     }
-    const QSize kept = minimumSize();
-    auto takeLeast = [this](QSize size) {
-        setMinimumSize(size);
-        QEvent layout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(this, &layout);
-    };
-    takeLeast(least);
     QMdiSubWindow::mouseMoveEvent(event);
-    takeLeast(kept);
+}
+
+void DocumentSubWindow::TakeLeast(QSize least)
+{
+    // The toolkit reads the least size as the frame lays itself out.
+    setMinimumSize(least);
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
+}
+
+void DocumentSubWindow::EndDrag()
+{
+    m_leastInDrag = QSize();
+    if (m_leastBeforeDrag)
+        TakeLeast(*std::exchange(m_leastBeforeDrag, std::nullopt));
 }
 
 void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
@@ -276,6 +288,7 @@ void DocumentSubWindow::mouseReleaseEvent(QMouseEvent *event)
     // as the window in front, whichever way it goes next.
     m_frontInClick = std::exchange(m_frontBeforeClick, nullptr);
     QMdiSubWindow::mouseReleaseEvent(event);
+    EndDrag();
     m_frontInClick = nullptr;
 }
 

@@ -11,6 +11,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
+
+#include <optional>
 
 class frmDocument;
 
@@ -51,11 +54,17 @@ private:
     // since it was placed: it comes within it as it would back to normal, beside the scroll
     // bars the others call for.
     void ShowWhole();
+    // Gives the frame least as its least size, at once.
+    void TakeLeast(QSize least);
+    // The drag since the last press is over: the frame's own least size is back.
+    void EndDrag();
 
-    KeptPlace m_normalPlace; // its normal place when it last left the normal state
-    QRect m_putBack;         // the geometry it was given as it came back to normal
-    QSize m_placedIn;        // the area's size when it was put where it lies
-    QSize m_sizeAtPress;     // its size when the last press on it came
+    KeptPlace m_normalPlace;                // its normal place when it last left the normal state
+    QRect m_putBack;                        // the geometry it was given as it came back to normal
+    QSize m_placedIn;                       // the area's size when it was put where it lies
+    QSize m_sizeAtPress;                    // its size when the last press on it came
+    QSize m_leastInDrag;                    // its least size, once the drag since that press has asked it
+    std::optional<QSize> m_leastBeforeDrag; // its own least size, where the drag gave it a smaller one
     // The window in front when a press on this frame, behind until then, brought it
     // forward: from the press until it reaches the frame, from then until its release, and
     // while that release clicks a button of the frame.

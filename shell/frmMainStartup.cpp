@@ -13,6 +13,7 @@
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
 #include "platform/UserDatabase.h"
+#include "shell/OneWindowDoubleClicks.h"
 #include "shell/frmSplash.h"
 
 #include <QAbstractEventDispatcher>
@@ -58,6 +59,7 @@ void frmMain::BuildFrame()
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    InstallOneWindowDoubleClicks();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         auto *doc = sub ? qobject_cast<frmDocument *>(sub->widget()) : nullptr;
         m_comingForward = nullptr;

@@ -333,6 +333,20 @@ click_still() {
   xdotool mousedown 1 mouseup 1
   until_ok "$limit" clicks_in $((before + 1)) || fail "the program did not get the click on $1 within ${limit}s"
 }
+# wm_caught_up: returns once the window manager has handled what X sent it before. It holds a
+# click on a window back until it has seen it, while keys sent after it pass it; where the
+# program cannot count the click in (it holds input while it waits), a key that must come
+# after the click goes after this. The window manager is asked to change the number of
+# desktops, which it does in turn, after the click, and back.
+desktops_are() { [ "$(xdotool get_num_desktops 2>/dev/null || true)" = "$1" ]; }
+wm_caught_up() {
+  local n
+  n=$(xdotool get_num_desktops)
+  xdotool set_num_desktops $((n + 1))
+  until_ok "$limit" desktops_are $((n + 1)) || fail "the window manager did not make a desktop within ${limit}s"
+  xdotool set_num_desktops "$n"
+  until_ok "$limit" desktops_are "$n" || fail "the window manager did not take a desktop away within ${limit}s"
+}
 # drag KEY TARGET: press on what KEY reports, move step by step to TARGET, release there.
 # The caller waits for what the drop changed and then for drag=0: until the drag is over
 # the pointer is still the drag's, and a click would go to it.

@@ -60,12 +60,15 @@ protected:
     // right after the first, within the double-click interval, so the toolkit takes the second
     // press for a double-click; or slow, the interval between them. The first is let go at
     // firstLetGo (off the button it pressed: the brewer changed his mind) or where it was
-    // pressed.
-    static void TwoClicks(const QWidget *widget, QPoint point, bool quick, std::optional<QPoint> firstLetGo = {})
+    // pressed; the second is made at secondAt (a pixel beside, within the double-click distance,
+    // so the window under it sees the pointer move) or where the first was.
+    static void TwoClicks(const QWidget *widget, QPoint point, bool quick, std::optional<QPoint> firstLetGo = {},
+                          std::optional<QPoint> secondAt = {})
     {
         QWidget *top = widget->window();
         QWindow *window = top->windowHandle();
         const QPoint at = widget->mapTo(top, point), letGo = firstLetGo ? widget->mapTo(top, *firstLetGo) : at;
+        const QPoint again = secondAt ? widget->mapTo(top, *secondAt) : at;
         QTest::mouseMove(window, widget->mapTo(top, QPoint(-1, -1)));
         QTest::mouseMove(window, at);
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
@@ -78,9 +81,9 @@ protected:
             {QEvent::MouseButtonPress, at, Qt::LeftButton, 1},
             {QEvent::MouseMove, letGo, Qt::LeftButton, 1},
             {QEvent::MouseButtonRelease, letGo, Qt::NoButton, 1},
-            {QEvent::MouseMove, at, Qt::NoButton, 1},
-            {QEvent::MouseButtonPress, at, Qt::LeftButton, quick ? 1 : interval + 1},
-            {QEvent::MouseButtonRelease, at, Qt::NoButton, 1},
+            {QEvent::MouseMove, again, Qt::NoButton, 1},
+            {QEvent::MouseButtonPress, again, Qt::LeftButton, quick ? 1 : interval + 1},
+            {QEvent::MouseButtonRelease, again, Qt::NoButton, 1},
         };
         for (const auto &e : events) {
             QTest::lastMouseTimestamp += e.after;

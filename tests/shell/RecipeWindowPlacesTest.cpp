@@ -452,6 +452,72 @@ TEST_F(RecipeWindowPlacesTest, AClickOnATitleBarButtonRightAfterTheLastActs)
     }
 }
 
+// Two presses make a double-click only where both land in one window. A quick second click
+// that lands on another window than the first (the one that lay under the button the first
+// click minimised or closed): on its title it brings that window forward, normal, where the
+// toolkit paired it with the first and maximised it, so the stored state became maximised and
+// the next new window opened so; on a text box of its document it puts the cursor there and
+// selects no word. Both clicks on one window's title still maximise it.
+TEST_F(RecipeWindowPlacesTest, AQuickSecondClickOnAnotherWindowIsAClickThere)
+{
+    enum Lands { OnTitle, OnBeerName, OnTheSameTitle };
+    const struct {
+        const char *how;
+        QStyle::SubControl first; // the button of the window in front clicked first, or its title
+        Lands lands;
+        bool quick;
+        bool maximised; // the window under the second click is maximised
+    } cases[] = {
+        {"minimise, then the title of the window under it", QStyle::SC_TitleBarMinButton, OnTitle, true, false},
+        {"close, then the title of the window under it", QStyle::SC_TitleBarCloseButton, OnTitle, true, false},
+        {"minimise, then the Beer Name of the window under it", QStyle::SC_TitleBarMinButton, OnBeerName, true, false},
+        {"minimise, then a while after, the title", QStyle::SC_TitleBarMinButton, OnTitle, false, false},
+        {"both on the title of the window in front", QStyle::SC_TitleBarLabel, OnTheSameTitle, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QList<frmDocument *> docs = NewWindows(2, ChildWindowState::Normal);
+        frmDocument *under = docs[0], *front = docs[1];
+        QMdiSubWindow *frontFrame = FrameOf(front), *underFrame = FrameOf(under);
+        frontFrame->setGeometry(300, 200, 700, 500);
+        Inside(under)->txtName->setText(QStringLiteral("Two Words"));
+        WaitForInput();
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(frontFrame, &layout);
+        const QPoint at = frontFrame->mapToParent(TitleBarPart(frontFrame, c.first).center());
+        // The window under it placed so that its title, or its Beer Name, lies under that point.
+        QPoint onUnder = underFrame->mapFromParent(at);
+        if (c.lands == OnBeerName) {
+            Inside(under)->SSTab1->setCurrentIndex(0);
+            const QLineEdit *box = Inside(under)->txtName;
+            onUnder = box->mapTo(underFrame,
+                                 QPoint(box->fontMetrics().horizontalAdvance(QStringLiteral("Tw")), box->height() / 2));
+        } else {
+            QCoreApplication::sendEvent(underFrame, &layout);
+            onUnder = TitleBarPart(underFrame, QStyle::SC_TitleBarLabel).center();
+        }
+        if (c.lands != OnTheSameTitle)
+            underFrame->move(at - onUnder);
+        front->BringForward();
+        WaitForInput();
+        // The hand moves a pixel between the clicks: the window under the pointer sees it.
+        TwoClicks(main->mdiArea->viewport(), at, c.quick, std::nullopt, at + QPoint(1, 0));
+        WaitForInput();
+        frmDocument *second = c.lands == OnTheSameTitle ? front : under;
+        EXPECT_EQ(FrameOf(second)->isMaximized(), c.maximised);
+        EXPECT_EQ(InFront(), TitleOf(second));
+        EXPECT_EQ(main->ChildState(), c.maximised ? ChildWindowState::Maximised : ChildWindowState::Normal);
+        if (c.lands == OnBeerName) {
+            EXPECT_FALSE(Inside(under)->txtName->hasSelectedText());
+            EXPECT_EQ(QApplication::focusWidget(), Inside(under)->txtName);
+        }
+        main->mnuFileNew->trigger();
+        EXPECT_EQ(FrameOf(main->ActiveChild())->isMaximized(), c.maximised) << "the next new window";
+        for (frmDocument *doc : main->Documents())
+            Inside(doc)->Changed = false;
+    }
+}
+
 // A click on the close button of a window behind closes that window alone: the window in
 // front stays in front, in its state, above the others and with its control, so a digit
 // typed next lands there. The press that starts the click brings the window behind forward
