@@ -174,6 +174,10 @@ protected:
     {
         return QStringLiteral("Could not write \"%1\": %2").arg(target, reason);
     }
+    QString ReadRefused(const QString &reason) const
+    {
+        return QStringLiteral("Could not read \"%1\": %2").arg(target, reason);
+    }
 
     // Runs run for each change, appending and replacing, with the shell stopped inside the
     // change of the file of "Alt"; no file is left beside it afterwards.
@@ -282,12 +286,12 @@ TEST_F(ExportBesideSqliteTest, AChangeAKilledProgramLeftUnfinishedIsRefusedInWor
     try {
         OpenExchangeFile(target);
         ADD_FAILURE() << "the file was read with its last change unfinished";
-    } catch (const ExchangeFileError &e) {
-        EXPECT_EQ(e.description(), UnfinishedChangeText());
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.description(), ReadRefused(UnfinishedReason()));
     }
     {
         ScriptedMessages boxes;
-        boxes.expect(NotRecognizedText(target, UnfinishedChangeText()), vbOK, QStringLiteral("Error"));
+        boxes.expect(ReadRefused(UnfinishedReason()), vbOK, QStringLiteral("Error"));
         EXPECT_FALSE(ImportRecipeFile(target).Transferred);
     }
     EXPECT_EQ(Recipes(), QStringList{"Alt"});
@@ -543,8 +547,8 @@ TEST_F(ExportBesideSqliteTest, AChangeLeftUnfinishedInEitherModeIsRefusedInWords
         try {
             OpenExchangeFile(target);
             ADD_FAILURE() << "the file was read with its last change unfinished";
-        } catch (const ExchangeFileError &e) {
-            EXPECT_EQ(e.description(), UnfinishedChangeText());
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.description(), ReadRefused(UnfinishedReason()));
         }
         EXPECT_EQ(Recipes(), (QStringList{"Alt", "Other"}));
         EXPECT_EQ(Files(), kNothingBeside);
