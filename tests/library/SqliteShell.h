@@ -102,3 +102,17 @@ private:
     int m_in = -1;
     int m_out = -1;
 };
+
+// The file at path made anew by make, with nothing of SQLite's beside it; in WAL mode where
+// wal is set, as any SQLite tool switches it (the shell that switched it has ended, its log
+// and shared memory gone with it).
+template <typename Make> void MakeAnew(const QString &path, bool wal, Make make)
+{
+    for (const char *beside : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(beside));
+    make();
+    if (wal) {
+        SqliteShell shell(path);
+        EXPECT_EQ(shell.Run("PRAGMA journal_mode = WAL;"), QByteArray("wal\n"));
+    }
+}
