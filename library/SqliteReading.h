@@ -22,7 +22,8 @@
 //
 // A program writing the file, or working in its log, is waited for (ExchangeWait.h); past
 // the bound the read is refused in the in-use words. Where the file system has no locks,
-// the file is read as it lies, a journal or log holding changes refused.
+// or a share refuses every lock, the file is read as it lies, a journal or log holding
+// changes refused.
 #include <QByteArray>
 #include <QString>
 
