@@ -28,8 +28,6 @@
 
 namespace {
 
-const QByteArray kInsertOther = "INSERT INTO RECIPES (NAME) VALUES ('Other');";
-
 // Changes of the file the shell begins and stops inside, with the statements that end them.
 struct SqliteChange {
     const char *name;
@@ -38,11 +36,10 @@ struct SqliteChange {
 
 const SqliteChange kSqliteChanges[] = {
     // Its reserved lock taken and its journal begun (in WAL mode, the log's write lock).
-    {"in a transaction", "BEGIN IMMEDIATE; " + kInsertOther},
+    {"in a transaction", "BEGIN IMMEDIATE; " + kAddOther},
     // Its journal synced and pages of the file written (in WAL mode, pages of the change
     // written to the log, uncommitted): a cache of one page spills them.
-    {"inside its commit", "PRAGMA cache_size = 1; BEGIN; " + kInsertOther
-                              + "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';"},
+    {"inside its commit", kSpilledChange},
 };
 
 // Where a program with the file open in WAL mode stands: the statements that brought it
@@ -62,7 +59,7 @@ const WalStand kWalStands[] = {
     {kSqliteChanges[0].name, kSqliteChanges[0].begin, "", "COMMIT;", true},
     {kSqliteChanges[1].name, kSqliteChanges[1].begin, "", "COMMIT;", true},
     // Its change committed to the log and not yet in the file.
-    {"after a change", kInsertOther, "", "", true},
+    {"after a change", kAddOther, "", "", true},
 };
 
 // The files of a folder that hold nothing of another program's beside the target.
@@ -300,7 +297,7 @@ TEST_F(ExportBesideSqliteTest, ASqliteProgramIsToldTheFileIsLockedWhileAnExportH
         SetExportTurnHook([&](ExportTurn point) {
             if (point == at.point && told.isNull()) {
                 read = shell.Run("SELECT COUNT(*) FROM RECIPES;");
-                told = shell.Run(kInsertOther);
+                told = shell.Run(kAddOther);
             }
         });
         EXPECT_EQ(Refusal(append), QString());
@@ -365,8 +362,8 @@ TEST_F(ExportBesideSqliteTest, TheLastLookIsAtTheFileTheNameNamesByThen)
         QByteArray begin;
         QByteArray end;
     } changes[] = {
-        {"its change begun, nothing written yet", "BEGIN IMMEDIATE;", kInsertOther + "COMMIT;"},
-        {"inside its change", "BEGIN IMMEDIATE; " + kInsertOther, "COMMIT;"},
+        {"its change begun, nothing written yet", "BEGIN IMMEDIATE;", kAddOther + "COMMIT;"},
+        {"inside its change", "BEGIN IMMEDIATE; " + kAddOther, "COMMIT;"},
     };
     EachWay(changes, [&](const auto &change, bool append) {
         Fresh(false);
@@ -460,7 +457,7 @@ TEST_F(ExportBesideSqliteTest, AProgramComingToTheFileInWalModeDuringAnExportIsW
             if (point != at.point || std::exchange(came, true))
                 return;
             shell.emplace(target);
-            told = shell->Run(kInsertOther);
+            told = shell->Run(kAddOther);
         });
         int waited = 0;
         SetExportWaitHook([&] {
@@ -470,7 +467,7 @@ TEST_F(ExportBesideSqliteTest, AProgramComingToTheFileInWalModeDuringAnExportIsW
         EXPECT_EQ(Refusal(append), QString());
         SetExportTurnHook(nullptr);
         SetExportWaitHook(nullptr);
-        const QByteArray after = shell ? shell->Run(kInsertOther) : QByteArray();
+        const QByteArray after = shell ? shell->Run(kAddOther) : QByteArray();
         EndAndQuit(shell, {});
         EXPECT_TRUE(came);
         if (at.locked) {
@@ -511,13 +508,13 @@ TEST_F(ExportBesideSqliteTest, AFileNobodyIsInIsReadAndWrittenWhateverItsJournal
          {}},
         {"with the empty journal of a program that truncates it",
          false,
-         "PRAGMA journal_mode = TRUNCATE; " + kInsertOther,
+         "PRAGMA journal_mode = TRUNCATE; " + kAddOther,
          false,
          {"Alt", "Other"},
          {"mine.mwr-journal"}},
         {"with the zeroed journal of a program that keeps it",
          false,
-         "PRAGMA journal_mode = PERSIST; " + kInsertOther,
+         "PRAGMA journal_mode = PERSIST; " + kAddOther,
          false,
          {"Alt", "Other"},
          {"mine.mwr-journal"}},
@@ -567,7 +564,7 @@ TEST_F(ExportBesideSqliteTest, AChangeLeftUnfinishedInEitherModeIsRefusedInWords
     };
     const auto leaveUnfinished = [&](bool wal) {
         SqliteShell shell(target);
-        shell.Run(wal ? kInsertOther : kSqliteChanges[1].begin);
+        shell.Run(wal ? kAddOther : kSqliteChanges[1].begin);
         shell.Kill();
     };
     EachWay(cases, [&](const auto &left, bool append) {

@@ -23,12 +23,6 @@
 
 namespace {
 
-const QByteArray kAddOther = "INSERT INTO RECIPES (NAME) VALUES ('Other');";
-// A cache of one page spills the change into the file (rollback mode, under the program's
-// exclusive lock) or into the log (WAL mode, uncommitted) before it commits.
-const QByteArray kSpilledChange = "PRAGMA cache_size = 1; BEGIN; " + kAddOther
-                                  + "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';";
-
 // Where a program with the file open stands, what ends that, whether the import waits
 // for it, and the recipes it reads.
 struct Stand {
