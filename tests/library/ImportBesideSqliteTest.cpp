@@ -23,6 +23,9 @@
 
 namespace {
 
+// What ends a stand where the program holds the file until it quits.
+const QByteArray kQuit = ".quit";
+
 // Where a program with the file open stands, what ends that, whether the import waits
 // for it, and the recipes it reads.
 struct Stand {
@@ -59,7 +62,52 @@ const Stand kStands[] = {
      "PRAGMA wal_checkpoint;",
      true,
      {"Alt", "Other"}},
+    // Exclusive locking mode: after a read the program holds its shared lock of the file, as
+    // any reader; after a write its exclusive lock, and it may write the file at any moment.
+    {"rollback mode, exclusive locking mode, after a read",
+     false,
+     "PRAGMA locking_mode = EXCLUSIVE; SELECT COUNT(*) FROM RECIPES;",
+     "",
+     false,
+     {"Alt"}},
+    {"rollback mode, exclusive locking mode, after a write",
+     false,
+     "PRAGMA locking_mode = EXCLUSIVE; " + kAddOther,
+     "PRAGMA locking_mode = NORMAL; SELECT COUNT(*) FROM RECIPES;",
+     true,
+     {"Alt", "Other"}},
+    // In WAL mode from its first read on, the file's exclusive lock and no shared memory at
+    // all, until it quits.
+    {"WAL mode, exclusive locking mode from the first read, after a read",
+     true,
+     "PRAGMA locking_mode = EXCLUSIVE; SELECT COUNT(*) FROM RECIPES;",
+     kQuit,
+     true,
+     {"Alt"}},
+    {"WAL mode, exclusive locking mode from the first read, after a write",
+     true,
+     "PRAGMA locking_mode = EXCLUSIVE; " + kAddOther,
+     kQuit,
+     true,
+     {"Alt", "Other"}},
+    // Taken once it is in the log: its lock of the shared memory kept, and after a write the
+    // file's exclusive lock.
+    {"WAL mode, exclusive locking mode taken in the log, after a write",
+     true,
+     "SELECT COUNT(*) FROM RECIPES; PRAGMA locking_mode = EXCLUSIVE; " + kAddOther,
+     "PRAGMA locking_mode = NORMAL; SELECT COUNT(*) FROM RECIPES; PRAGMA wal_checkpoint;",
+     true,
+     {"Alt", "Other"}},
 };
+
+// The program leaves the stand: its statements run, or it quits.
+void Leave(SqliteShell &shell, const Stand &stand)
+{
+    if (stand.end == kQuit)
+        shell.Quit();
+    else
+        shell.Run(stand.end);
+}
 
 class ImportBesideSqliteTest : public ExchangeTest
 {
@@ -114,7 +162,7 @@ TEST_F(ImportBesideSqliteTest, AnImportReadsOneStateOfTheFileWaitingOnlyForAProg
         int waited = 0;
         SetExportWaitHook([&] {
             if (++waited == 2)
-                shell.Run(stand.end);
+                Leave(shell, stand);
         });
         QStringList names;
         try {
@@ -135,8 +183,8 @@ TEST_F(ImportBesideSqliteTest, AnImportReadsOneStateOfTheFileWaitingOnlyForAProg
 }
 
 // Past the bound, File > Import's routine says the file is in use, in the words an export
-// uses, after 'Could not read', and takes nothing in; the program's change then ends in
-// the file.
+// uses, after 'Could not read', and takes nothing in, leaving every file as it found it;
+// the program then leaves the file as it would have.
 TEST_F(ImportBesideSqliteTest, PastTheBoundAnImportIsRefusedInTheWordsOfAFileInUse)
 {
     SetExportWaitBound(50);
@@ -147,14 +195,16 @@ TEST_F(ImportBesideSqliteTest, PastTheBoundAnImportIsRefusedInTheWordsOfAFileInU
         Fresh(stand.wal);
         SqliteShell shell(target);
         shell.Run(stand.begin);
+        const QMap<QString, QByteArray> found = Contents();
         {
             ScriptedMessages boxes;
             boxes.expect(ReadRefused(InUseReason()), vbOK, QStringLiteral("Error"));
             EXPECT_FALSE(ImportRecipeFile(target).Transferred);
         }
-        shell.Run(stand.end);
+        EXPECT_EQ(Contents(), found);
+        Leave(shell, stand);
         Database file = OpenExchangeFile(target);
-        EXPECT_EQ(StoredRecipeNames(file), (QStringList{"Alt", "Other"}));
+        EXPECT_EQ(StoredRecipeNames(file), stand.read);
     }
 }
 
@@ -203,6 +253,43 @@ TEST_F(ImportBesideSqliteTest, NoProgramPutsAChangeIntoTheFileWhileItIsRead)
         Database read = OpenExchangeData(reads.last(), target);
         EXPECT_EQ(read.scalar(QStringLiteral("SELECT NOTES FROM RECIPES")).toString() == QLatin1String("changed"),
                   c.again);
+    }
+}
+
+// A program killed while it puts its log into the file, part of the log's changes in the
+// file (here a checkpoint stopped short by a reader of an older state, which leaves what
+// a kill in the middle of one leaves): with no program left in the file, the import is
+// refused as a change left unfinished; with that reader still in it, it waits and is
+// refused past the bound as a file in use. The file half changed is never read, and it
+// and what lies beside it stay as they were.
+TEST_F(ImportBesideSqliteTest, AFileAStoppedCheckpointLeftHalfChangedIsNeverRead)
+{
+    SetExportWaitBound(50);
+    for (const bool readerStays : {false, true}) {
+        SCOPED_TRACE(readerStays ? "a reader still in the file" : "no program left in the file");
+        Fresh(true);
+        SqliteShell writer(target), reader(target);
+        // The reader's state has the first change; the checkpoint puts into the file only the
+        // pages of the log that no later change wrote again (its long note's).
+        EXPECT_EQ(writer.Run("PRAGMA wal_autocheckpoint = 0; INSERT INTO RECIPES (NAME, NOTES) VALUES ('First', "
+                             "hex(zeroblob(20000)));"),
+                  QByteArray("0\n"));
+        EXPECT_EQ(reader.Run("BEGIN; SELECT COUNT(*) FROM RECIPES;"), QByteArray("2\n"));
+        const QByteArray before = FileBytes(target);
+        const QList<QByteArray> checkpoint = writer.Run(kAddOther + "PRAGMA wal_checkpoint;").trimmed().split('|');
+        ASSERT_EQ(checkpoint.size(), 3);
+        EXPECT_LT(checkpoint[2].toInt(), checkpoint[1].toInt()) << "the checkpoint put the whole log into the file";
+        EXPECT_NE(FileBytes(target), before) << "the checkpoint put nothing into the file";
+        writer.Kill();
+        if (!readerStays)
+            reader.Kill();
+        const QMap<QString, QByteArray> found = Contents();
+        {
+            ScriptedMessages boxes;
+            boxes.expect(ReadRefused(readerStays ? InUseReason() : UnfinishedReason()), vbOK, QStringLiteral("Error"));
+            EXPECT_FALSE(ImportRecipeFile(target).Transferred);
+        }
+        EXPECT_EQ(Contents(), found);
     }
 }
 
