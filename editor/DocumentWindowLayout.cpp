@@ -10,6 +10,7 @@
 #include "core/FitGridColumns.h"
 #include "core/NamedWidget.h"
 #include "editor/DocumentWindowEvents.h"
+#include "editor/GridColumns.h"
 #include "editor/RecipeGridSupport.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"

@@ -6,6 +6,7 @@
 #include "core/FitGridColumns.h"
 #include "core/MainDatabase.h"
 #include "editor/DocumentHost.h"
+#include "editor/GridColumns.h"
 #include "editor/GridFollowUps.h"
 #include "editor/RecipeCalc.h"
 #include "editor/RecipeCalcCells.h"

@@ -29,6 +29,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kError = QStringLiteral("Error");
@@ -106,6 +108,15 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
     return path;
 }
 
+// The file at path is the one at other (a link is followed).
+bool IsFileAt(const QString &path, const QString &other)
+{
+    struct stat a {
+    }, b{};
+    return !other.isEmpty() && ::stat(QFile::encodeName(path).constData(), &a) == 0
+           && ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 } // namespace
 
 ExchangeSteps ExchangeDialogSteps(QWidget *parent)
@@ -174,11 +185,11 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         ReachExportTurn(ExportTurn::Written);
         held->AwaitOtherPrograms();
         const bool mayPlace = !append || held->Unchanged();
-        if (mayPlace)
-            held->LeaveWalMode();
+        WalModeLeft left = mayPlace ? held->LeaveWalMode() : WalModeLeft();
         ReachExportTurn(ExportTurn::BeforeRename);
         const bool placed = mayPlace && working->PutInPlaceOf(target, held->Permissions(), !append || held->Named());
         if (placed) {
+            left.Keep();
             // The new file's lock goes before the turn of this machine's next export.
             working.reset();
             return result;
@@ -246,11 +257,26 @@ ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)
     Database *main = OpenMainDatabase();
     if (main == nullptr)
         return outcome;
+    // Never opened: a process that closes a descriptor of a file ends its own SQLite locks
+    // of it, and the main database is held by them.
+    if (IsFileAt(path, main->path())) {
+        MsgBox(NotRecognizedText(path, QStringLiteral("It is the recipe database.")), vbOKOnly, kError);
+        return outcome;
+    }
     std::optional<Database> file;
+    std::optional<QString> refusal;
     try {
         file = OpenExchangeFile(path);
     } catch (const ExchangeFileError &e) {
-        MsgBox(NotRecognizedText(path, e.description()), vbOKOnly, kError);
+        refusal = NotRecognizedText(path, e.description());
+    } catch (const AppError &e) {
+        refusal = e.description(); // another program holds it
+    }
+    // What the brewer typed or clicked while the read waited is handled now, before a box
+    // or the import's dialogs would take it.
+    HandOnHeldInput();
+    if (refusal) {
+        MsgBox(*refusal, vbOKOnly, kError);
         return outcome;
     }
     try {

@@ -1,5 +1,6 @@
 #include "library/ExchangeFile.h"
 
+#include "library/SqliteReading.h"
 #include "platform/Schema.h"
 #include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
@@ -284,7 +285,8 @@ template <typename Read> void ReadOpenExchangeFile(QFile &file, const QString &p
         RefuseFile(path, QStringLiteral("The file is too large."));
 }
 
-// The file at path, checked as ReadExchangeFileBytes describes, read as above.
+// The file at path, checked as ReadExchangeFileBytes describes, read as above as a SQLite
+// reader reads it (SqliteReading.h).
 template <typename Read> void ReadExchangeFile(const QString &path, Read read)
 {
     const QFileInfo info(path);
@@ -292,21 +294,22 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
         RefuseFile(path, !info.exists() ? QStringLiteral("There is no such file.")
                          : info.isDir() ? NotAFileText(S_IFDIR)
                                         : NotAFileText(0));
-    // Its pages may be half written.
-    if (JournalBeside(AT_FDCWD, QFile::encodeName(info.absoluteFilePath())))
-        RefuseFile(path, UnfinishedChangeText());
     if (info.size() > ExchangeFileMaxBytes)
         RefuseFile(path, QStringLiteral("The file is too large."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
-    ReadOpenExchangeFile(file, path, read);
+    ReadAsSqliteReader(file.handle(), AT_FDCWD, QFile::encodeName(info.absoluteFilePath()), path, [&] {
+        if (!file.seek(0))
+            RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+        ReadOpenExchangeFile(file, path, read);
+    });
 }
 
 // A file in WAL mode (as any SQLite tool can switch it) is read as it lies, as one in
 // rollback mode: a copy in memory has no log, and SQLite opens none for it, so it could not
-// read the copy at all. The file holds every change, as a log beside it that holds any is
-// refused before it is read (JournalBeside). Bytes 18 and 19 of the header are the versions
+// read the copy at all. The file holds every change, as it is read only where its log
+// holds nothing the file lacks (SqliteReading.h). Bytes 18 and 19 of the header are the versions
 // to read and write the file, 2 in WAL mode and 1 in rollback mode.
 void ReadInRollbackMode(char *header, qint64 size)
 {
@@ -345,43 +348,6 @@ Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
 }
 
 } // namespace
-
-namespace {
-
-// The file name in folder begins with one of the headers (as many bytes as the first has)
-// and is longer than least; unreadable, only by its size.
-bool BeginsWith(int folder, const QByteArray &name, std::initializer_list<QByteArray> headers, qint64 least)
-{
-    struct stat info {
-    };
-    if (::fstatat(folder, name.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode) || info.st_size <= least)
-        return false;
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    QByteArray begin(headers.begin()->size(), '\0');
-    const bool read = ::pread(fd, begin.data(), size_t(begin.size()), 0) == ssize_t(begin.size());
-    ::close(fd);
-    return read && std::find(headers.begin(), headers.end(), begin) != headers.end();
-}
-
-} // namespace
-
-bool JournalBeside(int folder, const QByteArray &name)
-{
-    // SQLite plays back only a journal that begins with its header's mark, and a log beyond
-    // its header of 32 bytes; it leaves a finished journal empty, or with its header zeroed.
-    static const QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
-    static const QByteArray logs[] = {QByteArray::fromHex("377f0682"), QByteArray::fromHex("377f0683")};
-    return BeginsWith(folder, name + "-journal", {journal}, 0)
-           || BeginsWith(folder, name + "-wal", {logs[0], logs[1]}, 32);
-}
-
-QString UnfinishedChangeText()
-{
-    return QStringLiteral(
-        "Another program's last change to it is unfinished. Open it in that program, or in SQLite, and try again.");
-}
 
 QByteArray ReadExchangeFileBytes(const QString &path)
 {
@@ -465,7 +431,7 @@ bool IsExchangeFile(const QString &path)
     try {
         OpenExchangeFile(path);
         return true;
-    } catch (const ExchangeFileError &) {
+    } catch (const AppError &) {
         return false;
     }
 }

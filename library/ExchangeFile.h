@@ -55,31 +55,24 @@ constexpr qint32 ExchangeWorkingMark = 0x4D577870;
 // Files larger than this are refused unread: a real one holds a few hundred kilobytes.
 constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;
 
-// A change another SQLite program began in the file name (in folder, as openat() takes
-// them) is unfinished: its rollback journal lies beside it, begun (SQLite rolls such a
-// journal back into the file when it next opens it by name), or its write-ahead log,
-// holding changes the file lacks. An empty journal or log, or a journal whose header is
-// zeroed, holds none.
-bool JournalBeside(int folder, const QByteArray &name);
-// What the brewer is told of such a file: "Another program's last change to it is
-// unfinished. Open it in that program, or in SQLite, and try again."
-QString UnfinishedChangeText();
-
-// The bytes of the file at path, read with no more memory than the file needs. Raises
-// ExchangeFileError for a missing, unreadable or too large file, or one whose last change
-// is unfinished (JournalBeside).
+// The bytes of the file at path, read with no more memory than the file needs, as a SQLite
+// reader reads them (library/SqliteReading.h: one state the file had, waiting for a
+// program writing it). Raises ExchangeFileError for a missing, unreadable or too large
+// file, and AppError as CannotReadExchangeFile (ExchangeWait.h) where another program's
+// change of it is unfinished or, past the wait, another program is in it.
 QByteArray ReadExchangeFileBytes(const QString &path);
 
-// Opens the exchange file at path for reading, as described above. Raises
-// ExchangeFileError for a missing, unreadable, damaged or foreign file, or one whose last
-// change is unfinished.
+// Opens the exchange file at path for reading, as described above, its bytes read as
+// ReadExchangeFileBytes reads them. Raises ExchangeFileError for a missing, unreadable,
+// damaged or foreign file, and AppError as ReadExchangeFileBytes does.
 Database OpenExchangeFile(const QString &path);
 // The same for the file open at fd (read from its start; path only names it in errors).
 Database OpenExchangeDescriptor(int fd, const QString &path);
 // The same for a file's contents (path only names it in errors).
 Database OpenExchangeData(const QByteArray &contents, const QString &path = QString());
 
-// True when a file exists at path and is a recipe exchange file.
+// True when a file exists at path and is a recipe exchange file (false where it cannot be
+// read now).
 bool IsExchangeFile(const QString &path);
 
 // The names of the recipes a database holds (main database or exchange file), in

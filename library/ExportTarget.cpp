@@ -2,13 +2,11 @@
 
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"
-#include "platform/BusyWait.h"
+#include "library/SqliteLocks.h"
 #include "platform/Database.h"
 #include "platform/SystemErrorText.h"
-#include "platform/WaitCursor.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -26,87 +24,14 @@
 
 namespace {
 
-int g_waitBound = 10000;
-std::function<qint64()> g_waitClock;
-std::function<void()> g_waitHook;
 std::function<void(ExportTurn)> g_turnHook;
 
-// SQLite's locks of a database file, as its file layer takes them (fcntl() record locks):
-// the pending byte at 1 GiB, the reserved byte after it and 510 shared bytes, 512 in all,
-// just below the working file's lock.
-constexpr off_t kSqlitePendingByte = 0x40000000;
-constexpr off_t kSqliteReservedByte = kSqlitePendingByte + 1;
-constexpr off_t kSqliteLockBytes = 512;
 static_assert(kWorkingLockByte == kSqlitePendingByte + kSqliteLockBytes);
-
-bool SameTime(const timespec &a, const timespec &b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// The same file, and neither written, truncated, linked, nor given other permissions or
-// owners since: each of those sets its change time. The system stamps times by its clock
-// tick, so a write of as many bytes within a tick of the first look is not seen.
-bool Unchanged(const struct stat &was, const struct stat &is)
-{
-    return was.st_dev == is.st_dev && was.st_ino == is.st_ino && was.st_size == is.st_size
-           && SameTime(was.st_mtim, is.st_mtim) && SameTime(was.st_ctim, is.st_ctim);
-}
 
 bool SameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-qint64 Now()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return g_waitClock ? g_waitClock() : clock.elapsed();
-}
-
-// One wait for others: the wait cursor from the first time round, and past the bound of the
-// export's whole wait (what it waited before counted too) the refusal.
-class Waiting
-{
-public:
-    Waiting(const QFileInfo &target, ExportWaitTime &waited) : m_target(target), m_waited(waited), m_start(Now()) {}
-    ~Waiting() { m_waited.Milliseconds += Now() - m_start; }
-    Waiting(const Waiting &) = delete;
-    Waiting &operator=(const Waiting &) = delete;
-
-    // Raises once the bound has passed.
-    void Check() const
-    {
-        if (m_waited.Milliseconds + Now() - m_start >= g_waitBound)
-            CannotWriteExport(m_target.filePath(), QStringLiteral("that file is in use by another program. Try again "
-                                                                  "once that program is done with it."));
-    }
-    // Waits a moment before the next try: the first 20 ms, each a quarter longer than the one
-    // before, up to a quarter of a second. A wait over in a moment ends soon after; a long one
-    // wakes the program a few times a second.
-    void operator()()
-    {
-        Check();
-        if (!m_cursor)
-            m_cursor.emplace();
-        if (g_waitHook)
-            g_waitHook();
-        // The windows paint meanwhile (a box just answered goes from the screen); input waits.
-        BusyWait(m_moment);
-        m_moment = std::min(m_moment + m_moment / 4, 250);
-    }
-
-private:
-    const QFileInfo &m_target;
-    ExportWaitTime &m_waited;
-    const qint64 m_start;
-    int m_moment = 20;
-    std::optional<WaitCursor> m_cursor;
-};
 
 // Opens the file the name names, to lock and read it: for writing where this user may,
 // as an exclusive lock needs, else for reading. Without waiting (the name may name a FIFO
@@ -121,19 +46,6 @@ int OpenNamed(int folder, const QByteArray &name, bool &writable)
     return fd;
 }
 
-// Sets a lock of type (F_UNLCK lets go) of the byte at of the file open at fd: false where
-// another process holds a lock it meets; true also where the file system has no locks.
-bool SetByteLock(int fd, off_t at, short type)
-{
-    struct flock lock {
-    };
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = at;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
-}
-
 // Takes SQLite's reserved lock of the file open at fd, as a SQLite program does before it
 // begins a change: false where another process holds it (one is changing the file).
 bool TakeSqliteReservedLock(int fd)
@@ -144,71 +56,9 @@ bool TakeSqliteReservedLock(int fd)
 // Another process holds a lock of SQLite's bytes of the file open at fd that a lock of
 // type would meet: for F_RDLCK a write lock (a change under way), for F_WRLCK any (a
 // connection in the file); none where the file system cannot tell.
-std::optional<bool> OthersLock(int fd, short type)
+std::optional<bool> OthersSqliteLock(int fd, short type)
 {
-    struct flock lock {
-    };
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kSqlitePendingByte;
-    lock.l_len = kSqliteLockBytes;
-    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
-        return std::nullopt;
-    return lock.l_type != F_UNLCK;
-}
-
-// SQLite's locks of a write-ahead log's shared memory (the file "-shm" beside the database),
-// as its unix file layer takes them: the eight locks of the log from byte 120 on, and the
-// byte after them, which every connection holds shared while it has the log open.
-constexpr off_t kLogLocksStart = 120;
-constexpr off_t kLogLockBytes = 9;
-
-// A regular file named name plus suffix beside it in folder, opened for reading without
-// waiting (a FIFO may have the name); -1 where there is none.
-FileDescriptor OpenBeside(int folder, const QByteArray &name, const char *suffix)
-{
-    FileDescriptor fd(::openat(folder, (name + suffix).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info {
-    };
-    if (fd.get() >= 0 && (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)))
-        fd.reset();
-    return fd;
-}
-
-// Another process has the write-ahead log of the file name open: it holds a lock of the
-// log's shared memory, as a SQLite program in WAL mode does from its first read of the
-// file until it closes it, whether it reads, changes or only has it open.
-bool OthersInLog(int folder, const QByteArray &name)
-{
-    const FileDescriptor shm = OpenBeside(folder, name, "-shm");
-    if (shm.get() < 0)
-        return false;
-    struct flock lock {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLogLocksStart;
-    lock.l_len = kLogLockBytes;
-    // Where the file system cannot tell, SQLite cannot use the log either.
-    return ::fcntl(shm.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-}
-
-// The header of the database open at fd says it is in WAL mode: bytes 18 and 19, the
-// versions to read and write it, are 2 (in rollback mode 1).
-constexpr off_t kVersionsAt = 18;
-bool WalHeader(int fd)
-{
-    unsigned char versions[2] = {};
-    return ::pread(fd, versions, sizeof versions, kVersionsAt) == ssize_t(sizeof versions) && versions[0] == 2
-           && versions[1] == 2;
-}
-
-// The file open at fd is one SQLite opens in WAL mode: its header says so, or a log or its
-// shared memory lies beside it (SQLite takes a file with a log beside it for one in WAL
-// mode, whatever its header says).
-bool InWalMode(int fd, int folder, const QByteArray &name)
-{
-    return WalHeader(fd) || OpenBeside(folder, name, "-wal").get() >= 0 || OpenBeside(folder, name, "-shm").get() >= 0;
+    return OthersLock(fd, kSqlitePendingByte, kSqliteLockBytes, type);
 }
 
 enum class Sqlite { Quiet, Changing, Unfinished };
@@ -217,7 +67,7 @@ enum class Sqlite { Quiet, Changing, Unfinished };
 // folder: a change under way (a write lock of another's, a journal beside the file with a
 // program in it, or where locks cannot tell), or a program in it in WAL mode (its lock of
 // the log's shared memory, or where the file is in WAL mode any lock of the file, which it
-// takes before it opens the log: whether it only reads or changes the file, its log would
+// takes before it opens the log and holds until it closes it: whether it only reads or changes the file, its log would
 // stay beside a new file, and SQLite would lay its pages over the new file); a change left
 // unfinished (a journal beside it, or a log holding changes, no one in the file: looked at
 // twice, so that a change that ended and a next one that began in between are not taken
@@ -228,15 +78,15 @@ Sqlite SqliteState(int fd, int folder, const QByteArray &name)
         return Sqlite::Changing;
     if (fd < 0)
         return JournalBeside(folder, name) ? Sqlite::Unfinished : Sqlite::Quiet;
-    if (OthersLock(fd, F_RDLCK).value_or(false)
-        || (InWalMode(fd, folder, name) && OthersLock(fd, F_WRLCK).value_or(false)))
+    if (OthersSqliteLock(fd, F_RDLCK).value_or(false)
+        || (InWalMode(fd, folder, name) && OthersSqliteLock(fd, F_WRLCK).value_or(false)))
         return Sqlite::Changing;
     if (!JournalBeside(folder, name))
         return Sqlite::Quiet;
-    if (OthersLock(fd, F_WRLCK).value_or(true))
+    if (OthersSqliteLock(fd, F_WRLCK).value_or(true))
         return Sqlite::Changing;
-    return JournalBeside(folder, name) && !OthersLock(fd, F_RDLCK).value_or(true) ? Sqlite::Unfinished
-                                                                                  : Sqlite::Changing;
+    return JournalBeside(folder, name) && !OthersSqliteLock(fd, F_RDLCK).value_or(true) ? Sqlite::Unfinished
+                                                                                        : Sqlite::Changing;
 }
 
 // Removes what a program in WAL mode left beside the file name where none is in it and its
@@ -255,8 +105,7 @@ void RemoveIdleLog(int folder, const QByteArray &name)
 
 [[noreturn]] void RefuseUnfinished(const QFileInfo &target)
 {
-    CannotWriteExport(target.filePath(), QStringLiteral("another program's last change to that file is unfinished. "
-                                                        "Open it in that program, or in SQLite, and try again."));
+    CannotWriteExport(target.filePath(), UnfinishedReason());
 }
 
 // The brewer may not write the file (stat of it, named name in folder) by its permissions:
@@ -296,7 +145,7 @@ QFileDevice::Permissions PermissionsOf(mode_t mode)
 ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, ExportWaitTime &waited)
     : m_target(target), m_folder(folder), m_waited(waited), m_name(QFile::encodeName(target.fileName())), m_locks(locks)
 {
-    Waiting wait(target, m_waited);
+    ExchangeWait wait(target.filePath(), FileUse::Write, m_waited);
     for (;;) {
         bool writable = false;
         m_fd.reset(OpenNamed(m_folder, m_name, writable));
@@ -422,12 +271,12 @@ bool ExportTarget::Unchanged() const
     struct stat now {
     };
     const bool there = ::fstatat(m_folder, m_name.constData(), &now, 0) == 0;
-    return there ? m_seen && ::Unchanged(*m_seen, now) : !m_seen;
+    return there ? m_seen && UnchangedSince(*m_seen, now) : !m_seen;
 }
 
 void ExportTarget::AwaitOtherPrograms()
 {
-    Waiting wait(m_target, m_waited);
+    ExchangeWait wait(m_target.filePath(), FileUse::Write, m_waited);
     for (;;) {
         // The file the name names now, through the descriptor held where it is that one.
         struct stat named {
@@ -459,13 +308,22 @@ void ExportTarget::AwaitOtherPrograms()
     }
 }
 
-void ExportTarget::LeaveWalMode() const
+WalModeLeft ExportTarget::LeaveWalMode() const
 {
     if (m_lastLook < 0 || !WalHeader(m_lastLook))
-        return;
+        return WalModeLeft();
     static const unsigned char rollback[2] = {1, 1};
     // Where it cannot be written (a file this user may only read), it stays in WAL mode.
-    [[maybe_unused]] const ssize_t wrote = ::pwrite(m_lastLook, rollback, sizeof rollback, kVersionsAt);
+    if (::pwrite(m_lastLook, rollback, sizeof rollback, kVersionsAt) != ssize_t(sizeof rollback))
+        return WalModeLeft();
+    return WalModeLeft(m_lastLook);
+}
+
+WalModeLeft::~WalModeLeft()
+{
+    static const unsigned char wal[2] = {2, 2};
+    if (m_fd >= 0) [[maybe_unused]]
+        const ssize_t wrote = ::pwrite(m_fd, wal, sizeof wal, kVersionsAt);
 }
 
 bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)
@@ -474,21 +332,6 @@ bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)
     }, file{};
     return !path.isEmpty() && ::fstatat(folder, QFile::encodeName(target.fileName()).constData(), &named, 0) == 0
            && ::stat(QFile::encodeName(path).constData(), &file) == 0 && SameFile(named, file);
-}
-
-void SetExportWaitBound(int milliseconds)
-{
-    g_waitBound = milliseconds;
-}
-
-void SetExportWaitClock(std::function<qint64()> milliseconds)
-{
-    g_waitClock = std::move(milliseconds);
-}
-
-void SetExportWaitHook(std::function<void()> hook)
-{
-    g_waitHook = std::move(hook);
 }
 
 void SetExportTurnHook(std::function<void(ExportTurn)> hook)

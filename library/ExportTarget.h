@@ -39,13 +39,15 @@
 //
 // A program with the file open in WAL mode (any SQLite tool can switch it) writes its
 // changes to a log beside the file and holds a lock of the log's shared memory from its
-// first read until it closes the file. SQLite finds both by the file's name and lays the
+// first read until it closes the file, and its read lock of the file, taken just before it
+// opens the log, for as long as it has the log open. SQLite finds both by the file's name and lays the
 // log's pages over whatever file has it, so the export waits for such a program as for
 // another export, whether it reads or changes the file, and refuses a log holding changes
 // with no one in it as a change left unfinished. From its last look to the rename it holds
 // SQLite's pending lock of the file, so no SQLite program begins to read it then; an empty
 // log and shared memory left beside it then go, and a file in WAL mode is set to rollback
-// mode just before the rename (LeaveWalMode).
+// mode just before the rename (LeaveWalMode), and back where the new file then does not
+// take its place.
 //
 // Where there is no such file to lock (none under the name yet, one this user may only
 // read, a file system without locks), the exports of this machine take turns by a mutex
@@ -70,6 +72,7 @@
 // again for a SQLite program inside a change of the file the name names now, or with it
 // open in WAL mode, as above (AwaitOtherPrograms), since a file it did not lock may have
 // come meanwhile, and a program in WAL mode takes no lock the export's would keep out.
+#include "library/ExchangeWait.h"
 #include "platform/FileDescriptor.h"
 
 #include <QFileDevice>
@@ -78,15 +81,26 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
 class Database;
 
-// How long an export has waited so far for others holding its target, over every wait of
-// every try: the bound is the whole wait's.
-struct ExportWaitTime {
-    qint64 Milliseconds = 0;
+// A file LeaveWalMode set to rollback mode: set back to WAL mode as this goes, unless Keep
+// was called (the new file took its place). The descriptor stays the target's.
+class WalModeLeft
+{
+public:
+    WalModeLeft() = default;
+    explicit WalModeLeft(int fd) : m_fd(fd) {}
+    WalModeLeft(WalModeLeft &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    WalModeLeft &operator=(WalModeLeft &&) = delete;
+    ~WalModeLeft();
+    void Keep() { m_fd = -1; }
+
+private:
+    int m_fd = -1;
 };
 
 class ExportTarget
@@ -131,7 +145,9 @@ public:
     // comes to it only once it is replaced (it held no lock until then) cannot change it:
     // SQLite refuses to change a file in rollback mode that is no longer at its path, where
     // in WAL mode it would write its log beside the new file, to be taken for the new file's.
-    void LeaveWalMode() const;
+    // The file goes back to WAL mode as what this returns goes, unless kept: where the new
+    // file does not take its place, it stays as it was.
+    WalModeLeft LeaveWalMode() const;
 
 private:
     enum class Mutex { Bound, HeldByAnother, NoMutex };
@@ -156,15 +172,6 @@ private:
 // database is never opened as an export's target, as SQLite's locks of a file end in a
 // process that closes any descriptor of it.
 bool NamesFileAt(int folder, const QFileInfo &target, const QString &path);
-
-// How long an export waits in all for others holding its target (10 s); tests shorten it.
-void SetExportWaitBound(int milliseconds);
-// The clock an export's wait is measured by, in milliseconds (a steady clock's by default);
-// tests step it. Empty: the default.
-void SetExportWaitClock(std::function<qint64()> milliseconds);
-// Called each time an export waits a moment for another one, under the wait cursor, for
-// tests; none by default.
-void SetExportWaitHook(std::function<void()> hook);
 
 // The points of an export's turn where tests step in: the target opened and not yet locked,
 // the new file written and the last look at other programs not yet taken, and the checks

@@ -1,5 +1,6 @@
 #pragma once
 // The hourglass for the life of a scope: it goes again also when the work fails.
+#include <QCursor>
 #include <QGuiApplication>
 
 class WaitCursor

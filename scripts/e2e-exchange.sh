@@ -8,9 +8,11 @@
 # at the export's end, and a click made meanwhile one click there once the name questions
 # are answered by key, and while a sqlite3 shell has it open in WAL mode; delete the folder in
 # the explorer. In a second program folder (a database of its own): File > Import mine.mwr
-# into a folder made in the folder chooser, a name conflict answered Rename, the list of
-# styles not imported; then a second start with mine.mwr as argument: the running
-# program imports it and comes to the front, the second start ends.
+# twice while a sqlite3 shell is inside a change of it (refused once it has held on ten
+# seconds, going ahead as it quits, keys typed meanwhile handled before the box and the
+# dialog), then into a folder made in the folder chooser, a name conflict answered
+# Rename, the list of styles not imported; then a second start with mine.mwr as argument:
+# the running program imports it and comes to the front, the second start ends.
 # Screenshots go to the build folder (e2e-exchange/).
 name=e2e-exchange
 source "$(dirname "$0")/lib/e2e-support.sh"
@@ -152,33 +154,40 @@ export_waits() {
   [ -z "$(xdotool search --onlyvisible --name '^Export Recipes$' 2>/dev/null || true)" ] \
     || fail "the answered box is still on the screen"
 }
-# typed_while_waiting KEYS...: keys typed into the main window while the export waits.
+# typed_while_waiting KEYS...: keys typed into the main window while an export or an
+# import waits.
 typed_while_waiting() {
   local documents
   documents=$(value documents)
   focus_main
   xdotool key "$@"
   next_change
-  is busy 1 || fail "the export did not wait for the other program"
-  is documents "$documents" || fail "a key was handled while the export waited"
+  is busy 1 || fail "the program did not wait for the other program"
+  is documents "$documents" || fail "a key was handled while the program waited"
 }
-# The other program holds on, and after ten seconds the export is refused: "ab", Ctrl+N and
-# "cd" typed into Beer Name meanwhile are handled before the refusal's box shows.
-focus_main
-xdotool key ctrl+n
-wait_for documents 1
-wait_for focus txtName
-export_waits
-shot 05-export-waits
-typed_while_waiting a b ctrl+n c d
-is doc0.txtName "" || fail "letters were handled while the export waited"
-wait_dialog "" Error
-matches dlg.text "*that file is in use by another program.*" || fail "the export ended in: $(value dlg.text)"
-is documents 2 && is doc0.txtName ab && is doc1.txtName cd \
-  || fail "the keys typed while the export waited were not handled before its refusal"
-shot 05-export-refused
-xdotool key Return
-until_closed
+# refused_after_keys WAITS WHAT SHOTS TEXT: in a new recipe window WAITS (export_waits or
+# import_waits) begins to wait for the other program, which holds on; "ab", Ctrl+N and
+# "cd" typed into Beer Name meanwhile are handled before the box that refuses WHAT ("export"
+# or "import") after ten seconds shows, whose text matches TEXT; it is answered.
+refused_after_keys() {
+  focus_main
+  xdotool key ctrl+n
+  wait_for documents 1
+  wait_for focus txtName
+  "$1"
+  shot "$3-waits"
+  typed_while_waiting a b ctrl+n c d
+  is doc0.txtName "" || fail "letters were handled while the $2 waited"
+  wait_dialog "" Error
+  matches dlg.text "$4" || fail "the $2 ended in: $(value dlg.text)"
+  is documents 2 && is doc0.txtName ab && is doc1.txtName cd \
+    || fail "the keys typed while the $2 waited were not handled before its refusal"
+  shot "$3-refused"
+  xdotool key Return
+  until_closed
+}
+# The other program holds on, and after ten seconds the export is refused.
+refused_after_keys export_waits export 05-export "*that file is in use by another program.*"
 focus_main
 # The other program lets go while the export waits, and the export goes ahead with its
 # progress window shown (MALTWRIGHT_PROGRESS_MS=0): "e", Ctrl+N and "f" typed meanwhile
@@ -276,15 +285,21 @@ done
 # shell that keeps it open: File > Export over it, Yes to replace, waits for the shell; the
 # shell adds a row and quits, and the export then puts the three recipes in place, with
 # nothing of the shell's left beside the file.
-if command -v sqlite3 >/dev/null; then
-  [ "$(sqlite3 "$file" "PRAGMA journal_mode = WAL")" = wal ] || fail "mine.mwr was not switched to WAL mode"
-  mkfifo "$tmp/shell.in"
-  sqlite3 -batch "$file" <"$tmp/shell.in" >"$tmp/shell.out" 2>&1 &
+# shell_on_file NAME SQL LINE: a sqlite3 shell on mine.mwr runs SQL and, once it has printed
+# LINE, holds the file as SQL left it, its input open on fd 8 until it is to quit; its
+# output in $tmp/NAME.out.
+shell_on_file() {
+  mkfifo "$tmp/$1.in"
+  sqlite3 -batch "$file" <"$tmp/$1.in" >"$tmp/$1.out" 2>&1 &
   shell_pid=$!
   more_cleanup() { kill "$shell_pid" 2>/dev/null || true; }
-  exec 8>"$tmp/shell.in" # the shell's input, open until it is to quit
-  echo "SELECT 'read ' || COUNT(*) FROM RECIPES;" >&8
-  until_ok "$limit" grep -qx "read 3" "$tmp/shell.out" || fail "the shell did not read mine.mwr: $(cat "$tmp/shell.out")"
+  exec 8>"$tmp/$1.in"
+  echo "$2" >&8
+  until_ok "$limit" grep -qx "$3" "$tmp/$1.out" || fail "the shell did not run on mine.mwr: $(cat "$tmp/$1.out")"
+}
+if command -v sqlite3 >/dev/null; then
+  [ "$(sqlite3 "$file" "PRAGMA journal_mode = WAL")" = wal ] || fail "mine.mwr was not switched to WAL mode"
+  shell_on_file shell "SELECT 'read ' || COUNT(*) FROM RECIPES;" "read 3"
   export_all
   answer_box "Export Recipes" y
   wait_for busy 1
@@ -318,6 +333,47 @@ quit_app
 make_install "$tmp/b"
 start_app "$tmp/b"
 new_recipe "Export Pale"
+
+# File > Import of mine.mwr while a sqlite3 shell is inside a change of it, the change's
+# pages written into the file: the import waits for the shell, busy, its file dialog gone,
+# and keys typed meanwhile wait. Once the shell has held on ten seconds the import is
+# refused in the words of a file in use ("ab", Ctrl+N and "cd" typed into Beer Name handled
+# before its box); the next time the shell quits while the import waits, its change undone,
+# and the import goes ahead ("e", Ctrl+N and "f" handled before its dialog, cancelled).
+# import_waits: File > Import of mine.mwr, and the import waits, its file dialog gone.
+import_waits() {
+  focus_main
+  menu f mnuFile i
+  wait_dialog QFileDialog "Import Recipes"
+  type_text "$file"
+  xdotool key Return
+  wait_for busy 1
+  wait_for modal ""
+}
+if command -v sqlite3 >/dev/null; then
+  shell_on_file writer \
+    "PRAGMA cache_size = 1; BEGIN; UPDATE RECIPES SET NOTES = hex(zeroblob(200000)); SELECT 'spilled';" spilled
+  refused_after_keys import_waits import 06-import \
+    "Could not read \"$file\": that file is in use by another program. Try again once that program is done with it."
+  import_waits
+  typed_while_waiting e ctrl+n f
+  exec 8>&- # the shell quits
+  wait "$shell_pid" || fail "the shell failed: $(cat "$tmp/writer.out")"
+  wait_dialog frmImportExport "Import Recipes"
+  is documents 3 && is doc0.txtName ab && is doc1.txtName cde && is doc2.txtName f \
+    || fail "the keys typed while the import waited went elsewhere: $(value doc0.txtName)|$(value doc1.txtName)|$(value doc2.txtName)"
+  wait_match dlg.treeRecipes.rows "Import File|*"
+  xdotool key Escape
+  until_closed
+  wait_for busy 0
+  for left in 2 1 0; do
+    focus_main
+    xdotool key ctrl+F4
+    answer_box "Unsaved Changes" n
+    wait_for documents "$left"
+  done
+fi
+
 menu f mnuFile i
 wait_dialog QFileDialog "Import Recipes"
 type_text "$file"

@@ -7,6 +7,7 @@
 #include "editor/UndoStack.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <stdexcept>
 

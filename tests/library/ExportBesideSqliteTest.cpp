@@ -16,14 +16,17 @@
 #include <QDir>
 #include <QMap>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
 
 namespace {
-
-const QByteArray kInsertOther = "INSERT INTO RECIPES (NAME) VALUES ('Other');";
 
 // Changes of the file the shell begins and stops inside, with the statements that end them.
 struct SqliteChange {
@@ -33,11 +36,10 @@ struct SqliteChange {
 
 const SqliteChange kSqliteChanges[] = {
     // Its reserved lock taken and its journal begun (in WAL mode, the log's write lock).
-    {"in a transaction", "BEGIN IMMEDIATE; " + kInsertOther},
+    {"in a transaction", "BEGIN IMMEDIATE; " + kAddOther},
     // Its journal synced and pages of the file written (in WAL mode, pages of the change
     // written to the log, uncommitted): a cache of one page spills them.
-    {"inside its commit", "PRAGMA cache_size = 1; BEGIN; " + kInsertOther
-                              + "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';"},
+    {"inside its commit", kSpilledChange},
 };
 
 // Where a program with the file open in WAL mode stands: the statements that brought it
@@ -57,7 +59,7 @@ const WalStand kWalStands[] = {
     {kSqliteChanges[0].name, kSqliteChanges[0].begin, "", "COMMIT;", true},
     {kSqliteChanges[1].name, kSqliteChanges[1].begin, "", "COMMIT;", true},
     // Its change committed to the log and not yet in the file.
-    {"after a change", kInsertOther, "", "", true},
+    {"after a change", kAddOther, "", "", true},
 };
 
 // The files of a folder that hold nothing of another program's beside the target.
@@ -97,6 +99,59 @@ struct TurnPoint {
     bool locked; // it cannot read the file
 };
 
+// A program in the moment between its lock of the file and its opening of the log (as
+// SQLite takes its lock of a file before it looks for the log): a process of its own
+// holding SQLite's read lock of the file's shared bytes, and nothing of the log.
+class HeldLockOfTheFile
+{
+public:
+    explicit HeldLockOfTheFile(const QString &file)
+    {
+        int ready[2], end[2];
+        if (::pipe(ready) != 0 || ::pipe(end) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        const QByteArray path = QFile::encodeName(file);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(end[1]); // the test's end alone ends it
+            const int fd = ::open(path.constData(), O_RDONLY);
+            struct flock lock {
+            };
+            lock.l_type = F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x40000002;
+            lock.l_len = 510;
+            const char taken = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &taken, 1);
+            char done = 0;
+            [[maybe_unused]] const ssize_t heard = ::read(end[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(end[0]);
+        char taken = 0;
+        EXPECT_EQ(::read(ready[0], &taken, 1), 1);
+        EXPECT_EQ(taken, 'y') << "the lock was not taken";
+        ::close(ready[0]);
+        m_end = end[1];
+    }
+    ~HeldLockOfTheFile()
+    {
+        ::close(m_end); // the process ends, and its lock with it
+        int status = 0;
+        if (m_pid > 0)
+            ::waitpid(m_pid, &status, 0);
+    }
+    HeldLockOfTheFile(const HeldLockOfTheFile &) = delete;
+    HeldLockOfTheFile &operator=(const HeldLockOfTheFile &) = delete;
+
+private:
+    pid_t m_pid = -1;
+    int m_end = -1;
+};
+
 class ExportBesideSqliteTest : public ExchangeTest
 {
 protected:
@@ -130,13 +185,7 @@ protected:
     // shared memory gone with it).
     void Fresh(bool wal)
     {
-        for (const char *beside : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(target + QLatin1String(beside));
-        ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
-        if (wal) {
-            SqliteShell shell(target);
-            EXPECT_EQ(shell.Run("PRAGMA journal_mode = WAL;"), QByteArray("wal\n"));
-        }
+        MakeAnew(target, wal, [&] { ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false); });
         ASSERT_EQ(Files(), kNothingBeside);
     }
     // What the recipes would be in the file where the export is done: "Bock" in place of
@@ -173,6 +222,10 @@ protected:
     QString Refused(const QString &reason) const
     {
         return QStringLiteral("Could not write \"%1\": %2").arg(target, reason);
+    }
+    QString ReadRefused(const QString &reason) const
+    {
+        return QStringLiteral("Could not read \"%1\": %2").arg(target, reason);
     }
 
     // Runs run for each change, appending and replacing, with the shell stopped inside the
@@ -244,7 +297,7 @@ TEST_F(ExportBesideSqliteTest, ASqliteProgramIsToldTheFileIsLockedWhileAnExportH
         SetExportTurnHook([&](ExportTurn point) {
             if (point == at.point && told.isNull()) {
                 read = shell.Run("SELECT COUNT(*) FROM RECIPES;");
-                told = shell.Run(kInsertOther);
+                told = shell.Run(kAddOther);
             }
         });
         EXPECT_EQ(Refusal(append), QString());
@@ -282,12 +335,12 @@ TEST_F(ExportBesideSqliteTest, AChangeAKilledProgramLeftUnfinishedIsRefusedInWor
     try {
         OpenExchangeFile(target);
         ADD_FAILURE() << "the file was read with its last change unfinished";
-    } catch (const ExchangeFileError &e) {
-        EXPECT_EQ(e.description(), UnfinishedChangeText());
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.description(), ReadRefused(UnfinishedReason()));
     }
     {
         ScriptedMessages boxes;
-        boxes.expect(NotRecognizedText(target, UnfinishedChangeText()), vbOK, QStringLiteral("Error"));
+        boxes.expect(ReadRefused(UnfinishedReason()), vbOK, QStringLiteral("Error"));
         EXPECT_FALSE(ImportRecipeFile(target).Transferred);
     }
     EXPECT_EQ(Recipes(), QStringList{"Alt"});
@@ -309,8 +362,8 @@ TEST_F(ExportBesideSqliteTest, TheLastLookIsAtTheFileTheNameNamesByThen)
         QByteArray begin;
         QByteArray end;
     } changes[] = {
-        {"its change begun, nothing written yet", "BEGIN IMMEDIATE;", kInsertOther + "COMMIT;"},
-        {"inside its change", "BEGIN IMMEDIATE; " + kInsertOther, "COMMIT;"},
+        {"its change begun, nothing written yet", "BEGIN IMMEDIATE;", kAddOther + "COMMIT;"},
+        {"inside its change", "BEGIN IMMEDIATE; " + kAddOther, "COMMIT;"},
     };
     EachWay(changes, [&](const auto &change, bool append) {
         Fresh(false);
@@ -404,7 +457,7 @@ TEST_F(ExportBesideSqliteTest, AProgramComingToTheFileInWalModeDuringAnExportIsW
             if (point != at.point || std::exchange(came, true))
                 return;
             shell.emplace(target);
-            told = shell->Run(kInsertOther);
+            told = shell->Run(kAddOther);
         });
         int waited = 0;
         SetExportWaitHook([&] {
@@ -414,7 +467,7 @@ TEST_F(ExportBesideSqliteTest, AProgramComingToTheFileInWalModeDuringAnExportIsW
         EXPECT_EQ(Refusal(append), QString());
         SetExportTurnHook(nullptr);
         SetExportWaitHook(nullptr);
-        const QByteArray after = shell ? shell->Run(kInsertOther) : QByteArray();
+        const QByteArray after = shell ? shell->Run(kAddOther) : QByteArray();
         EndAndQuit(shell, {});
         EXPECT_TRUE(came);
         if (at.locked) {
@@ -455,13 +508,13 @@ TEST_F(ExportBesideSqliteTest, AFileNobodyIsInIsReadAndWrittenWhateverItsJournal
          {}},
         {"with the empty journal of a program that truncates it",
          false,
-         "PRAGMA journal_mode = TRUNCATE; " + kInsertOther,
+         "PRAGMA journal_mode = TRUNCATE; " + kAddOther,
          false,
          {"Alt", "Other"},
          {"mine.mwr-journal"}},
         {"with the zeroed journal of a program that keeps it",
          false,
-         "PRAGMA journal_mode = PERSIST; " + kInsertOther,
+         "PRAGMA journal_mode = PERSIST; " + kAddOther,
          false,
          {"Alt", "Other"},
          {"mine.mwr-journal"}},
@@ -511,7 +564,7 @@ TEST_F(ExportBesideSqliteTest, AChangeLeftUnfinishedInEitherModeIsRefusedInWords
     };
     const auto leaveUnfinished = [&](bool wal) {
         SqliteShell shell(target);
-        shell.Run(wal ? kInsertOther : kSqliteChanges[1].begin);
+        shell.Run(wal ? kAddOther : kSqliteChanges[1].begin);
         shell.Kill();
     };
     EachWay(cases, [&](const auto &left, bool append) {
@@ -543,12 +596,102 @@ TEST_F(ExportBesideSqliteTest, AChangeLeftUnfinishedInEitherModeIsRefusedInWords
         try {
             OpenExchangeFile(target);
             ADD_FAILURE() << "the file was read with its last change unfinished";
-        } catch (const ExchangeFileError &e) {
-            EXPECT_EQ(e.description(), UnfinishedChangeText());
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.description(), ReadRefused(UnfinishedReason()));
         }
         EXPECT_EQ(Recipes(), (QStringList{"Alt", "Other"}));
         EXPECT_EQ(Files(), kNothingBeside);
     });
+}
+
+// A name with no file under it, whose log and shared memory a program in WAL mode still has
+// open (the file moved away while it is idle after a read: it holds only the shared
+// memory's last lock byte, and its lock of the file moved with the file): the export waits
+// for it as for any program in the log, and past the bound leaves them beside the name,
+// where the log is the program's own and SQLite would lay it over a new file.
+TEST_F(ExportBesideSqliteTest, AnExportWaitsForAProgramWithTheLogOfANameWithNoFileOpen)
+{
+    const QString away = Path(QStringLiteral("away.mwr"));
+    SetExportWaitBound(50);
+    for (const bool append : {true, false}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        QFile::remove(away);
+        Fresh(true);
+        SqliteShell shell(target);
+        EXPECT_EQ(shell.Run("SELECT COUNT(*) FROM RECIPES;"), QByteArray("1\n"));
+        ASSERT_TRUE(QFile::rename(target, away));
+        const QMap<QString, QByteArray> found = Contents();
+        ASSERT_TRUE(found.contains(QStringLiteral("mine.mwr-shm")));
+        EXPECT_EQ(Refusal(append), Refused(InUseReason()));
+        EXPECT_EQ(Contents(), found);
+    }
+}
+
+// A program that holds SQLite's lock of a file in WAL mode and has not yet opened the log
+// (as SQLite takes the lock before it looks for a log): the file is in WAL mode by its
+// header, or by a log beside it whatever its header says, and the export waits for the
+// program, which would otherwise open its log beside the new file; past the bound the file
+// stays as it was. Shared memory alone beside a file in rollback mode makes no SQLite
+// program open a log, and a reader of it is no reason to wait.
+TEST_F(ExportBesideSqliteTest, AnExportWaitsForAProgramHoldingItsLockOfAFileInWalModeBeforeItOpensTheLog)
+{
+    const struct {
+        const char *name;
+        bool walHeader;
+        const char *beside; // an empty file of that name beside the file
+        bool waits;
+    } files[] = {
+        {"in WAL mode by its header, nothing beside it", true, nullptr, true},
+        {"in rollback mode by its header, an empty log beside it", false, "-wal", true},
+        {"in rollback mode, empty shared memory beside it", false, "-shm", false},
+    };
+    SetExportWaitBound(50);
+    EachWay(files, [&](const auto &file, bool append) {
+        Fresh(file.walHeader);
+        if (file.beside != nullptr)
+            WriteFile(target + QLatin1String(file.beside), QByteArray());
+        const QByteArray before = FileBytes(target);
+        {
+            const HeldLockOfTheFile program(target);
+            const QString refusal = Refusal(append);
+            if (file.waits) {
+                EXPECT_EQ(refusal, Refused(InUseReason()));
+                EXPECT_EQ(FileBytes(target), before);
+            } else {
+                EXPECT_EQ(refusal, QString());
+            }
+        }
+        if (!file.waits)
+            EXPECT_EQ(Recipes(), Exported(append, {"Alt"}));
+    });
+}
+
+// The file in WAL mode is set to rollback mode just before the rename; where the rename
+// then fails (a folder has come under the name), the export is refused and the file,
+// wherever it went, is in WAL mode again, byte for byte as it was.
+TEST_F(ExportBesideSqliteTest, WhereTheRenameFailsTheFileStaysInWalMode)
+{
+    const QString away = Path(QStringLiteral("away.mwr"));
+    for (const bool append : {true, false}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        QDir().rmdir(target);
+        QFile::remove(away);
+        Fresh(true);
+        const QByteArray before = FileBytes(target);
+        bool came = false;
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point != ExportTurn::BeforeRename || std::exchange(came, true))
+                return;
+            EXPECT_NE(FileBytes(target).mid(18, 2), before.mid(18, 2)) << "the file was not set to rollback mode";
+            ASSERT_TRUE(QFile::rename(target, away));
+            ASSERT_TRUE(QDir().mkdir(target));
+        });
+        EXPECT_NE(Refusal(append), QString());
+        SetExportTurnHook(nullptr);
+        EXPECT_TRUE(came);
+        EXPECT_EQ(FileBytes(away), before);
+    }
+    QDir().rmdir(target);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include <fcntl.h>
 
@@ -43,9 +44,7 @@ public:
     }
     ~SqliteShell()
     {
-        if (m_in >= 0)
-            ::close(m_in); // the shell ends, undoing a transaction it left open
-        Wait();
+        Quit();
         if (m_out >= 0)
             ::close(m_out);
     }
@@ -79,6 +78,15 @@ public:
         return printed;
     }
 
+    // Ends the shell as a program quits, undoing a transaction it left open: in WAL mode the
+    // last connection to quit puts the log into the file and removes the log and shared memory.
+    void Quit()
+    {
+        if (m_in >= 0)
+            ::close(std::exchange(m_in, -1));
+        Wait();
+    }
+
     // Kills the shell where it stands, as a crash would: what it wrote stays on the disk,
     // its locks go.
     void Kill()
@@ -102,3 +110,25 @@ private:
     int m_in = -1;
     int m_out = -1;
 };
+
+// A recipe "Other" added, as a program changing the file adds it.
+inline const QByteArray kAddOther = "INSERT INTO RECIPES (NAME) VALUES ('Other');";
+// The same, left unfinished with its pages spilled: a cache of one page writes the change
+// into the file (rollback mode, under the program's exclusive lock, which it holds until
+// the change ends) or into the log (WAL mode, uncommitted) before it commits.
+inline const QByteArray kSpilledChange = "PRAGMA cache_size = 1; BEGIN; " + kAddOther
+                                         + "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';";
+
+// The file at path made anew by make, with nothing of SQLite's beside it; in WAL mode where
+// wal is set, as any SQLite tool switches it (the shell that switched it has ended, its log
+// and shared memory gone with it).
+template <typename Make> void MakeAnew(const QString &path, bool wal, Make make)
+{
+    for (const char *beside : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(beside));
+    make();
+    if (wal) {
+        SqliteShell shell(path);
+        EXPECT_EQ(shell.Run("PRAGMA journal_mode = WAL;"), QByteArray("wal\n"));
+    }
+}

@@ -11,6 +11,7 @@
 #include "core/MainDatabase.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
+#include "library/ExchangeWait.h"
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/FolderChooser.h"
@@ -178,6 +179,63 @@ protected:
             return -1;
         }
         return fd;
+    }
+
+    // Every recipe window closed, unchanged, and the main window made active, whatever a case
+    // before left.
+    void CloseRecipeWindows()
+    {
+        for (frmDocument *open : main->Documents()) {
+            Inside(open)->Changed = false;
+            qobject_cast<QMdiSubWindow *>(open->parentWidget())->close();
+        }
+        main->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // The real boxes, each answered by a click (on Yes where it has one, else on OK) as it
+    // shows: their texts, and what the recipe windows' Beer Names held as each showed.
+    struct ClickedBoxes {
+        QStringList asked, heldAtBox;
+        QTimer answer;
+    };
+    void ClickBoxes(ClickedBoxes &boxes)
+    {
+        boxes.answer.setInterval(0);
+        QObject::connect(&boxes.answer, &QTimer::timeout, [this, &boxes] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            boxes.asked << box->text();
+            boxes.heldAtBox << BeerNames().join(QLatin1Char('|'));
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            QTest::mouseClick(button != nullptr ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        boxes.answer.start();
+    }
+    // "ab", Ctrl+N and "cd" typed into the main window, queued as the window system queues them.
+    void QueueAbCtrlNCd()
+    {
+        QWindow *window = main->windowHandle();
+        QueueKeyClick(window, Qt::Key_A, QStringLiteral("a"));
+        QueueKeyClick(window, Qt::Key_B, QStringLiteral("b"));
+        QueueKeyClick(window, Qt::Key_N, QString(QChar(0x0e)), Qt::ControlModifier);
+        QueueKeyClick(window, Qt::Key_C, QStringLiteral("c"));
+        QueueKeyClick(window, Qt::Key_D, QStringLiteral("d"));
+    }
+    // What a window manager does, for an EventWatch on the application: a dialog going hands
+    // the keys back to the main window, though not at once (the request comes after what the
+    // window system had sent before), and a window that asks not to be given the keys is not
+    // given them (offscreen gives them to every window shown).
+    std::function<void(QObject *, QEvent *)> AsAWindowManager()
+    {
+        return [this](QObject *receiver, QEvent *event) {
+            const auto *dialog = qobject_cast<QDialog *>(receiver);
+            if (dialog != nullptr
+                && (event->type() == QEvent::Hide
+                    || (event->type() == QEvent::WindowActivate
+                        && dialog->testAttribute(Qt::WA_ShowWithoutActivating))))
+                main->activateWindow();
+        };
     }
 
     QString ExchangeFile(const QStringList &names)
@@ -636,17 +694,7 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     const MessageResponder scripted = SetMessageResponder({});
     SetTransferProgressDelay(0); // shown as soon as the transfer writes
-    // As a window manager does: a dialog going hands the keys back to the main window, though
-    // not at once (the request comes after what the window system had sent before), and a
-    // window that asks not to be given the keys is not given them (offscreen gives them to
-    // every window shown).
-    EventWatch manager(qApp, [this](QObject *receiver, QEvent *event) {
-        const auto *dialog = qobject_cast<QDialog *>(receiver);
-        if (dialog != nullptr
-            && (event->type() == QEvent::Hide
-                || (event->type() == QEvent::WindowActivate && dialog->testAttribute(Qt::WA_ShowWithoutActivating))))
-            main->activateWindow();
-    });
+    EventWatch manager(qApp, AsAWindowManager());
     int progressShown = 0;
     EventWatch progress(qApp, [&](QObject *receiver, QEvent *event) {
         progressShown += event->type() == QEvent::Show && receiver->objectName() == QStringLiteral("transferProgress");
@@ -660,12 +708,7 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
         SCOPED_TRACE(c.name);
         append = c.asksName;
         overwrite = true;
-        for (frmDocument *open : main->Documents()) {
-            Inside(open)->Changed = false;
-            qobject_cast<QMdiSubWindow *>(open->parentWidget())->close();
-        }
-        main->activateWindow(); // whatever the case before left
-        QCoreApplication::processEvents();
+        CloseRecipeWindows();
         ASSERT_EQ(QApplication::activeWindow(), main.get());
         frmDocument &doc = NewDoc();
         Inside(doc).txtName->setFocus();
@@ -673,20 +716,8 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
         int other = HoldAsAnotherExport(chosenFile);
         ASSERT_GE(other, 0);
 
-        // The real boxes, answered by a click; what the windows held as each showed.
-        QStringList asked, heldAtBox;
-        QTimer answer;
-        answer.setInterval(0);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            asked << box->text();
-            heldAtBox << BeerNames().join(QLatin1Char('|'));
-            QAbstractButton *button = box->button(QMessageBox::Yes);
-            QTest::mouseClick(button != nullptr ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
-        });
-        answer.start();
+        ClickedBoxes boxes;
+        ClickBoxes(boxes);
         // The name question shown as it is, its own event loop running, answered by a click.
         QStringList heldAtQuestion;
         onModal = [&](QDialog &d) {
@@ -701,16 +732,11 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
         };
         int moments = 0;
         int newWindows = 0;
-        QObject::connect(main->mnuFileNew, &QAction::triggered, &answer, [&] { ++newWindows; });
+        QObject::connect(main->mnuFileNew, &QAction::triggered, &boxes.answer, [&] { ++newWindows; });
         SetExportWaitHook([&] {
             ++moments;
             if (moments == 1) {
-                QWindow *window = main->windowHandle();
-                QueueKeyClick(window, Qt::Key_A, QStringLiteral("a"));
-                QueueKeyClick(window, Qt::Key_B, QStringLiteral("b"));
-                QueueKeyClick(window, Qt::Key_N, QString(QChar(0x0e)), Qt::ControlModifier);
-                QueueKeyClick(window, Qt::Key_C, QStringLiteral("c"));
-                QueueKeyClick(window, Qt::Key_D, QStringLiteral("d"));
+                QueueAbCtrlNCd();
             } else if (moments == 2) {
                 if (c.refused) {
                     QFile left(journal);
@@ -728,19 +754,21 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
         // The program goes back to its event loop.
         for (int turn = 0; turn < 10 && main->Documents().size() < 2; ++turn)
             QCoreApplication::processEvents();
-        answer.stop();
+        boxes.answer.stop();
 
         EXPECT_GE(moments, 2) << "the export did not wait for the other program";
         EXPECT_EQ(std::exchange(progressShown, 0), c.refused ? 0 : 1);
         const QString replace = QStringLiteral("mine.mwr already exists.\nDo you want to replace it?");
         if (c.refused) {
-            EXPECT_EQ(asked, (QStringList{replace, QStringLiteral("Could not write \"%1\": another program's last "
-                                                                  "change to that file is unfinished. Open it in that "
-                                                                  "program, or in SQLite, and try again.")
-                                                       .arg(chosenFile)}));
-            EXPECT_EQ(heldAtBox.value(1), QStringLiteral("ab|cd")) << "the keys were not handled before the refusal";
+            EXPECT_EQ(boxes.asked,
+                      (QStringList{replace, QStringLiteral("Could not write \"%1\": another program's last "
+                                                           "change to that file is unfinished. Open it in that "
+                                                           "program, or in SQLite, and try again.")
+                                                .arg(chosenFile)}));
+            EXPECT_EQ(boxes.heldAtBox.value(1), QStringLiteral("ab|cd"))
+                << "the keys were not handled before the refusal";
         } else {
-            EXPECT_EQ(asked, c.asksName ? QStringList() : QStringList{replace});
+            EXPECT_EQ(boxes.asked, c.asksName ? QStringList() : QStringList{replace});
         }
         // Both recipes ask: the export that went ahead wrote both into the file.
         EXPECT_EQ(heldAtQuestion, QStringList(c.asksName ? 2 : 0, QString()))
@@ -753,6 +781,97 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
     SetTransferProgressDelay(100);
     SetMessageResponder(scripted);
     append = false;
+}
+
+// File > Import of a file another program is writing (a sqlite3 shell inside its change,
+// its pages written into the file) waits for it under the wait cursor, input held, and
+// keys typed meanwhile ("ab" into Beer Name, Ctrl+N, "cd") are handled once the read ends,
+// in order, in the window they were made in: before the import's dialog where the program
+// ends its change, and before the refusal's box where the wait passes its bound. The box
+// says the file is in use, in an export's words after 'Could not read', and no "File not
+// recognized.".
+TEST_F(LibraryCommandsTest, KeysTypedWhileAnImportWaitsAreHandledBeforeItsDialogOrItsRefusal)
+{
+    AddRecipe(QStringLiteral("Mine 1"));
+    chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
+    ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const MessageResponder scripted = SetMessageResponder({});
+    EventWatch manager(qApp, AsAWindowManager());
+    qint64 now = 0;
+    SetExportWaitClock([&] { return now; });
+    const struct {
+        const char *name;
+        bool refused; // the program is still in its change at the bound
+    } cases[] = {{"went ahead", false}, {"refused", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseRecipeWindows();
+        ASSERT_EQ(QApplication::activeWindow(), main.get());
+        frmDocument &doc = NewDoc();
+        Inside(doc).txtName->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Inside(doc).txtName);
+        SqliteShell other(chosenFile);
+        EXPECT_EQ(other.Run(kSpilledChange), QByteArray());
+
+        ClickedBoxes boxes;
+        ClickBoxes(boxes);
+        QStringList heldAtDialog;
+        onModal = [&](QDialog &d) {
+            shown << d.objectName();
+            heldAtDialog << BeerNames().join(QLatin1Char('|'));
+            return int(QDialog::Rejected);
+        };
+        shown.clear();
+        int moments = 0;
+        bool waitCursor = true, keyWhileWaiting = false;
+        EventWatch keys(qApp, [&](QObject *receiver, QEvent *event) {
+            if (event->type() == QEvent::KeyPress && receiver->isWidgetType() && BusyWaiting())
+                keyWhileWaiting = true;
+        });
+        SetExportWaitHook([&] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            waitCursor = waitCursor && cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+            if (++moments == 1) {
+                QueueAbCtrlNCd();
+            } else if (moments == 3) {
+                if (c.refused)
+                    now += 10000; // the bound passes
+                else
+                    EXPECT_EQ(other.Run("COMMIT;"), QByteArray());
+            }
+        });
+        main->mnuFileImport->trigger();
+        SetExportWaitHook(nullptr);
+        // The program goes back to its event loop.
+        for (int turn = 0; turn < 10 && main->Documents().size() < 2; ++turn)
+            QCoreApplication::processEvents();
+        boxes.answer.stop();
+
+        EXPECT_GE(moments, 3) << "the import did not wait for the program writing the file";
+        EXPECT_TRUE(waitCursor);
+        EXPECT_FALSE(keyWhileWaiting) << "a key was handled while the import waited";
+        if (c.refused) {
+            EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("Could not read \"%1\": that file is in use by another "
+                                                              "program. Try again once that program is done with it.")
+                                                   .arg(chosenFile)});
+            EXPECT_EQ(boxes.heldAtBox, QStringList{QStringLiteral("ab|cd")})
+                << "the keys were not handled before the refusal";
+            EXPECT_EQ(shown, QStringList());
+        } else {
+            EXPECT_EQ(boxes.asked, QStringList());
+            EXPECT_EQ(shown, QStringList{QStringLiteral("frmImportExport")});
+            EXPECT_EQ(heldAtDialog, QStringList{QStringLiteral("ab|cd")})
+                << "the keys were not handled before the import's dialog";
+        }
+        EXPECT_EQ(main->Documents().value(0), &doc);
+        EXPECT_EQ(BeerNames(), (QStringList{QStringLiteral("ab"), QStringLiteral("cd")}));
+        EXPECT_EQ(QApplication::activeWindow(), main.get()) << "the main window lost its keys";
+        if (c.refused)
+            EXPECT_EQ(other.Run("ROLLBACK;"), QByteArray());
+    }
+    SetExportWaitClock(nullptr);
+    SetMessageResponder(scripted);
 }
 
 // Another program's message to the command channel (here a second start's ACTIVATE, sent

@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 
 #include "core/MainDatabase.h"
+#include "editor/frmDocument.h"
 #include "library/RecipeLibraryOps.h"
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"

@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 
 #include "editor/frmDocument.h"
+#include "platform/FlexGrid.h"
 #include "shell/FrameButtons.h"
 #include "shell/frmAssistant.h"
 #include "tests/support/documents/DocumentAccess.h"
@@ -12,12 +13,14 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>

@@ -1,0 +1,92 @@
+#include "library/ExchangeWait.h"
+
+#include "library/ExportWorkingFile.h"
+#include "platform/AppError.h"
+#include "platform/BusyWait.h"
+#include "platform/SystemErrorText.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+int g_waitBound = 10000;
+std::function<qint64()> g_waitClock;
+std::function<void()> g_waitHook;
+
+qint64 WaitClockNow()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return g_waitClock ? g_waitClock() : clock.elapsed();
+}
+
+} // namespace
+
+QString InUseReason()
+{
+    return QStringLiteral("that file is in use by another program. Try again once that program is done with it.");
+}
+
+QString UnfinishedReason()
+{
+    return QStringLiteral(
+        "another program's last change to that file is unfinished. Open it in that program, or in SQLite, and try "
+        "again.");
+}
+
+void CannotReadExchangeFile(const QString &path, const QString &reason)
+{
+    throw AppError(ErrorCode::FileFailed, QStringLiteral("ImportRecipeFile"),
+                   QStringLiteral("Could not read \"%1\": %2").arg(PrintableText(path), reason));
+}
+
+ExchangeWait::ExchangeWait(const QString &path, FileUse use, ExportWaitTime &waited)
+    : m_path(path), m_use(use), m_waited(waited), m_start(WaitClockNow())
+{}
+
+qint64 ExchangeWait::Elapsed() const
+{
+    return WaitClockNow() - m_start;
+}
+
+void ExchangeWait::Check() const
+{
+    if (m_waited.Milliseconds + Elapsed() < g_waitBound)
+        return;
+    if (m_use == FileUse::Write)
+        CannotWriteExport(m_path, InUseReason());
+    CannotReadExchangeFile(m_path, InUseReason());
+}
+
+void ExchangeWait::operator()()
+{
+    Check();
+    if (!m_cursor)
+        m_cursor.emplace();
+    if (g_waitHook)
+        g_waitHook();
+    // The windows paint meanwhile (a box just answered goes from the screen); input waits.
+    BusyWait(m_moment);
+    m_moment = std::min(m_moment + m_moment / 4, 250);
+}
+
+void SetExportWaitBound(int milliseconds)
+{
+    g_waitBound = milliseconds;
+}
+
+void SetExportWaitClock(std::function<qint64()> milliseconds)
+{
+    g_waitClock = std::move(milliseconds);
+}
+
+void SetExportWaitHook(std::function<void()> hook)
+{
+    g_waitHook = std::move(hook);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// An export or an import waiting for another program that holds its exchange file, and the
+// words the brewer is told where it gives up: one home for both, so that a file in use, or
+// a change left unfinished, is said alike whether it was to be written or read.
+//
+// The wait runs under the wait cursor, the windows painting meanwhile and input held for
+// its end (platform/BusyWait.h), looking again at moments that grow from 20 ms by a quarter
+// each to a quarter of a second, so a wait over in a moment ends soon after and a long one
+// wakes the program a few times a second; past the bound (10 s, over the whole export or
+// import) it is refused: 'Could not write "<file>": ' or 'Could not read "<file>": ', then
+// InUseReason().
+#include "platform/WaitCursor.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Why another program keeps the file from an export or an import, after 'Could not write
+// "<file>": ' or 'Could not read "<file>": ': "that file is in use by another program. Try
+// again once that program is done with it." (a program is in the file, or inside a change
+// of it), and "another program's last change to that file is unfinished. Open it in that
+// program, or in SQLite, and try again." (its journal, or a log holding changes, lies
+// beside the file with no program in it).
+QString InUseReason();
+QString UnfinishedReason();
+
+// Raises AppError: 'Could not read "<path>": <reason>'.
+[[noreturn]] void CannotReadExchangeFile(const QString &path, const QString &reason);
+
+// How long an export or an import has waited so far for others holding its file, over
+// every wait of every try: the bound is the whole wait's.
+struct ExportWaitTime {
+    qint64 Milliseconds = 0;
+};
+
+enum class FileUse { Read, Write };
+
+// One wait for others: the wait cursor from the first time round, and past the bound of the
+// whole wait (what was waited before counted too) the refusal in use's words.
+class ExchangeWait
+{
+public:
+    ExchangeWait(const QString &path, FileUse use, ExportWaitTime &waited);
+    ~ExchangeWait() { m_waited.Milliseconds += Elapsed(); }
+    ExchangeWait(const ExchangeWait &) = delete;
+    ExchangeWait &operator=(const ExchangeWait &) = delete;
+
+    // Raises once the bound has passed.
+    void Check() const;
+    // Waits a moment before the next try (raises past the bound first).
+    void operator()();
+
+private:
+    qint64 Elapsed() const;
+
+    QString m_path;
+    FileUse m_use;
+    ExportWaitTime &m_waited;
+    const qint64 m_start;
+    int m_moment = 20;
+    std::optional<WaitCursor> m_cursor;
+};
+
+// How long an export or an import waits in all for others holding its file (10 s); tests
+// shorten it.
+void SetExportWaitBound(int milliseconds);
+// The clock a wait is measured by, in milliseconds (a steady clock's by default); tests
+// step it. Empty: the default.
+void SetExportWaitClock(std::function<qint64()> milliseconds);
+// Called each time an export or an import waits a moment for another program, under the
+// wait cursor, for tests; none by default.
+void SetExportWaitHook(std::function<void()> hook);

@@ -1,0 +1,112 @@
+#include "library/SqliteLocks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <initializer_list>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ByteLock SetByteLocks(int fd, off_t at, off_t length, short type)
+{
+    struct flock lock {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = at;
+    lock.l_len = length;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return ByteLock::Taken;
+    return errno == EAGAIN || errno == EACCES ? ByteLock::HeldByAnother : ByteLock::NoLocks;
+}
+
+bool SetByteLock(int fd, off_t at, short type)
+{
+    return SetByteLocks(fd, at, 1, type) != ByteLock::HeldByAnother;
+}
+
+std::optional<bool> OthersLock(int fd, off_t at, off_t length, short type)
+{
+    struct flock lock {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = at;
+    lock.l_len = length;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
+        return std::nullopt;
+    return lock.l_type != F_UNLCK;
+}
+
+FileDescriptor OpenBeside(int folder, const QByteArray &name, const char *suffix)
+{
+    FileDescriptor fd(::openat(folder, (name + suffix).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {
+    };
+    if (fd.get() >= 0 && (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)))
+        fd.reset();
+    return fd;
+}
+
+bool OthersInLog(int shm)
+{
+    return shm >= 0 && OthersLock(shm, kLogLocksStart, kLogLockBytes, F_WRLCK).value_or(false);
+}
+
+bool OthersInLog(int folder, const QByteArray &name)
+{
+    return OthersInLog(OpenBeside(folder, name, "-shm").get());
+}
+
+bool WalHeader(int fd)
+{
+    unsigned char versions[2] = {};
+    return ::pread(fd, versions, sizeof versions, kVersionsAt) == ssize_t(sizeof versions) && versions[0] == 2
+           && versions[1] == 2;
+}
+
+bool InWalMode(int fd, int folder, const QByteArray &name)
+{
+    return WalHeader(fd) || OpenBeside(folder, name, "-wal").get() >= 0;
+}
+
+namespace {
+
+// The file name in folder begins with one of the headers (as many bytes as the first has)
+// and is longer than least; unreadable, only by its size.
+bool BeginsWith(int folder, const QByteArray &name, std::initializer_list<QByteArray> headers, qint64 least)
+{
+    struct stat info {
+    };
+    if (::fstatat(folder, name.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode) || info.st_size <= least)
+        return false;
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    QByteArray begin(headers.begin()->size(), '\0');
+    const bool read = ::pread(fd, begin.data(), size_t(begin.size()), 0) == ssize_t(begin.size());
+    ::close(fd);
+    return read && std::find(headers.begin(), headers.end(), begin) != headers.end();
+}
+
+} // namespace
+
+bool JournalBeside(int folder, const QByteArray &name)
+{
+    // SQLite plays back only a journal that begins with its header's mark, and a log beyond
+    // its header of 32 bytes; it leaves a finished journal empty, or with its header zeroed.
+    static const QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
+    static const QByteArray logs[] = {QByteArray::fromHex("377f0682"), QByteArray::fromHex("377f0683")};
+    return BeginsWith(folder, name + "-journal", {journal}, 0)
+           || BeginsWith(folder, name + "-wal", {logs[0], logs[1]}, 32);
+}
+
+bool UnchangedSince(const struct stat &was, const struct stat &is)
+{
+    const auto sameTime = [](const timespec &a, const timespec &b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return was.st_dev == is.st_dev && was.st_ino == is.st_ino && was.st_size == is.st_size
+           && sameTime(was.st_mtim, is.st_mtim) && sameTime(was.st_ctim, is.st_ctim);
+}
