@@ -2,9 +2,11 @@
 # Installs the Debian packages Maltwright needs to build, run and test, when missing. The
 # names are those of Debian 12 and 13 alike, but for the sanitizers' runtime, which is
 # named after clang's version (libclang-rt-14-dev on 12, libclang-rt-19-dev on 13): it is
-# asked of the clang package, installed or to be installed.
+# asked of the clang package, installed or to be installed. llvm brings the sanitizers'
+# symbolizer: without it their reports name no function, and the suppressions of the
+# libraries' leaks (tests/sanitizer), which name functions, match nothing.
 set -euo pipefail
-pkgs=(build-essential clang cmake ninja-build pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+pkgs=(build-essential clang llvm cmake ninja-build pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       libxcb1-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox inotify-tools xdotool xclip imagemagick
       fonts-liberation poppler-utils libxml2-utils unrtf)
 
