@@ -4,11 +4,13 @@
 # named after clang's version (libclang-rt-14-dev on 12, libclang-rt-19-dev on 13): it is
 # asked of the clang package, installed or to be installed. llvm brings the sanitizers'
 # symbolizer: without it their reports name no function, and the suppressions of the
-# libraries' leaks (tests/sanitizer), which name functions, match nothing.
+# libraries' leaks (tests/sanitizer), which name functions, match nothing. DejaVu is the
+# desktop's sans-serif face, which the tests measure windows in: Debian 13 installs it only
+# where no other face meets fontconfig's need, and fonts-liberation does.
 set -euo pipefail
 pkgs=(build-essential clang llvm cmake ninja-build pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       libxcb1-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox inotify-tools xdotool xclip imagemagick
-      fonts-liberation poppler-utils libxml2-utils unrtf)
+      fonts-dejavu-core fonts-liberation poppler-utils libxml2-utils unrtf)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
