@@ -1,6 +1,8 @@
 # Checks that every source folder includes only its own headers and those of the layers
-# below it (docs/ARCHITECTURE.md), that recipe/ includes no Qt Widgets header, and that
-# only editor/ includes editor/DocumentInside.h (a document window's private parts).
+# below it (docs/ARCHITECTURE.md), that recipe/ includes no Qt Widgets header, that only
+# editor/ includes editor/DocumentInside.h (a document window's private parts), and that
+# only platform/KeptInput.cpp includes Qt's private headers (its window-system interface,
+# which Qt does not keep from one release to the next), in the tests as well.
 # Run with -DSOURCE_DIR=<checkout> -DWIDGETS_DIR=<the QtWidgets include folder>.
 cmake_minimum_required(VERSION 3.25)
 
@@ -14,6 +16,7 @@ set(below_printing library editor recipe core platform)
 set(below_tools editor recipe core platform)
 set(below_shell ingredients library printing tools editor recipe core platform)
 set(folders platform core recipe editor library ingredients printing tools shell)
+set(qt_private_user ${SOURCE_DIR}/platform/KeptInput.cpp)
 
 file(GLOB widget_headers RELATIVE ${WIDGETS_DIR} ${WIDGETS_DIR}/Q*)
 set(faults "")
@@ -38,7 +41,19 @@ foreach(folder IN LISTS folders)
     endforeach()
   endforeach()
 endforeach()
+foreach(folder IN LISTS folders ITEMS app data tests bench)
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  foreach(source IN LISTS sources)
+    if(source IN_LIST qt_private_user)
+      continue()
+    endif()
+    file(STRINGS ${source} includes REGEX "^#include [<\"](qpa/|private/|Qt[A-Za-z]+/private/|[^>\"]*_p\\.h)")
+    foreach(line IN LISTS includes)
+      list(APPEND faults "${source}: ${line} (Qt's private headers: platform/KeptInput.cpp only)")
+    endforeach()
+  endforeach()
+endforeach()
 if(faults)
   list(JOIN faults "\n" text)
-  message(FATAL_ERROR "Includes against the direction of the layers:\n${text}")
+  message(FATAL_ERROR "Includes against the direction of the layers or past Qt's public headers:\n${text}")
 endif()

@@ -10,8 +10,6 @@
 // A treatment row's ion yields sit in the columns of the water grid's same ions.
 static_assert(int(TreatmentCol::FirstIon) == int(WaterCol::FirstIon)
               && int(TreatmentCol::LastIon) == int(WaterCol::LastIon));
-static constexpr int FirstIon = WaterCol::FirstIon;
-static constexpr int LastIon = WaterCol::LastIon;
 
 // The total volume as a divisor: its field filled and the parsed value usable.
 static bool HaveWaterVolume(const frmDocument &doc)
@@ -36,7 +34,7 @@ static void MarkTotal(FlexGrid *water, int c)
 void CalcWaterNeeded(frmDocument &doc)
 {
     FlexGrid *water = Inside(doc).gridWater;
-    for (int c = FirstIon; c <= LastIon; ++c) {
+    for (int c = WaterCol::FirstIon; c <= WaterCol::LastIon; ++c) {
         const double need = water->ValueMatrix(WaterRow::Target, c) - water->ValueMatrix(WaterRow::Source, c);
         water->SetTextMatrix(WaterRow::Needed, c, RoundedText(need));
         MarkTotal(water, c);
@@ -47,10 +45,10 @@ void CalcTreatmentRow(frmDocument &doc, int Row, bool SkipTotal)
 {
     FlexGrid *grid = Inside(doc).gridTreatment;
     if (CalcCellBlank(grid, Row, TreatmentCol::Salt) || !HaveWaterVolume(doc)) {
-        grid->Data().SetTextRange(Row, FirstIon, Row, LastIon, QString());
+        grid->Data().SetTextRange(Row, WaterCol::FirstIon, Row, WaterCol::LastIon, QString());
     } else {
         const double grams = CalcCellNumber(grid, Row, TreatmentCol::Grams);
-        for (int c = FirstIon; c <= LastIon; ++c)
+        for (int c = WaterCol::FirstIon; c <= WaterCol::LastIon; ++c)
             grid->SetTextMatrix(Row, c,
                                 RoundedText(SaltPPM(grams, CalcCellNumber(grid, Row, c), Inside(doc).TotalVolValue)));
     }
@@ -63,10 +61,11 @@ void SumTreatment(frmDocument &doc)
     FlexGrid *water = Inside(doc).gridWater;
     const FlexGrid *grid = Inside(doc).gridTreatment;
     if (!HaveWaterVolume(doc)) {
-        water->Data().SetTextRange(WaterRow::Totals, FirstIon, WaterRow::Totals, LastIon, QStringLiteral("0"));
+        water->Data().SetTextRange(WaterRow::Totals, WaterCol::FirstIon, WaterRow::Totals, WaterCol::LastIon,
+                                   QStringLiteral("0"));
         return;
     }
-    for (int c = FirstIon; c <= LastIon; ++c) {
+    for (int c = WaterCol::FirstIon; c <= WaterCol::LastIon; ++c) {
         // Summed from the unrounded contributions, not from the rounded row texts.
         double total = 0.0;
         for (int r = grid->FixedRows(); r <= grid->Rows() - 1; ++r)

@@ -17,9 +17,6 @@
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");     // a missing date, size or style figure
-const QString kNoFigure = QStringLiteral("  "); // a missing figure
-
 // The rows of one query over the given IDs, by ID: one query for all rows of a kind.
 QHash<int, QVariantList> RowsById(const QString &selectFromWhereIdIn, const std::vector<int> &ids)
 {
@@ -52,7 +49,7 @@ void AddDate(LibraryRow &row, const QVariant &stored)
     if (stamp.IsSet())
         row.AddCell(stamp.Text(), stamp.SortValue());
     else
-        row.AddCell(kBlank);
+        row.AddCell(kListBlank);
 }
 
 // A style's Low/High pair: "1.040-1.060", one end alone, or "  ".
@@ -68,7 +65,7 @@ void AddRange(LibraryRow &row, const QVariant &lo, const QVariant &hi, const QSt
             ends.append(format(v));
     }
     if (ends.isEmpty())
-        row.AddCell(kNoFigure);
+        row.AddCell(kListNoFigure);
     else
         row.AddCell(ends.join(u'-'), IsNull(lo) ? hi.toDouble() : lo.toDouble());
 }
@@ -98,7 +95,7 @@ void AddFolderRows(std::vector<LibraryRow> &rows, MWNode &parent, bool countStyl
         const int number = k && letter != u'X' ? k->id : -99;
         LibraryRow row = StartRow(*child);
         if (letter == u'X') {
-            row.AddCell(kBlank);
+            row.AddCell(kListBlank);
         } else {
             const int count = CountNodeItems(*child, countStyles);
             row.AddCell(QString::number(count), count);
@@ -140,15 +137,15 @@ void AddStyleRows(std::vector<LibraryRow> &rows, MWNode &parent)
             const QVariantList &s = *found;
             AddDate(row, s.at(1));
             AddDate(row, s.at(2));
-            row.AddCell(kBlank);
-            row.AddCell(kBlank);
+            row.AddCell(kListBlank);
+            row.AddCell(kListBlank);
             AddRange(row, s.at(3), s.at(4), QStringLiteral("0.##0"));
             AddRange(row, s.at(5), s.at(6), QStringLiteral("0.##0"));
             AddRange(row, s.at(7), s.at(8), QStringLiteral("0.0"));
             AddRange(row, s.at(9), s.at(10), QString());
             AddRange(row, s.at(11), s.at(12), QStringLiteral("0"));
             AddRange(row, s.at(13), s.at(14), QStringLiteral("0.0"));
-            row.AddCell(IsNull(s.at(15)) ? kNoFigure : s.at(15).toString());
+            row.AddCell(IsNull(s.at(15)) ? kListNoFigure : s.at(15).toString());
         }
         rows.push_back(std::move(row));
     }

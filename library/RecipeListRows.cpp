@@ -12,9 +12,6 @@
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");     // a missing date
-const QString kNoFigure = QStringLiteral("  "); // a missing figure
-
 // A stored time stamp as its date and time, read without a time zone: a local QDateTime
 // asks the system for its zone on every value, which costs a file look-up each.
 bool ReadStampText(const QString &text, QDate &date, QTime &time)
@@ -141,7 +138,7 @@ std::optional<double> LeadingNumber(const QString &text)
 QString ListStamp::Text() const
 {
     if (!IsSet())
-        return kBlank;
+        return kListBlank;
     const QDate date = QDate::fromJulianDay(day);
     if (date.year() < 1 || date.year() > 9999) {
         const QLocale c = QLocale::c();
@@ -201,7 +198,7 @@ quint32 StoredTexts::Place(std::string_view key, const QString &text)
 {
     StoredText stored;
     if (text.isEmpty()) {
-        stored.text = kNoFigure;
+        stored.text = kListNoFigure;
     } else {
         switch (m_kind) {
         case AsStored:
@@ -277,7 +274,7 @@ const QString *RecipeListRows::StoredTextOf(const RecipeListRow &row, int column
     case 0:
         return &row.name;
     case 1:
-        return &kBlank;
+        return &kListBlank;
     case 2:
         return &recipe;
     case 5:
@@ -304,14 +301,14 @@ QString RecipeListRows::Text(const RecipeListRow &row, int column) const
         return row.created.Text();
     case 6: {
         if (!(row.shown & RecipeListRow::kBatch))
-            return kNoFigure;
+            return kListNoFigure;
         double gallons = row.batch;
         return RoundValue(gallons, 2) + QStringLiteral(" gals");
     }
     case 7:
-        return row.shown & RecipeListRow::kOG ? Gravity(row.og) : kNoFigure;
+        return row.shown & RecipeListRow::kOG ? Gravity(row.og) : kListNoFigure;
     case 8:
-        return row.shown & RecipeListRow::kFG ? Gravity(row.fg) : kNoFigure;
+        return row.shown & RecipeListRow::kFG ? Gravity(row.fg) : kListNoFigure;
     default:
         return QString();
     }

@@ -15,6 +15,10 @@
 
 class Statement;
 
+// What the lists show for a missing date, size or style, and for a missing figure.
+inline const QString kListBlank = QStringLiteral(" ");
+inline const QString kListNoFigure = QStringLiteral("  ");
+
 // A time stamp as the lists show it: its day and its time of day.
 struct ListStamp {
     qint32 day = 0;      // Julian day

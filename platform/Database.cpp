@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -185,19 +186,30 @@ bool ReadStoredForm(QStringView t, QDate &date, QTime &time)
     return digits && date.isValid() && time.isValid();
 }
 
+// The local clock's offset from universal time at the moment secs (since the epoch).
+int LocalOffsetAt(qint64 secs)
+{
+    return QDateTime::fromSecsSinceEpoch(secs).offsetFromUtc();
+}
+
 // A reading the local clock never showed: the hour a change to summer time skips (or one
 // a change of the zone's rules left out). Stamps carry no zone, so a file written where
 // the clock did show it holds such a time. It is taken at the offset the zone had before
 // the change: its text stays as stored, and it is the moment the clock just after the
-// change shows as that much later.
-QDateTime SkippedReading(QDate date, QTime time)
+// change shows as that much later. None for a reading the clock showed.
+// Qt's own reading of such a time is not asked: Qt 6.7 changed it from refusing the time
+// to moving it past the change, which would write it back an hour later.
+std::optional<QDateTime> SkippedReading(QDate date, QTime time)
 {
-    // Read as universal time and back by each offset, the wall time falls on either side of
-    // the change; the earlier offset is the smaller (the clock went forward).
-    const qint64 wall = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
-    const int first = QDateTime::fromSecsSinceEpoch(wall).offsetFromUtc();
-    const int second = QDateTime::fromSecsSinceEpoch(wall - first).offsetFromUtc();
-    return QDateTime(date, time, Qt::OffsetFromUTC, std::min(first, second));
+    // Taken as universal time, the reading lies after the moment a day before it and before
+    // the one a day after, whatever the zone: the clock showed it if one of the offsets
+    // the zone has at those two moments leads from it to a moment with that very offset.
+    const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
+    const int before = LocalOffsetAt(wall - 86400);
+    for (const int offset : {before, LocalOffsetAt(wall + 86400)})
+        if (LocalOffsetAt(wall - offset) == offset)
+            return std::nullopt;
+    return QDateTime(date, time, QTimeZone(before));
 }
 
 } // namespace
@@ -208,25 +220,25 @@ QDateTime ParseDbTimeStamp(const QString &text)
     QDate date;
     QTime time;
     if (ReadStoredForm(t, date, time)) {
-        // Within a day of a change of the clock (an hour skipped or repeated) the general
-        // parser's rule decides which time is meant.
+        // Within a day of a change of the clock (an hour skipped or repeated) the reading
+        // below decides which time is meant.
         const QDateTime when(date, time);
-        if (!when.isValid())
-            return SkippedReading(date, time);
         const auto offsetOn = [&](int days) { return QDateTime(date.addDays(days), time).offsetFromUtc(); };
-        if (when.time() == time && offsetOn(-1) == when.offsetFromUtc() && offsetOn(1) == when.offsetFromUtc())
+        if (when.isValid() && when.time() == time && offsetOn(-1) == when.offsetFromUtc()
+            && offsetOn(1) == when.offsetFromUtc())
             return when;
     }
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        // Read without a zone first, which shows whether the local clock skipped the time;
+        // otherwise Qt's parser decides, as it does which of a repeated hour is meant.
+        const QDateTime wall =
+            QDateTime::fromString(t + QStringLiteral(" UTC"), QString::fromLatin1(format) + QStringLiteral(" t"));
+        if (wall.isValid())
+            if (const std::optional<QDateTime> skipped = SkippedReading(wall.date(), wall.time()))
+                return *skipped;
         const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
         if (d.isValid())
             return d;
-        // Qt's parser refuses a local time the clock skipped; read without a zone it shows
-        // whether the text is one.
-        const QDateTime utc =
-            QDateTime::fromString(t + QStringLiteral(" UTC"), QString::fromLatin1(format) + QStringLiteral(" t"));
-        if (utc.isValid() && !QDateTime(utc.date(), utc.time()).isValid())
-            return SkippedReading(utc.date(), utc.time());
     }
     return QDateTime();
 }

@@ -1,6 +1,7 @@
 #include "platform/KeptInput.h"
 
 #include <QAbstractEventDispatcher>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -96,6 +97,18 @@ void Queue(QWindow *window, const QEvent &event)
     }
 }
 
+// Reports window (none: no window of the program) as the one with the keys, as the window
+// system does. Qt 6.7 renamed the call.
+template <typename Delivery> void ReportKeysWindow(QWindow *window)
+{
+    using WSI = QWindowSystemInterface;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    WSI::handleFocusWindowChanged<Delivery>(window, Qt::ActiveWindowFocusReason);
+#else
+    WSI::handleWindowActivated<Delivery>(window, Qt::ActiveWindowFocusReason);
+#endif
+}
+
 // The window the first key kept was aimed at.
 QWindow *FirstKeyWindow()
 {
@@ -130,9 +143,10 @@ bool HandBackKeptInput()
     KeepQueuedInput();
     if (QWindow *first = FirstKeyWindow(); first != nullptr && first->isVisible()) {
         const QWindow *focus = QGuiApplication::focusWindow();
+        // Queued, so that it is handled before the input queued next: QWindow::requestActivate
+        // asks the window system instead, whose answer comes back behind that input.
         if (focus == nullptr || !focus->isVisible())
-            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
-                first, Qt::ActiveWindowFocusReason);
+            ReportKeysWindow<QWindowSystemInterface::AsynchronousDelivery>(first);
     }
     // The toolkit saw each press as it was kept, and takes a press of the button it saw last
     // within the double-click interval for a double-click: the first put back, with its own
@@ -146,4 +160,20 @@ bool HandBackKeptInput()
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         dispatcher->wakeUp();
     return true;
+}
+
+void QueueAsWindowInput(QWindow *window, const QEvent &event)
+{
+    if (event.type() == QEvent::Enter) {
+        const auto &enter = static_cast<const QEnterEvent &>(event);
+        QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::AsynchronousDelivery>(window, enter.position(),
+                                                                                               enter.globalPosition());
+        return;
+    }
+    Queue(window, event);
+}
+
+void ReportKeysWindowNow(QWindow *window)
+{
+    ReportKeysWindow<QWindowSystemInterface::SynchronousDelivery>(window);
 }

@@ -16,3 +16,14 @@ void KeepQueuedInput();
 // the window manager is about to: a key's shortcut applies only in the active window.
 // False where none was kept.
 bool HandBackKeptInput();
+
+class QEvent;
+class QWindow;
+// Queues event (a key, a click, a move, the wheel, a close or the pointer's entering) for
+// window as the window system queues its input, to be handled by the next turn of the event
+// loop that takes input. Qt's window-system interface is reached through this file alone.
+void QueueAsWindowInput(QWindow *window, const QEvent &event);
+// Tells the toolkit at once, as the window system would, that window has the keys; none: no
+// window of the program has them (a box has gone, and the window manager has not yet given
+// them back).
+void ReportKeysWindowNow(QWindow *window);

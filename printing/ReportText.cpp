@@ -13,9 +13,6 @@ constexpr double LitersPerGallon = 3.785;
 // Alcohol by weight from alcohol by volume: the density of ethanol over the beer's.
 constexpr double AbwPerAbv = 0.794;
 
-// A line break of any platform: CR LF, LF or CR.
-const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n"));
-
 // A number by pattern followed by its unit; none for a number past the double range, which
 // the report leaves out.
 std::optional<QString> NumberWithUnit(double value, QStringView pattern, const QString &unit)
@@ -69,6 +66,12 @@ std::optional<QString> FormatVolume(const QVariant &text, const QVariant &gallon
     return text.isNull() ? QString() : text.toString();
 }
 
+const QRegularExpression &AnyLineBreak()
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return lineBreak;
+}
+
 QString HtmlEscape(const QString &text)
 {
     QString s = text;
@@ -76,13 +79,13 @@ QString HtmlEscape(const QString &text)
     s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s.replace(LineBreak, QStringLiteral("<BR>\r\n"));
+    return s.replace(AnyLineBreak(), QStringLiteral("<BR>\r\n"));
 }
 
 QString RtfEscape(const QString &text)
 {
     QString lines = text;
-    lines.replace(LineBreak, QStringLiteral("\n"));
+    lines.replace(AnyLineBreak(), QStringLiteral("\n"));
     QString s;
     s.reserve(lines.size());
     for (const QChar c : lines) {

@@ -3,6 +3,7 @@
 // and font sizes of HTML and rich-text report files.
 #include "platform/Colors.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,9 @@ std::optional<QString> FormatGravity(const QVariant &gravity, GravityUnit unit);
 std::optional<QString> FormatAlcohol(const QVariant &abvText, const QVariant &finalGravity, AlcoholUnit unit);
 // A volume as typed, or from its value in US gallons ("24.60 Liters"); empty for a null value.
 std::optional<QString> FormatVolume(const QVariant &text, const QVariant &gallons, VolumeUnit unit);
+
+// A line break of any platform: CR LF, LF or CR.
+const QRegularExpression &AnyLineBreak();
 
 // &, ", < and > as entities; line breaks as <BR> line ends.
 QString HtmlEscape(const QString &text);

@@ -78,8 +78,6 @@ const ValueLine ValueLines[] = {
 const char *const SectionHeadings[] = {"Water Treatment", "Malts and Grains", "Extracts and Sugars", "Hops",
                                        "Other Adjuncts"};
 
-const QRegularExpression LineBreak(QStringLiteral("\r\n|\r|\n"));
-
 QString TrimmedLeft(const QString &text)
 {
     qsizetype i = 0;
@@ -273,7 +271,7 @@ void TextReportLines::EndLine()
 
 void TextReportLines::WriteWrappedText(const QString &text, bool centred, int width)
 {
-    const QStringList parts = text.split(LineBreak);
+    const QStringList parts = text.split(AnyLineBreak());
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
             EndLine();

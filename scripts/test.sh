@@ -35,5 +35,5 @@ done
 runs=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
 runs_failed=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -1)
 [ "${runs:-0}" -gt 0 ] && [ "$cases" -gt 0 ] || status=1
-echo "tests: $((cases - failed)) of $cases unit test cases passed; $((${runs:-0} - ${runs_failed:-0})) of ${runs:-0} ctest runs passed (test programs, end-to-end scripts, layer check)"
+echo "tests: $((cases - failed)) of $cases unit test cases passed; $((${runs:-0} - ${runs_failed:-0})) of ${runs:-0} ctest runs passed (test programs, end-to-end scripts, layer and source checks)"
 exit $status

@@ -34,9 +34,9 @@ const ChoiceDesign kChoices[frmAssistant::ChoiceCount] = {
     {"imgHelp", "lblHelp", "View Online Documentation", "help", {648, 4245, 480, 480}, {1353, 4388, 1965, 195}},
 };
 // clang-format on
-const AssistantChoice kCommands[frmAssistant::ChoiceCount] = {AssistantChoice::New, AssistantChoice::Open,
-                                                              AssistantChoice::Explore, AssistantChoice::Database,
-                                                              AssistantChoice::Help};
+const AssistantChoice kChoiceMade[frmAssistant::ChoiceCount] = {AssistantChoice::New, AssistantChoice::Open,
+                                                                AssistantChoice::Explore, AssistantChoice::Database,
+                                                                AssistantChoice::Help};
 
 constexpr TwipsPlace kBanner{0, 30, 5000, 1000};
 constexpr TwipsPlace kLabel1{105, 1120, 3000, 300};
@@ -185,7 +185,7 @@ void frmAssistant::Form_MouseUp()
     // Only a release on the choice that was pressed counts.
     if (m_hover < 0 || HoverMask() != m_pressMask)
         return;
-    m_choice = kCommands[m_hover];
+    m_choice = kChoiceMade[m_hover];
     accept();
 }
 

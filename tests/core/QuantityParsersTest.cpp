@@ -106,6 +106,8 @@ const ParserCase kParserCases[] = {
     {P(ParsePressure), "lots", false, 0, "Please enter a valid pressure"},
 };
 
+#undef P // each file of a batch reads the ones before it
+
 TEST(QuantityParsers, TableWithMessages)
 {
     for (const ParserCase &c : kParserCases) {

@@ -98,6 +98,8 @@ const UnitCase kUnitCases[] = {
     {R(IsIBU), "30 ibus", true, 30},
 };
 
+#undef R // each file of a batch reads the ones before it
+
 TEST(UnitWords, Table)
 {
     for (const UnitCase &c : kUnitCases) {

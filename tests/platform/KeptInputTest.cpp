@@ -1,6 +1,7 @@
 // Input held while the program is busy, kept off the event loop of a box shown before the work
 // is over, and handed on once it is: in order, once each, to the window it was made in, and
 // each click as the one click it was.
+#include "platform/KeptInput.h"
 #include "QueuedInput.h"
 #include "platform/BusyWait.h"
 #include "platform/MessageBox.h"
@@ -18,7 +19,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <utility>
@@ -78,7 +78,7 @@ protected:
         answer.start();
         MsgBox(QStringLiteral("Replace it?"), vbYesNo, QStringLiteral("Recipe Name Conflict"));
         SetMessageResponder(scripted);
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+        ReportKeysWindowNow(nullptr);
     }
     // Input made: onto the toolkit's queue at once, or through the stand-in connection.
     void Send(std::function<void()> queue)

@@ -2,13 +2,17 @@
 // Input queued as the window system queues it, to be handled when the program next takes
 // input (the test library's key clicks are handled at once): for tests of what happens
 // while the program holds input back.
+#include "platform/KeptInput.h"
+
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <utility>
@@ -19,20 +23,20 @@ inline void QueueKeyClick(QWindow *window, Qt::Key key, const QString &text,
                           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key,
-                                                                                             modifiers, text);
+        QueueAsWindowInput(window, QKeyEvent(type, key, modifiers, text));
 }
 
 // A click of the left button at a point of window, queued: its press stamped at time (in the
 // window system's milliseconds), its release a moment later.
 inline void QueueClick(QWindow *window, QPointF at, ulong time)
 {
-    using WSI = QWindowSystemInterface;
     const QPointF global = window->mapToGlobal(at);
-    WSI::handleMouseEvent<WSI::AsynchronousDelivery>(window, time, at, global, Qt::LeftButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonPress);
-    WSI::handleMouseEvent<WSI::AsynchronousDelivery>(window, time + 1, at, global, Qt::NoButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonRelease);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(time);
+    QueueAsWindowInput(window, press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(time + 1);
+    QueueAsWindowInput(window, release);
 }
 
 // A stand-in for the window system's connection as X's works under the toolkit: input that
@@ -50,7 +54,7 @@ public:
         // The toolkit hands a window's Enter on in a turn that takes input only: it tells
         // the connection when it is read.
         if (m_held.empty())
-            QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::AsynchronousDelivery>(&m_probe);
+            QueueAsWindowInput(&m_probe, QEnterEvent(QPointF(), QPointF(), QPointF()));
         m_held.push_back(std::move(queue));
     }
 
