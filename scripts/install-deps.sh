@@ -33,9 +33,11 @@ done
 runtime=$(clang_runtime)
 [ -n "$runtime" ] && ! installed "$runtime" && missing+=("$runtime")
 [ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
+# sudo's env_reset drops the caller's environment, so apt's setting is passed by env, which
+# sudo runs as root with it.
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
 if [ -z "$runtime" ]; then
   runtime=$(clang_runtime)
   if [ -z "$runtime" ]; then
@@ -44,4 +46,4 @@ if [ -z "$runtime" ]; then
   fi
   missing+=("$runtime")
 fi
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
