@@ -4,6 +4,11 @@
 #include "library/ExportWorkingFile.h"
 #include "library/SqliteLocks.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -176,6 +181,23 @@ bool TryRead(int fd, int folder, const QByteArray &name, const QString &path, co
 }
 
 } // namespace
+
+SqliteFileName SqliteNameOf(const QString &path)
+{
+    SqliteFileName named;
+    char real[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), real) == nullptr) {
+        named.Error = errno;
+        return named;
+    }
+    const QByteArray resolved(real);
+    const qsizetype slash = resolved.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArrayLiteral("/") : resolved.left(slash);
+    named.Folder.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    named.Error = named.Folder.get() < 0 ? errno : 0;
+    named.Name = resolved.mid(slash + 1);
+    return named;
+}
 
 void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QString &path,
                         const std::function<void()> &read)

@@ -26,14 +26,29 @@
 // the bound the read is refused in the in-use words. Where the file system has no locks,
 // or a share refuses every lock, the file is read as it lies, a journal SQLite would roll
 // back or a log holding changes the file lacks refused.
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
+// Where SQLite finds the file at path and what it keeps beside it: it follows every link of
+// a path as it opens a file, so the journal, log and shared memory lie beside the file the
+// links lead to, in that file's folder, never beside a link. The folder, open for naming
+// files in it, and the file's name there; no folder (-1) where the path leads to no file,
+// and the system's error why.
+struct SqliteFileName {
+    FileDescriptor Folder;
+    QByteArray Name;
+    int Error = 0;
+};
+SqliteFileName SqliteNameOf(const QString &path);
+
 // Reads the file open at fd (read-only will do), named name in folder (as openat() takes
-// them; path names it in refusals), by calling read, which reads it whole from its start,
-// under the locks above; read may be called again where what it read cannot be trusted.
+// them, as SqliteNameOf gives them; path names it in refusals), by calling read, which
+// reads it whole from its start, under the locks above; read may be called again where
+// what it read cannot be trusted.
 // Raises as CannotReadExchangeFile, with UnfinishedReason() or, past the wait's bound,
 // InUseReason().
 void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QString &path,
