@@ -10,7 +10,8 @@
 # the explorer. In a second program folder (a database of its own): File > Import mine.mwr
 # twice while a sqlite3 shell is inside a change of it (refused once it has held on ten
 # seconds, going ahead as it quits, keys typed meanwhile handled before the box and the
-# dialog), then into a folder made in the folder chooser, a name conflict answered
+# dialog), a copy through a link beside a change a killed shell left unfinished (refused),
+# then into a folder made in the folder chooser, a name conflict answered
 # Rename, the list of styles not imported; then a second start with mine.mwr as argument:
 # the running program imports it and comes to the front, the second start ends.
 # Screenshots go to the build folder (e2e-exchange/).
@@ -372,6 +373,42 @@ if command -v sqlite3 >/dev/null; then
     answer_box "Unsaved Changes" n
     wait_for documents "$left"
   done
+fi
+
+# A copy of mine.mwr reached through a relative link, link.mwr -> real/x.mwr, which a sqlite3
+# shell on real/x.mwr was killed in, part-way through a change: its journal lies beside
+# real/x.mwr, and the file's pages hold a recipe it never committed. File > Import of
+# link.mwr says that change is unfinished, as of the file's own path, and leaves the file,
+# the journal and the link as they were.
+if command -v sqlite3 >/dev/null; then
+  mkdir "$tmp/real"
+  cp "$file" "$tmp/real/x.mwr"
+  ln -s real/x.mwr "$tmp/link.mwr"
+  mkfifo "$tmp/killed.in"
+  sqlite3 -batch "$tmp/real/x.mwr" <"$tmp/killed.in" >"$tmp/killed.out" 2>&1 &
+  shell_pid=$!
+  more_cleanup() { kill "$shell_pid" 2>/dev/null || true; }
+  exec 8>"$tmp/killed.in"
+  echo "PRAGMA cache_size = 1; BEGIN; INSERT INTO RECIPES (NAME) VALUES ('Never Committed');
+        UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Never Committed'; SELECT 'spilled';" >&8
+  until_ok "$limit" grep -qx spilled "$tmp/killed.out" || fail "the shell did not change real/x.mwr: $(cat "$tmp/killed.out")"
+  kill -9 "$shell_pid"
+  wait "$shell_pid" 2>/dev/null || true # killed, as it says
+  exec 8>&-
+  [ -s "$tmp/real/x.mwr-journal" ] || fail "the killed shell left no journal"
+  left=$(cd "$tmp" && md5sum real/* && readlink link.mwr)
+  focus_main
+  menu f mnuFile i
+  wait_dialog QFileDialog "Import Recipes"
+  type_text "$tmp/link.mwr"
+  xdotool key Return
+  wait_dialog "" Error
+  is dlg.text "Could not read \"$tmp/link.mwr\": another program's last change to that file is unfinished. Open it in that program, or in SQLite, and try again." \
+    || fail "the import through the link ended in: $(value dlg.title) $(value dlg.text)"
+  shot 06-import-through-a-link
+  xdotool key Return
+  until_closed
+  [ "$(cd "$tmp" && md5sum real/* && readlink link.mwr)" = "$left" ] || fail "the import changed what lay beside the file"
 fi
 
 menu f mnuFile i
