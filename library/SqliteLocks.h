@@ -17,6 +17,7 @@
 // closes it. A checkpoint copies pages of the log into the file only while it holds the
 // first read mark (byte 123) write-locked.
 #include "platform/FileDescriptor.h"
+#include "platform/SqliteLockBytes.h"
 
 #include <QByteArray>
 
@@ -25,11 +26,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-constexpr off_t kSqlitePendingByte = 0x40000000;
-constexpr off_t kSqliteReservedByte = kSqlitePendingByte + 1;
-constexpr off_t kSqliteSharedFirst = kSqlitePendingByte + 2;
-constexpr off_t kSqliteSharedBytes = 510;
-constexpr off_t kSqliteLockBytes = 512;
 constexpr off_t kLogLocksStart = 120;
 constexpr off_t kLogFirstReadMark = 123;
 constexpr off_t kLogLockBytes = 9; // the eight locks and the byte every connection holds
