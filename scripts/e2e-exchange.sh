@@ -295,8 +295,11 @@ late_click_ready() {
   late_at=$(value "doc$1.at.txtName")
 }
 # late_clicks DOC: while the program waits, the pointer back on that Beer Name, a double-click
-# there, 1.2 s later a click and then "k", none of it handled meanwhile.
+# there, 1.2 s later a click and then "k", none of it handled meanwhile. The window manager
+# has given the main window back the keys the dialog before took, as before the keys typed
+# while the program waits (typed_while_waiting).
 late_clicks() {
+  focus_main
   late_before=$(value clicks)
   xdotool mousemove "${late_at%,*}" "$((${late_at#*,} + 1))" mousemove "${late_at%,*}" "${late_at#*,}" \
     mousedown 1 mouseup 1 mousedown 1 mouseup 1
@@ -309,7 +312,7 @@ late_clicks() {
 }
 # late_clicks_handled DOC: the three clicks are in, and Beer Name reads "ab hijk".
 late_clicks_handled() {
-  until_ok "$limit" clicks_in $((late_before + 3)) || fail "the clicks made while the program waited were lost"
+  until_ok "$limit" clicks_in $((late_before + 3)) || fail "the clicks made while the program waited were lost: $(value clicks) clicks, $late_before before them"
   wait_change "doc$1.txtName" "ab hij"
   is "doc$1.txtName" "ab hijk" \
     || fail "a double-click and a click 1.2 s later, made while the program waited, left Beer Name reading '$(value "doc$1.txtName")'"
