@@ -298,12 +298,17 @@ late_click_ready() {
 # late_clicks DOC: while the program waits, the pointer back on that Beer Name, a double-click
 # there, 1.2 s later a click and then "k", none of it handled meanwhile. The window manager
 # has given the main window back the keys the dialog before took, as before the keys typed
-# while the program waits (typed_while_waiting).
+# while the program waits (typed_while_waiting). The double-click's clicks come 120 ms apart,
+# as a hand makes them: openbox takes each press on a window before the window does (it
+# focuses and raises the window) and then lets it through, and a second press sent within the
+# same millisecond met the pointer still held for the first; on a loaded machine such a press
+# and its release now and then never reached the program.
 late_clicks() {
   focus_main
   late_before=$(value clicks)
+  late_doubles=$(value doubleClicks)
   xdotool mousemove "${late_at%,*}" "$((${late_at#*,} + 1))" mousemove "${late_at%,*}" "${late_at#*,}" \
-    mousedown 1 mouseup 1 mousedown 1 mouseup 1
+    click --repeat 2 --delay 120 1
   sleep 1.2 # the brewer's pause, which the X server stamps into the click's time
   xdotool mousedown 1 mouseup 1
   wm_caught_up
@@ -311,9 +316,12 @@ late_clicks() {
   next_change
   is busy 1 && is "doc$1.txtName" "ab hij" || fail "the clicks or the letter were handled while the program waited"
 }
-# late_clicks_handled DOC: the three clicks are in, and Beer Name reads "ab hijk".
+# late_clicks_handled DOC: the three clicks are in, the first two as one double-click, and Beer
+# Name reads "ab hijk".
 late_clicks_handled() {
   until_ok "$limit" clicks_in $((late_before + 3)) || fail "the clicks made while the program waited were lost: $(value clicks) clicks, $late_before before them"
+  is doubleClicks $((late_doubles + 1)) \
+    || fail "the double-click made while the program waited came as $(($(value doubleClicks) - late_doubles)) double-clicks"
   wait_change "doc$1.txtName" "ab hij"
   is "doc$1.txtName" "ab hijk" \
     || fail "a double-click and a click 1.2 s later, made while the program waited, left Beer Name reading '$(value "doc$1.txtName")'"

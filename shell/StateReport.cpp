@@ -68,6 +68,13 @@ bool IsClick(QObject *watched, QEvent *event)
     return event->type() == QEvent::MouseButtonPress && watched->isWindowType();
 }
 
+// The double-clicks the program has taken a pair of presses for, so a script can tell a
+// double-click from two clicks, which a text box answers alike where nothing is selected.
+bool IsDoubleClick(QObject *watched, QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonDblClick && watched->isWindowType();
+}
+
 // The transfers' progress windows shown: a script cannot catch one while it shows, as the
 // program reports only when it waits for input.
 bool IsProgressShown(QObject *watched, QEvent *event)
@@ -76,6 +83,7 @@ bool IsProgressShown(QObject *watched, QEvent *event)
 }
 
 QPointer<EventCounter> s_clicks;
+QPointer<EventCounter> s_doubleClicks;
 QPointer<EventCounter> s_progressShown;
 
 // Whether the pop-up in front has the keyboard at the X server. The toolkit counts a
@@ -266,6 +274,7 @@ QString ReportText(const frmMain *main)
     QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->SplashDone() && MainDatabase()));
     text += ReportLine(QStringLiteral("drag"), ReportFlag(DragScope::Any()));
     text += ReportLine(QStringLiteral("clicks"), QString::number(s_clicks ? s_clicks->Count() : 0));
+    text += ReportLine(QStringLiteral("doubleClicks"), QString::number(s_doubleClicks ? s_doubleClicks->Count() : 0));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
     text += ReportLine(QStringLiteral("busy"), ReportFlag(BusyWaiting()));
@@ -332,8 +341,10 @@ void InstallStateReport(frmMain *main)
         int eventsSeen = 0;
     };
     s_clicks = new EventCounter(main, IsClick);
+    s_doubleClicks = new EventCounter(main, IsDoubleClick);
     s_progressShown = new EventCounter(main, IsProgressShown);
     qApp->installEventFilter(s_clicks);
+    qApp->installEventFilter(s_doubleClicks);
     qApp->installEventFilter(s_progressShown);
     static PopupKeyboard *const popupKeyboard = [] {
         auto *filter = new PopupKeyboard;
