@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -68,11 +69,14 @@ bool IsClick(QObject *watched, QEvent *event)
     return event->type() == QEvent::MouseButtonPress && watched->isWindowType();
 }
 
-// The double-clicks the program has taken a pair of presses for, so a script can tell a
+// The double-clicks the main window has taken a pair of presses for, so a script can tell a
 // double-click from two clicks, which a text box answers alike where nothing is selected.
+// The dialogs' are left out: two quick answers at one place in two boxes make one too.
+QPointer<QWidget> s_countedMain;
 bool IsDoubleClick(QObject *watched, QEvent *event)
 {
-    return event->type() == QEvent::MouseButtonDblClick && watched->isWindowType();
+    return event->type() == QEvent::MouseButtonDblClick && s_countedMain
+           && watched == s_countedMain->windowHandle();
 }
 
 // The transfers' progress windows shown: a script cannot catch one while it shows, as the
@@ -341,6 +345,7 @@ void InstallStateReport(frmMain *main)
         int eventsSeen = 0;
     };
     s_clicks = new EventCounter(main, IsClick);
+    s_countedMain = main;
     s_doubleClicks = new EventCounter(main, IsDoubleClick);
     s_progressShown = new EventCounter(main, IsProgressShown);
     qApp->installEventFilter(s_clicks);
