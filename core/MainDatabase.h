@@ -3,6 +3,8 @@
 // at start-up, registers it here and clears it again when it closes it.
 #include "core/ProgramWide.h"
 
+#include <QString>
+
 class Database;
 
 // The open main database while the program runs; nullptr before start-up and after shut-down.
@@ -14,3 +16,10 @@ inline void SetMainDatabase(Database *db)
 {
     ProgramWide<Database>::Set(db);
 }
+
+// The file at path is the open main database's (a link followed, another hard link alike:
+// told by device and inode). No command takes it as a file of its own, to read, write,
+// replace or rename over: the program holds it for itself alone (platform/HeldFiles.h).
+bool IsMainDatabaseFile(const QString &path);
+// Why such a file is refused: "It is the recipe database."
+QString MainDatabaseRefusal();

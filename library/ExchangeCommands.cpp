@@ -29,8 +29,6 @@
 
 #include <optional>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kError = QStringLiteral("Error");
@@ -108,15 +106,6 @@ QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
     return path;
 }
 
-// The file at path is the one at other (a link is followed).
-bool IsFileAt(const QString &path, const QString &other)
-{
-    struct stat a {
-    }, b{};
-    return !other.isEmpty() && ::stat(QFile::encodeName(path).constData(), &a) == 0
-           && ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 } // namespace
 
 ExchangeSteps ExchangeDialogSteps(QWidget *parent)
@@ -152,7 +141,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     for (int attempt = 1;; ++attempt) {
         std::optional<ExportWorkingFile> working(std::in_place, target);
         if (NamesFileAt(working->folder(), target, main.path()))
-            throw ExchangeFileError(target.filePath(), QStringLiteral("It is the recipe database."));
+            throw ExchangeFileError(target.filePath(), MainDatabaseRefusal());
         std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
         held->RefuseUnwritable(append);
         // Appending reads the older file, which must be an exchange file; replacing does not.
@@ -228,6 +217,11 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
+    // Refused before it is offered for replacing.
+    if (main->isFile(path)) {
+        MsgBox(NotRecognizedText(path, MainDatabaseRefusal()), vbOKOnly, kError);
+        return {};
+    }
     if (!choice->Append && QFileInfo::exists(path)
         && MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                   vbYesNo + vbExclamation + vbDefaultButton2, request.caption)
@@ -257,10 +251,10 @@ ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)
     Database *main = OpenMainDatabase();
     if (main == nullptr)
         return outcome;
-    // Never opened: a process that closes a descriptor of a file ends its own SQLite locks
-    // of it, and the main database is held by them.
-    if (IsFileAt(path, main->path())) {
-        MsgBox(NotRecognizedText(path, QStringLiteral("It is the recipe database.")), vbOKOnly, kError);
+    // Never opened as an exchange file: it is the program's alone (HeldFiles.h), whatever
+    // name leads to it.
+    if (main->isFile(path)) {
+        MsgBox(NotRecognizedText(path, MainDatabaseRefusal()), vbOKOnly, kError);
         return outcome;
     }
     std::optional<Database> file;

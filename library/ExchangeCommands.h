@@ -81,7 +81,8 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 // leads into no folder, names no plain file the brewer may write (ExportTarget.h), the
 // file cannot be written, another export or a SQLite program changing it, or having it
 // open in WAL mode, holds it past the wait, another program kept changing it, or another
-// program's change of it is unfinished (a journal, or a log holding changes, beside it);
+// program's change of it is unfinished (a journal SQLite would roll back, or a log holding
+// committed changes the file lacks, beside it);
 // the file at path is unchanged then. An append whose file another program changed while
 // it wrote goes again on the file now there, asking its name questions again.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

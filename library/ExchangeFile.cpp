@@ -1,6 +1,7 @@
 #include "library/ExchangeFile.h"
 
 #include "library/SqliteReading.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
 #include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
@@ -296,10 +297,20 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
                                         : NotAFileText(0));
     if (info.size() > ExchangeFileMaxBytes)
         RefuseFile(path, QStringLiteral("The file is too large."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by the name SQLite gives it, beside which it keeps its journal and log.
+    const SqliteFileName named = SqliteNameOf(path);
+    if (named.Folder.get() < 0)
+        RefuseFile(path, named.Error == ENOENT || named.Error == ENOTDIR
+                             ? QStringLiteral("There is no such file.")
+                             : QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(named.Error)));
+    const FileDescriptor fd(
+        ::openat(named.Folder.get(), named.Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(errno)));
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
-    ReadAsSqliteReader(file.handle(), AT_FDCWD, QFile::encodeName(info.absoluteFilePath()), path, [&] {
+    ReadAsSqliteReader(fd.get(), named.Folder.get(), named.Name, path, [&] {
         if (!file.seek(0))
             RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
         ReadOpenExchangeFile(file, path, read);

@@ -20,8 +20,8 @@
 // "<file>": ' or 'Could not read "<file>": ': "that file is in use by another program. Try
 // again once that program is done with it." (a program is in the file, or inside a change
 // of it), and "another program's last change to that file is unfinished. Open it in that
-// program, or in SQLite, and try again." (its journal, or a log holding changes, lies
-// beside the file with no program in it).
+// program, or in SQLite, and try again." (its journal, or a log holding committed changes
+// the file lacks, lies beside the file with no program in it).
 QString InUseReason();
 QString UnfinishedReason();
 

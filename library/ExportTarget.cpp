@@ -69,29 +69,31 @@ enum class Sqlite { Quiet, Changing, Unfinished };
 // the log's shared memory, or where the file is in WAL mode any lock of the file, which it
 // takes before it opens the log and holds until it closes it: whether it only reads or changes the file, its log would
 // stay beside a new file, and SQLite would lay its pages over the new file); a change left
-// unfinished (a journal beside it, or a log holding changes, no one in the file: looked at
-// twice, so that a change that ended and a next one that began in between are not taken
-// for one; or a journal without its file) or nothing.
+// unfinished (a journal beside it, or a log holding committed changes the file lacks, no
+// one in the file: looked at twice, so that a change that ended and a next one that began
+// in between are not taken for one; or either without its file) or nothing.
 Sqlite SqliteState(int fd, int folder, const QByteArray &name)
 {
     if (OthersInLog(folder, name))
         return Sqlite::Changing;
     if (fd < 0)
-        return JournalBeside(folder, name) ? Sqlite::Unfinished : Sqlite::Quiet;
+        return JournalBeside(fd, folder, name) ? Sqlite::Unfinished : Sqlite::Quiet;
     if (OthersSqliteLock(fd, F_RDLCK).value_or(false)
         || (InWalMode(fd, folder, name) && OthersSqliteLock(fd, F_WRLCK).value_or(false)))
         return Sqlite::Changing;
-    if (!JournalBeside(folder, name))
+    if (!JournalBeside(fd, folder, name))
         return Sqlite::Quiet;
     if (OthersSqliteLock(fd, F_WRLCK).value_or(true))
         return Sqlite::Changing;
-    return JournalBeside(folder, name) && !OthersSqliteLock(fd, F_RDLCK).value_or(true) ? Sqlite::Unfinished
-                                                                                        : Sqlite::Changing;
+    return JournalBeside(fd, folder, name) && !OthersSqliteLock(fd, F_RDLCK).value_or(true) ? Sqlite::Unfinished
+                                                                                            : Sqlite::Changing;
 }
 
 // Removes what a program in WAL mode left beside the file name where none is in it and its
-// log holds no change (a program killed after it read the file leaves both): SQLite would
-// take them for the new file's own. A log holding changes is refused before (JournalBeside).
+// log holds nothing the file lacks (a program killed after it read the file, or inside a
+// change it never committed, or one that kept its log as it ended): SQLite would take them
+// for the new file's own. A log holding changes the file lacks is refused before
+// (JournalBeside).
 void RemoveIdleLog(int folder, const QByteArray &name)
 {
     for (const char *suffix : {"-wal", "-shm"}) {

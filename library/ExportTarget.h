@@ -42,12 +42,12 @@
 // first read until it closes the file, and its read lock of the file, taken just before it
 // opens the log, for as long as it has the log open. SQLite finds both by the file's name and lays the
 // log's pages over whatever file has it, so the export waits for such a program as for
-// another export, whether it reads or changes the file, and refuses a log holding changes
-// with no one in it as a change left unfinished. From its last look to the rename it holds
-// SQLite's pending lock of the file, so no SQLite program begins to read it then; an empty
-// log and shared memory left beside it then go, and a file in WAL mode is set to rollback
-// mode just before the rename (LeaveWalMode), and back where the new file then does not
-// take its place.
+// another export, whether it reads or changes the file, and refuses a log holding committed
+// changes the file lacks (SqliteLog.h) with no one in it as a change left unfinished. From
+// its last look to the rename it holds SQLite's pending lock of the file, so no SQLite
+// program begins to read it then; a log holding nothing the file lacks and shared memory
+// left beside it then go, and a file in WAL mode is set to rollback mode just before the
+// rename (LeaveWalMode), and back where the new file then does not take its place.
 //
 // Where there is no such file to lock (none under the name yet, one this user may only
 // read, a file system without locks), the exports of this machine take turns by a mutex

@@ -1,8 +1,8 @@
 #include "library/SqliteLocks.h"
 
-#include <algorithm>
+#include "library/SqliteLog.h"
+
 #include <cerrno>
-#include <initializer_list>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,33 +73,34 @@ bool InWalMode(int fd, int folder, const QByteArray &name)
 
 namespace {
 
-// The file name in folder begins with one of the headers (as many bytes as the first has)
-// and is longer than least; unreadable, only by its size.
-bool BeginsWith(int folder, const QByteArray &name, std::initializer_list<QByteArray> headers, qint64 least)
+// The file name in folder is not empty and begins with header; unreadable, only by its
+// size.
+bool BeginsWith(int folder, const QByteArray &name, const QByteArray &header)
 {
     struct stat info {
     };
-    if (::fstatat(folder, name.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode) || info.st_size <= least)
+    if (::fstatat(folder, name.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
         return false;
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
         return true;
-    QByteArray begin(headers.begin()->size(), '\0');
-    const bool read = ::pread(fd, begin.data(), size_t(begin.size()), 0) == ssize_t(begin.size());
-    ::close(fd);
-    return read && std::find(headers.begin(), headers.end(), begin) != headers.end();
+    QByteArray begin(header.size(), '\0');
+    return ::pread(fd.get(), begin.data(), size_t(begin.size()), 0) == ssize_t(begin.size()) && begin == header;
 }
 
 } // namespace
 
-bool JournalBeside(int folder, const QByteArray &name)
+bool MarkedJournalBeside(int folder, const QByteArray &name)
 {
-    // SQLite plays back only a journal that begins with its header's mark, and a log beyond
-    // its header of 32 bytes; it leaves a finished journal empty, or with its header zeroed.
-    static const QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
-    static const QByteArray logs[] = {QByteArray::fromHex("377f0682"), QByteArray::fromHex("377f0683")};
-    return BeginsWith(folder, name + "-journal", {journal}, 0)
-           || BeginsWith(folder, name + "-wal", {logs[0], logs[1]}, 32);
+    // SQLite plays back only a journal that begins with its header's mark; it leaves a
+    // finished journal empty, or with its header zeroed.
+    static const QByteArray mark = QByteArray::fromHex("d9d505f920a163d7");
+    return BeginsWith(folder, name + "-journal", mark);
+}
+
+bool JournalBeside(int fd, int folder, const QByteArray &name)
+{
+    return MarkedJournalBeside(folder, name) || LogHoldsChanges(fd, folder, name);
 }
 
 bool UnchangedSince(const struct stat &was, const struct stat &is)

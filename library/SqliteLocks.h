@@ -17,6 +17,7 @@
 // closes it. A checkpoint copies pages of the log into the file only while it holds the
 // first read mark (byte 123) write-locked.
 #include "platform/FileDescriptor.h"
+#include "platform/SqliteLockBytes.h"
 
 #include <QByteArray>
 
@@ -25,11 +26,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-constexpr off_t kSqlitePendingByte = 0x40000000;
-constexpr off_t kSqliteReservedByte = kSqlitePendingByte + 1;
-constexpr off_t kSqliteSharedFirst = kSqlitePendingByte + 2;
-constexpr off_t kSqliteSharedBytes = 510;
-constexpr off_t kSqliteLockBytes = 512;
 constexpr off_t kLogLocksStart = 120;
 constexpr off_t kLogFirstReadMark = 123;
 constexpr off_t kLogLockBytes = 9; // the eight locks and the byte every connection holds
@@ -67,11 +63,17 @@ bool WalHeader(int fd);
 bool InWalMode(int fd, int folder, const QByteArray &name);
 
 // A change another SQLite program began in the file name (in folder, as openat() takes
-// them) has left its rollback journal beside it, begun (SQLite rolls such a journal back
-// into the file when it next opens it by name, unless the program is still in it), or its
-// write-ahead log, holding changes. An empty journal or log, or a journal whose header is
-// zeroed, holds none.
-bool JournalBeside(int folder, const QByteArray &name);
+// them) has left its rollback journal beside it, begun: one that begins with SQLite's
+// mark, which SQLite rolls back into the file when it next opens it by name, unless the
+// program is still in it. An empty journal, or one whose header is zeroed (what a program
+// that keeps its journal leaves, and one inside a change before it syncs), it leaves as it
+// is.
+bool MarkedJournalBeside(int folder, const QByteArray &name);
+// Such a journal, or a write-ahead log beside the file holding what the file open at fd
+// lacks (SqliteLog.h: committed changes not yet put into the file; fd -1 where no file has
+// the name): what SQLite would take into the file as it next opens it by name, with no
+// program in it. A log holding nothing the file lacks leaves the file to be read as it is.
+bool JournalBeside(int fd, int folder, const QByteArray &name);
 
 // The same file, and neither written, truncated, linked, nor given other permissions or
 // owners since: each of those sets its change time. The system stamps times by its clock

@@ -4,6 +4,11 @@
 #include "library/ExportWorkingFile.h"
 #include "library/SqliteLocks.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -58,13 +63,14 @@ private:
     int m_fd;
 };
 
-// A journal begun beside the file open at fd with no program holding the reserved lock,
-// looked at twice, so that a change that ended and the next that began in between are not
-// taken for one.
+// A journal begun beside the file open at fd (in rollback mode) with no program holding the
+// reserved lock, looked at twice, so that a change that ended and the next that began in
+// between are not taken for one. A program inside its change holds that lock (whatever its
+// journal shows: with synchronous off its journal bears the mark from the start).
 bool HotJournal(int fd, int folder, const QByteArray &name)
 {
     for (int look = 0; look < 2; ++look)
-        if (!JournalBeside(folder, name) || OthersLock(fd, kSqliteReservedByte, 1, F_WRLCK).value_or(true))
+        if (!MarkedJournalBeside(folder, name) || OthersLock(fd, kSqliteReservedByte, 1, F_WRLCK).value_or(true))
             return false;
     return true;
 }
@@ -136,7 +142,7 @@ bool TryRead(int fd, int folder, const QByteArray &name, const QString &path, co
         return false;
     if (lock == ByteLock::NoLocks) {
         // Its pages may be half written, and nothing tells whether a program is in it.
-        if (JournalBeside(folder, name))
+        if (JournalBeside(fd, folder, name))
             RefuseUnfinished(path);
         read();
         return true;
@@ -157,17 +163,17 @@ bool TryRead(int fd, int folder, const QByteArray &name, const QString &path, co
         read();
         return true;
     }
-    if (JournalBeside(folder, name)) {
+    // No one in the log: a program that comes while it is looked at and the file read could
+    // write its log, or put it into the file. Where the shared memory is there, the first
+    // read mark keeps it from the file; the look after the read sees what it did.
+    const Seen before = Look(fd, folder, name);
+    if (JournalBeside(fd, folder, name)) {
         if (OthersInLog(folder, name))
             return false; // a program came into it meanwhile
         RefuseUnfinished(path);
     }
-    // No one in the log: a program that comes while the file is read could put its log into
-    // the file. Where the shared memory is there, the first read mark keeps it out;
-    // otherwise the look after the read sees it.
     if (shm.get() >= 0 && SetByteLocks(shm.get(), kLogFirstReadMark, 1, F_RDLCK) == ByteLock::HeldByAnother)
         return false;
-    const Seen before = Look(fd, folder, name);
     read();
     // Asked through the descriptor that holds the read mark, which its own lock does not meet;
     // shared memory made meanwhile is seen as a change.
@@ -175,6 +181,23 @@ bool TryRead(int fd, int folder, const QByteArray &name, const QString &path, co
 }
 
 } // namespace
+
+SqliteFileName SqliteNameOf(const QString &path)
+{
+    SqliteFileName named;
+    char real[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), real) == nullptr) {
+        named.Error = errno;
+        return named;
+    }
+    const QByteArray resolved(real);
+    const qsizetype slash = resolved.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArrayLiteral("/") : resolved.left(slash);
+    named.Folder.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    named.Error = named.Folder.get() < 0 ? errno : 0;
+    named.Name = resolved.mid(slash + 1);
+    return named;
+}
 
 void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QString &path,
                         const std::function<void()> &read)

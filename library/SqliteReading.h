@@ -15,23 +15,40 @@
 // program is in the log, the first read mark of the shared memory read-locked, which keeps
 // every checkpoint out of the file; the file is read there only where the log holds
 // nothing the file lacks (the wal-index header's last frame is the last one put into the
-// file). Where no program is in the log, a log holding changes is a change left
-// unfinished; otherwise the file is read and then checked: no program came into the log
-// and the file and what lies beside it are unchanged (a program that came meanwhile could
-// not remove its log and shared memory while the file is held), else it is read again.
+// file). Where no program is in the log, it is read as SQLite recovers it (SqliteLog.h): a
+// log holding committed changes the file lacks is a change left unfinished; one holding
+// nothing the file lacks (no frame committed, or every committed page in the file) leaves
+// the file to be read as it is, and then checked: no program came into the log and the file
+// and what lies beside it are unchanged (a program that came meanwhile could not remove its
+// log and shared memory while the file is held), else it is read again.
 //
 // A program writing the file, or working in its log, is waited for (ExchangeWait.h); past
 // the bound the read is refused in the in-use words. Where the file system has no locks,
-// or a share refuses every lock, the file is read as it lies, a journal or log holding
-// changes refused.
+// or a share refuses every lock, the file is read as it lies, a journal SQLite would roll
+// back or a log holding changes the file lacks refused.
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
+// Where SQLite finds the file at path and what it keeps beside it: it follows every link of
+// a path as it opens a file, so the journal, log and shared memory lie beside the file the
+// links lead to, in that file's folder, never beside a link. The folder, open for naming
+// files in it, and the file's name there; no folder (-1) where the path leads to no file,
+// and the system's error why.
+struct SqliteFileName {
+    FileDescriptor Folder;
+    QByteArray Name;
+    int Error = 0;
+};
+SqliteFileName SqliteNameOf(const QString &path);
+
 // Reads the file open at fd (read-only will do), named name in folder (as openat() takes
-// them; path names it in refusals), by calling read, which reads it whole from its start,
-// under the locks above; read may be called again where what it read cannot be trusted.
+// them, as SqliteNameOf gives them; path names it in refusals), by calling read, which
+// reads it whole from its start, under the locks above; read may be called again where
+// what it read cannot be trusted.
 // Raises as CannotReadExchangeFile, with UnfinishedReason() or, past the wait's bound,
 // InUseReason().
 void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QString &path,

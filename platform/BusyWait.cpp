@@ -120,9 +120,18 @@ void HandOnHeldInput()
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     if (BusyWaiting() || dispatcher == nullptr)
         return;
-    const bool kept = HandBackKeptInput();
-    if (!std::exchange(g_held, false) && !kept)
+    // Through the keep, which hands a click back as the click it was, also where it came
+    // seconds after a double-click at the same place.
+    KeepHeldInput();
+    g_held = false;
+    if (!HandBackKeptInput())
         return;
+    // The rest of it, and what comes meanwhile, waits, the windows painting.
+    for (int due = KeptInputDueIn(); due > 0; due = KeptInputDueIn()) {
+        BusyWait(due);
+        g_held = false;
+        HandBackKeptInput();
+    }
     // The window system's input is taken in by one turn that may take input and handed to
     // the windows by the next, and what a turn handles may leave more for the next: until a
     // turn finds nothing (a bound for a timer that is always due).

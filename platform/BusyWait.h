@@ -19,7 +19,10 @@ void BusyPaint();
 // made in. Held input waits until the window system next sends something, and the first
 // event loop that takes input then, a box's among them, gets it and drops what is aimed at
 // the windows the box blocks: the work that held it hands it on as it ends, before any box
-// of its own. Nothing while the work is still under way (BusyWaiting()).
+// of its own. Nothing while the work is still under way (BusyWaiting()). A click made seconds
+// after a double-click at the same place, and what followed it, waits until the double-clicked
+// box takes it for a click rather than a third one (platform/KeptInput.h): the hand-on returns
+// once all of it is handled.
 void HandOnHeldInput();
 // Keeps the input held since the last hand-on off the event loop of a box about to show while
 // the work that held it is under way (a question of a transfer, a box after it), which would

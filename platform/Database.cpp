@@ -1,10 +1,12 @@
 #include "platform/Database.h"
 
+#include "platform/HeldFiles.h"
 #include "platform/RemovedFolders.h"
 #include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <sqlite3.h>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +42,16 @@ std::optional<QString> movedFileMessage(int rc, const QString &file)
     return QFileInfo::exists(file)
                ? QStringLiteral("The file \"%1\" was replaced by another file.").arg(PrintableText(file))
                : QStringLiteral("The file \"%1\" no longer exists.").arg(PrintableText(file));
+}
+
+// A write refused where this process's hold of a file opened for it alone is lost (a file
+// system without locks of the open file description, HeldFiles.h): another program may
+// have changed the file since, and a write from the cache would damage what it did.
+QString holdLostText(const QString &file)
+{
+    return QStringLiteral("The file \"%1\" is no longer locked for Maltwright alone: another program may have "
+                          "changed it since, so nothing was written to it. Close Maltwright and start it again.")
+        .arg(PrintableText(file));
 }
 
 // A file SQLite could not open for want of a descriptor, said so: its own words ("unable to
@@ -73,6 +87,15 @@ QString sqliteMessage(sqlite3 *db, int rc)
 QString source(const char *cls, const char *member)
 {
     return QString::fromLatin1(cls) + '.' + QString::fromLatin1(member);
+}
+
+// Raises where the hold of the connection's file is lost.
+void requireHold(sqlite3 *db, const FileHold &hold, const char *cls, const char *member)
+{
+    if (hold.StillHeld())
+        return;
+    const char *file = sqlite3_db_filename(db, "main");
+    throw DbError(SQLITE_IOERR_LOCK, source(cls, member), holdLostText(QString::fromUtf8(file ? file : "")));
 }
 
 // A shortened statement text for error messages.
@@ -283,8 +306,9 @@ struct StatementCache {
     }
 };
 
-Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, bool checksFile, std::weak_ptr<StatementCache> cache)
-    : m_db(db), m_stmt(stmt), m_cache(std::move(cache)), m_checksFile(checksFile)
+Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, std::shared_ptr<const FileHold> hold,
+                     std::weak_ptr<StatementCache> cache)
+    : m_db(db), m_stmt(stmt), m_cache(std::move(cache)), m_hold(std::move(hold))
 {}
 
 void Statement::release()
@@ -310,7 +334,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_cache = std::move(other.m_cache);
-        m_checksFile = std::exchange(other.m_checksFile, false);
+        m_hold = std::move(other.m_hold);
         m_stepped = std::exchange(other.m_stepped, false);
         m_done = std::exchange(other.m_done, false);
         m_hasRow = std::exchange(other.m_hasRow, false);
@@ -469,8 +493,7 @@ bool Statement::next()
         throw DbError(SQLITE_MISUSE, source("Statement", "next"), QStringLiteral("statement not prepared"));
     if (m_done)
         return false;
-    if (!m_stepped && m_checksFile && !sqlite3_stmt_readonly(m_stmt)
-        && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE)
+    if (!m_stepped && m_hold && !sqlite3_stmt_readonly(m_stmt) && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE)
         checkFileInPlace();
     m_stepped = true;
     const int rc = sqlite3_step(m_stmt);
@@ -490,12 +513,15 @@ bool Statement::next()
 // SQLite checks that its file is still where it opened it only as it opens a journal, and a
 // connection that keeps its locks keeps its journal open after its first write: without
 // this check every later write would go into a file that no name leads to any more (its
-// folder removed, the file removed or replaced), to be lost when the program ends.
+// folder removed, the file removed or replaced), to be lost when the program ends. Nor does
+// such a connection look at the file before it writes from its cache: where its locks are
+// gone, another program may have changed the file meanwhile.
 void Statement::checkFileInPlace() const
 {
     int moved = 0;
     if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
         fail(SQLITE_READONLY_DBMOVED, "next", QString());
+    requireHold(m_db, *m_hold, "Statement", "next");
 }
 
 int Statement::run()
@@ -677,6 +703,9 @@ Database Database::open(const QString &path, Mode mode)
     if (mode == Mode::Memory)
         flags |= SQLITE_OPEN_MEMORY;
 
+    // Held from before SQLite's first lock of it, so that every lock of it is of the hold's
+    // kind; let go after the connection (declared before it).
+    std::shared_ptr<FileHold> hold;
     Database db;
     db.m_path = mode == Mode::Memory ? QString() : QFileInfo(path).absoluteFilePath();
     // SQLite takes an empty file for a new database and writes a header into it: opening
@@ -696,6 +725,8 @@ Database Database::open(const QString &path, Mode mode)
     if (const int rc = ConfigureTemporaryFiles(); rc != SQLITE_OK)
         throw DbError(rc, source("Database", member),
                       QStringLiteral("SQLite cannot be set up: ") + QString::fromUtf8(sqlite3_errstr(rc)));
+    if (mode == Mode::Exclusive)
+        hold = FileHold::Take(db.m_path);
     const int rc = sqlite3_open_v2(file.constData(), &db.m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString message = sqliteMessage(db.m_db, rc);
@@ -717,7 +748,11 @@ Database Database::open(const QString &path, Mode mode)
         // other process can read or write the file until this connection closes.
         db.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         db.exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT;"));
-        db.m_checksFile = true;
+        // Another file put at the path since it was looked at is not held.
+        if (!hold)
+            db.fail(SQLITE_IOERR_LOCK, member, holdLostText(db.m_path));
+        requireHold(db.m_db, *hold, "Database", member);
+        db.m_hold = std::move(hold);
     }
     return db;
 }
@@ -759,7 +794,7 @@ Database &Database::operator=(Database &&other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_cache = std::move(other.m_cache);
         m_path = std::move(other.m_path);
-        m_checksFile = std::exchange(other.m_checksFile, false);
+        m_hold = std::move(other.m_hold);
         m_transactionDepth = std::exchange(other.m_transactionDepth, 0);
     }
     return *this;
@@ -778,6 +813,7 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_hold.reset();
     m_transactionDepth = 0;
 }
 
@@ -787,6 +823,17 @@ void Database::fail(int rc, const char *member, const QString &detail) const
     if (!detail.isEmpty())
         message = detail;
     throw DbError(rc, source("Database", member), message);
+}
+
+bool Database::isFile(const QString &path) const
+{
+    if (m_hold)
+        return m_hold->IsFileAt(path);
+    struct stat own {
+    }, other{};
+    return !m_path.isEmpty() && !path.isEmpty() && ::stat(QFile::encodeName(m_path).constData(), &own) == 0
+           && ::stat(QFile::encodeName(path).constData(), &other) == 0 && own.st_dev == other.st_dev
+           && own.st_ino == other.st_ino;
 }
 
 bool Database::isReadOnly() const
@@ -822,7 +869,7 @@ void Database::exec(const QString &sql)
         }
         if (!stmt) // only blanks or comments were left
             continue;
-        Statement s(m_db, stmt, m_checksFile);
+        Statement s(m_db, stmt, m_hold);
         s.run();
     }
 }
@@ -835,7 +882,7 @@ Statement Database::prepare(const QString &sql)
     if (!m_cache)
         m_cache = std::make_shared<StatementCache>();
     if (sqlite3_stmt *cached = m_cache->Take(text))
-        return Statement(m_db, cached, m_checksFile, m_cache);
+        return Statement(m_db, cached, m_hold, m_cache);
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
@@ -844,7 +891,7 @@ Statement Database::prepare(const QString &sql)
                       excerpt(sql));
     if (!stmt)
         throw DbError(SQLITE_MISUSE, source("Database", "prepare"), QStringLiteral("no statement"), excerpt(sql));
-    Statement s(m_db, stmt, m_checksFile, m_cache);
+    Statement s(m_db, stmt, m_hold, m_cache);
     // One statement per prepare: a second one would silently be ignored.
     const char *end = text.constData() + text.size();
     if (tail && tail < end) {
@@ -946,6 +993,8 @@ void Transaction::end(bool commit)
     if (m_savepoint.isEmpty()) {
         if (commit) {
             try {
+                if (m_db.m_hold)
+                    requireHold(m_db.m_db, *m_db.m_hold, "Transaction", "commit");
                 m_db.exec(QStringLiteral("COMMIT"));
             } catch (...) {
                 if (m_db.inTransaction())

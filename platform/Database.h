@@ -37,6 +37,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct StatementCache;
+class FileHold;
 
 // A failing SQLite call. number() is SQLite's extended result code. description() says
 // in words what failed (SQLite's message; "The disk is full." for a full disk, or
@@ -44,7 +45,9 @@ struct StatementCache;
 // 'The folder "<path>" no longer exists.' when the database's folder was removed while it
 // was open: platform/RemovedFolders.h; 'The file "<path>" no longer exists.' or 'The file
 // "<path>" was replaced by another file.' when a write finds the file open no longer at its
-// path, SQLITE_READONLY_DBMOVED) and is what a user may be shown; statement() holds
+// path, SQLITE_READONLY_DBMOVED; 'The file "<path>" is no longer locked for Maltwright
+// alone: ...' when a write finds the hold of a file opened for this process alone lost,
+// SQLITE_IOERR_LOCK: platform/HeldFiles.h) and is what a user may be shown; statement() holds
 // the start of the statement that failed, for a developer, and never reaches a message box.
 class DbError : public AppError
 {
@@ -173,7 +176,8 @@ public:
 
 private:
     friend class Database;
-    Statement(sqlite3 *db, sqlite3_stmt *stmt, bool checksFile, std::weak_ptr<StatementCache> cache = {});
+    Statement(sqlite3 *db, sqlite3_stmt *stmt, std::shared_ptr<const FileHold> hold,
+              std::weak_ptr<StatementCache> cache = {});
     // Gives the statement back to its connection's cache, or finalizes it.
     void release();
     void check(int rc, const char *member) const;
@@ -185,7 +189,7 @@ private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     std::weak_ptr<StatementCache> m_cache;
-    bool m_checksFile = false; // see Database::m_checksFile
+    std::shared_ptr<const FileHold> m_hold; // see Database::m_hold
     bool m_stepped = false;
     bool m_done = false;
     bool m_hasRow = false;
@@ -210,7 +214,9 @@ public:
     // write lock taken at once, so no other connection can read or write it until
     // this one closes. Raises when another connection holds it or it is write-protected.
     // A write that would start while the file is no longer at its path (its folder or the
-    // file removed, another file put there) is refused, as the first write is by SQLite.
+    // file removed, another file put there) is refused, as the first write is by SQLite, and
+    // so is one, or a commit, that finds this process's locks of the file gone
+    // (platform/HeldFiles.h: a file system without locks of the open file description).
     static Database openExclusive(const QString &path);
     // A private in-memory database.
     static Database openMemory();
@@ -225,6 +231,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     void close();
     QString path() const { return m_path; }
+    // The file at path (links followed, another hard link alike) is this database's file,
+    // by device and inode.
+    bool isFile(const QString &path) const;
     bool isReadOnly() const;
     sqlite3 *handle() const { return m_db; }
 
@@ -274,10 +283,12 @@ private:
     // recipe of an import is parsed once, not once a recipe.
     std::shared_ptr<StatementCache> m_cache;
     QString m_path;
-    // Each write transaction starts only while the file is still where it was opened
-    // (Statement::checkFileInPlace): a connection of openExclusive, which keeps its journal
-    // open between transactions, where SQLite checks it only as it opens the journal.
-    bool m_checksFile = false;
+    // The hold of a connection of openExclusive (none for others). Each write transaction
+    // starts only while the file is still where it was opened and still held
+    // (Statement::checkFileInPlace), and commits only while held: such a connection keeps
+    // its journal open between transactions, where SQLite checks the path only as it opens
+    // the journal, and never looks at the file again before it writes from its cache.
+    std::shared_ptr<FileHold> m_hold;
     int m_transactionDepth = 0;
 };
 

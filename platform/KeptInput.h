@@ -15,7 +15,15 @@ void KeepQueuedInput();
 // given them back), the window the first key was aimed at is made the active one first, as
 // the window manager is about to: a key's shortcut applies only in the active window.
 // False where none was kept.
+// A press that came the double-click interval or more after a double-click kept before it
+// stays kept, with what follows, and the input before it is handled at once: a text box takes
+// a press near a double-click for a third click for that interval by the clock, and would
+// take a click made seconds later, put back within moments, for one. KeptInputDueIn() tells
+// when the rest may go back (HandBackKeptInput again), ahead of what came since.
 bool HandBackKeptInput();
+// Milliseconds until the input HandBackKeptInput left kept may go back (at least 1: the
+// box's clock stops in a turn of the event loop); -1 where none is left.
+int KeptInputDueIn();
 
 class QEvent;
 class QWindow;

@@ -1,5 +1,6 @@
 #include "platform/TemporaryFiles.h"
 
+#include "platform/HeldFiles.h"
 #include "platform/PathThroughFolder.h"
 
 #include <QFile>
@@ -96,6 +97,8 @@ int Configure()
     g_platform = sqlite3_vfs_find(nullptr);
     if (g_platform == nullptr)
         return SQLITE_ERROR;
+    if (const int rc = InstallHeldFileLocks(g_platform); rc != SQLITE_OK)
+        return rc;
     g_vfs = *g_platform;
     g_vfs.zName = "maltwright";
     g_vfs.xOpen = OpenFile;

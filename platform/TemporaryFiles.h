@@ -8,7 +8,8 @@
 // failure can name it.
 //
 // The same file layer keeps a database's name given through its folder's descriptor as
-// it is (platform/PathThroughFolder.h).
+// it is (platform/PathThroughFolder.h), and takes the locks of a file held for this process
+// alone as locks of its open file description (platform/HeldFiles.h).
 #include <QString>
 
 // Sets this up for the whole process. Call before any other use of SQLite (Database

@@ -1,5 +1,6 @@
 #include "printing/MWPrinter.h"
 
+#include "core/MainDatabase.h"
 #include "platform/AppError.h"
 #include "printing/FaceStandIns.h"
 
@@ -77,6 +78,11 @@ void MWPrinter::BeginDoc(QPrinter &printer, const QString &docName, double &page
     m_printer = &printer;
     printer.setDocName(docName);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Never renamed over, whatever name leads to it: the program holds it alone.
+        if (IsMainDatabaseFile(printer.outputFileName()))
+            throw AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
+                           QStringLiteral("Could not write \"%1\": %2")
+                               .arg(PrintableText(printer.outputFileName()), MainDatabaseRefusal()));
         m_target = printer.outputFileName();
         const QFileInfo target(m_target);
         QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(target.fileName())));

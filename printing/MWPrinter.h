@@ -7,7 +7,8 @@
 //
 // PDF output is written to a hidden file beside the named one, which takes the
 // name only when the job finishes: a failed or abandoned job leaves no partial file,
-// and an earlier file of that name stays as it was.
+// and an earlier file of that name stays as it was. The recipe database, by whatever name,
+// is refused: 'Could not write "<file>": It is the recipe database.'.
 #include "platform/AppError.h"
 #include "platform/Colors.h"
 

@@ -1,7 +1,9 @@
 #include "printing/PrinterSetup.h"
 
+#include "editor/frmDocument.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
+#include "printing/PdfProposal.h"
 #include "printing/RecipeSheet.h"
 
 #include <QPrintDialog>
@@ -17,7 +19,7 @@ void PrinterSetup::ResetToDefault()
 }
 
 bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOnly, PrinterSetup &setup,
-                       QPrinter *&device, int &errorCode)
+                       QPrinter *&device, int &errorCode, const QString &recipe)
 {
     errorCode = 0;
     if (defaultPrinterOnly) {
@@ -36,8 +38,10 @@ bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOn
     // Whole recipes only: no selection, no page range.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
                       | QAbstractPrintDialog::PrintCollateCopies);
+    ProposePdfFile(dialog, setup, recipe);
     if (RunModal(dialog) != QDialog::Accepted)
         return false;
+    NotePdfChoice(setup, recipe);
     if (!setup.Printer().isValid()) {
         errorCode = PrinterErrorPrinterNotFound;
         return false;
@@ -61,7 +65,8 @@ PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidg
 
     QPrinter *device = nullptr;
     int errorCode = 0;
-    bool chosen = ShowPrinterDialog(owner, setup.Obtained, quick, setup, device, errorCode);
+    const QString recipe = doc ? doc->windowTitle() : QString();
+    bool chosen = ShowPrinterDialog(owner, setup.Obtained, quick, setup, device, errorCode, recipe);
     if (!chosen && quick && errorCode == PrinterErrorNoDefaultPrinter) {
         // Nothing to print on at once: the dialog still offers a printer, or a PDF file.
         MsgBox(QPrinterInfo::availablePrinterNames().isEmpty()
@@ -70,7 +75,7 @@ PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidg
                    : QStringLiteral("No printer is chosen as the default.\r\nThe print dialog opens instead: choose a "
                                     "printer there, or print to a PDF file."),
                vbOKOnly + vbInformation, QStringLiteral("Print"), owner);
-        chosen = ShowPrinterDialog(owner, setup.Obtained, false, setup, device, errorCode);
+        chosen = ShowPrinterDialog(owner, setup.Obtained, false, setup, device, errorCode, recipe);
     }
     if (chosen) {
         setup.Obtained = true;

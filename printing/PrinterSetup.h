@@ -4,6 +4,7 @@
 // printer, paper, orientation and copies chosen last, and a flag telling whether a
 // dialog or a quick print has filled it yet.
 #include <QPrinter>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ public:
 
     // True once a dialog was confirmed or a quick print found the default printer.
     bool Obtained = false;
+    // The recipe (its window's caption) that the printer's PDF file was chosen for.
+    QString PdfFor;
     // Told false before a print command shows its dialog and true when the command ends,
     // whatever happened; the main window keeps its command timer off meanwhile.
     std::function<void(bool running)> DdeTimerSwitch;
@@ -38,9 +41,10 @@ constexpr int PrinterErrorPrinterNotFound = 0x100B;
 // Shows the print dialog on setup's printer (from the default printer's settings unless
 // useSavedSetup), or with defaultPrinterOnly takes the default printer with its default
 // settings without a dialog. True with device set to the printer to print on; False with
-// errorCode 0 after a cancel, or the failure's code.
+// errorCode 0 after a cancel, or the failure's code. The dialog proposes a PDF file named
+// after recipe (printing/PdfProposal.h).
 bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOnly, PrinterSetup &setup,
-                       QPrinter *&device, int &errorCode);
+                       QPrinter *&device, int &errorCode, const QString &recipe = QString());
 
 enum class PrintResult { Printed, Cancelled, Failed };
 

@@ -1,5 +1,7 @@
 #include "printing/ReportFile.h"
 
+#include "core/MainDatabase.h"
+#include "platform/Database.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "printing/ReportFormat.h"
@@ -25,6 +27,11 @@ void Complain(const QString &what, const QString &path, const QString &reason, Q
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent)
 {
+    // Neither opened nor replaced, whatever name leads to it: the program holds it alone.
+    if (db.isFile(path)) {
+        Complain(QStringLiteral("Could not create report file"), path, MainDatabaseRefusal(), parent);
+        return false;
+    }
     const ReportFormat format = LoadReportFormat(type);
     const bool append = type == rtText && format.Append;
     // A replaced file is written beside the old one and takes its place only when complete.

@@ -12,7 +12,8 @@ class QWidget;
 
 // True when the whole report was written. When the file cannot be created the box
 // "Could not create report file "<name>"" is shown; when writing fails, "Could not write
-// report file "<name>"" with the reason. After a failure a replaced file keeps its earlier
+// report file "<name>"" with the reason. The file of db itself, by whatever name, is refused
+// ("It is the recipe database."). After a failure a replaced file keeps its earlier
 // contents and an appended one loses only what this report added.
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent = nullptr);

@@ -6,11 +6,17 @@
 # another program holds it (refused once it has held on ten seconds, going ahead as it lets
 # go, and appended twice, with name questions, as it lets go), keys typed meanwhile handled
 # at the export's end, and a click made meanwhile one click there once the name questions
-# are answered by key, and while a sqlite3 shell has it open in WAL mode; delete the folder in
-# the explorer. In a second program folder (a database of its own): File > Import mine.mwr
-# twice while a sqlite3 shell is inside a change of it (refused once it has held on ten
+# are answered by key; a double-click in Beer Name and a click there 1.2 s later, made while
+# four more appends wait and while an export waits until it is refused, are a double-click
+# and a click, the questions answered by key and by mouse, in a maximised recipe window and
+# in a normal one; and while a
+# sqlite3 shell has it open in WAL mode; delete the folder in the explorer. In a second
+# program folder (a database of its own, normal recipe windows): File > Import mine.mwr
+# three times while a sqlite3 shell is inside a change of it (refused once it has held on ten
 # seconds, going ahead as it quits, keys typed meanwhile handled before the box and the
-# dialog), then into a folder made in the folder chooser, a name conflict answered
+# dialog, and a double-click and a click 1.2 s later handled as they were made), a copy
+# through a link beside a change a killed shell left unfinished (refused), then into a
+# folder made in the folder chooser, a name conflict answered
 # Rename, the list of styles not imported; then a second start with mine.mwr as argument:
 # the running program imports it and comes to the front, the second start ends.
 # Screenshots go to the build folder (e2e-exchange/).
@@ -273,6 +279,85 @@ until_ok "$limit" clicks_in $((clicked + 1)) || fail "the click made while the e
 wait_change doc3.txtName h
 is doc3.txtName hijk && is documents 4 \
   || fail "the click made while the export waited was not one click in Beer Name: it reads $(value doc3.txtName)"
+# A double-click in Beer Name made while the program waits, and a click at the same place
+# 1.2 s later, well past the double-click interval, stay a double-click and a click: the
+# double-click, past the text "ab hij", selects "hij"; the click puts the cursor after it,
+# selecting nothing, and "k" typed after it adds to the name, "ab hijk". (Handed back within
+# moments, the click met the box still taking a press there for a third click, by the clock,
+# which selected the whole name for "k" to replace.) While an append waits, its name questions
+# answered by key and by mouse, in a maximised recipe window and in a normal one; below, while
+# an export waits until it is refused and while an import waits.
+# late_click_ready DOC: Beer Name of recipe window DOC, clicked, reads "ab hij"; where it is
+# ($late_at), as the program reports it before it waits.
+late_click_ready() {
+  click_at "doc$1.at.txtName"
+  wait_for focus txtName
+  type_text "ab hij"
+  late_at=$(value "doc$1.at.txtName")
+}
+# late_clicks DOC: while the program waits, the pointer back on that Beer Name, a double-click
+# there, 1.2 s later a click and then "k", none of it handled meanwhile. The window manager
+# has given the main window back the keys the dialog before took, as before the keys typed
+# while the program waits (typed_while_waiting).
+late_clicks() {
+  focus_main
+  late_before=$(value clicks)
+  xdotool mousemove "${late_at%,*}" "$((${late_at#*,} + 1))" mousemove "${late_at%,*}" "${late_at#*,}" \
+    mousedown 1 mouseup 1 mousedown 1 mouseup 1
+  sleep 1.2 # the brewer's pause, which the X server stamps into the click's time
+  xdotool mousedown 1 mouseup 1
+  wm_caught_up
+  xdotool key k
+  next_change
+  is busy 1 && is "doc$1.txtName" "ab hij" || fail "the clicks or the letter were handled while the program waited"
+}
+# late_clicks_handled DOC: the three clicks are in, and Beer Name reads "ab hijk".
+late_clicks_handled() {
+  until_ok "$limit" clicks_in $((late_before + 3)) || fail "the clicks made while the program waited were lost: $(value clicks) clicks, $late_before before them"
+  wait_change "doc$1.txtName" "ab hij"
+  is "doc$1.txtName" "ab hijk" \
+    || fail "a double-click and a click 1.2 s later, made while the program waited, left Beer Name reading '$(value "doc$1.txtName")'"
+}
+# late_append DOC ANSWER: an append to mine.mwr, held by another program, waits meanwhile;
+# the holder lets go and the name questions are answered ANSWER (key: Alt+O; mouse: a click
+# on Overwrite).
+late_append() {
+  late_click_ready "$1"
+  hold_file "late-$2-$(value "doc$1.state")"
+  export_all "" append
+  wait_for busy 1
+  wait_for modal ""
+  late_clicks "$1"
+  exec 7>&- # the holder lets go
+  wait "$holder_pid" || fail "the holder failed"
+  for question in 1 2 3; do
+    wait_dialog frmNameConflict "Recipe Name Conflict"
+    is "doc$1.txtName" "ab hij" || fail "the clicks or the letter were handled at the name question $question"
+    serial=$(value modalSerial)
+    if [ "$2" = key ]; then xdotool key alt+o; else click_at dlg.at.cmdOverwrite; fi
+    until_ok "$limit" box_gone "$serial" || fail "the name question did not close"
+  done
+  wait_for busy 0
+  until_closed
+  late_clicks_handled "$1"
+}
+for answer in key mouse; do late_append 3 "$answer"; done
+click_at doc3.at.restore
+wait_for doc3.state normal
+for answer in key mouse; do late_append 3 "$answer"; done
+# The other program holds on, and the export is refused after ten seconds: before its box
+# shows, the clicks and the letter are handled.
+late_click_ready 3
+hold_file late-refused
+export_waits
+late_clicks 3
+wait_dialog "" Error
+matches dlg.text "*that file is in use by another program.*" || fail "the export ended in: $(value dlg.text)"
+late_clicks_handled 3
+xdotool key Return
+until_closed
+exec 7>&-
+wait "$holder_pid" || fail "the holder failed"
 # The main window has the keys: Ctrl+F4 closes each recipe window, asking about its changes.
 for left in 3 2 1 0; do
   focus_main
@@ -330,7 +415,7 @@ until_closed
 quit_app
 
 # ---- Second program folder: import into a new folder ------------------------------------------
-make_install "$tmp/b"
+make_install "$tmp/b" ChildState=0 # normal recipe windows
 start_app "$tmp/b"
 new_recipe "Export Pale"
 
@@ -366,12 +451,63 @@ if command -v sqlite3 >/dev/null; then
   xdotool key Escape
   until_closed
   wait_for busy 0
+  # Another change of the shell's, and an import waits for it: a double-click and a click
+  # 1.2 s later in Beer Name of the recipe window in front, a normal one, and "k" are handled
+  # as they were made before the import's dialog shows.
+  late_click_ready 2
+  shell_on_file writer2 \
+    "PRAGMA cache_size = 1; BEGIN; UPDATE RECIPES SET NOTES = hex(zeroblob(200000)); SELECT 'spilled';" spilled
+  import_waits
+  late_clicks 2
+  exec 8>&- # the shell quits
+  wait "$shell_pid" || fail "the shell failed: $(cat "$tmp/writer2.out")"
+  wait_dialog frmImportExport "Import Recipes"
+  late_clicks_handled 2
+  xdotool key Escape
+  until_closed
+  wait_for busy 0
   for left in 2 1 0; do
     focus_main
     xdotool key ctrl+F4
     answer_box "Unsaved Changes" n
     wait_for documents "$left"
   done
+fi
+
+# A copy of mine.mwr reached through a relative link, link.mwr -> real/x.mwr, which a sqlite3
+# shell on real/x.mwr was killed in, part-way through a change: its journal lies beside
+# real/x.mwr, and the file's pages hold a recipe it never committed. File > Import of
+# link.mwr says that change is unfinished, as of the file's own path, and leaves the file,
+# the journal and the link as they were.
+if command -v sqlite3 >/dev/null; then
+  mkdir "$tmp/real"
+  cp "$file" "$tmp/real/x.mwr"
+  ln -s real/x.mwr "$tmp/link.mwr"
+  mkfifo "$tmp/killed.in"
+  sqlite3 -batch "$tmp/real/x.mwr" <"$tmp/killed.in" >"$tmp/killed.out" 2>&1 &
+  shell_pid=$!
+  more_cleanup() { kill "$shell_pid" 2>/dev/null || true; }
+  exec 8>"$tmp/killed.in"
+  echo "PRAGMA cache_size = 1; BEGIN; INSERT INTO RECIPES (NAME) VALUES ('Never Committed');
+        UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Never Committed'; SELECT 'spilled';" >&8
+  until_ok "$limit" grep -qx spilled "$tmp/killed.out" || fail "the shell did not change real/x.mwr: $(cat "$tmp/killed.out")"
+  kill -9 "$shell_pid"
+  wait "$shell_pid" 2>/dev/null || true # killed, as it says
+  exec 8>&-
+  [ -s "$tmp/real/x.mwr-journal" ] || fail "the killed shell left no journal"
+  left=$(cd "$tmp" && md5sum real/* && readlink link.mwr)
+  focus_main
+  menu f mnuFile i
+  wait_dialog QFileDialog "Import Recipes"
+  type_text "$tmp/link.mwr"
+  xdotool key Return
+  wait_dialog "" Error
+  is dlg.text "Could not read \"$tmp/link.mwr\": another program's last change to that file is unfinished. Open it in that program, or in SQLite, and try again." \
+    || fail "the import through the link ended in: $(value dlg.title) $(value dlg.text)"
+  shot 06-import-through-a-link
+  xdotool key Return
+  until_closed
+  [ "$(cd "$tmp" && md5sum real/* && readlink link.mwr)" = "$left" ] || fail "the import changed what lay beside the file"
 fi
 
 menu f mnuFile i

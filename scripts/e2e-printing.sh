@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Printing and reports, driven from outside under a virtual X server: open a full recipe
 # (every page filled, a long note, five salts, kegged) with File > Open, print it with
-# File > Print to a PDF file through the print dialog, print again and see the dialog
-# reopen on the same file, and read the PDF's text back; then File > Create Report for
+# File > Print to a PDF file through the print dialog (which proposes the recipe's name in
+# the home folder, not the program's folder, which lies in the home folder here as in a
+# brewer's clone), print again and see the dialog reopen on the same file, and read the
+# PDF's text back; another recipe's sheet is proposed in the folder chosen, and that folder
+# is kept for the next run; then File > Create Report for
 # three recipes as HTML, text and rich text, and check each file with the tools a user
 # would open it with. Screenshots and the files go to the build folder.
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
@@ -27,6 +30,9 @@ tab_to() {
   wait_for focus "$1"
 }
 
+# The program's folder inside the home folder, as in a brewer's clone started by the README's
+# command.
+app_env=(HOME="$tmp")
 start_app "$tmp"
 
 # ---- Open the full recipe -------------------------------------------------------------------------
@@ -55,8 +61,11 @@ print_to() {
 pdf1=$shots/sheet-1.pdf
 pdf2=$shots/sheet-2.pdf
 print_to "$pdf1" 2
+echo "first print dialog proposed: $shown"
+[ "$shown" = "$tmp/$full.pdf" ] || fail "the first print dialog proposed '$shown', not the recipe's name in the home folder"
 print_to "$pdf2" 3
 [ "$shown" = "$pdf1" ] || fail "the second print dialog showed '$shown', not the first one's file $pdf1"
+[ -z "$(ls -A "$tmp/app" | grep -i pdf)" ] || fail "a PDF went into the program's folder: $(ls -A "$tmp/app")"
 pdftoppm -png -r 60 "$pdf2" "$shots/4-sheet" || fail "pdftoppm cannot read the PDF"
 
 sheet=$(pdftotext -layout "$pdf2" - | tr -s ' ')
@@ -147,9 +156,27 @@ echo "---- the text report"
 sed -n '1,24p' <<<"$text"
 echo "----"
 
+# ---- Another recipe's sheet: its own name, in the folder chosen last -------------------------------
+# proposed_for RECIPE: File > Print of that recipe, opened; the file the dialog proposes, in
+# $shown; the dialog cancelled.
+proposed_for() {
+  open_recipe "$1"
+  wait_match "doc$(active_doc).title" "$1"
+  menu f mnuFile p
+  wait_dialog dlgPrint
+  tab_to filename
+  shown=$(value focusText)
+  shot "$2"
+  xdotool key Escape
+  until_closed
+}
+proposed_for "E2E Amber" 7-print-dialog-another-recipe
+[ "$shown" = "$shots/E2E Amber.pdf" ] || fail "another recipe's sheet was proposed as '$shown', not in the folder chosen last"
+
 focus_main
-shot 7-done
+shot 8-done
 quit_app
+grep -qxF "PdfFolder=$shots" "$tmp/home/Quellmoor/Maltwright.ini" || fail "the folder chosen for a PDF was not kept"
 
 echo "e2e-printing: passed"
 echo "screenshots and files: $shots"

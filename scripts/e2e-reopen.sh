@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Start to reopen, driven from outside under a virtual X server: start Maltwright, File >
 # New, fill a field and a grain row (name and amount, so OG appears), File > Save As with
-# a name, Exit; start again, open the recipe through File > Open and through the recent
-# list, and check that its figures (OG included) came back. Screenshots go to the build folder.
+# a name, Exit; start again, open the recipe through File > Open (Ctrl+O), the assistant's
+# "Open an Existing Recipe" and the recent list, with maximised recipe windows and then
+# with normal ones, and check that its figures (OG included) came back and that the
+# commands, read with the Tools menu open, are as the window's fields say (as they are
+# once another window has been in front). Screenshots go to the build folder.
 # Between the runs the database beside the program (the template) is replaced, as a
 # rebuild does: the recipe lives in the user's own database and must survive that. A third
 # run removes the user's data folder while the program runs and saves into it.
@@ -86,31 +89,95 @@ fi
 rm -f "$tmp/app/Maltwright.db"
 cp "$build/bin/Maltwright.db" "$tmp/app/"
 
-# ---- Second run: File > Open, then the recent list -----------------------------------------------
-start_app "$tmp"
-wait_for mru0 "$recipe"
-xdotool key ctrl+o
-type_name_in_dialog
-xdotool key Return
-until_closed
-wait_for documents 1
-wait_for doc0.title "$recipe"
-wait_for doc0.txtTotalVol "5 gal"
-wait_for doc0.txtOG "$og"
-wait_match doc0.gridGrain1 "2-Row Pale Malt|8*"
-focus_main
-shot 5-opened
+# ---- Second run: File > Open, the assistant, the recent list; the commands -----------------------
+# commands_now: every command a recipe window drives, as "item=menu/button" (Clear has no
+# button).
+commands_now() {
+  local c out=""
+  for c in mnuFileSave:Save mnuToolsResizeRecipe:Volume mnuToolsChangeStrength:Strength \
+    mnuToolsChangeBitterness:Bitterness mnuToolsChangeCO2:Carbonation mnuEditUndo:Undo mnuEditRedo:Redo \
+    mnuEditCut:Cut mnuEditCopy:Copy mnuEditPaste:Paste mnuEditClear: mnuEditInsert:Insert mnuEditDelete:Delete; do
+    out+=" ${c%%:*}=$(value "act.${c%%:*}")"
+    [ -z "${c#*:}" ] || out+="/$(value "tb.${c#*:}")"
+  done
+  echo "${out# }"
+}
+# filled KEY: 1 when the field reported under KEY holds more than blanks, else 0.
+filled() { [ -n "$(value "$1" | tr -d ' ')" ] && echo 1 || echo 0; }
+# check_commands HOW SHOT: the recipe just opened is in front on its General page; with the
+# Tools menu open, as the brewer looks, Save, Undo, Redo and the row commands are off, and
+# Resize Recipe, Adjust Strength and Adjust Bitterness are as its total volume, original
+# gravity and bitterness are filled; with another window brought in front and this one
+# brought back (which pushes its state afresh) every command is as it was.
+check_commands() {
+  local how=$1 d seen want again
+  d=$(active_doc)
+  [ -n "$d" ] || fail "$how: no recipe window is active"
+  wait_for "doc$d.SSTab1" 0
+  focus_main
+  xdotool key alt+t
+  wait_popup mnuTools
+  seen=$(commands_now)
+  shot "$2"
+  xdotool key Escape
+  wait_for popup ""
+  want="mnuFileSave=0/0 mnuToolsResizeRecipe=$(filled "doc$d.txtTotalVol")/$(filled "doc$d.txtTotalVol")"
+  want+=" mnuToolsChangeStrength=$(filled "doc$d.txtOG")/$(filled "doc$d.txtOG")"
+  want+=" mnuToolsChangeBitterness=$(filled "doc$d.txtIBU")/$(filled "doc$d.txtIBU")"
+  [[ "$seen" == "$want "* ]] || fail "$how: the commands are '$seen', the fields call for '$want ...'"
+  [[ "$seen" == *" mnuEditUndo=0/0 mnuEditRedo=0/0 "* ]] || fail "$how: Undo or Redo is on: '$seen'"
+  [[ "$seen" == *" mnuEditInsert=0/0 mnuEditDelete=0/0" ]] || fail "$how: a row command is on: '$seen'"
+  echo "$how: $seen"
+  # Another window in front, then this one again.
+  xdotool key ctrl+n
+  wait_for documents 2
+  until_ok "$limit" eval '[ "$(active_doc)" = 1 ]' || fail "$how: the new window is not in front"
+  xdotool key ctrl+F6
+  until_ok "$limit" eval '[ "$(active_doc)" = "$d" ]' || fail "$how: Ctrl+F6 did not bring the recipe back"
+  wait_for act.mnuToolsResizeRecipe "$(filled "doc$d.txtTotalVol")"
+  again=$(commands_now)
+  [ "$again" = "$seen" ] || fail "$how: the commands were '$seen' as it opened, '$again' once it came back"
+  menu f mnuFile e   # File > Close All
+  wait_for documents 0
+}
+# opened_recipe: the recipe's window came with its figures.
+opened_recipe() {
+  wait_for documents 1
+  wait_for doc0.title "$recipe"
+  wait_for doc0.txtTotalVol "5 gal"
+  wait_for doc0.txtOG "$og"
+  wait_match doc0.gridGrain1 "2-Row Pale Malt|8*"
+}
 
-menu f mnuFile c   # File > Close
-wait_for documents 0
-menu f mnuFile 1   # the first recent recipe
-wait_for documents 1
-wait_for doc0.title "$recipe"
-wait_for doc0.txtTotalVol "5 gal"
-wait_for doc0.txtOG "$og"
-wait_match doc0.gridGrain1 "2-Row Pale Malt|8*"
-shot 6-reopened-from-recent
-quit_app
+for windows in maximised normal; do
+  [ "$windows" = normal ] && sed -i 's/^ChildState=.*/ChildState=0/' "$tmp/home/Quellmoor/Maltwright.ini"
+  start_app "$tmp"
+  wait_for mru0 "$recipe"
+  xdotool key ctrl+o
+  type_name_in_dialog
+  xdotool key Return
+  until_closed
+  opened_recipe
+  wait_for doc0.state "$windows"
+  focus_main
+  shot "5-opened-$windows"
+  check_commands "File > Open, $windows" "5-tools-menu-after-open-$windows"
+
+  xdotool key F3   # Tools > Maltwright Assistant
+  wait_dialog frmAssistant
+  click_at dlg.at.lblOpen
+  type_name_in_dialog
+  xdotool key Return
+  until_closed
+  opened_recipe
+  check_commands "the assistant's Open, $windows" "6-tools-menu-after-assistant-$windows"
+
+  menu f mnuFile 1   # the first recent recipe
+  opened_recipe
+  shot "7-reopened-from-recent-$windows"
+  check_commands "the recent list, $windows" "7-tools-menu-after-recent-$windows"
+  quit_app
+done
 
 # ---- Third run: the data folder removed under the running program --------------------------------
 # Once a save has gone through, the folder of the user's database is removed: a change saved

@@ -425,6 +425,10 @@ private:
     // A document window brought forward from the Window menu or by its keys: restored when
     // minimised, with the keys in the control it last had.
     void ShowDocumentWindow(QMdiSubWindow *sub);
+    // The two halves of NewDocumentWindow: the window made and added, unshown (LoadDoc reads
+    // the recipe into it then), and shown as the active child.
+    frmDocument *MakeDocumentWindow(const QString &RecipeName);
+    void ShowNewDocumentWindow(frmDocument *doc);
     int m_autoSaveMinutes = 0;
     QList<QAction *> m_windowList;
 };

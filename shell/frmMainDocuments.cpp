@@ -12,6 +12,13 @@
 
 frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 {
+    frmDocument *doc = MakeDocumentWindow(RecipeName);
+    ShowNewDocumentWindow(doc);
+    return doc;
+}
+
+frmDocument *frmMain::MakeDocumentWindow(const QString &RecipeName)
+{
     // The number is taken once the window exists: one that cannot be built takes none.
     auto *doc = new frmDocument();
     doc->SetUntitledNumber(++m_untitledCounter);
@@ -24,20 +31,29 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
     m_documents.insert(key, doc);
     m_documentOrder.append(key);
 
-    const bool maximised = ChildState() == ChildWindowState::Maximised;
+    // The frame, not the document in it, is maximised. Cleared before the frame holds the
+    // document, which would show the frame at that (and so make it active while empty).
+    doc->setWindowState(doc->windowState() & ~Qt::WindowMaximized);
     auto *sub = new DocumentSubWindow();
     sub->setWidget(doc);
     mdiArea->addSubWindow(sub);
     // A document deleted directly (not closed) takes its frame with it.
     connect(doc, &QObject::destroyed, sub, &QObject::deleteLater);
-    doc->setWindowState(doc->windowState() & ~Qt::WindowMaximized);
+    return doc;
+}
+
+void frmMain::ShowNewDocumentWindow(frmDocument *doc)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget());
     // Only a running frame shows it; a hidden main window (tests, scripted use) keeps
     // its documents unshown, as documents created elsewhere are.
-    if (isVisible()) {
+    if (sub && isVisible()) {
+        const bool maximised = ChildState() == ChildWindowState::Maximised;
         if (maximised)
             sub->showMaximized();
         else
             sub->show();
+        // Made active, the window pushes its whole command state from what it shows.
         doc->BringForward();
         if (!maximised)
             sub->move(InsideArea(sub->geometry(), mdiArea->viewport()->rect()).topLeft());
@@ -50,7 +66,6 @@ frmDocument *frmMain::NewDocumentWindow(const QString &RecipeName)
 
     EnableClose(true);
     EnableWindowMenu(true);
-    return doc;
 }
 
 void frmMain::DeleteWindow(frmDocument *doc)
@@ -88,19 +103,23 @@ void frmMain::LoadDoc(const QString &RecipeName)
             return;
         }
     }
-    frmDocument *doc = NewDocumentWindow(RecipeName);
+    // The recipe is read into the window before it shows: activated then, the window
+    // pushes its command state from the fields as loaded, not from an empty window.
+    frmDocument *doc = MakeDocumentWindow(RecipeName);
     const int number = m_untitledCounter;
-    if (!doc->OpenRecipe(RecipeName)) {
-        // The recipe could not be read (it said why): the empty window goes again, and
-        // gives back its number while that is still the last one taken.
-        DeleteWindow(doc);
-        if (m_untitledCounter == number)
-            --m_untitledCounter;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
-            delete sub;
-        else
-            delete doc;
+    if (doc->OpenRecipe(RecipeName)) {
+        ShowNewDocumentWindow(doc);
+        return;
     }
+    // The recipe could not be read (it said why): the window never shown goes again, and
+    // gives back its number while that is still the last one taken.
+    DeleteWindow(doc);
+    if (m_untitledCounter == number)
+        --m_untitledCounter;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget()))
+        delete sub;
+    else
+        delete doc;
 }
 
 bool frmMain::SaveRecipeAs(frmDocument *doc)

@@ -484,11 +484,12 @@ TEST_F(ExportBesideSqliteTest, AProgramComingToTheFileInWalModeDuringAnExportIsW
 }
 
 // A file nobody is in, in either journal mode, beside it nothing or what another program
-// left that holds no change (an empty log and its shared memory in WAL mode, an empty or
-// zeroed journal of a program that keeps its journal): the import reads it and leaves every
-// file as it found it; an append reads it and adds to it, a replace replaces it, and neither
-// leaves a log or shared memory of another program's beside the new file, which SQLite
-// would take for the new file's own.
+// left that holds nothing the file lacks (in WAL mode a log empty, or with no frame
+// committed, or whose committed frames are all in the file, and its shared memory; an empty
+// or zeroed journal of a program that keeps its journal), as SQLite reads it: the import
+// reads it and leaves every file as it found it; an append reads it and adds to it, a
+// replace replaces it, and neither leaves a log or shared memory of another program's beside
+// the new file, which SQLite would take for the new file's own.
 TEST_F(ExportBesideSqliteTest, AFileNobodyIsInIsReadAndWrittenWhateverItsJournalMode)
 {
     const struct {
@@ -503,6 +504,20 @@ TEST_F(ExportBesideSqliteTest, AFileNobodyIsInIsReadAndWrittenWhateverItsJournal
         {"in WAL mode, with the empty log and shared memory of a program killed after a read",
          true,
          "SELECT COUNT(*) FROM RECIPES;",
+         true,
+         {"Alt"},
+         {}},
+        // Every frame of the log in the file already.
+        {"in WAL mode, with the log and shared memory a program kept as it ended",
+         true,
+         ".filectrl persist_wal 1\n" + kAddOther,
+         false,
+         {"Alt", "Other"},
+         {}},
+        // No frame of the log committed.
+        {"in WAL mode, with the log and shared memory of a program killed inside a change",
+         true,
+         kSpilledChange,
          true,
          {"Alt"},
          {}},
@@ -531,7 +546,7 @@ TEST_F(ExportBesideSqliteTest, AFileNobodyIsInIsReadAndWrittenWhateverItsJournal
         try {
             Database read = OpenExchangeFile(target);
             EXPECT_EQ(StoredRecipeNames(read), file.holds);
-        } catch (const ExchangeFileError &e) {
+        } catch (const AppError &e) {
             ADD_FAILURE() << "the import refused the file: " << e.description().toStdString();
         }
         EXPECT_EQ(Contents(), found);

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -283,6 +284,44 @@ TEST_F(ExportTargetTest, AnAppendGoesAgainOnAFileAnotherProgramChangedMeanwhile)
         EXPECT_EQ(FileBytes(target), last);
         EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
     }
+}
+
+// A program that takes no lock rewrites the file in place while an append writes, as many
+// bytes as it had, and puts its modification time back (as a copy that keeps times does):
+// only the change time tells, and the append goes again on the file now there.
+TEST_F(ExportTargetTest, AnAppendGoesAgainOnAFileRewrittenAtItsSizeWithItsTimePutBack)
+{
+    const QByteArray older = ExchangeFileOf({QStringLiteral("Alt")});
+    const QByteArray rewritten = ExchangeFileOf({QStringLiteral("Dunkel")});
+    ASSERT_EQ(older.size(), rewritten.size());
+    WriteFile(target, older);
+    const QByteArray path = QFile::encodeName(target);
+    struct stat was {
+    };
+    ASSERT_EQ(::stat(path.constData(), &was), 0);
+    bool came = false;
+    SetExportTurnHook([&](ExportTurn point) {
+        if (point != ExportTurn::Written || std::exchange(came, true))
+            return;
+        WriteFile(target, rewritten);
+        // The system stamps times by its clock tick: put back until the change time has moved
+        // on from the one the export saw.
+        const timespec times[2] = {was.st_atim, was.st_mtim};
+        struct stat now {
+        };
+        do {
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+            ASSERT_EQ(::stat(path.constData(), &now), 0);
+        } while (now.st_ctim.tv_sec == was.st_ctim.tv_sec && now.st_ctim.tv_nsec == was.st_ctim.tv_nsec);
+        ASSERT_EQ(now.st_ino, was.st_ino);
+        ASSERT_EQ(now.st_size, was.st_size);
+        ASSERT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+    });
+    EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, true));
+    SetExportTurnHook(nullptr);
+    EXPECT_TRUE(came);
+    EXPECT_EQ(Recipes(target), (QStringList{"Bock", "Dunkel"}));
+    EXPECT_EQ(Files(), (QStringList{"Maltwright.db", "mine.mwr"}));
 }
 
 // The folder renamed once the export has opened it, and another folder with a file of the

@@ -4,7 +4,12 @@
 // writing the file, or working in its log, and past the bound is refused in the words of a
 // file in use; a program inside a change that cannot reach the file while it is read, or
 // one that only has the file open, is no reason to wait. No program puts a change into the
-// file while it is read, and the import makes, changes and removes nothing beside it.
+// file while it is read, and the import makes, changes and removes nothing beside it. What
+// a program left beside the file is read as SQLite reads it: a change committed to a log and
+// not in the file, or a journal SQLite would roll back, is refused as unfinished; a log
+// holding nothing the file lacks leaves the file to be read as it is; and where there are no
+// locks, what lies beside the file decides alone.
+#include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "SqliteShell.h"
 
@@ -16,10 +21,14 @@
 
 #include <QDir>
 #include <QMap>
+#include <QTemporaryDir>
+#include <QtEndian>
 
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +58,21 @@ const Stand kStands[] = {
     {"rollback mode, inside its commit, pages of the file written",
      false,
      kSpilledChange,
+     "COMMIT;",
+     true,
+     {"Alt", "Other"}},
+    // With synchronous off its journal bears SQLite's mark from its first write on, as one
+    // a program killed inside its change leaves; the program's reserved lock tells that it
+    // is still in its change.
+    {"rollback mode, synchronous off, inside a change, its journal marked",
+     false,
+     "PRAGMA synchronous = OFF; BEGIN IMMEDIATE; " + kAddOther,
+     "COMMIT;",
+     false,
+     {"Alt"}},
+    {"rollback mode, synchronous off, inside its commit, pages of the file written",
+     false,
+     "PRAGMA synchronous = OFF; " + kSpilledChange,
      "COMMIT;",
      true,
      {"Alt", "Other"}},
@@ -291,6 +315,221 @@ TEST_F(ImportBesideSqliteTest, AFileAStoppedCheckpointLeftHalfChangedIsNeverRead
         }
         EXPECT_EQ(Contents(), found);
     }
+}
+
+// The recipes SQLite shows of the file at path, opening it by name (it recovers a log beside
+// it), each with the length of its notes.
+QByteArray AsSqliteShows(const QString &path)
+{
+    SqliteShell shell(path);
+    return shell.Run("SELECT NAME || ' ' || ifnull(length(NOTES), 0) FROM RECIPES ORDER BY NAME;");
+}
+
+// A log a program in WAL mode left beside the file, no one in it, is read as SQLite recovers
+// it when it opens the file: the import reads the file as it is exactly where SQLite,
+// opening a copy of file and log, shows what it shows of the file alone, and refuses it as
+// unfinished where the log changes that. So for a log with a committed change, with none
+// (a change never committed, or every change in the file already), with uncommitted frames
+// after a commit, and for logs SQLite stops trusting at a frame: the header's checksum
+// wrong, a frame's checksum wrong, a frame of other salts than the log's.
+TEST_F(ImportBesideSqliteTest, ALogNoOneIsInIsReadAsSqliteRecoversIt)
+{
+    const QByteArray committed = "PRAGMA wal_autocheckpoint = 0; " + kAddOther;
+    const QByteArray uncommitted = "PRAGMA cache_size = 1; BEGIN; UPDATE RECIPES SET NOTES = hex(zeroblob(200000));";
+    // A byte of the log flipped: at a place of its header, of its last frame's page, of its
+    // first frame's salts.
+    const auto flip = [](qsizetype at) {
+        return [at](QByteArray &log) {
+            const qsizetype frame = 24 + qFromBigEndian<quint32>(log.constData() + 8);
+            log[at >= 0 ? at : log.size() - frame + 24 - at] ^= 1;
+        };
+    };
+    const struct {
+        const char *name;
+        QByteArray statements;
+        QByteArray later; // of a program that comes next and is killed too
+        bool quits;       // else it is killed
+        std::function<void(QByteArray &)> broken;
+        bool unfinished;
+    } logs[] = {
+        {"a change committed", committed, {}, false, {}, true},
+        {"a change committed, the header's checksum wrong", committed, {}, false, flip(24), false},
+        {"a change committed, its commit frame's checksum wrong", committed, {}, false, flip(-100), false},
+        {"a change committed, its first frame of other salts", committed, {}, false, flip(32 + 8), false},
+        {"two changes committed, the second's commit frame wrong",
+         committed
+             + "INSERT INTO RECIPES (NAME) "
+               "VALUES ('Third');",
+         {},
+         false,
+         flip(-100),
+         true},
+        {"a change committed, frames of another uncommitted after it", committed + uncommitted, {}, false, {}, true},
+        {"a change never committed", uncommitted, {}, false, {}, false},
+        {"every change in the file, the log kept as its program ended",
+         ".filectrl persist_wal 1\n" + committed,
+         {},
+         true,
+         {},
+         false},
+        {"every change in the file, then a later program's change committed",
+         ".filectrl persist_wal 1\n" + committed,
+         "PRAGMA wal_autocheckpoint = 0; UPDATE RECIPES SET NOTES = 'later';",
+         true,
+         {},
+         true},
+    };
+    const QString copies = Path(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    const QString withLog = copies + QStringLiteral("/with-log.mwr"), alone = copies + QStringLiteral("/alone.mwr");
+    for (const auto &log : logs) {
+        SCOPED_TRACE(log.name);
+        Fresh(true);
+        {
+            SqliteShell shell(target);
+            shell.Run(log.statements);
+            if (log.quits)
+                shell.Quit();
+            else
+                shell.Kill();
+        }
+        if (!log.later.isEmpty()) {
+            SqliteShell shell(target);
+            shell.Run(log.later);
+            shell.Kill();
+        }
+        QByteArray wal = FileBytes(target + QStringLiteral("-wal"));
+        ASSERT_GT(wal.size(), 32);
+        if (log.broken) {
+            log.broken(wal);
+            WriteFile(target + QStringLiteral("-wal"), wal);
+        }
+        for (const QString &copy : {withLog, alone})
+            for (const char *beside : {"", "-wal", "-shm"})
+                QFile::remove(copy + QLatin1String(beside));
+        WriteFile(withLog, FileBytes(target));
+        WriteFile(withLog + QStringLiteral("-wal"), wal);
+        WriteFile(alone, FileBytes(target));
+        const QByteArray shown = AsSqliteShows(withLog), fileAlone = AsSqliteShows(alone);
+        EXPECT_EQ(shown != fileAlone, log.unfinished)
+            << "SQLite shows " << shown.toStdString() << " and of the file alone " << fileAlone.toStdString();
+
+        const QMap<QString, QByteArray> found = Contents();
+        try {
+            Database file = OpenExchangeFile(target);
+            EXPECT_FALSE(log.unfinished) << "the file was read without the log's change";
+            QByteArray read;
+            Statement rows =
+                file.query(QStringLiteral("SELECT NAME || ' ' || ifnull(length(NOTES), 0) FROM RECIPES ORDER BY NAME"));
+            while (rows.next())
+                read += rows.text(0).toUtf8() + '\n';
+            EXPECT_EQ(read, fileAlone);
+        } catch (const AppError &e) {
+            EXPECT_TRUE(log.unfinished) << e.description().toStdString();
+            EXPECT_EQ(e.description(), ReadRefused(UnfinishedReason()));
+        }
+        EXPECT_EQ(Contents(), found);
+    }
+}
+
+// A log beside a file whose header says rollback mode (as an export leaves the file it is
+// about to replace): SQLite takes a file with a log beside it for one in WAL mode, whatever
+// its header says, and so does the import. A change committed to the log and not yet in the
+// file is refused as unfinished where its program was killed, and past the bound as a file
+// in use where the program is still in the file; the file is never read without the change,
+// and it and what lies beside it stay as they were.
+TEST_F(ImportBesideSqliteTest, ALogBesideAFileWhoseHeaderSaysRollbackModeIsTakenAsSqliteTakesIt)
+{
+    SetExportWaitBound(50);
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "its program killed" : "its program still in the file");
+        Fresh(true);
+        SqliteShell shell(target);
+        EXPECT_EQ(shell.Run("PRAGMA wal_autocheckpoint = 0; " + kAddOther), QByteArray("0\n"));
+        if (killed)
+            shell.Kill();
+        {
+            const FileDescriptor file(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC));
+            static const char rollback[2] = {1, 1};
+            ASSERT_EQ(::pwrite(file.get(), rollback, 2, 18), 2);
+        }
+        const QMap<QString, QByteArray> found = Contents();
+        ASSERT_TRUE(found.contains(QStringLiteral("theirs.mwr-wal")));
+        {
+            ScriptedMessages boxes;
+            boxes.expect(ReadRefused(killed ? UnfinishedReason() : InUseReason()), vbOK, QStringLiteral("Error"));
+            EXPECT_FALSE(ImportRecipeFile(target).Transferred);
+        }
+        EXPECT_EQ(Contents(), found);
+    }
+}
+
+// Where the file system has no locks, or a share refuses every lock, nothing tells whether a
+// program is in the file, and what lies beside it decides: the journal of a change a program
+// was killed in, or a log holding a committed change the file lacks, is refused as
+// unfinished and the file never read without it; a log its program kept as it ended, every
+// change of it in the file, leaves the file to be read as it is. Each is made where locks
+// work and copied there; the import leaves every file as it found it.
+void ExpectWhatLiesBesideDecides(const std::function<void(bool wal)> &fresh, const QString &made)
+{
+    const struct {
+        const char *name;
+        bool wal;
+        QByteArray statements;
+        bool killed; // else it quits
+        bool unfinished;
+    } cases[] = {
+        {"a journal of a program killed part-way through a change", false, kSpilledChange, true, true},
+        {"a log holding a committed change", true, "PRAGMA wal_autocheckpoint = 0; " + kAddOther, true, true},
+        {"a log kept as its program ended", true, ".filectrl persist_wal 1\nUPDATE RECIPES SET NOTES = 'kept';", false,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh(c.wal);
+        {
+            SqliteShell shell(made);
+            shell.Run(c.statements);
+            if (c.killed)
+                shell.Kill();
+        }
+        QTemporaryDir there(EmulatedFolder() + QStringLiteral("/import-XXXXXX"));
+        ASSERT_TRUE(there.isValid());
+        const QString copy = there.filePath(QStringLiteral("copy.mwr"));
+        QMap<QString, QByteArray> found;
+        for (const char *beside : {"", "-journal", "-wal", "-shm"})
+            if (QFileInfo::exists(made + QLatin1String(beside))) {
+                WriteFile(copy + QLatin1String(beside), FileBytes(made + QLatin1String(beside)));
+                found.insert(QLatin1String(beside), FileBytes(made + QLatin1String(beside)));
+            }
+        ASSERT_TRUE(found.contains(QLatin1String(c.wal ? "-wal" : "-journal")));
+        QStringList names;
+        try {
+            Database file = OpenExchangeFile(copy);
+            names = StoredRecipeNames(file);
+            EXPECT_FALSE(c.unfinished) << "the file was read with its last change unfinished";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(c.unfinished) << e.description().toStdString();
+            EXPECT_EQ(e.description(), QStringLiteral("Could not read \"%1\": %2").arg(copy, UnfinishedReason()));
+        }
+        if (!c.unfinished)
+            EXPECT_EQ(names, QStringList{QStringLiteral("Alt")});
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            EXPECT_EQ(FileBytes(copy + it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QDir(there.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), found.size());
+    }
+}
+
+TEST_F(ImportBesideSqliteTest, OnAFileSystemWithoutLocksWhatLiesBesideTheFileDecides)
+{
+    ON_A_FILE_SYSTEM_WITHOUT_LOCKS();
+    ExpectWhatLiesBesideDecides([&](bool wal) { Fresh(wal); }, target);
+}
+
+TEST_F(ImportBesideSqliteTest, OnAShareRefusingEveryLockWhatLiesBesideTheFileDecides)
+{
+    ON_A_SHARE_REFUSING_EVERY_LOCK();
+    ExpectWhatLiesBesideDecides([&](bool wal) { Fresh(wal); }, target);
 }
 
 // The recipe database itself is refused before it is opened: closing a descriptor of it

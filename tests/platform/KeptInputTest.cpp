@@ -2,6 +2,7 @@
 // is over, and handed on once it is: in order, once each, to the window it was made in, and
 // each click as the one click it was.
 #include "platform/KeptInput.h"
+#include "QStringPrinter.h"
 #include "QueuedInput.h"
 #include "platform/BusyWait.h"
 #include "platform/MessageBox.h"
@@ -20,6 +21,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -95,12 +97,13 @@ protected:
                 QueueKeyClick(window.windowHandle(), Qt::Key(Qt::Key_A + (c - 'a')), QString(QChar(c)));
             });
     }
-    // A click in the middle of a text box, a press stamped after the last one, well past the
-    // double-click interval, or right after it.
-    void Click(const QLineEdit *box, bool quick = false)
+    // A click in the middle of a text box, its press stamped so many double-click intervals after
+    // the last one: by default well past it; kQuick, right after it.
+    static constexpr double kQuick = 0;
+    void Click(const QLineEdit *box, double intervals = 2)
     {
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QTest::lastMouseTimestamp += quick ? 2 : interval * 2;
+        QTest::lastMouseTimestamp += std::max(2UL, ulong(interval * intervals));
         Send([this, at = box->mapTo(&window, box->rect().center()), time = QTest::lastMouseTimestamp] {
             QueueClick(window.windowHandle(), at, time);
         });
@@ -121,7 +124,10 @@ protected:
 // is the one click it was (one made in the middle of a word puts the cursor there and selects
 // nothing; the toolkit, having seen the press as it was kept, paired it with itself as a
 // double-click and the letter typed next replaced the word), while two quick clicks stay a
-// double-click.
+// double-click and three a triple click. A click made well after a double-click, at the same
+// place, stays a click: it is handed on once the box has stopped taking a press there for a
+// third click, which it does for the double-click interval by the clock, and input made
+// meanwhile goes behind it.
 TEST_F(KeptInputTest, InputMadeWhileTheProgramWaitsIsHandedOnOnceEachInOrderThroughAQuestion)
 {
     const auto ctrlN = [this] {
@@ -131,10 +137,11 @@ TEST_F(KeptInputTest, InputMadeWhileTheProgramWaitsIsHandedOnOnceEachInOrderThro
         const char *what;
         std::function<void()> before; // the input before the question
         bool question;
-        std::function<void()> since;     // the input after it
-        const char *name, *other;        // what the boxes read then
-        int news, presses, doubleClicks; // by Ctrl+N; in the boxes, by the clicks
-        bool selected;                   // a word of the box clicked is selected
+        std::function<void()> since;        // the input after it
+        const char *name, *other;           // what the boxes read then
+        int news, presses, doubleClicks;    // by Ctrl+N; in the boxes, by the clicks
+        bool selected;                      // a word of the box clicked is selected
+        const char *whileWaiting = nullptr; // typed while the hand-on waits, where it waits
     } cases[] = {
         {"letters and Ctrl+N, then letters", [&] { Type("ab"), ctrlN(); }, true, [this] { Type("cd"); }, "abcd", "", 1,
          0, 0, false},
@@ -144,8 +151,28 @@ TEST_F(KeptInputTest, InputMadeWhileTheProgramWaitsIsHandedOnOnceEachInOrderThro
          [this] { Type("k"); }, "hijk", "", 0, 1, 0, false},
         {"a click in the other box, then a letter", [this] { Click(other); }, true, [this] { Type("k"); }, "", "k", 0,
          1, 0, false},
-        {"letters and a double-click on the word", [this] { Type("hij"), Click(name), Click(name, true); }, true, [] {},
-         "hij", "", 0, 1, 1, true},
+        {"letters and a double-click on the word", [this] { Type("hij"), Click(name), Click(name, kQuick); }, true,
+         [] {}, "hij", "", 0, 1, 1, true},
+        // A text box takes a press near a double-click it took for a third click for the
+        // double-click interval, by the clock: a click made after it is handed on once that
+        // has passed, and what is made meanwhile goes behind.
+        {"a double-click on the last word, a click well after it, then a letter",
+         [this] { name->setText(QStringLiteral("ab hij")), Click(name), Click(name, kQuick), Click(name); }, true,
+         [this] { Type("k"); }, "ab hijkm", "", 0, 2, 1, false, "m"},
+        {"a double-click, a click well after it and a letter, no question",
+         [this] { name->setText(QStringLiteral("ab hij")), Click(name), Click(name, kQuick), Click(name), Type("k"); },
+         false, [] {}, "ab hijkm", "", 0, 2, 1, false, "m"},
+        {"a triple click, then a letter",
+         [this] { name->setText(QStringLiteral("ab hij")), Click(name), Click(name, kQuick), Click(name, kQuick); },
+         true, [this] { Type("k"); }, "k", "", 0, 2, 1, false},
+        // The third click, within the interval of the double-click, makes a triple click; the
+        // fourth, the interval or more after the double-click, a double-click with the third.
+        {"a triple click, a double-click with its third click, then a letter",
+         [this] {
+             name->setText(QStringLiteral("ab hij")), Click(name), Click(name, kQuick), Click(name, 0.5);
+             Click(name, 0.75);
+         },
+         true, [this] { Type("k"); }, "ab km", "", 0, 2, 2, false, "m"},
     };
     // Offscreen, the window system puts input straight onto the toolkit's queue; X's holds it in
     // its connection until a turn that takes input reads it, and the windows get it a turn later.
@@ -182,17 +209,29 @@ TEST_F(KeptInputTest, InputMadeWhileTheProgramWaitsIsHandedOnOnceEachInOrderThro
             other->installEventFilter(&watch);
 
             c.before();
+            const QString held = name->text();
             Busy();
             if (c.question)
                 Question();
             c.since();
             Busy();
-            EXPECT_EQ(name->text(), QString()) << "input was handled while the work was under way";
+            EXPECT_EQ(name->text(), held) << "input was handled while the work was under way";
             // The work's end leaves the windows more to do, as a transfer's progress window going does.
             window.update();
             (new QObject)->deleteLater();
             QTimer::singleShot(0, &window, [] {});
+            // Timers run while the hand-on waits with input left kept.
+            bool waited = false;
+            QTimer whileWaiting;
+            whileWaiting.setInterval(0);
+            QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+                if (BusyWaiting() && KeptInputDueIn() > 0 && !std::exchange(waited, true) && c.whileWaiting != nullptr)
+                    Type(c.whileWaiting);
+            });
+            whileWaiting.start();
             HandOnHeldInput();
+            whileWaiting.stop();
+            EXPECT_EQ(waited, c.whileWaiting != nullptr);
             // At once, as the work ends.
             EXPECT_EQ(name->text(), QString::fromLatin1(c.name));
             EXPECT_EQ(other->text(), QString::fromLatin1(c.other));

@@ -46,6 +46,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -221,6 +222,47 @@ protected:
         QueueKeyClick(window, Qt::Key_N, QString(QChar(0x0e)), Qt::ControlModifier);
         QueueKeyClick(window, Qt::Key_C, QStringLiteral("c"));
         QueueKeyClick(window, Qt::Key_D, QStringLiteral("d"));
+    }
+    // File > Export while another export holds chosenFile: made() makes input as the export
+    // first waits, and the holder lets go at its next look, where refused leaving a change of
+    // its own unfinished beside the file. The name questions show as they are, their own event
+    // loop running, each answered by a click on Overwrite; what the recipe windows' Beer Names
+    // held as each showed goes to heldAtQuestion. The times the export looked are returned.
+    int ExportWhileHeld(bool refused, const std::function<void()> &made, QStringList &heldAtQuestion)
+    {
+        const QString journal = chosenFile + QStringLiteral("-journal");
+        int other = HoldAsAnotherExport(chosenFile);
+        EXPECT_GE(other, 0);
+        onModal = [this, &heldAtQuestion](QDialog &d) {
+            auto *question = qobject_cast<frmNameConflict *>(&d);
+            if (question == nullptr)
+                return OnModal(d);
+            QTimer::singleShot(0, question, [this, &heldAtQuestion, question] {
+                heldAtQuestion << BeerNames().join(QLatin1Char('|'));
+                QTest::mouseClick(question->cmdOverwrite, Qt::LeftButton);
+            });
+            return d.exec();
+        };
+        int moments = 0;
+        SetExportWaitHook([&] {
+            ++moments;
+            if (moments == 1) {
+                made();
+            } else if (moments == 2) {
+                if (refused) {
+                    QFile left(journal);
+                    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+                    left.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(512, '\0'));
+                }
+                ::close(std::exchange(other, -1));
+            }
+        });
+        main->mnuFileExport->trigger();
+        SetExportWaitHook(nullptr);
+        if (other >= 0)
+            ::close(other);
+        QFile::remove(journal);
+        return moments;
     }
     // What a window manager does, for an EventWatch on the application: a dialog going hands
     // the keys back to the main window, though not at once (the request comes after what the
@@ -689,7 +731,6 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
     AddRecipe(QStringLiteral("Mine 2")); // a transfer of one recipe shows no progress
     main->CheckEnableDelete();
     chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
-    const QString journal = chosenFile + QStringLiteral("-journal");
     ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     const MessageResponder scripted = SetMessageResponder({});
@@ -713,44 +754,14 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
         frmDocument &doc = NewDoc();
         Inside(doc).txtName->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), Inside(doc).txtName);
-        int other = HoldAsAnotherExport(chosenFile);
-        ASSERT_GE(other, 0);
 
         ClickedBoxes boxes;
         ClickBoxes(boxes);
-        // The name question shown as it is, its own event loop running, answered by a click.
         QStringList heldAtQuestion;
-        onModal = [&](QDialog &d) {
-            auto *question = qobject_cast<frmNameConflict *>(&d);
-            if (question == nullptr)
-                return OnModal(d);
-            QTimer::singleShot(0, question, [&, question] {
-                heldAtQuestion << BeerNames().join(QLatin1Char('|'));
-                QTest::mouseClick(question->cmdOverwrite, Qt::LeftButton);
-            });
-            return d.exec();
-        };
-        int moments = 0;
         int newWindows = 0;
         QObject::connect(main->mnuFileNew, &QAction::triggered, &boxes.answer, [&] { ++newWindows; });
-        SetExportWaitHook([&] {
-            ++moments;
-            if (moments == 1) {
-                QueueAbCtrlNCd();
-            } else if (moments == 2) {
-                if (c.refused) {
-                    QFile left(journal);
-                    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-                    left.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(512, '\0'));
-                }
-                ::close(std::exchange(other, -1));
-            }
-        });
-        main->mnuFileExport->trigger();
-        SetExportWaitHook(nullptr);
-        if (other >= 0)
-            ::close(other);
-        QFile::remove(journal);
+        const int moments = ExportWhileHeld(
+            c.refused, [this] { QueueAbCtrlNCd(); }, heldAtQuestion);
         // The program goes back to its event loop.
         for (int turn = 0; turn < 10 && main->Documents().size() < 2; ++turn)
             QCoreApplication::processEvents();
@@ -779,6 +790,70 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnExportWaitsAreHandledInOrderOnceItEn
         EXPECT_EQ(QApplication::activeWindow(), main.get()) << "the main window lost its keys";
     }
     SetTransferProgressDelay(100);
+    SetMessageResponder(scripted);
+    append = false;
+}
+
+// A double-click in Beer Name, past its text "ab hij", a click at the same place well after
+// it and "k", made while an export waits for another program, are handled once it ends as
+// they were made, before the refusal's box where it is refused, and after the name questions
+// where it asks them: the double-click selects "hij", the click puts the cursor after it and
+// "k" adds to the name. (A text box takes a press near a double-click for a third click for
+// the double-click interval, by the clock: handed on within moments, the click selected the
+// whole name for "k" to replace.)
+TEST_F(LibraryCommandsTest, ADoubleClickAndAClickWellAfterItMadeWhileAnExportWaitsStayAsTheyWereMade)
+{
+    AddRecipe(QStringLiteral("Mine 1"));
+    AddRecipe(QStringLiteral("Mine 2"));
+    main->CheckEnableDelete();
+    chosenFile = ExchangeFile({QStringLiteral("Mine 1")});
+    ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const MessageResponder scripted = SetMessageResponder({});
+    EventWatch manager(qApp, AsAWindowManager());
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const struct {
+        const char *name;
+        bool refused;  // another program's change is found unfinished once it lets go
+        bool asksName; // appends, and the file holds a recipe of a name it writes
+    } cases[] = {{"asked names", false, true}, {"refused", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        append = c.asksName;
+        overwrite = true;
+        CloseRecipeWindows();
+        frmDocument &doc = NewDoc();
+        QLineEdit *name = Inside(doc).txtName;
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("ab hij"));
+        const QPoint at = name->mapTo(main.get(), name->rect().center());
+
+        ClickedBoxes boxes;
+        ClickBoxes(boxes);
+        QStringList heldAtQuestion;
+        const int moments = ExportWhileHeld(
+            c.refused,
+            [&] {
+                // A double-click, a click three double-click intervals after it, and "k".
+                const ulong time = QTest::lastMouseTimestamp + 10000;
+                QueueClick(main->windowHandle(), at, time);
+                QueueClick(main->windowHandle(), at, time + 2);
+                QueueClick(main->windowHandle(), at, time + 2 + 3 * ulong(interval));
+                QueueKeyClick(main->windowHandle(), Qt::Key_K, QStringLiteral("k"));
+                QTest::lastMouseTimestamp = time + 4 * ulong(interval);
+            },
+            heldAtQuestion);
+        boxes.answer.stop();
+
+        EXPECT_GE(moments, 2) << "the export did not wait for the other program";
+        if (c.refused)
+            EXPECT_EQ(boxes.heldAtBox.value(1), QStringLiteral("ab hijk"))
+                << "the clicks and the letter were not handled before the refusal";
+        EXPECT_EQ(heldAtQuestion, QStringList(c.asksName ? 1 : 0, QStringLiteral("ab hij")))
+            << "the clicks or the letter were handled while the export was under way";
+        EXPECT_EQ(BeerNames(), QStringList{QStringLiteral("ab hijk")});
+        EXPECT_FALSE(name->hasSelectedText());
+    }
     SetMessageResponder(scripted);
     append = false;
 }

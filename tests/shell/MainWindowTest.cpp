@@ -18,6 +18,7 @@
 #include "library/frmOpenSave.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
+#include "platform/HeldFiles.h"
 #include "platform/Schema.h"
 #include "platform/SystemServices.h"
 #include "platform/Twips.h"
@@ -59,11 +60,13 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -580,7 +583,8 @@ TEST_F(MainWindowTest, CancelOnTheSecondUnsavedDocumentStopsTheExitAfterTheFirst
 }
 
 // The user's database no longer where the program opened it (its data folder removed, or
-// another file put in its place), before the run's first save or after one: File > Save is
+// another file put in its place), or no longer held for it alone (its locks lost where the
+// system gives only plain record locks), before the run's first save or after one: File > Save is
 // refused in the words of the failure, the recipe stays changed, and File > Exit answered
 // Yes stays in the program rather than ending as if the change had been saved. With the
 // file in place the same steps save and end.
@@ -588,6 +592,8 @@ struct DatabaseMove {
     const char *name;
     bool savedBefore;
     QString (*move)(); // moves the database away: the words of the refusal; none where it stays
+    int code = SQLITE_READONLY_DBMOVED;
+    bool plainLocks = false; // the system taken to give no locks of the open file description
 };
 
 QString RemoveDataFolder()
@@ -606,12 +612,32 @@ QString ReplaceDatabaseFile()
     return QStringLiteral("The file \"%1\" was replaced by another file.").arg(path);
 }
 
+// The hold on the database lost, as the toolkit's file dialog loses it where the system
+// gives only plain record locks: it opens the file to learn its type and closes it again.
+QString CloseADescriptorOfTheDatabase()
+{
+    const QString path = QFileInfo(UserDatabasePath()).canonicalFilePath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+    return QStringLiteral("The file \"%1\" is no longer locked for Maltwright alone: another program may have "
+                          "changed it since, so nothing was written to it. Close Maltwright and start it again.")
+        .arg(path);
+}
+
 class MovedDatabaseTest : public MainWindowFixture, public testing::WithParamInterface<DatabaseMove>
 {
+protected:
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        RefuseDescriptionLocks(false);
+    }
 };
 
 TEST_P(MovedDatabaseTest, ASaveToADatabaseNoLongerWhereItWasOpenedIsRefusedAndSoIsTheExit)
 {
+    RefuseDescriptionLocks(GetParam().plainLocks);
     Start();
     main->mnuFileNew->trigger();
     frmDocument *doc = main->ActiveChild();
@@ -625,7 +651,7 @@ TEST_P(MovedDatabaseTest, ASaveToADatabaseNoLongerWhereItWasOpenedIsRefusedAndSo
     const QString words = GetParam().move();
     Inside(doc)->txtNotes->setPlainText(QStringLiteral("Dry hop on day three."));
     ASSERT_TRUE(Inside(doc)->Changed);
-    const QString refusal = QStringLiteral("Error during save:\r\n") + words + QStringLiteral(" (1032)");
+    const QString refusal = QStringLiteral("Error during save:\r\n%1 (%2)").arg(words).arg(GetParam().code);
     {
         ScriptedMessages boxes;
         if (!words.isEmpty())
@@ -666,7 +692,11 @@ INSTANTIATE_TEST_SUITE_P(Moves, MovedDatabaseTest,
                          testing::Values(DatabaseMove{"LeftInPlace", true, [] { return QString(); }},
                                          DatabaseMove{"FolderRemovedAfterASave", true, RemoveDataFolder},
                                          DatabaseMove{"FolderRemovedBeforeAnySave", false, RemoveDataFolder},
-                                         DatabaseMove{"FileReplacedAfterASave", true, ReplaceDatabaseFile}),
+                                         DatabaseMove{"FileReplacedAfterASave", true, ReplaceDatabaseFile},
+                                         DatabaseMove{"HoldLostAfterASave", true, CloseADescriptorOfTheDatabase,
+                                                      SQLITE_IOERR_LOCK, true},
+                                         DatabaseMove{"HoldLostBeforeAnySave", false, CloseADescriptorOfTheDatabase,
+                                                      SQLITE_IOERR_LOCK, true}),
                          [](const testing::TestParamInfo<DatabaseMove> &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, CloseAllStopsAtTheWindowThatStaysOpen)

@@ -1,0 +1,14 @@
+#include "core/MainDatabase.h"
+
+#include "platform/Database.h"
+
+bool IsMainDatabaseFile(const QString &path)
+{
+    const Database *main = MainDatabase();
+    return main != nullptr && main->isOpen() && main->isFile(path);
+}
+
+QString MainDatabaseRefusal()
+{
+    return QStringLiteral("It is the recipe database.");
+}

@@ -1,0 +1,169 @@
+// The PDF file the real print dialog proposes for a recipe's sheet: named after the recipe,
+// in the folder last chosen for a PDF (from one run to the next), else the documents or home
+// folder, never the current folder (the program's own); and the names made of recipe names.
+#include "DocumentFixture.h"
+#include "ScriptedDialogs.h"
+#include "SheetRecipeFill.h"
+
+#include "core/SettingsStore.h"
+#include "printing/PdfProposal.h"
+#include "printing/PrinterSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+
+#include <optional>
+
+namespace {
+
+class PdfProposalTest : public DocumentFixture
+{
+protected:
+    PdfProposalTest()
+    {
+        // A home of the test's own, as yet without a documents folder, and the program's
+        // folder inside it, the current one as the program makes it.
+        home = dir.filePath(QStringLiteral("home"));
+        programFolder = home + QStringLiteral("/maltwright/build/bin");
+        QDir().mkpath(programFolder);
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME"})
+            previousEnv.append(qgetenv(name));
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(programFolder);
+        ForgetKeptFolder();
+        // The real dialog: what its file box proposes; then, with a file to print to, that
+        // file typed over it (or the proposal kept) and Print, which takes the box's file.
+        modal.onModal = [this](QDialog &d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(&d);
+            auto *box = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+            EXPECT_NE(box, nullptr);
+            if (!box)
+                return int(QDialog::Rejected);
+            proposed << box->text();
+            if (!printTo)
+                return int(QDialog::Rejected);
+            if (!printTo->isEmpty())
+                box->setText(*printTo);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat); // the dialog's "Print to File (PDF)"
+            dialog->show();
+            dialog->accept();
+            return dialog->result();
+        };
+    }
+    ~PdfProposalTest() override
+    {
+        ForgetKeptFolder();
+        QDir::setCurrent(previousFolder);
+        qputenv("HOME", previousEnv.at(0));
+        qputenv("XDG_CONFIG_HOME", previousEnv.at(1));
+    }
+    static void ForgetKeptFolder()
+    {
+        WriteSettingValues({{QStringLiteral("Settings"), QStringLiteral("PdfFolder"), std::nullopt}});
+    }
+
+    frmDocument &Recipe(const QString &name)
+    {
+        frmDocument &doc = NewDoc();
+        FillSheetRecipe(doc);
+        ShowText(Inside(doc).txtName, name);
+        doc.UpdateCaption();
+        return doc;
+    }
+    // Prints doc through the dialog; the file the dialog proposed.
+    QString Print(frmDocument &doc, PrinterSetup &setup, std::optional<QString> to = QString())
+    {
+        printTo = to;
+        const qsizetype before = proposed.size();
+        const PrintResult result = PrintRecipe(&doc, setup, false);
+        EXPECT_EQ(result, to ? PrintResult::Printed : PrintResult::Cancelled);
+        return proposed.size() == before + 1 ? proposed.last() : QStringLiteral("(no dialog)");
+    }
+
+    QString home, programFolder, previousFolder;
+    QList<QByteArray> previousEnv;
+    ScriptedDialogs modal;
+    QStringList proposed;
+    std::optional<QString> printTo;
+};
+
+TEST_F(PdfProposalTest, TheSheetIsProposedUnderTheRecipesNameInTheHomeOrDocumentsFolderNeverTheCurrentOne)
+{
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    PrinterSetup setup;
+    EXPECT_EQ(Print(pale, setup, std::nullopt), home + QStringLiteral("/Cascade Pale Ale.pdf"));
+
+    // With a documents folder, there; printed where proposed.
+    const QString documents = home + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(Print(pale, setup), documents + QStringLiteral("/Cascade Pale Ale.pdf"));
+    EXPECT_TRUE(QFile::exists(documents + QStringLiteral("/Cascade Pale Ale.pdf")));
+    EXPECT_EQ(QDir(programFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // An untitled window's sheet takes its caption.
+    frmDocument &untitled = NewDoc();
+    untitled.SetUntitledNumber(3);
+    untitled.UpdateCaption();
+    EXPECT_EQ(Print(untitled, setup, std::nullopt), documents + QStringLiteral("/Untitled 3.pdf"));
+}
+
+TEST_F(PdfProposalTest, TheFolderLastChosenServesTheNextRecipesAndTheNextRunUntilItIsGone)
+{
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    frmDocument &ipa = Recipe(QStringLiteral("IPA / Double: \"West\""));
+    const QString sheets = dir.filePath(QStringLiteral("sheets"));
+    ASSERT_TRUE(QDir().mkpath(sheets));
+    PrinterSetup setup;
+    Print(pale, setup, sheets + QStringLiteral("/first.pdf"));
+    ASSERT_TRUE(QFile::exists(sheets + QStringLiteral("/first.pdf")));
+
+    // The same recipe again: the file chosen for it; another: its own name in that folder.
+    EXPECT_EQ(Print(pale, setup, std::nullopt), sheets + QStringLiteral("/first.pdf"));
+    EXPECT_EQ(Print(ipa, setup, std::nullopt), sheets + QStringLiteral("/IPA _ Double_ _West_.pdf"));
+    // A print on no file (cancelled here) leaves the choice as it was.
+    EXPECT_EQ(Print(pale, setup, std::nullopt), sheets + QStringLiteral("/first.pdf"));
+
+    // The next run starts with a set-up of its own, in the same folder.
+    PrinterSetup nextRun;
+    EXPECT_EQ(Print(pale, nextRun, std::nullopt), sheets + QStringLiteral("/Cascade Pale Ale.pdf"));
+
+    // A folder since removed is not proposed.
+    ASSERT_TRUE(QDir(sheets).removeRecursively());
+    PrinterSetup afterwards;
+    EXPECT_EQ(Print(pale, afterwards, std::nullopt), home + QStringLiteral("/Cascade Pale Ale.pdf"));
+}
+
+TEST(PdfFileName, IsTheRecipesNameAsAFileNameCanHoldIt)
+{
+    const QString e(QChar(0xe9));               // é, two bytes
+    const QString hop = QString::fromUtf8("🍺"); // four bytes, two UTF-16 units
+    const struct {
+        QString recipe, file;
+    } cases[] = {
+        {QStringLiteral("Cascade Pale Ale"), QStringLiteral("Cascade Pale Ale.pdf")},
+        {QStringLiteral("  Märzen  "), QStringLiteral("Märzen.pdf")},
+        {QStringLiteral("Untitled 3"), QStringLiteral("Untitled 3.pdf")},
+        {QStringLiteral("IPA / Double"), QStringLiteral("IPA _ Double.pdf")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i.pdf")},
+        {QStringLiteral("Tab\tand\nline"), QStringLiteral("Tab_and_line.pdf")},
+        {QStringLiteral("../../.bashrc"), QStringLiteral("_.._.bashrc.pdf")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden.pdf")},
+        {QStringLiteral("Ends so... "), QStringLiteral("Ends so.pdf")},
+        {QStringLiteral(".."), QStringLiteral("Recipe.pdf")},
+        {QString(), QStringLiteral("Recipe.pdf")},
+        {e.repeated(150), e.repeated(100) + QStringLiteral(".pdf")},
+        {QStringLiteral("ab") + hop.repeated(60), QStringLiteral("ab") + hop.repeated(49) + QStringLiteral(".pdf")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.recipe.toStdString());
+        EXPECT_EQ(PdfFileNameFor(c.recipe), c.file);
+        // Room beside it for the sheet's working file (".name.XXXXXX.pdf") within a name's 255 bytes.
+        EXPECT_LE(PdfFileNameFor(c.recipe).toUtf8().size() + 12, 255);
+    }
+}
+
+} // namespace
