@@ -1,5 +1,6 @@
 #include "CompileCommand.h"
 
+#include <QChar>
 #include <QRegularExpression>
 
 QStringList SplitCommand(const QString &command)

@@ -1,5 +1,6 @@
 #include "HeaderGraph.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>

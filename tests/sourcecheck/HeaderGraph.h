@@ -4,6 +4,7 @@
 // line it cannot follow only weighs less.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>

@@ -1,6 +1,7 @@
 #include "LocalNames.h"
 #include "Tokens.h"
 
+#include <QChar>
 #include <QSet>
 
 #include <algorithm>

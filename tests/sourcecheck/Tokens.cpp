@@ -1,5 +1,6 @@
 #include "Tokens.h"
 
+#include <QChar>
 #include <QSet>
 
 namespace {

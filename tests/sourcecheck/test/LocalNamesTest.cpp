@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 namespace {
 
 // The names, "local NAME" or "external NAME", sorted and joined.
