@@ -26,7 +26,7 @@ QByteArray FolderOf(const QByteArray &path)
     return slash <= 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-QByteArray NameOf(const QByteArray &path)
+QByteArray LastNameOf(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
 }
@@ -66,7 +66,7 @@ QFileInfo ExportDestination(const QFileInfo &chosen)
             continue; // changed meanwhile: looked at again
         text.truncate(length);
         const QByteArray leadsTo = text.startsWith('/') ? text : FolderOf(path) + '/' + text;
-        const QByteArray name = NameOf(leadsTo);
+        const QByteArray name = LastNameOf(leadsTo);
         const bool folderNamed = name.isEmpty() || name == "." || name == "..";
         // The folder as the system finds it: ".." in the text climbs from the folder the link
         // is in, whatever links led there.

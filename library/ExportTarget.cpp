@@ -105,7 +105,7 @@ void RemoveIdleLog(int folder, const QByteArray &name)
     }
 }
 
-[[noreturn]] void RefuseUnfinished(const QFileInfo &target)
+[[noreturn]] void RefuseUnfinishedTarget(const QFileInfo &target)
 {
     CannotWriteExport(target.filePath(), UnfinishedReason());
 }
@@ -194,7 +194,7 @@ ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, Expo
         }
         const Sqlite sqlite = SqliteState(m_fd.get(), m_folder, m_name);
         if (sqlite == Sqlite::Unfinished)
-            RefuseUnfinished(target);
+            RefuseUnfinishedTarget(target);
         if (sqlite == Sqlite::Changing) {
             m_fd.reset();
             wait();
@@ -305,7 +305,7 @@ void ExportTarget::AwaitOtherPrograms()
         if (fd >= 0 && m_locks && pending)
             SetByteLock(fd, kSqlitePendingByte, F_UNLCK); // the program in it may end its change
         if (sqlite == Sqlite::Unfinished)
-            RefuseUnfinished(m_target);
+            RefuseUnfinishedTarget(m_target);
         wait();
     }
 }

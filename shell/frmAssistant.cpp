@@ -48,7 +48,7 @@ constexpr TwipsPlace kClose{3675, 5460, 1215, 405};
 constexpr int kAssistantWidth = 4995;
 constexpr int kAssistantHeight = 5985;
 
-QLabel *NewLabel(const QString &name, const QString &text, QWidget *parent)
+QLabel *NewAssistantLabel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -67,10 +67,10 @@ frmAssistant::frmAssistant(bool showAtStartup, QWidget *parent) : QDialog(parent
     setModal(true);
     setMouseTracking(true);
 
-    Picture1 = NewLabel(QStringLiteral("Picture1"), QString(), this);
+    Picture1 = NewAssistantLabel(QStringLiteral("Picture1"), QString(), this);
     Picture1->setAutoFillBackground(true);
     Picture1->setStyleSheet(QStringLiteral("background: white"));
-    Label1 = NewLabel(QStringLiteral("Label1"), QStringLiteral("What do you want to do?"), this);
+    Label1 = NewAssistantLabel(QStringLiteral("Label1"), QStringLiteral("What do you want to do?"), this);
     QFont heading = Label1->font();
     heading.setBold(true);
     heading.setPointSizeF(12);
@@ -79,13 +79,13 @@ frmAssistant::frmAssistant(bool showAtStartup, QWidget *parent) : QDialog(parent
     FancyLabel2->setObjectName(QStringLiteral("FancyLabel2"));
     FancyLabel2->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int i = 0; i < ChoiceCount; ++i) {
-        img[i] = NewLabel(QLatin1String(kChoices[i].image), QString(), this);
+        img[i] = NewAssistantLabel(QLatin1String(kChoices[i].image), QString(), this);
         img[i]->setPixmap(DrawnImage(QLatin1String(kChoices[i].drawing), QSize(32, 32), 3));
         img[i]->setAlignment(Qt::AlignCenter);
-        lbl[i] = NewLabel(QLatin1String(kChoices[i].label), QLatin1String(kChoices[i].caption), this);
+        lbl[i] = NewAssistantLabel(QLatin1String(kChoices[i].label), QLatin1String(kChoices[i].caption), this);
     }
-    Label6 = NewLabel(QStringLiteral("Label6"),
-                      QStringLiteral("After selecting, press F3 to return to the Maltwright Assistant"), this);
+    Label6 = NewAssistantLabel(QStringLiteral("Label6"),
+                               QStringLiteral("After selecting, press F3 to return to the Maltwright Assistant"), this);
     QFont note = Label6->font();
     note.setBold(true);
     Label6->setFont(note);

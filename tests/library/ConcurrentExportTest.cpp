@@ -34,7 +34,7 @@ constexpr int kRounds = 6;
 constexpr int kEmulatedRounds = 3;
 constexpr int kRecipesEach = 5;
 
-QStringList Names(const QString &pattern)
+QStringList NumberedNames(const QString &pattern)
 {
     QStringList names;
     for (int n = 1; n <= kRecipesEach; ++n)
@@ -44,12 +44,12 @@ QStringList Names(const QString &pattern)
 
 QStringList Older()
 {
-    return Names(QStringLiteral("Older %1"));
+    return NumberedNames(QStringLiteral("Older %1"));
 }
 
 QStringList OfExport(int e)
 {
-    return Names(QStringLiteral("Export %1 recipe %2").arg(e + 1));
+    return NumberedNames(QStringLiteral("Export %1 recipe %2").arg(e + 1));
 }
 
 // Processes that export into one target on the word of this one, each the recipes of its
