@@ -159,6 +159,10 @@ bool frmDocument::FieldEvent(QObject *watched, QEvent *event)
             LeaveField(field);
         break;
     case QEvent::KeyPress: {
+        // A box that has keys before its window gives it the focus (it is not yet active)
+        // measures its typing from the text before this key.
+        if (field != EditStartBox)
+            TextField_GotFocus(field);
         // The right-button pop-up menu and the context-menu key hook in ahead of this.
         const int key = static_cast<QKeyEvent *>(event)->key();
         int ascii = key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : (key == Qt::Key_Escape ? 27 : 0);
@@ -170,7 +174,12 @@ bool frmDocument::FieldEvent(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyRelease:
-        TextField_KeyUp(field);
+        // The release of a key pressed in another box, such as the Return that closed the
+        // open dialog and showed this window, typed nothing here.
+        if (field == EditStartBox)
+            TextField_KeyUp(field);
+        else
+            TextField_GotFocus(field);
         break;
     default:
         break;
@@ -245,8 +254,10 @@ bool IsFreeTextField(const frmDocument &doc, const QObject *field)
 
 void frmDocument::TextField_GotFocus(QWidget *field)
 {
-    if (IsFreeTextField(*this, field) || IsQuantityField(field))
+    if (IsFreeTextField(*this, field) || IsQuantityField(field)) {
         EditStartText = BoxText(field);
+        EditStartBox = field;
+    }
     UpdateCopyPasteMenu();
 }
 

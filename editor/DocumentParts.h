@@ -182,6 +182,9 @@ struct DocumentState {
     bool RecordingEdits = false;         // True once the defaults are applied
     EditTracker *CompoundEdit = nullptr; // open compound edit (owned by the undo stack)
     QString EditStartText;
+    // The text box EditStartText was taken from: a key released in another one, whose press
+    // it never had (the box that took it has closed), records nothing.
+    QPointer<QWidget> EditStartBox;
     std::unique_ptr<UndoStack> EditStack;
     // Fields, grids, the style box and the option groups by name.
     QHash<QString, QObject *> ControlRegistry;

@@ -283,3 +283,21 @@ TEST_F(EditingTest, ATemperatureWithoutACarbonationFigureIsRefusedAndTheOldValue
 }
 
 } // namespace
+
+// A recipe opened from the open dialog by Return: the window shows with its text before it is
+// active, so Beer Name has the focus without having had it given, and the Return's release
+// reaches it. That release types nothing and records no step; a key then typed there is one
+// step from the text before it.
+TEST_F(EditingTest, AKeyReleasedInABoxThatNeverHadItsPressRecordsNothing)
+{
+    QLineEdit *name = Inside(doc)->txtName;
+    name->setText(QStringLiteral("E2E Pale Ale"));
+    QTest::keyRelease(name, Qt::Key_Return);
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
+    QTest::keyClick(name, Qt::Key_X);
+    EXPECT_EQ(name->text(), QStringLiteral("E2E Pale Alex"));
+    EXPECT_EQ(Inside(doc)->EditStack->UndoType(), QStringLiteral("Typing"));
+    doc->Undo();
+    EXPECT_EQ(name->text(), QStringLiteral("E2E Pale Ale"));
+    EXPECT_FALSE(Inside(doc)->EditStack->CanUndo());
+}
