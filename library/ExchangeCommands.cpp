@@ -1,7 +1,7 @@
 #include "library/ExchangeCommands.h"
 
+#include "core/KeptFolders.h"
 #include "core/MainDatabase.h"
-#include "core/SettingsStore.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportDestination.h"
 #include "library/ExportTarget.h"
@@ -22,10 +22,8 @@
 #include "recipe/RecipeTables.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <optional>
 
@@ -80,29 +78,19 @@ QString WithoutWorkingFile(QString reason, const QString &working, const QString
     return reason.replace(working, target);
 }
 
-const QString kFolderSection = QStringLiteral("Settings");
+// The export and import dialogs start where the last of them ended, from one run to the
+// next (core/KeptFolders.h).
 const QString kFolderName = QStringLiteral("ExchangeFolder");
-
-// The export and import dialogs start where the last of them ended (kept with the
-// settings, so from one run to the next), else in the user's documents folder.
-QString ExchangeStartFolder()
-{
-    const QString last = ReadSetting(kFolderSection, kFolderName);
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
 
 // A dialog's answer: its file name, or empty when cancelled; a chosen file's folder is
 // where the next dialog starts.
 QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
 {
-    request.directory = ExchangeStartFolder();
+    request.directory = KeptFolder(kFolderName);
     request.filter = ExchangeFileFilter();
     const QString path = GetFileName(request, parent);
     if (!path.isEmpty())
-        WriteSetting(kFolderSection, kFolderName, QFileInfo(path).absolutePath()); // a convenience: failure is no error
+        KeepFolderOf(kFolderName, path);
     return path;
 }
 
