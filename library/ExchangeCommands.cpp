@@ -129,7 +129,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     for (int attempt = 1;; ++attempt) {
         std::optional<ExportWorkingFile> working(std::in_place, target);
         if (NamesFileAt(working->folder(), target, main.path()))
-            throw ExchangeFileError(target.filePath(), MainDatabaseRefusal());
+            CannotWriteExport(target.filePath(), MainDatabaseRefusal());
         std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
         held->RefuseUnwritable(append);
         // Appending reads the older file, which must be an exchange file; replacing does not.
@@ -205,9 +205,9 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
-    // Refused before it is offered for replacing.
+    // Refused before it is offered for replacing: nothing is read from it.
     if (main->isFile(path)) {
-        MsgBox(NotRecognizedText(path, MainDatabaseRefusal()), vbOKOnly, kError);
+        MsgBox(CannotWriteText(path, MainDatabaseRefusal()), vbOKOnly, kError);
         return {};
     }
     if (!choice->Append && QFileInfo::exists(path)

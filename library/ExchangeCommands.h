@@ -8,10 +8,10 @@
 // renames it over the target only when complete, so a failure leaves no half-made file
 // and keeps an older file of that name; what a killed export left there is removed when
 // the next export of that target starts. It never replaces the main database. Appending
-// copies the recipes of the older file, which must be an exchange file, into the new
-// one first; without append any file of that name is replaced. Exports of one target,
-// from any number of processes, take turns (library/ExportTarget.h) and end as if they
-// had run one after another.
+// copies the recipes of the older file, which must be an exchange file of one name (no
+// hard links), into the new one first; without append any file of that name is replaced.
+// Exports of one target, from any number of processes, take turns (library/ExportTarget.h)
+// and end as if they had run one after another.
 #include "library/RecipeTransfer.h"
 
 #include <QString>
@@ -76,13 +76,14 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 // The export itself, without dialogs (the name conflict dialog aside): writes the
 // recipes of main named in names into the exchange file at path (through a link, into the
 // file it leads to: ExportDestination.h), added to the file's recipes when append is set
-// and the file exists. Raises ExchangeFileError for a path that names the main database,
-// or when appending to a file that is not an exchange file, and AppError when the path
-// leads into no folder, names no plain file the brewer may write (ExportTarget.h), the
-// file cannot be written, another export or a SQLite program changing it, or having it
-// open in WAL mode, holds it past the wait, another program kept changing it, or another
-// program's change of it is unfinished (a journal SQLite would roll back, or a log holding
-// committed changes the file lacks, beside it);
+// and the file exists. Raises ExchangeFileError when appending to a file that is not an
+// exchange file, and AppError ('Could not write ...') when the path names the main
+// database, leads into no folder, or names no plain file the brewer may write
+// (ExportTarget.h), when appending to a file that cannot be read or has other names (hard
+// links, ExportTarget.h), when the file cannot be written, another export or a SQLite
+// program changing it, or having it open in WAL mode, holds it past the wait, another
+// program kept changing it, or another program's change of it is unfinished (a journal
+// SQLite would roll back, or a log holding committed changes the file lacks, beside it);
 // the file at path is unchanged then. An append whose file another program changed while
 // it wrote goes again on the file now there, asking its name questions again.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

@@ -11,6 +11,7 @@
 #include "library/ExportWorkingFile.h"
 
 #include <QDir>
+#include <QMap>
 #include <sqlite3.h>
 
 #include <functional>
@@ -150,6 +151,61 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
         EXPECT_EQ(left.isSymLink(), link);
         EXPECT_EQ(WorkingFiles(), QStringList());
         ASSERT_TRUE(QDir().rmdir(target) || QFile::remove(target));
+    }
+}
+
+// An export refused says why it cannot write the file ('Could not write'); only an older
+// file that is no exchange file, appended to, is said not to be recognized. The recipe
+// database, under any name that leads to it, is refused before the question whether to
+// replace it, and an older file too large for the memory left to be read is said to be so.
+// Every file stays as it was.
+TEST_F(ExportRefusalWordsTest, AnExportSaysWhyItCannotWriteAndOnlyAForeignFileIsNotRecognized)
+{
+    const QString link = Path(QStringLiteral("link.mwr")), hard = Path(QStringLiteral("hard.mwr"));
+    const QString notes = Path(QStringLiteral("notes.mwr")), older = Path(QStringLiteral("older.mwr"));
+    ASSERT_TRUE(QFile::link(main.path(), link));
+    ASSERT_EQ(::link(QFile::encodeName(main.path()).constData(), QFile::encodeName(hard).constData()), 0);
+    WriteFile(notes, "my notes");
+    ExportRecipesToFile(main, {QStringLiteral("Bock")}, older, false);
+    const QString itIs = MainDatabaseRefusal();
+    const QString noMemory = QStringLiteral("There is not enough memory to read it.");
+    const struct {
+        const char *name;
+        QString chosen;
+        bool append;
+        bool memoryShort; // from the moment the export opens the file
+        QString box;
+    } cases[] = {
+        {"the recipe database, replaced", main.path(), false, false, CannotWriteText(main.path(), itIs)},
+        {"the recipe database, appended to", main.path(), true, false, CannotWriteText(main.path(), itIs)},
+        {"a link to it, replaced", link, false, false, CannotWriteText(link, itIs)},
+        {"another name of it, appended to", hard, true, false, CannotWriteText(hard, itIs)},
+        {"a file that is no exchange file, appended to", notes, true, false,
+         NotRecognizedText(notes, QStringLiteral("It is not a database."))},
+        {"an exchange file, appended to with too little memory left to read it", older, true, true,
+         CannotWriteText(older, noMemory)},
+    };
+    const QString chosen = target;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> before;
+        for (const QString &file : {main.path(), notes, older})
+            before.insert(file, FileBytes(file));
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point == ExportTurn::TargetOpened && c.memoryShort)
+                sqlite3_hard_heap_limit64(sqlite3_memory_used() + 4096);
+        });
+        target = c.chosen;
+        const QStringList told = Told(c.append);
+        sqlite3_hard_heap_limit64(0);
+        SetExportTurnHook(nullptr);
+        target = chosen;
+        EXPECT_EQ(told, QStringList{c.box});
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            EXPECT_EQ(FileBytes(file.key()), file.value()) << file.key().toStdString();
+        EXPECT_EQ(LinkText(link), QFile::encodeName(main.path()));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
     }
 }
 
