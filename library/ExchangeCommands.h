@@ -74,16 +74,18 @@ ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps = {});
 TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 
 // The export itself, without dialogs (the name conflict dialog aside): writes the
-// recipes of main named in names into the exchange file at path (through a link, into the
-// file it leads to: ExportDestination.h), added to the file's recipes when append is set
-// and the file exists. Raises ExchangeFileError when appending to a file that is not an
-// exchange file, and AppError ('Could not write ...') when the path names the main
-// database, leads into no folder, or names no plain file the brewer may write
-// (ExportTarget.h), when appending to a file that cannot be read or has other names (hard
-// links, ExportTarget.h), when the file cannot be written, another export or a SQLite
-// program changing it, or having it open in WAL mode, holds it past the wait, another
-// program kept changing it, or another program's change of it is unfinished (a journal
-// SQLite would roll back, or a log holding committed changes the file lacks, beside it);
+// recipes of main named in names into the exchange file at path (through a link, however
+// many lead on, into the file the last one names, in that file's folder, the links kept:
+// platform/FollowLinks.h), added to the file's recipes when append is set and the file
+// exists. Raises ExchangeFileError when appending to a file that is not an exchange file,
+// and AppError ('Could not write "<path>": ' and why) when the path leads to the recipe
+// database (core/MainDatabase.h) or into no folder (in the words of FollowLinks.h), or
+// names no plain file the brewer may write (ExportTarget.h), when appending to a file that
+// cannot be read or has other names (hard links, ExportTarget.h), when the file cannot be
+// written, another export or a SQLite program changing it, or having it open in WAL mode,
+// holds it past the wait, another program kept changing it, or another program's change
+// of it is unfinished (a journal SQLite would roll back, or a log holding committed
+// changes the file lacks, beside it);
 // the file at path is unchanged then. An append whose file another program changed while
 // it wrote goes again on the file now there, asking its name questions again.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);
