@@ -136,7 +136,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         std::optional<ExportWorkingFile> working(std::in_place, target);
         // Looked at in the folder the new file goes into, whatever its path leads to by now.
         if (IsMainDatabaseFile(working->folder(), target.fileName()))
-            throw ExchangeFileError(target.filePath(), MainDatabaseRefusal());
+            CannotWriteExport(target.filePath(), MainDatabaseRefusal());
         std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
         held->RefuseUnwritable(append);
         // Appending reads the older file, which must be an exchange file; replacing does not.
@@ -212,9 +212,9 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
-    // Refused before it is offered for replacing.
+    // Refused before it is offered for replacing: nothing is read from it.
     if (IsMainDatabaseFile(path)) {
-        MsgBox(NotRecognizedText(path, MainDatabaseRefusal()), vbOKOnly, kError);
+        MsgBox(CannotWriteText(path, MainDatabaseRefusal()), vbOKOnly, kError);
         return {};
     }
     if (!choice->Append && QFileInfo::exists(path)

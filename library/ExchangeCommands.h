@@ -8,10 +8,10 @@
 // renames it over the target only when complete, so a failure leaves no half-made file
 // and keeps an older file of that name; what a killed export left there is removed when
 // the next export of that target starts. It never replaces the main database. Appending
-// copies the recipes of the older file, which must be an exchange file, into the new
-// one first; without append any file of that name is replaced. Exports of one target,
-// from any number of processes, take turns (library/ExportTarget.h) and end as if they
-// had run one after another.
+// copies the recipes of the older file, which must be an exchange file of one name (no
+// hard links), into the new one first; without append any file of that name is replaced.
+// Exports of one target, from any number of processes, take turns (library/ExportTarget.h)
+// and end as if they had run one after another.
 #include "library/RecipeTransfer.h"
 
 #include <QString>
@@ -77,14 +77,15 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 // recipes of main named in names into the exchange file at path (through a link, however
 // many lead on, into the file the last one names, in that file's folder, the links kept:
 // platform/FollowLinks.h), added to the file's recipes when append is set and the file
-// exists. Raises ExchangeFileError for a path that leads to the recipe database
-// (core/MainDatabase.h), or when appending to a file that is not an exchange file, and
-// AppError when the path leads into no folder (in the words of FollowLinks.h, after
-// 'Could not write "<path>": '), names no plain file the brewer may write (ExportTarget.h), the
-// file cannot be written, another export or a SQLite program changing it, or having it
-// open in WAL mode, holds it past the wait, another program kept changing it, or another
-// program's change of it is unfinished (a journal SQLite would roll back, or a log holding
-// committed changes the file lacks, beside it);
+// exists. Raises ExchangeFileError when appending to a file that is not an exchange file,
+// and AppError ('Could not write "<path>": ' and why) when the path leads to the recipe
+// database (core/MainDatabase.h) or into no folder (in the words of FollowLinks.h), or
+// names no plain file the brewer may write (ExportTarget.h), when appending to a file that
+// cannot be read or has other names (hard links, ExportTarget.h), when the file cannot be
+// written, another export or a SQLite program changing it, or having it open in WAL mode,
+// holds it past the wait, another program kept changing it, or another program's change
+// of it is unfinished (a journal SQLite would roll back, or a log holding committed
+// changes the file lacks, beside it);
 // the file at path is unchanged then. An append whose file another program changed while
 // it wrote goes again on the file now there, asking its name questions again.
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append);

@@ -126,6 +126,27 @@ QString ReasonOf(const DbError &e)
     throw ExchangeFileError(path, reason);
 }
 
+// Its bytes could not be read, or not held.
+[[noreturn]] void RefuseUnread(const QString &path, const QString &reason)
+{
+    throw ExchangeFileError(path, reason, true);
+}
+
+[[noreturn]] void RefuseUnread(const QString &path, const QFile &file)
+{
+    RefuseUnread(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+}
+
+[[noreturn]] void RefuseUnread(const QString &path, int error)
+{
+    RefuseUnread(path, QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(error)));
+}
+
+QString NoMemoryText()
+{
+    return QStringLiteral("There is not enough memory to read it.");
+}
+
 void SwitchOffUntrustedFeatures(sqlite3 *handle)
 {
     const int settings[][2] = {
@@ -306,13 +327,13 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
     const FileDescriptor fd(
         ::openat(named.Folder.get(), named.Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(errno)));
+        RefuseUnread(path, errno);
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+        RefuseUnread(path, file);
     ReadAsSqliteReader(fd.get(), named.Folder.get(), named.Name, path, [&] {
         if (!file.seek(0))
-            RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+            RefuseUnread(path, file);
         ReadOpenExchangeFile(file, path, read);
     });
 }
@@ -337,12 +358,14 @@ Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
         sqlite3 *handle = db.handle();
         SwitchOffUntrustedFeatures(handle);
         if (bytes.data() == nullptr)
-            RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
+            RefuseUnread(path, NoMemoryText());
         const sqlite3_int64 capacity = bytes.capacity();
         const sqlite3_int64 size = bytes.size;
         ReadInRollbackMode(bytes.data(), size);
         const int rc = sqlite3_deserialize(handle, "main", reinterpret_cast<unsigned char *>(bytes.release()), size,
                                            capacity, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        if (rc == SQLITE_NOMEM)
+            RefuseUnread(path, NoMemoryText());
         if (rc != SQLITE_OK)
             RefuseFile(
                 path, QStringLiteral("It cannot be read as a database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
@@ -352,6 +375,8 @@ Database OpenExchangeBuffer(SqliteBuffer &bytes, const QString &path)
     } catch (const ExchangeFileError &) {
         throw;
     } catch (const DbError &e) {
+        if (e.primaryCode() == SQLITE_NOMEM)
+            RefuseUnread(path, NoMemoryText());
         RefuseFile(path, ReasonOf(e));
     } catch (const AppError &e) {
         RefuseFile(path, e.description());
@@ -381,11 +406,11 @@ struct ReadIntoBuffer {
     {
         bytes = std::make_unique<SqliteBuffer>(most);
         if (bytes->data() == nullptr)
-            RefuseFile(path, QStringLiteral("There is not enough memory to read it."));
+            RefuseUnread(path, NoMemoryText());
         while (bytes->size < most) {
             const qint64 got = file.read(bytes->data() + bytes->size, most - bytes->size);
             if (got < 0)
-                RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+                RefuseUnread(path, file);
             if (got == 0)
                 break;
             bytes->size += got;
@@ -415,14 +440,14 @@ Database OpenExchangeDescriptor(int fd, const QString &path)
     struct stat info {
     };
     if (::fstat(fd, &info) != 0)
-        RefuseFile(path, QStringLiteral("There is no such file."));
+        RefuseUnread(path, errno);
     if (!S_ISREG(info.st_mode))
         RefuseFile(path, NotAFileText(info.st_mode));
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(SystemErrorText(errno)));
+        RefuseUnread(path, errno);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        RefuseFile(path, QStringLiteral("The file cannot be read: %1").arg(file.errorString()));
+        RefuseUnread(path, file);
     std::unique_ptr<SqliteBuffer> bytes;
     ReadOpenExchangeFile(file, path, ReadIntoBuffer{bytes, path});
     return OpenReadBuffer(bytes, path);

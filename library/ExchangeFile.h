@@ -33,17 +33,21 @@ QString NotAFileText(unsigned mode);
 
 // A file that is not a recipe exchange file, or cannot be read as one. description()
 // says why in a sentence (quoting at most a short piece of any name or value of the
-// file); the user is shown NotRecognizedText with it.
+// file); an import shows NotRecognizedText with it. unread(): its bytes could not be read
+// (the system's reason, or too little memory), which says nothing of what the file is: an
+// export adding to it says only that it could not write it.
 class ExchangeFileError : public AppError
 {
 public:
-    ExchangeFileError(const QString &path, const QString &reason)
-        : AppError(ErrorCode::NotAnExchangeFile, QStringLiteral("ExchangeFile"), reason), m_path(path)
+    ExchangeFileError(const QString &path, const QString &reason, bool unread = false)
+        : AppError(ErrorCode::NotAnExchangeFile, QStringLiteral("ExchangeFile"), reason), m_path(path), m_unread(unread)
     {}
     const QString &path() const { return m_path; }
+    bool unread() const { return m_unread; }
 
 private:
     QString m_path;
+    bool m_unread;
 };
 
 // The mark an export's working file carries in its header (the application ID, "MWxp")
@@ -59,7 +63,8 @@ constexpr qint64 ExchangeFileMaxBytes = qint64(256) * 1024 * 1024;
 // reader reads them (library/SqliteReading.h: one state the file had, waiting for a
 // program writing it). Raises ExchangeFileError for a missing, unreadable or too large
 // file, and AppError as CannotReadExchangeFile (ExchangeWait.h) where another program's
-// change of it is unfinished or, past the wait, another program is in it.
+// change of it is unfinished, it has other names (hard links) or, past the wait, another
+// program is in it.
 QByteArray ReadExchangeFileBytes(const QString &path);
 
 // Opens the exchange file at path for reading, as described above, its bytes read as

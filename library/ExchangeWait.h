@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+enum class FileUse { Read, Write };
+
 // Why another program keeps the file from an export or an import, after 'Could not write
 // "<file>": ' or 'Could not read "<file>": ': "that file is in use by another program. Try
 // again once that program is done with it." (a program is in the file, or inside a change
@@ -24,6 +26,13 @@
 // the file lacks, lies beside the file with no program in it).
 QString InUseReason();
 QString UnfinishedReason();
+// Why a file with other names (hard links) is neither read nor added to (SqliteLocks.h:
+// HasOtherNames): "that file has other names (hard links), beside which another program may
+// keep changes that Maltwright cannot see. Copy it to a file of its own, and import that."
+// To add to it: "that file has other names (hard links), beside which another program may
+// keep changes that Maltwright cannot see, and which would keep it without the recipes.
+// Copy it to a file of its own, and add the recipes to that."
+QString OtherNamesReason(FileUse use);
 
 // Raises AppError: 'Could not read "<path>": <reason>'.
 [[noreturn]] void CannotReadExchangeFile(const QString &path, const QString &reason);
@@ -33,8 +42,6 @@ QString UnfinishedReason();
 struct ExportWaitTime {
     qint64 Milliseconds = 0;
 };
-
-enum class FileUse { Read, Write };
 
 // One wait for others: the wait cursor from the first time round, and past the bound of the
 // whole wait (what was waited before counted too) the refusal in use's words.

@@ -257,7 +257,17 @@ void ExportTarget::RefuseUnwritable(bool append) const
 Database ExportTarget::ReadExchangeFile(const QString &path) const
 {
     RefuseUnwritable(true);
-    return OpenExchangeDescriptor(m_fd.get(), path);
+    // What lies beside its other names is not seen here, and they would keep it as it is.
+    if (HasOtherNames(m_fd.get()))
+        CannotWriteExport(path, OtherNamesReason(FileUse::Write));
+    try {
+        return OpenExchangeDescriptor(m_fd.get(), path);
+    } catch (const ExchangeFileError &e) {
+        // A file that could not be read is not said to be no exchange file.
+        if (e.unread())
+            CannotWriteExport(path, e.description());
+        throw;
+    }
 }
 
 QFileDevice::Permissions ExportTarget::Permissions() const

@@ -49,6 +49,19 @@
 // left beside it then go, and a file in WAL mode is set to rollback mode just before the
 // rename (LeaveWalMode), and back where the new file then does not take its place.
 //
+// A file with other names (hard links) is not appended to (ReadExchangeFile): SQLite keeps
+// the journal and log of a program that opened it by another name beside that name, where
+// the export does not see them, so it might read the file without a committed change, or
+// half changed; and the new file would take the place of this name only, the others
+// keeping the file without the recipes. Replacing it puts a new file under the name given,
+// as the brewer asked, and leaves the file under its other names, where what lies beside
+// them stays its own; only, where it is in WAL mode, it stays in rollback mode
+// (LeaveWalMode), its recipes as they were: SQLite opening it by another name beside a log
+// still takes it in WAL mode, and a program that opened it by the name given could
+// otherwise lay its log over the new file. A name that comes while an append writes is
+// seen by its last look (Unchanged: the count of names changed), and the append goes
+// again on the file, which is then refused.
+//
 // Where there is no such file to lock (none under the name yet, one this user may only
 // read, a file system without locks), the exports of this machine take turns by a mutex
 // of the target instead: an abstract local socket named after the folder (its device and
@@ -126,12 +139,13 @@ public:
     void RefuseUnwritable(bool append) const;
     // The file held, read as an exchange file (ExchangeFile.h: raises ExchangeFileError,
     // naming path, as for a file that is none); raises as RefuseUnwritable where it cannot
-    // be read.
+    // be read (its reason, after 'Could not write'), and as CannotWriteExport with
+    // OtherNamesReason where it has other names (hard links).
     Database ReadExchangeFile(const QString &path) const;
     // The permissions of the file held, or those of a new file where there was none.
     QFileDevice::Permissions Permissions() const;
-    // The name names the file held, unchanged since (device, inode, size, times), or, where
-    // none had it, still none.
+    // The name names the file held, unchanged since (device, inode, size, count of names,
+    // times), or, where none had it, still none.
     bool Unchanged() const;
     // Just before the new file goes in place: waits while another program is inside a
     // change of the file the name names, or has it open in WAL mode, and raises as

@@ -245,10 +245,14 @@ const QByteArray kFilling = QByteArrayLiteral(".new");
 
 } // namespace
 
+QString CannotWriteText(const QString &target, const QString &reason)
+{
+    return QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(target), reason);
+}
+
 void CannotWriteExport(const QString &target, const QString &reason)
 {
-    throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"),
-                   QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(target), reason));
+    throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"), CannotWriteText(target, reason));
 }
 
 QString FolderPathTooLong()

@@ -109,5 +109,12 @@ bool UnchangedSince(const struct stat &was, const struct stat &is)
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
     return was.st_dev == is.st_dev && was.st_ino == is.st_ino && was.st_size == is.st_size
-           && sameTime(was.st_mtim, is.st_mtim) && sameTime(was.st_ctim, is.st_ctim);
+           && was.st_nlink == is.st_nlink && sameTime(was.st_mtim, is.st_mtim) && sameTime(was.st_ctim, is.st_ctim);
+}
+
+bool HasOtherNames(int fd)
+{
+    struct stat info {
+    };
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 1;
 }

@@ -76,6 +76,14 @@ bool MarkedJournalBeside(int folder, const QByteArray &name);
 bool JournalBeside(int fd, int folder, const QByteArray &name);
 
 // The same file, and neither written, truncated, linked, nor given other permissions or
-// owners since: each of those sets its change time. The system stamps times by its clock
-// tick, so a write of as many bytes within a tick of the first look is not seen.
+// owners since: each of those sets its change time, and a link or an unlink its count of
+// names too. The system stamps times by its clock tick, so a write of as many bytes within
+// a tick of the first look is not seen.
 bool UnchangedSince(const struct stat &was, const struct stat &is);
+
+// The file open at fd has other names (hard links) than the one it was reached by. SQLite
+// keeps a file's journal, log and shared memory beside the name a program opened it by, so
+// what another program keeps beside another name (a change under way, or one it left
+// unfinished) is not seen beside this one. False where the file system reports no more
+// than one name for every file (a count of 0 or 1, as some shares do).
+bool HasOtherNames(int fd);

@@ -134,6 +134,10 @@ bool Same(const Seen &a, const Seen &b)
 // writing the file or working in its log (the locks are let go before the caller waits).
 bool TryRead(int fd, int folder, const QByteArray &name, const QString &path, const std::function<void()> &read)
 {
+    // What lies beside its other names is not seen here, nor a program working in a log
+    // there, which may write the file while it is read.
+    if (HasOtherNames(fd))
+        CannotReadExchangeFile(path, OtherNamesReason(FileUse::Read));
     const ByteLock lock = TakeSharedLock(fd);
     if (lock == ByteLock::HeldByAnother)
         return false;
@@ -198,6 +202,11 @@ void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QStrin
 {
     ExportWaitTime waited;
     ExchangeWait wait(path, FileUse::Read, waited);
-    while (!TryRead(fd, folder, name, path, read))
-        wait();
+    for (;;) {
+        if (!TryRead(fd, folder, name, path, read))
+            wait();
+        else if (!HasOtherNames(fd))
+            return;
+        // A name came while it was read: the next try refuses it.
+    }
 }

@@ -22,6 +22,11 @@
 // and what lies beside it are unchanged (a program that came meanwhile could not remove its
 // log and shared memory while the file is held), else it is read again.
 //
+// A file with other names (hard links) is refused unread, as what SQLite keeps beside
+// another name of it is not seen beside this one, nor a program in a log there, which may
+// write the file while it is read (SqliteLocks.h: HasOtherNames); and so is a file that
+// gets another name while it is read.
+//
 // A program writing the file, or working in its log, is waited for (ExchangeWait.h); past
 // the bound the read is refused in the in-use words. Where the file system has no locks,
 // or a share refuses every lock, the file is read as it lies, a journal SQLite would roll
@@ -49,7 +54,7 @@ SqliteFileName SqliteNameOf(const QString &path);
 // them, as SqliteNameOf gives them; path names it in refusals), by calling read, which
 // reads it whole from its start, under the locks above; read may be called again where
 // what it read cannot be trusted.
-// Raises as CannotReadExchangeFile, with UnfinishedReason() or, past the wait's bound,
-// InUseReason().
+// Raises as CannotReadExchangeFile, with UnfinishedReason(), OtherNamesReason() or, past
+// the wait's bound, InUseReason().
 void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QString &path,
                         const std::function<void()> &read);

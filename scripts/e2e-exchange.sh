@@ -15,7 +15,8 @@
 # three times while a sqlite3 shell is inside a change of it (refused once it has held on ten
 # seconds, going ahead as it quits, keys typed meanwhile handled before the box and the
 # dialog, and a double-click and a click 1.2 s later handled as they were made), a copy
-# through a link beside a change a killed shell left unfinished (refused), then into a
+# through a link beside a change a killed shell left unfinished (refused), and through a
+# hard link of it (refused: the file has other names), then into a
 # folder made in the folder chooser, a name conflict answered
 # Rename, the list of styles not imported; then a second start with mine.mwr as argument:
 # the running program imports it and comes to the front, the second start ends.
@@ -516,6 +517,24 @@ if command -v sqlite3 >/dev/null; then
   xdotool key Return
   until_closed
   [ "$(cd "$tmp" && md5sum real/* && readlink link.mwr)" = "$left" ] || fail "the import changed what lay beside the file"
+  # The same file under a second name, hard.mwr (a hard link): SQLite keeps the killed
+  # shell's journal beside real/x.mwr, and nothing lies beside hard.mwr. File > Import of
+  # hard.mwr says the file has other names, beside which changes may lie unseen, and leaves
+  # every file as it was.
+  ln "$tmp/real/x.mwr" "$tmp/hard.mwr"
+  left=$(cd "$tmp" && md5sum real/* hard.mwr)
+  focus_main
+  menu f mnuFile i
+  wait_dialog QFileDialog "Import Recipes"
+  type_text "$tmp/hard.mwr"
+  xdotool key Return
+  wait_dialog "" Error
+  is dlg.text "Could not read \"$tmp/hard.mwr\": that file has other names (hard links), beside which another program may keep changes that Maltwright cannot see. Copy it to a file of its own, and import that." \
+    || fail "the import of the hard link ended in: $(value dlg.title) $(value dlg.text)"
+  shot 06-import-of-a-hard-link
+  xdotool key Return
+  until_closed
+  [ "$(cd "$tmp" && md5sum real/* hard.mwr)" = "$left" ] || fail "the import of the hard link changed a file"
 fi
 
 menu f mnuFile i

@@ -11,6 +11,7 @@
 #include "library/ExportWorkingFile.h"
 
 #include <QDir>
+#include <QMap>
 #include <sqlite3.h>
 
 #include <functional>
@@ -153,6 +154,61 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
     }
 }
 
+// An export refused says why it cannot write the file ('Could not write'); only an older
+// file that is no exchange file, appended to, is said not to be recognized. The recipe
+// database, under any name that leads to it, is refused before the question whether to
+// replace it, and an older file too large for the memory left to be read is said to be so.
+// Every file stays as it was.
+TEST_F(ExportRefusalWordsTest, AnExportSaysWhyItCannotWriteAndOnlyAForeignFileIsNotRecognized)
+{
+    const QString link = Path(QStringLiteral("link.mwr")), hard = Path(QStringLiteral("hard.mwr"));
+    const QString notes = Path(QStringLiteral("notes.mwr")), older = Path(QStringLiteral("older.mwr"));
+    ASSERT_TRUE(QFile::link(main.path(), link));
+    ASSERT_EQ(::link(QFile::encodeName(main.path()).constData(), QFile::encodeName(hard).constData()), 0);
+    WriteFile(notes, "my notes");
+    ExportRecipesToFile(main, {QStringLiteral("Bock")}, older, false);
+    const QString itIs = MainDatabaseRefusal();
+    const QString noMemory = QStringLiteral("There is not enough memory to read it.");
+    const struct {
+        const char *name;
+        QString chosen;
+        bool append;
+        bool memoryShort; // from the moment the export opens the file
+        QString box;
+    } cases[] = {
+        {"the recipe database, replaced", main.path(), false, false, CannotWriteText(main.path(), itIs)},
+        {"the recipe database, appended to", main.path(), true, false, CannotWriteText(main.path(), itIs)},
+        {"a link to it, replaced", link, false, false, CannotWriteText(link, itIs)},
+        {"another name of it, appended to", hard, true, false, CannotWriteText(hard, itIs)},
+        {"a file that is no exchange file, appended to", notes, true, false,
+         NotRecognizedText(notes, QStringLiteral("It is not a database."))},
+        {"an exchange file, appended to with too little memory left to read it", older, true, true,
+         CannotWriteText(older, noMemory)},
+    };
+    const QString chosen = target;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> before;
+        for (const QString &file : {main.path(), notes, older})
+            before.insert(file, FileBytes(file));
+        SetExportTurnHook([&](ExportTurn point) {
+            if (point == ExportTurn::TargetOpened && c.memoryShort)
+                sqlite3_hard_heap_limit64(sqlite3_memory_used() + 4096);
+        });
+        target = c.chosen;
+        const QStringList told = Told(c.append);
+        sqlite3_hard_heap_limit64(0);
+        SetExportTurnHook(nullptr);
+        target = chosen;
+        EXPECT_EQ(told, QStringList{c.box});
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            EXPECT_EQ(FileBytes(file.key()), file.value()) << file.key().toStdString();
+        EXPECT_EQ(LinkText(link), QFile::encodeName(main.path()));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
+    }
+}
+
 // A file the brewer may not write by its permissions is refused in words, appended to or
 // replaced, as an editor refuses to save over it, and stays as it was: one its owner made
 // read-only (mode 444) also where the brewer could override it (as root), and another
@@ -283,10 +339,11 @@ TEST_F(ExportRefusalWordsTest, TheRecipeDatabaseIsRefusedInTheFolderTheExportWri
         QString chosen;
         QString after; // where the database's other name is once the export is refused
         bool folderMoved;
+        QString named; // in the refusal: the file the links lead to
     } cases[] = {
-        {"its path", main.path(), main.path(), false},
-        {"a link to it", link, link, false},
-        {"another hard link, its folder renamed once held", hard, moved + QStringLiteral("/hard.mwr"), true},
+        {"its path", main.path(), main.path(), false, main.path()},
+        {"a link to it", link, link, false, main.path()},
+        {"another hard link, its folder renamed once held", hard, moved + QStringLiteral("/hard.mwr"), true, hard},
     };
     for (const auto &c : cases) {
         for (const bool append : {true, false}) {
@@ -302,11 +359,11 @@ TEST_F(ExportRefusalWordsTest, TheRecipeDatabaseIsRefusedInTheFolderTheExportWri
             QString refusal;
             try {
                 ExportRecipesToFile(main, {QStringLiteral("Alt")}, c.chosen, append);
-            } catch (const ExchangeFileError &e) {
+            } catch (const AppError &e) {
                 refusal = e.description();
             }
             SetWorkingFileStepHook(nullptr);
-            EXPECT_EQ(refusal.toStdString(), "It is the recipe database.");
+            EXPECT_EQ(refusal, CannotWriteText(c.named, QStringLiteral("It is the recipe database.")));
             struct stat now {
             };
             ASSERT_EQ(::stat(QFile::encodeName(c.after).constData(), &now), 0);

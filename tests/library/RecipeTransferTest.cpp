@@ -431,12 +431,24 @@ TEST_F(RecipeTransferTest, ExportNeverReplacesTheDatabaseNorAppendsToAForeignFil
     ASSERT_TRUE(QFile::link(main.path(), link));
     const QByteArray database = FileBytes(main.path());
 
+    // The recipe database cannot be written; the foreign file is no exchange file.
+    const auto refusal = [&](const QString &path, bool append) -> QString {
+        try {
+            ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, append);
+        } catch (const ExchangeFileError &e) {
+            return QStringLiteral("Not recognized: ") + e.description();
+        } catch (const AppError &e) {
+            return e.description();
+        }
+        return {};
+    };
     for (const QString &path : {main.path(), link, notes}) {
         for (const bool append : {false, true}) {
             if (path == notes && !append)
                 continue; // replaced, below
             SCOPED_TRACE(path.toStdString() + (append ? " append" : ""));
-            EXPECT_THROW(ExportRecipesToFile(main, {QStringLiteral("Alt")}, path, append), ExchangeFileError);
+            EXPECT_EQ(refusal(path, append), path == notes ? QStringLiteral("Not recognized: It is not a database.")
+                                                           : CannotWriteText(main.path(), MainDatabaseRefusal()));
         }
     }
     EXPECT_EQ(FileBytes(main.path()), database);

@@ -119,6 +119,13 @@ inline const QByteArray kAddOther = "INSERT INTO RECIPES (NAME) VALUES ('Other')
 inline const QByteArray kSpilledChange = "PRAGMA cache_size = 1; BEGIN; " + kAddOther
                                          + "UPDATE RECIPES SET NOTES = hex(zeroblob(200000)) WHERE NAME = 'Other';";
 
+// A change committed to the log and not yet put into the file (WAL mode): the shell killed
+// then leaves it there, as a program killed after its commit does.
+inline const QByteArray kCommittedToTheLog = "PRAGMA wal_autocheckpoint = 0; " + kAddOther;
+// A change in WAL mode by a program that keeps its log as it ends: the log stays beside the
+// file, every frame of it put into the file.
+inline const QByteArray kKeptLog = ".filectrl persist_wal 1\nUPDATE RECIPES SET NOTES = 'kept';";
+
 // The file at path made anew by make, with nothing of SQLite's beside it; in WAL mode where
 // wal is set, as any SQLite tool switches it (the shell that switched it has ended, its log
 // and shared memory gone with it).

@@ -9,6 +9,7 @@
 
 #include "core/MainDatabase.h"
 #include "library/ExchangeFile.h"
+#include "library/ExportWorkingFile.h"
 #include "library/NodeKey.h"
 #include "library/RecipeChooser.h"
 #include "library/frmImportExport.h"
@@ -265,7 +266,7 @@ TEST_F(DatabaseHoldTest, TheDatabaseIsRefusedAsAFileUnderAnyNameThatLeadsToIt)
         {"a drop, the command line, a second start", [&](const QString &path) { main->ImportFiles({path}); },
          [&](const QString &path) { return NotRecognizedText(path, itIs); }, QStringLiteral("Error")},
         {"File > Export", [&](const QString &) { main->mnuFileExport->trigger(); },
-         [&](const QString &path) { return NotRecognizedText(path, itIs); }, QStringLiteral("Error")},
+         [&](const QString &path) { return CannotWriteText(path, itIs); }, QStringLiteral("Error")},
         {"a report file",
          [&](const QString &path) { WriteReportFile(*MainDatabase(), path, rtText, {QStringLiteral("Pale")}, {}); },
          [&](const QString &path) {
