@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "platform/AppError.h"
 #include "printing/FaceStandIns.h"
+#include "printing/WholePdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,8 @@ void MWPrinter::FinishDoc()
     m_target.clear();
     m_partial.clear();
     // rename() replaces an existing file in one step, so readers never see half a PDF.
-    if (!ended || std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!ended || !WholePdfOnDisk(partial)
+        || std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(partial);
         Raise("EndDoc");
     }

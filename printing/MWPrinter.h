@@ -6,7 +6,8 @@
 // "Printer Error Occurred (<call>)" (an AppError from "MWPrinter").
 //
 // PDF output is written to a hidden file beside the named one, which takes the
-// name only when the job finishes: a failed or abandoned job leaves no partial file,
+// name only when the job finishes with the file whole on the disk (printing/WholePdf.h):
+// a failed or abandoned job, or one the disk had no room for, leaves no partial file,
 // and an earlier file of that name stays as it was. The recipe database, by whatever name,
 // is refused: 'Could not write "<file>": It is the recipe database.'.
 #include "platform/AppError.h"

@@ -2,10 +2,13 @@
 // in the folder last chosen for a PDF (from one run to the next), else the documents or home
 // folder, never the current folder (the program's own); and the names made of recipe names.
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
 #include "SheetRecipeFill.h"
+#include "TestFiles.h"
 
 #include "core/SettingsStore.h"
+#include "printing/MWPrinter.h"
 #include "printing/PdfProposal.h"
 #include "printing/PrinterSetup.h"
 
@@ -75,12 +78,13 @@ protected:
         return doc;
     }
     // Prints doc through the dialog; the file the dialog proposed.
-    QString Print(frmDocument &doc, PrinterSetup &setup, std::optional<QString> to = QString())
+    QString Print(frmDocument &doc, PrinterSetup &setup, std::optional<QString> to = QString(),
+                  PrintResult expected = PrintResult::Printed)
     {
         printTo = to;
         const qsizetype before = proposed.size();
         const PrintResult result = PrintRecipe(&doc, setup, false);
-        EXPECT_EQ(result, to ? PrintResult::Printed : PrintResult::Cancelled);
+        EXPECT_EQ(result, to ? expected : PrintResult::Cancelled);
         return proposed.size() == before + 1 ? proposed.last() : QStringLiteral("(no dialog)");
     }
 
@@ -135,6 +139,71 @@ TEST_F(PdfProposalTest, TheFolderLastChosenServesTheNextRecipesAndTheNextRunUnti
     ASSERT_TRUE(QDir(sheets).removeRecursively());
     PrinterSetup afterwards;
     EXPECT_EQ(Print(pale, afterwards, std::nullopt), home + QStringLiteral("/Cascade Pale Ale.pdf"));
+}
+
+// A PDF that was not written, for whatever reason, is neither proposed again for its recipe
+// in the run nor keeps its folder for the next run: the proposals stay with the last PDF
+// written (or, before any, the home folder), never where the brewer was turned away.
+TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFolder)
+{
+    UseDatabaseCopy(); // the recipe database, in a data folder of its own
+    const QString database = dir.filePath(QStringLiteral("Maltwright.db"));
+    const QByteArray databaseBytes = FileBytes(database);
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString sheets = dir.filePath(QStringLiteral("sheets")), taken = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkpath(sheets));
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/by a folder.pdf/inside")));
+    const QString link = dir.filePath(QStringLiteral("elsewhere/link.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    MakeLinks({{database, link}});
+    const auto refused = [](const QString &file) {
+        return QStringLiteral("Error:\r\nCould not write \"%1\": It is the recipe database. (%2)")
+            .arg(file)
+            .arg(PrinterErrorNumber);
+    };
+    const QString endDoc = QStringLiteral("Error:\r\nPrinter Error Occurred (EndDoc) (%1)").arg(PrinterErrorNumber);
+    const struct {
+        const char *name;
+        QString file;
+        QString told;
+        rlim_t room = RLIM_INFINITY; // on the disk
+    } cases[] = {
+        {"the recipe database itself", database, refused(database)},
+        {"a link to the recipe database", link, refused(link)},
+        {"a disk that fills up half-way", sheets + QStringLiteral("/full.pdf"), endDoc, 4096},
+        {"a name a folder took", taken + QStringLiteral("/by a folder.pdf"), endDoc},
+    };
+    const QString home = this->home + QStringLiteral("/Cascade Pale Ale.pdf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(earlier ? "after a PDF written" : "before any PDF");
+            ForgetKeptFolder();
+            PrinterSetup run;
+            const QString written = sheets + QStringLiteral("/first.pdf");
+            if (earlier)
+                Print(pale, run, written);
+            {
+                ScriptedMessages boxes;
+                boxes.expect(c.told, vbOK, QStringLiteral("Error During Print Job"));
+                std::optional<FileSizeLimit> full;
+                if (c.room != RLIM_INFINITY)
+                    full.emplace(c.room);
+                Print(pale, run, c.file, PrintResult::Failed);
+            }
+            // The same recipe again, in the run and in the next.
+            EXPECT_EQ(Print(pale, run, std::nullopt), earlier ? written : home);
+            PrinterSetup nextRun;
+            EXPECT_EQ(Print(pale, nextRun, std::nullopt),
+                      earlier ? sheets + QStringLiteral("/Cascade Pale Ale.pdf") : home);
+        }
+    }
+    EXPECT_EQ(FileBytes(database), databaseBytes);
+    EXPECT_EQ(LinkText(link), QFile::encodeName(database));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Maltwright.db")});
+    EXPECT_EQ(QDir(sheets).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.pdf")});
+    EXPECT_EQ(QDir(taken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("by a folder.pdf")});
 }
 
 TEST(PdfFileName, IsTheRecipesNameAsAFileNameCanHoldIt)
