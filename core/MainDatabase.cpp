@@ -8,6 +8,12 @@ bool IsMainDatabaseFile(const QString &path)
     return main != nullptr && main->isOpen() && main->isFile(path);
 }
 
+bool IsMainDatabaseFile(int folder, const QString &name)
+{
+    const Database *main = MainDatabase();
+    return main != nullptr && main->isOpen() && main->isFile(folder, name);
+}
+
 QString MainDatabaseRefusal()
 {
     return QStringLiteral("It is the recipe database.");

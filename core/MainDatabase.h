@@ -21,5 +21,9 @@ inline void SetMainDatabase(Database *db)
 // told by device and inode). No command takes it as a file of its own, to read, write,
 // replace or rename over: the program holds it for itself alone (platform/HeldFiles.h).
 bool IsMainDatabaseFile(const QString &path);
+// The same of the file named name in the folder open at folder: for a command that writes
+// through a descriptor of the folder, which is where the file goes whatever the folder's
+// path leads to by now (renamed, removed, another folder put in its place).
+bool IsMainDatabaseFile(int folder, const QString &name);
 // Why such a file is refused: "It is the recipe database."
 QString MainDatabaseRefusal();

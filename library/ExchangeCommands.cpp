@@ -3,7 +3,6 @@
 #include "core/KeptFolders.h"
 #include "core/MainDatabase.h"
 #include "library/ExchangeFile.h"
-#include "library/ExportDestination.h"
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/LibraryOpsSupport.h"
@@ -16,6 +15,7 @@
 #include "library/frmStylesNotImported.h"
 #include "platform/BusyWait.h"
 #include "platform/Database.h"
+#include "platform/FollowLinks.h"
 #include "platform/MessageBox.h"
 #include "platform/RemovedFolders.h"
 #include "platform/SystemServices.h"
@@ -123,12 +123,19 @@ ExchangeSteps ExchangeDialogSteps(QWidget *parent)
 
 TransferResult ExportRecipesToFile(Database &main, const QStringList &names, const QString &path, bool append)
 {
-    const QFileInfo target = ExportDestination(QFileInfo(QFileInfo(path).absoluteFilePath()));
+    // Written through a link, into the file it leads to: a link replaced by a file would leave
+    // the file it led to (in a synced folder, say) without the recipes.
+    const QFileInfo chosen(QFileInfo(path).absoluteFilePath());
+    const LinkEnd end = FollowLinks(chosen.filePath());
+    if (end.Error != 0)
+        CannotWriteExport(chosen.filePath(), end.Refusal);
+    const QFileInfo target(end.Path());
     RemoveStaleWorkingFiles(target);
     ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound
     for (int attempt = 1;; ++attempt) {
         std::optional<ExportWorkingFile> working(std::in_place, target);
-        if (NamesFileAt(working->folder(), target, main.path()))
+        // Looked at in the folder the new file goes into, whatever its path leads to by now.
+        if (IsMainDatabaseFile(working->folder(), target.fileName()))
             throw ExchangeFileError(target.filePath(), MainDatabaseRefusal());
         std::optional<ExportTarget> held(std::in_place, target, working->folder(), working->Locked(), waited);
         held->RefuseUnwritable(append);
@@ -206,7 +213,7 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
     // Refused before it is offered for replacing.
-    if (main->isFile(path)) {
+    if (IsMainDatabaseFile(path)) {
         MsgBox(NotRecognizedText(path, MainDatabaseRefusal()), vbOKOnly, kError);
         return {};
     }
@@ -241,7 +248,7 @@ ImportOutcome ImportRecipeFile(const QString &path, const ExchangeSteps &steps)
         return outcome;
     // Never opened as an exchange file: it is the program's alone (HeldFiles.h), whatever
     // name leads to it.
-    if (main->isFile(path)) {
+    if (IsMainDatabaseFile(path)) {
         MsgBox(NotRecognizedText(path, MainDatabaseRefusal()), vbOKOnly, kError);
         return outcome;
     }

@@ -74,11 +74,13 @@ ImportOutcome ImportRecipesCommand(const ExchangeSteps &steps = {});
 TransferResult ExportRecipesCommand(const ExchangeSteps &steps = {});
 
 // The export itself, without dialogs (the name conflict dialog aside): writes the
-// recipes of main named in names into the exchange file at path (through a link, into the
-// file it leads to: ExportDestination.h), added to the file's recipes when append is set
-// and the file exists. Raises ExchangeFileError for a path that names the main database,
-// or when appending to a file that is not an exchange file, and AppError when the path
-// leads into no folder, names no plain file the brewer may write (ExportTarget.h), the
+// recipes of main named in names into the exchange file at path (through a link, however
+// many lead on, into the file the last one names, in that file's folder, the links kept:
+// platform/FollowLinks.h), added to the file's recipes when append is set and the file
+// exists. Raises ExchangeFileError for a path that leads to the recipe database
+// (core/MainDatabase.h), or when appending to a file that is not an exchange file, and
+// AppError when the path leads into no folder (in the words of FollowLinks.h, after
+// 'Could not write "<path>": '), names no plain file the brewer may write (ExportTarget.h), the
 // file cannot be written, another export or a SQLite program changing it, or having it
 // open in WAL mode, holds it past the wait, another program kept changing it, or another
 // program's change of it is unfinished (a journal SQLite would roll back, or a log holding

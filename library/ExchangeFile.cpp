@@ -4,7 +4,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
 #include "platform/SystemErrorText.h"
-#include "platform/TemporaryFiles.h"
+#include "platform/SqliteFileLayer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -267,7 +267,7 @@ private:
     // SQLite starts with its first allocation; its files are set up before it starts.
     static char *Allocate(qint64 capacity)
     {
-        ConfigureTemporaryFiles();
+        ConfigureSqliteFileLayer();
         return static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(qMax<qint64>(capacity, 1))));
     }
 

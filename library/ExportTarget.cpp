@@ -328,14 +328,6 @@ WalModeLeft::~WalModeLeft()
         const ssize_t wrote = ::pwrite(m_fd, wal, sizeof wal, kVersionsAt);
 }
 
-bool NamesFileAt(int folder, const QFileInfo &target, const QString &path)
-{
-    struct stat named {
-    }, file{};
-    return !path.isEmpty() && ::fstatat(folder, QFile::encodeName(target.fileName()).constData(), &named, 0) == 0
-           && ::stat(QFile::encodeName(path).constData(), &file) == 0 && SameFile(named, file);
-}
-
 void SetExportTurnHook(std::function<void(ExportTurn)> hook)
 {
     g_turnHook = std::move(hook);

@@ -168,11 +168,6 @@ private:
     std::optional<struct stat> m_seen;
 };
 
-// The target's name in folder names the file at path (a link is followed): the main
-// database is never opened as an export's target, as SQLite's locks of a file end in a
-// process that closes any descriptor of it.
-bool NamesFileAt(int folder, const QFileInfo &target, const QString &path);
-
 // The points of an export's turn where tests step in: the target opened and not yet locked,
 // the new file written and the last look at other programs not yet taken, and the checks
 // done just before the rename that puts the new file in place. Called with each, for

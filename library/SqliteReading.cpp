@@ -3,12 +3,9 @@
 #include "library/ExchangeWait.h"
 #include "library/ExportWorkingFile.h"
 #include "library/SqliteLocks.h"
-
-#include <QFile>
+#include "platform/FollowLinks.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -185,17 +182,14 @@ bool TryRead(int fd, int folder, const QByteArray &name, const QString &path, co
 SqliteFileName SqliteNameOf(const QString &path)
 {
     SqliteFileName named;
-    char real[PATH_MAX];
-    if (::realpath(QFile::encodeName(path).constData(), real) == nullptr) {
-        named.Error = errno;
+    const LinkEnd end = FollowLinks(path);
+    if (end.Error != 0) {
+        named.Error = end.Error;
         return named;
     }
-    const QByteArray resolved(real);
-    const qsizetype slash = resolved.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArrayLiteral("/") : resolved.left(slash);
-    named.Folder.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    named.Folder.reset(::open(end.Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     named.Error = named.Folder.get() < 0 ? errno : 0;
-    named.Name = resolved.mid(slash + 1);
+    named.Name = end.Name;
     return named;
 }
 

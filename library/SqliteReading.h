@@ -35,9 +35,9 @@
 
 // Where SQLite finds the file at path and what it keeps beside it: it follows every link of
 // a path as it opens a file, so the journal, log and shared memory lie beside the file the
-// links lead to, in that file's folder, never beside a link. The folder, open for naming
-// files in it, and the file's name there; no folder (-1) where the path leads to no file,
-// and the system's error why.
+// links lead to, in that file's folder, never beside a link (platform/FollowLinks.h). The
+// folder, open for naming files in it, and the file's name there; no folder (-1) where the
+// path leads into none, and the system's error why.
 struct SqliteFileName {
     FileDescriptor Folder;
     QByteArray Name;

@@ -2,6 +2,7 @@
 
 #include "platform/HeldFiles.h"
 #include "platform/RemovedFolders.h"
+#include "platform/SqliteFileLayer.h"
 #include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
 
@@ -722,7 +723,7 @@ Database Database::open(const QString &path, Mode mode)
         file = "file:" + file.toPercentEncoding("/") + "?nolock=1";
         flags |= SQLITE_OPEN_URI;
     }
-    if (const int rc = ConfigureTemporaryFiles(); rc != SQLITE_OK)
+    if (const int rc = ConfigureSqliteFileLayer(); rc != SQLITE_OK)
         throw DbError(rc, source("Database", member),
                       QStringLiteral("SQLite cannot be set up: ") + QString::fromUtf8(sqlite3_errstr(rc)));
     if (mode == Mode::Exclusive)
@@ -827,13 +828,28 @@ void Database::fail(int rc, const char *member, const QString &detail) const
 
 bool Database::isFile(const QString &path) const
 {
+    struct stat file {
+    };
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &file) == 0 && isFileWith(file);
+}
+
+bool Database::isFile(int folder, const QString &name) const
+{
+    struct stat file {
+    };
+    return !name.isEmpty() && ::fstatat(folder, QFile::encodeName(name).constData(), &file, 0) == 0
+           && isFileWith(file);
+}
+
+// The file held, where it is; else the one at the database's path now.
+bool Database::isFileWith(const struct stat &file) const
+{
     if (m_hold)
-        return m_hold->IsFileAt(path);
+        return m_hold->IsFile(file);
     struct stat own {
-    }, other{};
-    return !m_path.isEmpty() && !path.isEmpty() && ::stat(QFile::encodeName(m_path).constData(), &own) == 0
-           && ::stat(QFile::encodeName(path).constData(), &other) == 0 && own.st_dev == other.st_dev
-           && own.st_ino == other.st_ino;
+    };
+    return !m_path.isEmpty() && ::stat(QFile::encodeName(m_path).constData(), &own) == 0
+           && own.st_dev == file.st_dev && own.st_ino == file.st_ino;
 }
 
 bool Database::isReadOnly() const

@@ -37,6 +37,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct StatementCache;
+struct stat;
 class FileHold;
 
 // A failing SQLite call. number() is SQLite's extended result code. description() says
@@ -234,6 +235,9 @@ public:
     // The file at path (links followed, another hard link alike) is this database's file,
     // by device and inode.
     bool isFile(const QString &path) const;
+    // The same of the file named name (a link followed) in the folder open at folder: a file
+    // looked at where it is about to be written, whatever the folder's path leads to by now.
+    bool isFile(int folder, const QString &name) const;
     bool isReadOnly() const;
     sqlite3 *handle() const { return m_db; }
 
@@ -277,6 +281,7 @@ private:
     static Database open(const QString &path, Mode mode);
     void configure();
     [[noreturn]] void fail(int rc, const char *member, const QString &detail = QString()) const;
+    bool isFileWith(const struct stat &file) const;
 
     sqlite3 *m_db = nullptr;
     // Statements prepared before and not in use, by their SQL: a statement run for every

@@ -183,11 +183,9 @@ FileHold::~FileHold()
         g_heldFiles.erase(g_heldFiles.begin() + (file - g_heldFiles.data()));
 }
 
-bool FileHold::IsFileAt(const QString &path) const
+bool FileHold::IsFile(const struct stat &file) const
 {
-    struct stat st {
-    };
-    return PathIdentity(path, st) && st.st_dev == m_device && st.st_ino == m_inode;
+    return file.st_dev == m_device && file.st_ino == m_inode;
 }
 
 bool FileHold::StillHeld() const

@@ -22,10 +22,11 @@
 #include <sys/types.h>
 
 struct sqlite3_vfs;
+struct stat;
 
 // Puts the conversion into SQLite's unix file layer (its fcntl() system call, which every
-// unix file layer of the process shares). Once, before SQLite opens a file; SQLITE_OK or
-// SQLite's code of the step that failed.
+// unix file layer of the process shares). Once, before SQLite opens a file (as
+// SqliteFileLayer.h sets SQLite up); SQLITE_OK or SQLite's code of the step that failed.
 int InstallHeldFileLocks(sqlite3_vfs *unixLayer);
 
 class FileHold
@@ -38,8 +39,8 @@ public:
     FileHold(const FileHold &) = delete;
     FileHold &operator=(const FileHold &) = delete;
 
-    // The file at path (links followed, another hard link alike) is the file held.
-    bool IsFileAt(const QString &path) const;
+    // file (as stat() tells it: a link followed, another hard link alike) is the file held.
+    bool IsFile(const struct stat &file) const;
     // SQLite's write lock of the file's shared bytes is still this process's. A plain lock
     // is looked for in what the system says the descriptor holds (/proc/self/fdinfo), by a
     // look that opens no descriptor of the file; true where the system cannot tell.

@@ -4,7 +4,7 @@
 // own path is, so the name stays short. SQLite's file layer takes paths of at most 512
 // bytes, its journal's name included, while the system takes 4,095: a database deeper than
 // that is opened by such a name, which the program's file layer for SQLite
-// (TemporaryFiles.h) keeps as it is, where SQLite's own would resolve the link into the
+// (SqliteFileLayer.h) keeps as it is, where SQLite's own would resolve the link into the
 // long path again. The name is good while the descriptor stays open.
 #include <QByteArray>
 #include <QString>

@@ -5,16 +5,21 @@
 // file, so a long import writes no temporary file per recipe and a recipe of any size
 // still saves. These files live in SQLite's temporary folder, which may lie on another
 // disk than the database: a write that finds that disk full notes the folder, so the
-// failure can name it.
-//
-// The same file layer keeps a database's name given through its folder's descriptor as
-// it is (platform/PathThroughFolder.h), and takes the locks of a file held for this process
-// alone as locks of its open file description (platform/HeldFiles.h).
+// failure can name it. The program's file layer for SQLite (SqliteFileLayer.h) sets them
+// up so.
 #include <QString>
 
-// Sets this up for the whole process. Call before any other use of SQLite (Database
-// does). SQLITE_OK, or SQLite's code of the step that failed, the same on every call.
-int ConfigureTemporaryFiles();
+struct sqlite3_file;
+
+// How much of such a journal stays in memory (SQLITE_CONFIG_STMTJRNL_SPILL, which SQLite
+// takes only before it starts).
+constexpr int kJournalSpillBytes = 4 << 20;
+
+// A file the platform's file layer has just opened without a name, one of SQLite's
+// temporary files, writes from now on in pieces that layer takes: it writes less than
+// 128 KiB at once and answers a larger write "disk full", while a journal that grows past
+// the spill size moves to its file in pieces as large as that.
+void WriteTemporaryFileInPieces(sqlite3_file *file);
 
 // The temporary folder whose disk a write of this thread found full since the last call,
 // or empty. The call takes the note away.

@@ -28,7 +28,7 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
                      QWidget *parent)
 {
     // Neither opened nor replaced, whatever name leads to it: the program holds it alone.
-    if (db.isFile(path)) {
+    if (IsMainDatabaseFile(path)) {
         Complain(QStringLiteral("Could not create report file"), path, MainDatabaseRefusal(), parent);
         return false;
     }

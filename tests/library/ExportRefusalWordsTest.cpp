@@ -264,6 +264,62 @@ TEST_F(ExportRefusalWordsTest, ANameThatLeadsIntoNoFolderIsSaidToDoSo)
     }
 }
 
+// The recipe database is no export's target, under any name that leads to it, in the folder
+// the new file would be renamed into: that folder is held open from the start, and where its
+// path leads elsewhere meanwhile (the folder renamed and another made in its place), the
+// file in it is what counts. The database keeps its inode and its recipes.
+TEST_F(ExportRefusalWordsTest, TheRecipeDatabaseIsRefusedInTheFolderTheExportWritesInto)
+{
+    const QString sub = Path(QStringLiteral("sub")), moved = Path(QStringLiteral("moved"));
+    const QString link = Path(QStringLiteral("link.mwr")), hard = sub + QStringLiteral("/hard.mwr");
+    ASSERT_TRUE(QDir().mkdir(sub));
+    ASSERT_NO_FATAL_FAILURE(MakeLinks({{main.path(), link}}));
+    ASSERT_EQ(::link(QFile::encodeName(main.path()).constData(), QFile::encodeName(hard).constData()), 0);
+    struct stat held {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(main.path()).constData(), &held), 0);
+    const struct {
+        const char *name;
+        QString chosen;
+        QString after; // where the database's other name is once the export is refused
+        bool folderMoved;
+    } cases[] = {
+        {"its path", main.path(), main.path(), false},
+        {"a link to it", link, link, false},
+        {"another hard link, its folder renamed once held", hard, moved + QStringLiteral("/hard.mwr"), true},
+    };
+    for (const auto &c : cases) {
+        for (const bool append : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (append ? ", appended to" : ", replaced"));
+            bool movedNow = false;
+            SetWorkingFileStepHook([&] {
+                if (c.folderMoved && !movedNow) {
+                    movedNow = true;
+                    ASSERT_EQ(::rename(QFile::encodeName(sub).constData(), QFile::encodeName(moved).constData()), 0);
+                    ASSERT_TRUE(QDir().mkdir(sub));
+                }
+            });
+            QString refusal;
+            try {
+                ExportRecipesToFile(main, {QStringLiteral("Alt")}, c.chosen, append);
+            } catch (const ExchangeFileError &e) {
+                refusal = e.description();
+            }
+            SetWorkingFileStepHook(nullptr);
+            EXPECT_EQ(refusal.toStdString(), "It is the recipe database.");
+            struct stat now {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(c.after).constData(), &now), 0);
+            EXPECT_TRUE(now.st_dev == held.st_dev && now.st_ino == held.st_ino) << "another file took its name";
+            EXPECT_EQ(main.scalar(QStringLiteral("SELECT count(*) FROM RECIPES")).toInt(), 2);
+            if (movedNow) {
+                ASSERT_TRUE(QDir(sub).removeRecursively());
+                ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(sub).constData()), 0);
+            }
+        }
+    }
+}
+
 // With every descriptor but a few in use, whichever step of the export finds none left,
 // it says that too many files are open, where the file is locked and where it is not; with
 // enough, it goes ahead.

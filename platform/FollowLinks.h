@@ -1,0 +1,25 @@
+#pragma once
+// Where a path the brewer names leads: the file behind every symbolic link of it, as the
+// system (and SQLite, which keeps a file's journal, log and shared memory beside the file
+// the links lead to) follows them, however many links lead on from one another.
+//
+// A link to a file not there yet, in a folder that is, leads to that name: a file written
+// through the link is made there, as a save through it does. A path that leads into no
+// folder leads nowhere, and says why in the brewer's words: 'The folder "<folder>" does
+// not exist.', 'It is a link to "<file>", and the folder "<folder>" does not exist.', or,
+// for links that lead back to one of them, 'It is a link, and the links it leads through
+// go round in a circle.'.
+#include <QByteArray>
+#include <QString>
+
+struct LinkEnd {
+    QByteArray Folder; // the folder the last name is in (a path the system takes)
+    QByteArray Name;   // the last name there, no link: a file, anything else, or nothing yet
+    int Error = 0;     // where it leads nowhere, why: ELOOP, ENOENT or ENOTDIR for no folder, ...
+    QString Refusal;   // the same in the brewer's words
+    QString Path() const;
+};
+
+// Every link of the last name of path followed; where it is no link, path itself (a relative
+// path taken from the current folder, the folders of an absolute one as they are named).
+LinkEnd FollowLinks(const QString &path);
