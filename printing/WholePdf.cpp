@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <unistd.h>
-
 namespace {
 
 // The cross-reference table as the engine writes it (one section from object 0, rows of 20
@@ -31,7 +29,7 @@ bool TableAndTrailer(const QByteArray &rest, qint64 at)
 
 } // namespace
 
-bool WholePdfOnDisk(const QString &path)
+bool WholePdf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -46,5 +44,5 @@ bool WholePdfOnDisk(const QString &path)
     const qint64 at = pointer.hasMatch() ? pointer.captured(1).toLongLong() : -1;
     if (at <= 0 || at >= size || !file.seek(at))
         return false;
-    return TableAndTrailer(file.readAll(), at) && ::fsync(file.handle()) == 0;
+    return TableAndTrailer(file.readAll(), at);
 }

@@ -6,6 +6,5 @@
 // rows and the trailer fill the file from there to its end.
 #include <QString>
 
-// True when the file at path is whole and on the disk (synced, which is where a full disk
-// may first be told).
-bool WholePdfOnDisk(const QString &path);
+// True when the file at path is whole.
+bool WholePdf(const QString &path);

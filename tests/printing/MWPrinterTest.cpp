@@ -218,9 +218,9 @@ TEST_F(MWPrinterTest, OnlyAWholePdfTakesTheName)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(path, c.bytes);
-        EXPECT_EQ(WholePdfOnDisk(path), c.whole);
+        EXPECT_EQ(WholePdf(path), c.whole);
     }
-    EXPECT_FALSE(WholePdfOnDisk(File("none.pdf")));
+    EXPECT_FALSE(WholePdf(File("none.pdf")));
 }
 
 } // namespace
