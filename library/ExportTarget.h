@@ -128,7 +128,8 @@ public:
     // naming path, as for a file that is none); raises as RefuseUnwritable where it cannot
     // be read.
     Database ReadExchangeFile(const QString &path) const;
-    // The permissions of the file held, or those of a new file where there was none.
+    // The permissions of the file held, or where there was none those the user's umask
+    // gives a new file (core/FileInPlace.h, as a report file or a printed PDF gets).
     QFileDevice::Permissions Permissions() const;
     // The name names the file held, unchanged since (device, inode, size, times), or, where
     // none had it, still none.
