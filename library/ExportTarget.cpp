@@ -1,5 +1,6 @@
 #include "library/ExportTarget.h"
 
+#include "core/FileInPlace.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"
 #include "library/SqliteLocks.h"
@@ -272,10 +273,7 @@ Database ExportTarget::ReadExchangeFile(const QString &path) const
 
 QFileDevice::Permissions ExportTarget::Permissions() const
 {
-    if (m_seen)
-        return PermissionsOf(m_seen->st_mode);
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-           | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    return PermissionsOf(ModeInPlace(m_seen ? &*m_seen : nullptr));
 }
 
 bool ExportTarget::Unchanged() const

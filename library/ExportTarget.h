@@ -142,7 +142,8 @@ public:
     // be read (its reason, after 'Could not write'), and as CannotWriteExport with
     // OtherNamesReason where it has other names (hard links).
     Database ReadExchangeFile(const QString &path) const;
-    // The permissions of the file held, or those of a new file where there was none.
+    // The permissions of the file held, or where there was none those the user's umask
+    // gives a new file (core/FileInPlace.h, as a report file or a printed PDF gets).
     QFileDevice::Permissions Permissions() const;
     // The name names the file held, unchanged since (device, inode, size, count of names,
     // times), or, where none had it, still none.

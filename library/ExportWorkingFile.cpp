@@ -1,5 +1,6 @@
 #include "library/ExportWorkingFile.h"
 
+#include "core/FileInPlace.h"
 #include "library/ExchangeFile.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
@@ -11,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -79,34 +79,13 @@ QByteArray EmptyWorkingFile(const QByteArray &name)
     return image;
 }
 
-// ".<name>." before the six letters and digits of a working name: the target's name, cut
-// where it is so long that the longest name derived from it, that of the working file's
-// journal, would not fit the folder's limit. A cut name keeps a code of the whole name, so
-// targets alike in their first bytes keep apart.
-QByteArray WorkingPrefix(const QFileInfo &target, int folder)
-{
-    const QByteArray name = QFile::encodeName(target.fileName());
-    const long most = ::fpathconf(folder, _PC_NAME_MAX);
-    // The dots, the six letters and digits and "-journal" around the name.
-    const qsizetype room = (most > 0 ? qsizetype(most) : 255) - 16;
-    QByteArray prefix = name;
-    if (name.size() > room) {
-        const QByteArray code = '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(8);
-        qsizetype cut = qMax(qsizetype(0), room - code.size());
-        while (cut > 0 && (quint8(name[cut]) & 0xC0) == 0x80) // within a character of several bytes
-            --cut;
-        prefix = name.left(cut) + code;
-    }
-    return '.' + prefix + '.';
-}
+// Bytes that follow the six letters and digits of a working file's name: "-journal" of the
+// journal SQLite keeps beside it (longer than the ".new" of one being filled).
+constexpr qsizetype kAfterWorkingName = 8;
 
-QByteArray WorkingName(const QFileInfo &target, int folder)
+QByteArray ExportWorkingPrefix(const QFileInfo &target, int folder)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
-    return WorkingPrefix(target, folder) + suffix;
+    return WorkingPrefix(QFile::encodeName(target.fileName()), folder, 6 + kAfterWorkingName);
 }
 
 // A descriptor of target's folder, through which its files are reached (-1 with errno
@@ -284,7 +263,8 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
                                                                    : LastError());
     bool nameless = g_features.NamelessFiles;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = WorkingName(target, m_folder.get());
+        const QByteArray name =
+            WorkingName(QFile::encodeName(target.fileName()), m_folder.get(), QByteArray(), kAfterWorkingName);
         Made made = Made::NotThisWay;
         if (nameless) {
             made = MakeNameless(target, name);
@@ -439,7 +419,7 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
         return;
     }
     const int folder = ::dirfd(entries);
-    const QByteArray prefix = WorkingPrefix(target, folder);
+    const QByteArray prefix = ExportWorkingPrefix(target, folder);
     QByteArrayList names;
     while (const dirent *entry = ::readdir(entries)) {
         // Plain files; of an unknown type, the open below tells.

@@ -1,19 +1,15 @@
 #include "printing/MWPrinter.h"
 
-#include "core/MainDatabase.h"
+#include "core/FileInPlace.h"
 #include "platform/AppError.h"
 #include "printing/FaceStandIns.h"
+#include "printing/WholePdf.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -55,6 +51,12 @@ int MWPrinter::FontPixelHeight(int points, int resolution)
     return NearestEven(double(resolution) / 72.0 * points);
 }
 
+[[noreturn]] void MWPrinter::RefuseFile(const QString &file, const QString &reason)
+{
+    throw AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
+                   QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(file), reason));
+}
+
 [[noreturn]] void MWPrinter::Raise(const char *call)
 {
     throw AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
@@ -78,22 +80,20 @@ void MWPrinter::BeginDoc(QPrinter &printer, const QString &docName, double &page
     m_printer = &printer;
     printer.setDocName(docName);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // Never renamed over, whatever name leads to it: the program holds it alone.
-        if (IsMainDatabaseFile(printer.outputFileName()))
-            throw AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
-                           QStringLiteral("Could not write \"%1\": %2")
-                               .arg(PrintableText(printer.outputFileName()), MainDatabaseRefusal()));
-        m_target = printer.outputFileName();
-        const QFileInfo target(m_target);
-        QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.pdf").arg(target.fileName())));
-        partial.setAutoRemove(false);
-        if (!partial.open()) {
-            m_target.clear();
+        const QString given = printer.outputFileName();
+        m_file.emplace(given, QByteArrayLiteral(".pdf"));
+        const FileInPlace::Refusal refused = m_file->Refused();
+        if (refused != FileInPlace::Refusal::None) {
+            const QString reason = m_file->Reason();
+            const bool said = refused == FileInPlace::Refusal::RecipeDatabase
+                              || (refused == FileInPlace::Refusal::LeadsNowhere && m_file->ThroughLinks());
+            m_file.reset();
+            if (said)
+                RefuseFile(given, reason);
             Raise("StartDoc");
         }
-        m_partial = partial.fileName();
-        partial.close();
-        printer.setOutputFileName(m_partial);
+        m_given = given;
+        printer.setOutputFileName(m_file->WorkingPath());
     }
     if (!m_painter.begin(&printer)) {
         DropPartialFile();
@@ -119,27 +119,27 @@ void MWPrinter::FinishDoc()
 {
     RequireActive("EndPage");
     const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
-    if (m_partial.isEmpty()) {
+    if (!m_file) {
         if (!ended)
             Raise("EndDoc");
         return;
     }
-    const QString target = m_target, partial = m_partial;
-    m_printer->setOutputFileName(target);
-    m_target.clear();
-    m_partial.clear();
-    // rename() replaces an existing file in one step, so readers never see half a PDF.
-    if (!ended || std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(partial);
-        Raise("EndDoc");
-    }
+    m_printer->setOutputFileName(m_given);
+    const bool placed = ended && WholePdf(m_file->WorkingPath()) && m_file->PutInPlace();
+    const QString refusal = m_file->Refused() == FileInPlace::Refusal::RecipeDatabase ? m_file->Reason() : QString();
+    m_file.reset();
+    if (placed)
+        return;
+    if (!refusal.isEmpty())
+        RefuseFile(m_given, refusal);
+    Raise("EndDoc");
 }
 
 void MWPrinter::KillDoc()
 {
     RequireActive("AbortDoc");
-    const bool ownFile = !m_partial.isEmpty();
-    // PDF output cannot always be aborted by Qt; dropping the partial file does it instead.
+    const bool ownFile = m_file.has_value();
+    // PDF output cannot always be aborted by Qt; dropping the working file does it instead.
     const bool aborted = m_printer->abort() || ownFile;
     m_painter.end();
     DropPartialFile();
@@ -166,13 +166,11 @@ void MWPrinter::Abandon()
 
 void MWPrinter::DropPartialFile()
 {
-    if (m_partial.isEmpty())
+    if (!m_file)
         return;
-    QFile::remove(m_partial);
+    m_file.reset();
     if (m_printer)
-        m_printer->setOutputFileName(m_target);
-    m_partial.clear();
-    m_target.clear();
+        m_printer->setOutputFileName(m_given);
 }
 
 void MWPrinter::MarkFont(bool changed)

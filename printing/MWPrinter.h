@@ -6,9 +6,11 @@
 // "Printer Error Occurred (<call>)" (an AppError from "MWPrinter").
 //
 // PDF output is written to a hidden file beside the named one, which takes the
-// name only when the job finishes: a failed or abandoned job leaves no partial file,
+// name only when the job finishes with the file whole on the disk (printing/WholePdf.h):
+// a failed or abandoned job, or one the disk had no room for, leaves no partial file,
 // and an earlier file of that name stays as it was. The recipe database, by whatever name,
 // is refused: 'Could not write "<file>": It is the recipe database.'.
+#include "core/FileInPlace.h"
 #include "platform/AppError.h"
 #include "platform/Colors.h"
 
@@ -17,6 +19,8 @@
 #include <QPoint>
 #include <QSizeF>
 #include <QString>
+
+#include <optional>
 
 class QPrinter;
 
@@ -91,6 +95,8 @@ private:
     // Raises the printer error for `call` unless the job's painter is active.
     void RequireActive(const char *call) const;
     [[noreturn]] static void Raise(const char *call);
+    // 'Could not write "<file>": <reason>'.
+    [[noreturn]] static void RefuseFile(const QString &file, const QString &reason);
     QPoint Device(double x, double y) const;
     void ApplyColor(ColorNumber c);
     // Ends the painter of an unfinished job and drops its partial file; never raises.
@@ -107,6 +113,6 @@ private:
     int m_fontsMade = 0;
     ColorNumber m_color = 0;
     QPoint m_position;
-    QString m_target;  // the PDF file the job is for
-    QString m_partial; // where it is written until it is finished
+    QString m_given;                   // the PDF file the job is for, as named
+    std::optional<FileInPlace> m_file; // where it is written until it is finished
 };

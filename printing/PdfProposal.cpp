@@ -43,20 +43,22 @@ QString PdfFileNameFor(const QString &recipe)
     return name + QStringLiteral(".pdf");
 }
 
-void ProposePdfFile(QPrintDialog &dialog, PrinterSetup &setup, const QString &recipe)
+void ProposePdfFile(QPrintDialog &dialog, const PrinterSetup &setup, const QString &recipe)
 {
-    const QPrinter &printer = setup.Printer();
-    if (setup.PdfFor == recipe && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return; // the dialog shows that file already
-    // The dialog's own box, which it reads back when the brewer prints to a file.
+    const QString file = setup.PdfFor == recipe && !setup.PdfWritten.isEmpty()
+                             ? setup.PdfWritten
+                             : QDir(KeptFolder(kPdfFolder)).filePath(PdfFileNameFor(recipe));
+    // The dialog's own box, which it reads back when the brewer prints to a file; it would
+    // show the printer's file, which may be one that was refused.
     if (auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-        box->setText(QDir(KeptFolder(kPdfFolder)).filePath(PdfFileNameFor(recipe)));
+        box->setText(file);
 }
 
-void NotePdfChoice(PrinterSetup &setup, const QString &recipe)
+void NotePdfWritten(PrinterSetup &setup, const QString &recipe)
 {
-    const QPrinter &printer = setup.Printer();
+    QPrinter &printer = setup.Printer();
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    setup.PdfWritten = pdf ? printer.outputFileName() : QString();
     setup.PdfFor = pdf ? recipe : QString();
     if (pdf)
         KeepFolderOf(kPdfFolder, printer.outputFileName());

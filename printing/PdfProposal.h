@@ -14,9 +14,11 @@ class PrinterSetup;
 // (a hidden file) or full stops and blanks at the end, cut to 200 bytes so that the sheet's
 // working file beside it still has a name, then ".pdf".
 QString PdfFileNameFor(const QString &recipe);
-// Puts the file for recipe's sheet in the dialog's file box: the one chosen last where the
-// last PDF chosen was this recipe's, else the kept folder and the recipe's name.
-void ProposePdfFile(QPrintDialog &dialog, PrinterSetup &setup, const QString &recipe);
-// After the dialog was confirmed: a PDF file chosen keeps its folder for the next proposal
-// (in later runs too) and notes that it was recipe's.
-void NotePdfChoice(PrinterSetup &setup, const QString &recipe);
+// Puts the file for recipe's sheet in the dialog's file box: the one written last where the
+// last sheet printed was this recipe's, written to a PDF file, else the kept folder and the
+// recipe's name.
+void ProposePdfFile(QPrintDialog &dialog, const PrinterSetup &setup, const QString &recipe);
+// After recipe's sheet was printed: a PDF file written keeps its folder for the next
+// proposal (in later runs too) and is noted as recipe's. A file that was not written (the
+// print failed or was refused) is neither: the brewer would be sent back to it.
+void NotePdfWritten(PrinterSetup &setup, const QString &recipe);

@@ -41,7 +41,6 @@ bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOn
     ProposePdfFile(dialog, setup, recipe);
     if (RunModal(dialog) != QDialog::Accepted)
         return false;
-    NotePdfChoice(setup, recipe);
     if (!setup.Printer().isValid()) {
         errorCode = PrinterErrorPrinterNotFound;
         return false;
@@ -79,7 +78,10 @@ PrintResult PrintRecipe(frmDocument *doc, PrinterSetup &setup, bool quick, QWidg
     }
     if (chosen) {
         setup.Obtained = true;
-        return PrintRecipeSheet(doc, *device) ? PrintResult::Printed : PrintResult::Failed;
+        if (!PrintRecipeSheet(doc, *device))
+            return PrintResult::Failed;
+        NotePdfWritten(setup, recipe);
+        return PrintResult::Printed;
     }
     if (errorCode == 0)
         return PrintResult::Cancelled;

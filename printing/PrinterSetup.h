@@ -24,7 +24,9 @@ public:
 
     // True once a dialog was confirmed or a quick print found the default printer.
     bool Obtained = false;
-    // The recipe (its window's caption) that the printer's PDF file was chosen for.
+    // The PDF file the last sheet printed was written to, and the recipe (its window's
+    // caption) whose sheet it holds; none after a sheet printed on paper.
+    QString PdfWritten;
     QString PdfFor;
     // Told false before a print command shows its dialog and true when the command ends,
     // whatever happened; the main window keeps its command timer off meanwhile.

@@ -1,5 +1,6 @@
 #include "printing/ReportFile.h"
 
+#include "core/FileInPlace.h"
 #include "core/MainDatabase.h"
 #include "platform/Database.h"
 #include "platform/GuardedCall.h"
@@ -8,9 +9,8 @@
 #include "printing/ReportWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,36 +34,46 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
     }
     const ReportFormat format = LoadReportFormat(type);
     const bool append = type == rtText && format.Append;
-    // A replaced file is written beside the old one and takes its place only when complete.
-    std::unique_ptr<QFileDevice> file;
-    if (append)
-        file = std::make_unique<QFile>(path);
-    else
-        file = std::make_unique<QSaveFile>(path);
-    if (!file->open(append ? QIODevice::Append : QIODevice::WriteOnly)) {
-        Complain(QStringLiteral("Could not create report file"), path, QString(), parent);
+    // A replaced file is written in place (core/FileInPlace.h): beside the old one, which it
+    // replaces only when complete.
+    std::optional<FileInPlace> inPlace;
+    QFile file;
+    bool opened = false;
+    if (append) {
+        file.setFileName(path);
+        opened = file.open(QIODevice::Append);
+    } else {
+        inPlace.emplace(path);
+        opened = inPlace->Refused() == FileInPlace::Refusal::None
+                 && file.open(inPlace->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    }
+    if (!opened) {
+        Complain(QStringLiteral("Could not create report file"), path,
+                 inPlace && inPlace->Refused() == FileInPlace::Refusal::RecipeDatabase ? inPlace->Reason() : QString(),
+                 parent);
         return false;
     }
-    const qint64 sizeBefore = file->size();
+    const qint64 sizeBefore = file.size();
     QString failure;
     try {
-        ReportWriter(*file, type, format, units).WriteRecipeReports(db, names);
-        if (!file->flush())
-            failure = file->errorString();
+        ReportWriter(file, type, format, units).WriteRecipeReports(db, names);
+        if (!file.flush())
+            failure = file.errorString();
     } catch (...) {
         failure = CurrentErrorText(ErrorBox::Description);
     }
-    if (auto *saveFile = dynamic_cast<QSaveFile *>(file.get())) {
+    if (inPlace) {
+        file.close();
         if (!failure.isEmpty())
-            saveFile->cancelWriting();
-        else if (!saveFile->commit())
-            failure = saveFile->errorString();
+            inPlace->Discard();
+        else if (!inPlace->PutInPlace())
+            failure = inPlace->Reason();
     } else {
-        if (!failure.isEmpty() && !file->isSequential())
-            file->resize(sizeBefore);
-        file->close();
-        if (failure.isEmpty() && file->error() != QFileDevice::NoError)
-            failure = file->errorString();
+        if (!failure.isEmpty() && !file.isSequential())
+            file.resize(sizeBefore);
+        file.close();
+        if (failure.isEmpty() && file.error() != QFileDevice::NoError)
+            failure = file.errorString();
     }
     if (failure.isEmpty())
         return true;

@@ -4,8 +4,10 @@
 # File > Print to a PDF file through the print dialog (which proposes the recipe's name in
 # the home folder, not the program's folder, which lies in the home folder here as in a
 # brewer's clone), print again and see the dialog reopen on the same file, and read the
-# PDF's text back; another recipe's sheet is proposed in the folder chosen, and that folder
-# is kept for the next run; then File > Create Report for
+# PDF's text back; a new PDF has the mode the umask gives, and one printed over a file, by
+# its name or through a link to it, keeps that file's mode and leaves the link a link;
+# another recipe's sheet is proposed in the folder chosen, and that folder is kept for the
+# next run; then File > Create Report for
 # three recipes as HTML, text and rich text, and check each file with the tools a user
 # would open it with. Screenshots and the files go to the build folder.
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
@@ -31,7 +33,8 @@ tab_to() {
 }
 
 # The program's folder inside the home folder, as in a brewer's clone started by the README's
-# command.
+# command; the files it makes take their modes from a brewer's usual umask.
+umask 022
 app_env=(HOME="$tmp")
 start_app "$tmp"
 
@@ -57,6 +60,23 @@ print_to() {
   xdotool key Return
   until_closed
   until_ok "$limit" test -s "$1" || fail "no PDF at $1"
+}
+# print_again SHOT: File > Print to the file the dialog proposes, the last PDF written for
+# the recipe, which is there: Print, and Yes to the dialog's question whether to replace it.
+# (Put into the box, not typed, the name opens no completion list, which would take the
+# Return.) Leaves the file proposed in $shown.
+print_again() {
+  menu f mnuFile p
+  wait_dialog dlgPrint
+  tab_to filename
+  shown=$(value focusText)
+  shot $1-print-dialog
+  local before
+  before=$(stat -L -c %i "$shown")
+  xdotool key Return
+  answer_box "Print" y
+  until_closed
+  until_ok "$limit" test "$(stat -L -c %i "$shown")" != "$before" || fail "$shown was not printed over"
 }
 pdf1=$shots/sheet-1.pdf
 pdf2=$shots/sheet-2.pdf
@@ -86,6 +106,38 @@ done
 # Five salts in two columns: 1 and 4, 2 and 5, 3 alone.
 grep -qE "Gypsum - 1 g +Chalk - 4 g" <<<"$sheet" || fail "salts 1 and 4 do not share a line"
 grep -qE "Calcium Chloride - 2 g +Table Salt - 5 g" <<<"$sheet" || fail "salts 2 and 5 do not share a line"
+
+# ---- The PDF's file: its mode, and a link --------------------------------------------------------
+mode=$(stat -c %A "$pdf1")
+echo "a new PDF: $mode"
+[ "$mode" = "-rw-r--r--" ] || fail "a new PDF is $mode, not the -rw-r--r-- the umask gives"
+# Printed over a -rw-r--r-- file: it keeps that mode.
+chmod 0644 "$pdf2"
+print_again 4a
+[ "$shown" = "$pdf2" ] || fail "the dialog proposed '$shown', not the last PDF written, $pdf2"
+mode=$(stat -c %A "$pdf2")
+echo "a PDF printed over a -rw-r--r-- one: $mode"
+[ "$mode" = "-rw-r--r--" ] || fail "a PDF printed over a -rw-r--r-- one is $mode"
+# Printed over through a link to a file a brewer may share: that file is replaced, keeping
+# its mode, and the link stays. (The name printed to first, then made a link, so that the
+# dialog proposes it. A link to no file yet is no case for the dialog: its own check of the
+# name makes the file the link leads to and removes the link.)
+mkdir -p "$shots/real"
+rm -f "$shots/link.pdf" "$shots/real/target.pdf"
+print_to "$shots/link.pdf" 4b
+rm "$shots/link.pdf"
+echo "earlier sheet" >"$shots/real/target.pdf"
+chmod 0644 "$shots/real/target.pdf"
+ln -s real/target.pdf "$shots/link.pdf"
+print_again 4c
+[ "$shown" = "$shots/link.pdf" ] || fail "the dialog proposed '$shown', not the link printed to"
+echo "printed through a link:"
+ls -l "$shots/link.pdf" "$shots/real/target.pdf" | sed "s|$shots/||"
+[ -L "$shots/link.pdf" ] && [ "$(readlink "$shots/link.pdf")" = real/target.pdf ] || fail "the link was replaced"
+grep -q "^%PDF" "$shots/real/target.pdf" || fail "the file the link leads to holds no PDF"
+mode=$(stat -c %A "$shots/real/target.pdf")
+[ "$mode" = "-rw-r--r--" ] || fail "the PDF printed over a -rw-r--r-- file through a link is $mode"
+[ -z "$(ls -A "$shots/real" | grep -v '^target.pdf$')" ] || fail "files were left beside the PDF: $(ls -A "$shots/real")"
 
 # ---- File > Create Report: three recipes, three file types ----------------------------------------
 # report KEY EXT: the wizard with the open recipe chosen already, two more added from the

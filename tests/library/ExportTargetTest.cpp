@@ -5,6 +5,7 @@
 // export reads and writes in the one folder it opened.
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "UmaskFor.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -401,6 +402,44 @@ TEST_F(ExportTargetTest, AnExportWritesThroughALinkToTheFileItLeadsTo)
         EXPECT_EQ(Files(), QStringList{QStringLiteral("Maltwright.db")});
         EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("real.mwr")});
+    }
+}
+
+// A new exchange file gets the mode the user's umask gives a new file, as a report file or
+// a printed PDF does; one replaced or appended to keeps its own, whatever the umask.
+TEST_F(ExportTargetTest, AnExchangeFileHasTheModeOfTheFileItReplacesOrTheOneTheUmaskGives)
+{
+    const struct {
+        const char *name;
+        mode_t umask;
+        mode_t before; // 0: no file yet
+        bool append;
+        mode_t after;
+    } cases[] = {
+        {"a new file, umask 022", 022, 0, false, 0644},
+        {"a new file, umask 077", 077, 0, false, 0600},
+        {"a new file, umask 002", 002, 0, true, 0664},
+        {"a 0640 file replaced, umask 077", 077, 0640, false, 0640},
+        {"a 0664 file appended to, umask 022", 022, 0664, true, 0664},
+    };
+    const QByteArray path = QFile::encodeName(target);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        if (c.before != 0) {
+            ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+            ASSERT_EQ(::chmod(path.constData(), c.before), 0);
+        }
+        {
+            UmaskFor mask(c.umask);
+            EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, c.append));
+        }
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(Recipes(target), c.append && c.before != 0 ? QStringList({"Alt", "Bock"}) : QStringList{"Bock"});
+        EXPECT_EQ(Files(), (QStringList{QStringLiteral("Maltwright.db"), QStringLiteral("mine.mwr")}));
     }
 }
 

@@ -1,10 +1,12 @@
 // The printer wrapper: inches to device dots, lazily made fonts, the printer error, and
-// PDF output that appears only when the job finishes.
+// PDF output that appears only when the job finishes with the whole file on the disk.
+#include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 #include "TestFiles.h"
 
 #include "platform/AppError.h"
 #include "printing/MWPrinter.h"
+#include "printing/WholePdf.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -168,6 +170,57 @@ TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
         EXPECT_TRUE(text->contains("a whole sheet"));
         EXPECT_TRUE(text->contains("page two"));
     }
+}
+
+// Qt's PDF engine says nothing of a write that failed: a PDF counts as written only when it
+// is whole, by its own cross-reference table. A disk that fills up during the job leaves
+// the earlier file as it was and nothing beside it; and a PDF that lost bytes anywhere is
+// told from a whole one.
+TEST_F(MWPrinterTest, OnlyAWholePdfTakesTheName)
+{
+    const QString path = File("sheet.pdf");
+    WriteFile(path, "earlier sheet");
+    auto pdf = PdfPrinter(path);
+    const auto print = [&] {
+        printer.BeginDoc(*pdf, "Sheet", width, height);
+        printer.TextOut("a whole sheet", 1, 1);
+        printer.NewPage();
+        printer.TextOut("page two", 1, 1);
+        printer.FinishDoc();
+    };
+    {
+        FileSizeLimit full(4096);
+        EXPECT_EQ(ErrorOf(print), QStringLiteral("Printer Error Occurred (EndDoc)"));
+    }
+    EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
+    EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
+
+    print();
+    const QByteArray whole = FileBytes(path);
+    ASSERT_GT(whole.size(), 4096);
+    const qsizetype table = whole.lastIndexOf("\nxref\n") + 1;
+    ASSERT_GT(table, 0);
+    const auto without = [&](qsizetype at, qsizetype bytes) { return QByteArray(whole).remove(at, bytes); };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"whole", whole, true},
+        {"cut in half", whole.left(whole.size() / 2), false},
+        {"without its last line", whole.chopped(6), false},
+        {"a byte lost before the table", without(whole.size() / 3, 1), false},
+        {"a row of the table lost", without(table + 30, 20), false},
+        {"bytes lost within a row", without(table + 30, 7), false},
+        {"the trailer lost", without(whole.lastIndexOf("trailer"), 8), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, c.bytes);
+        EXPECT_EQ(WholePdf(path), c.whole);
+    }
+    EXPECT_FALSE(WholePdf(File("none.pdf")));
 }
 
 } // namespace

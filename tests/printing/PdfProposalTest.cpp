@@ -1,94 +1,20 @@
 // The PDF file the real print dialog proposes for a recipe's sheet: named after the recipe,
 // in the folder last chosen for a PDF (from one run to the next), else the documents or home
 // folder, never the current folder (the program's own); and the names made of recipe names.
-#include "DocumentFixture.h"
-#include "ScriptedDialogs.h"
-#include "SheetRecipeFill.h"
+#include "FileSizeLimit.h"
+#include "PrintThroughDialog.h"
+#include "TestFiles.h"
 
-#include "core/SettingsStore.h"
+#include "printing/MWPrinter.h"
 #include "printing/PdfProposal.h"
-#include "printing/PrinterSetup.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPrintDialog>
-
-#include <optional>
 
 namespace {
 
-class PdfProposalTest : public DocumentFixture
+class PdfProposalTest : public PrintThroughDialog
 {
-protected:
-    PdfProposalTest()
-    {
-        // A home of the test's own, as yet without a documents folder, and the program's
-        // folder inside it, the current one as the program makes it.
-        home = dir.filePath(QStringLiteral("home"));
-        programFolder = home + QStringLiteral("/maltwright/build/bin");
-        QDir().mkpath(programFolder);
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME"})
-            previousEnv.append(qgetenv(name));
-        qputenv("HOME", QFile::encodeName(home));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(programFolder);
-        ForgetKeptFolder();
-        // The real dialog: what its file box proposes; then, with a file to print to, that
-        // file typed over it (or the proposal kept) and Print, which takes the box's file.
-        modal.onModal = [this](QDialog &d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(&d);
-            auto *box = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-            EXPECT_NE(box, nullptr);
-            if (!box)
-                return int(QDialog::Rejected);
-            proposed << box->text();
-            if (!printTo)
-                return int(QDialog::Rejected);
-            if (!printTo->isEmpty())
-                box->setText(*printTo);
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat); // the dialog's "Print to File (PDF)"
-            dialog->show();
-            dialog->accept();
-            return dialog->result();
-        };
-    }
-    ~PdfProposalTest() override
-    {
-        ForgetKeptFolder();
-        QDir::setCurrent(previousFolder);
-        qputenv("HOME", previousEnv.at(0));
-        qputenv("XDG_CONFIG_HOME", previousEnv.at(1));
-    }
-    static void ForgetKeptFolder()
-    {
-        WriteSettingValues({{QStringLiteral("Settings"), QStringLiteral("PdfFolder"), std::nullopt}});
-    }
-
-    frmDocument &Recipe(const QString &name)
-    {
-        frmDocument &doc = NewDoc();
-        FillSheetRecipe(doc);
-        ShowText(Inside(doc).txtName, name);
-        doc.UpdateCaption();
-        return doc;
-    }
-    // Prints doc through the dialog; the file the dialog proposed.
-    QString Print(frmDocument &doc, PrinterSetup &setup, std::optional<QString> to = QString())
-    {
-        printTo = to;
-        const qsizetype before = proposed.size();
-        const PrintResult result = PrintRecipe(&doc, setup, false);
-        EXPECT_EQ(result, to ? PrintResult::Printed : PrintResult::Cancelled);
-        return proposed.size() == before + 1 ? proposed.last() : QStringLiteral("(no dialog)");
-    }
-
-    QString home, programFolder, previousFolder;
-    QList<QByteArray> previousEnv;
-    ScriptedDialogs modal;
-    QStringList proposed;
-    std::optional<QString> printTo;
 };
 
 TEST_F(PdfProposalTest, TheSheetIsProposedUnderTheRecipesNameInTheHomeOrDocumentsFolderNeverTheCurrentOne)
@@ -135,6 +61,71 @@ TEST_F(PdfProposalTest, TheFolderLastChosenServesTheNextRecipesAndTheNextRunUnti
     ASSERT_TRUE(QDir(sheets).removeRecursively());
     PrinterSetup afterwards;
     EXPECT_EQ(Print(pale, afterwards, std::nullopt), home + QStringLiteral("/Cascade Pale Ale.pdf"));
+}
+
+// A PDF that was not written, for whatever reason, is neither proposed again for its recipe
+// in the run nor keeps its folder for the next run: the proposals stay with the last PDF
+// written (or, before any, the home folder), never where the brewer was turned away.
+TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFolder)
+{
+    UseDatabaseCopy(); // the recipe database, in a data folder of its own
+    const QString database = dir.filePath(QStringLiteral("Maltwright.db"));
+    const QByteArray databaseBytes = FileBytes(database);
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString sheets = dir.filePath(QStringLiteral("sheets")), taken = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkpath(sheets));
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/by a folder.pdf/inside")));
+    const QString link = dir.filePath(QStringLiteral("elsewhere/link.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    MakeLinks({{database, link}});
+    const auto refused = [](const QString &file) {
+        return QStringLiteral("Error:\r\nCould not write \"%1\": It is the recipe database. (%2)")
+            .arg(file)
+            .arg(PrinterErrorNumber);
+    };
+    const QString endDoc = QStringLiteral("Error:\r\nPrinter Error Occurred (EndDoc) (%1)").arg(PrinterErrorNumber);
+    const struct {
+        const char *name;
+        QString file;
+        QString told;
+        rlim_t room = RLIM_INFINITY; // on the disk
+    } cases[] = {
+        {"the recipe database itself", database, refused(database)},
+        {"a link to the recipe database", link, refused(link)},
+        {"a disk that fills up half-way", sheets + QStringLiteral("/full.pdf"), endDoc, 4096},
+        {"a name a folder took", taken + QStringLiteral("/by a folder.pdf"), endDoc},
+    };
+    const QString home = this->home + QStringLiteral("/Cascade Pale Ale.pdf");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(earlier ? "after a PDF written" : "before any PDF");
+            ForgetKeptFolder();
+            PrinterSetup run;
+            const QString written = sheets + QStringLiteral("/first.pdf");
+            if (earlier)
+                Print(pale, run, written);
+            {
+                ScriptedMessages boxes;
+                boxes.expect(c.told, vbOK, QStringLiteral("Error During Print Job"));
+                std::optional<FileSizeLimit> full;
+                if (c.room != RLIM_INFINITY)
+                    full.emplace(c.room);
+                Print(pale, run, c.file, PrintResult::Failed);
+            }
+            // The same recipe again, in the run and in the next.
+            EXPECT_EQ(Print(pale, run, std::nullopt), earlier ? written : home);
+            PrinterSetup nextRun;
+            EXPECT_EQ(Print(pale, nextRun, std::nullopt),
+                      earlier ? sheets + QStringLiteral("/Cascade Pale Ale.pdf") : home);
+        }
+    }
+    EXPECT_EQ(FileBytes(database), databaseBytes);
+    EXPECT_EQ(LinkText(link), QFile::encodeName(database));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Maltwright.db")});
+    EXPECT_EQ(QDir(sheets).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.pdf")});
+    EXPECT_EQ(QDir(taken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("by a folder.pdf")});
 }
 
 TEST(PdfFileName, IsTheRecipesNameAsAFileNameCanHoldIt)

@@ -1,0 +1,207 @@
+// The PDF file File > Print writes, through the real print dialog, as the report and the
+// export write their files: a new file with the mode the umask gives, a file printed over
+// keeping its mode, a link written through to the file it leads to and left a link, a name
+// that leads nowhere or to the recipe database refused in the export's words, and nothing
+// half-written under the name after a failure.
+#include "FileSizeLimit.h"
+#include "PrintThroughDialog.h"
+#include "TestFiles.h"
+#include "UmaskFor.h"
+
+#include "printing/MWPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+class PdfFileTest : public PrintThroughDialog
+{
+protected:
+    PdfFileTest()
+    {
+        sheets = dir.filePath(QStringLiteral("sheets"));
+        elsewhere = dir.filePath(QStringLiteral("real"));
+        QDir().mkpath(sheets);
+        QDir().mkpath(elsewhere);
+    }
+
+    static mode_t Mode(const QString &path)
+    {
+        struct stat info {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+    // An earlier sheet of that mode at path; none where mode is 0.
+    static void Earlier(const QString &path, mode_t mode)
+    {
+        QFile::remove(path);
+        if (mode == 0)
+            return;
+        WriteFile(path, "earlier sheet");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+    // Every entry of folder, hidden ones (working files) too.
+    static QStringList Entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+    static QString Refused(const QString &file, const QString &reason)
+    {
+        return QStringLiteral("Error:\r\nCould not write \"%1\": %2 (%3)").arg(file, reason).arg(PrinterErrorNumber);
+    }
+
+    QString sheets, elsewhere;
+};
+
+// A new PDF gets the mode the umask gives, as any file a program makes for the brewer; one
+// printed over keeps its own, whatever the umask.
+TEST_F(PdfFileTest, APdfHasTheModeOfTheFileItReplacesOrTheOneTheUmaskGives)
+{
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString path = sheets + QStringLiteral("/sheet.pdf");
+    const struct {
+        const char *name;
+        mode_t umask;
+        mode_t before; // 0: no file yet
+        mode_t after;
+    } cases[] = {
+        {"a new file, umask 022", 022, 0, 0644},          {"a new file, umask 077", 077, 0, 0600},
+        {"a new file, umask 002", 002, 0, 0664},          {"over a 0644 file, umask 077", 077, 0644, 0644},
+        {"over a 0664 file, umask 022", 022, 0664, 0664}, {"over a 0600 file, umask 022", 022, 0600, 0600},
+        {"over a 0640 file, umask 002", 002, 0640, 0640},
+    };
+    PrinterSetup setup;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Earlier(path, c.before));
+        {
+            UmaskFor mask(c.umask);
+            Print(pale, setup, path);
+        }
+        EXPECT_EQ(Mode(path), c.after);
+        EXPECT_TRUE(FileBytes(path).startsWith("%PDF"));
+        EXPECT_EQ(Entries(sheets), QStringList{QStringLiteral("sheet.pdf")});
+    }
+}
+
+// A name that is a link is written through: the sheet takes the place of the file the last
+// link leads to, in that file's folder and with its mode, and every link stays as it was; a
+// link to a file not there yet, in a folder that is, makes that file.
+TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
+{
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString target = elsewhere + QStringLiteral("/target.pdf");
+    const QString link = sheets + QStringLiteral("/link.pdf"), between = sheets + QStringLiteral("/between.pdf");
+    const struct {
+        const char *name;
+        std::vector<LinkAt> links;
+        mode_t before; // of the target; 0: none yet
+        mode_t after;
+    } cases[] = {
+        {"a link, over a 0644 file", {{target, link}}, 0644, 0644},
+        {"a relative link, over a 0640 file", {{QStringLiteral("../real/target.pdf"), link}}, 0640, 0640},
+        {"a link to a link", {{target, between}, {QStringLiteral("between.pdf"), link}}, 0664, 0664},
+        {"a link to a file not there yet", {{target, link}}, 0, 0644},
+    };
+    PrinterSetup setup;
+    UmaskFor mask(022);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Earlier(target, c.before));
+        ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
+        Print(pale, setup, link);
+        for (const LinkAt &l : c.links) {
+            EXPECT_EQ(LinkText(l.Path), QFile::encodeName(l.Text)) << "the link was replaced";
+            ASSERT_TRUE(QFile::remove(l.Path));
+        }
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_TRUE(FileBytes(target).startsWith("%PDF"));
+        EXPECT_EQ(Mode(target), c.after);
+        EXPECT_EQ(Entries(sheets), QStringList());
+        EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("target.pdf")});
+    }
+    // The next print proposes the name given, not where it led.
+    Print(pale, setup, std::nullopt);
+    EXPECT_EQ(proposed.last(), link);
+}
+
+// A name that leads into no folder, or to the recipe database, is refused in the words an
+// export uses, before anything is made; every link stays as it was.
+TEST_F(PdfFileTest, ANameThatLeadsNowhereOrToTheRecipeDatabaseIsRefusedInTheExportsWords)
+{
+    UseDatabaseCopy();
+    const QString database = dir.filePath(QStringLiteral("Maltwright.db"));
+    const QByteArray databaseBytes = FileBytes(database);
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString link = sheets + QStringLiteral("/link.pdf"), other = sheets + QStringLiteral("/other.pdf");
+    const QString never = dir.filePath(QStringLiteral("never")), into = never + QStringLiteral("/sheet.pdf");
+    const struct {
+        const char *name;
+        std::vector<LinkAt> links;
+        QString reason;
+    } cases[] = {
+        {"a link into a folder not there",
+         {{into, link}},
+         QStringLiteral("It is a link to \"%1\", and the folder \"%2\" does not exist.").arg(into, never)},
+        {"a link to a link into a folder not there",
+         {{into, other}, {QStringLiteral("other.pdf"), link}},
+         QStringLiteral("It is a link to \"%1\", and the folder \"%2\" does not exist.").arg(into, never)},
+        {"links in a circle",
+         {{QStringLiteral("other.pdf"), link}, {QStringLiteral("link.pdf"), other}},
+         QStringLiteral("It is a link, and the links it leads through go round in a circle.")},
+        {"the recipe database through a link", {{database, link}}, QStringLiteral("It is the recipe database.")},
+        {"the recipe database through a link to a link",
+         {{database, other}, {QStringLiteral("other.pdf"), link}},
+         QStringLiteral("It is the recipe database.")},
+    };
+    PrinterSetup setup;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
+        {
+            ScriptedMessages boxes;
+            boxes.expect(Refused(link, c.reason), vbOK, QStringLiteral("Error During Print Job"));
+            Print(pale, setup, link, PrintResult::Failed);
+        }
+        for (const LinkAt &l : c.links) {
+            EXPECT_EQ(LinkText(l.Path), QFile::encodeName(l.Text)) << "the link was replaced";
+            ASSERT_TRUE(QFile::remove(l.Path));
+        }
+        EXPECT_FALSE(QFileInfo::exists(never));
+        EXPECT_EQ(Entries(sheets), QStringList());
+    }
+    EXPECT_EQ(FileBytes(database), databaseBytes);
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"home", "Maltwright.db", "real", "sheets"}));
+}
+
+// A print that fails leaves nothing half-written under the name: the file printed over, by
+// its name or through a link, keeps its contents and its mode, and no working file stays.
+TEST_F(PdfFileTest, AFailedPrintLeavesTheFileAsItWas)
+{
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString target = elsewhere + QStringLiteral("/target.pdf"), link = sheets + QStringLiteral("/link.pdf");
+    MakeLinks({{target, link}});
+    PrinterSetup setup;
+    for (const QString &name : {target, link}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(Earlier(target, 0644));
+        {
+            ScriptedMessages boxes;
+            boxes.expect(QStringLiteral("Error:\r\nPrinter Error Occurred (EndDoc) (%1)").arg(PrinterErrorNumber), vbOK,
+                         QStringLiteral("Error During Print Job"));
+            FileSizeLimit full(4096);
+            Print(pale, setup, name, PrintResult::Failed);
+        }
+        EXPECT_EQ(FileBytes(target), QByteArray("earlier sheet"));
+        EXPECT_EQ(Mode(target), 0644u);
+        EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("target.pdf")});
+        EXPECT_EQ(Entries(sheets), QStringList{QStringLiteral("link.pdf")});
+        EXPECT_EQ(LinkText(link), QFile::encodeName(target));
+    }
+}
+
+} // namespace
