@@ -1,10 +1,14 @@
 #include "platform/ModalWindows.h"
 
+#include "platform/KeysWhereabouts.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -38,22 +42,45 @@ void FixSize(QDialog &dialog)
 // Undoes a minimise while a modal window is up. The window manager's notices of one
 // minimise come one window after another, and may come again as the windows come back:
 // one bring-back, after the notices at hand, serves them all.
+// The modal window is then made active, and the window manager may take the keys from it
+// again: a second quick click on the minimise button lands on the bare desktop while the
+// windows are away or on their way back, and openbox gives the keys to no window, before or
+// after it gave them back. So until the brewer goes on in the program (a key or a click),
+// leaves it for another program, or the modal window closes, keys that went nowhere are
+// asked back, a few times at most.
 class ModalWindowKeeper : public QObject
 {
 public:
+    ModalWindowKeeper() { connect(qApp, &QGuiApplication::focusWindowChanged, this, &ModalWindowKeeper::KeysMoved); }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
-            const auto *window = static_cast<QWidget *>(watched);
-            if (window->isWindow() && window->isMinimized() && QApplication::activeModalWidget() && !m_pending) {
-                m_pending = true;
-                QMetaObject::invokeMethod(this, &ModalWindowKeeper::BringBack, Qt::QueuedConnection);
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (watched->isWidgetType()) {
+                const auto *window = static_cast<QWidget *>(watched);
+                if (window->isWindow() && window->isMinimized() && QApplication::activeModalWidget() && !m_pending) {
+                    m_pending = true;
+                    QMetaObject::invokeMethod(this, &ModalWindowKeeper::BringBack, Qt::QueuedConnection);
+                }
             }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (event->spontaneous())
+                m_broughtBack = nullptr;
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    // Asks for the keys a few times at most: a window manager that takes them again each
+    // time is not answered for ever.
+    static constexpr int kAsks = 3;
+
     void BringBack()
     {
         m_pending = false;
@@ -66,11 +93,48 @@ private:
                 window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         if (modal->isMinimized())
             modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
-        modal->raise();
-        modal->activateWindow();
+        m_broughtBack = modal;
+        m_asksLeft = kAsks;
+        Activate(*modal);
+    }
+
+    static void Activate(QWidget &modal)
+    {
+        modal.raise();
+        modal.activateWindow();
+    }
+
+    // The program's windows lost or gained the keys.
+    void KeysMoved(QWindow *now)
+    {
+        QWidget *modal = m_broughtBack;
+        if (!modal || now)
+            return;
+        if (modal != QApplication::activeModalWidget()) {
+            m_broughtBack = nullptr;
+            return;
+        }
+        switch (KeysWhereabouts()) {
+        case KeysAt::Nowhere:
+            if (m_asksLeft-- > 0)
+                Activate(*modal);
+            else
+                m_broughtBack = nullptr;
+            break;
+        case KeysAt::OtherProgram:
+            // The brewer went to another program: the keys stay there.
+            m_broughtBack = nullptr;
+            break;
+        case KeysAt::Program:
+        case KeysAt::Unknown:
+            break;
+        }
     }
 
     bool m_pending = false;
+    // The modal window brought back, until its episode ends.
+    QPointer<QWidget> m_broughtBack;
+    int m_asksLeft = 0;
 };
 
 } // namespace

@@ -15,6 +15,9 @@ void FrameModalDialog(QDialog &dialog);
 // the program's windows is undone at once, and the modal window comes back in front. A
 // window manager may draw a minimise button on a dialog whatever the dialog asks for, and
 // minimise the dialog's owner with it (openbox does both), and without a panel nothing
-// would bring either back while the program waits on the dialog. A minimise with no modal
-// window up stands, and so does one of a recipe window inside the main window.
+// would bring either back while the program waits on the dialog. Keys the window manager
+// then gives to no window (openbox does, for a second quick click on the minimise button)
+// are asked back for the modal window until the brewer goes on in the program or leaves it
+// for another. A minimise with no modal window up stands, and so does one of a recipe
+// window inside the main window.
 void KeepModalWindowsInReach();

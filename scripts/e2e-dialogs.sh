@@ -4,14 +4,14 @@
 # under a virtual X server. At a first start the assistant: its frame is fixed (no resizing,
 # no maximising), and a click on its minimise button, two quick ones, the request a panel
 # sends (WM_CHANGE_STATE) and a minimise of the main window under it all leave the program
-# within reach: both windows back on the screen and the assistant with the keys; its close
-# button still closes it. A message box ("Recipe not found", over the open dialog) the same,
+# within reach: both windows back on the screen and the assistant with the keys; another
+# program the brewer then goes to keeps the keys; its close button still closes it. A message box ("Recipe not found", over the open dialog) the same,
 # over a normal and over a maximised main window, and the print dialog. With no modal window
 # a minimise stands: the main window's, and a recipe window's inside it, which a dialog
 # brought back later leaves minimised. Screenshots go to the build folder.
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
 name=e2e-dialogs
-needs="xprop xwininfo"
+needs="xprop xwininfo xmessage"
 source "$(dirname "$0")/lib/e2e-support.sh"
 seed=$build/bin/mw_e2e_seed
 [ -x "$seed" ] || fail "$seed is missing (build with the tests)"
@@ -56,7 +56,11 @@ frame_size() { xwininfo -id "$(frame_of "$1")" | awk '/Width:/ { w = $2 } /Heigh
 # property's value). The watch is in place once it sees a mark the script sets on the window
 # (again until it does: the watch starts in its own time).
 spies=()
-more_cleanup() { [ ${#spies[@]} -eq 0 ] || kill "${spies[@]}" 2>/dev/null || true; }
+other_pid=""
+more_cleanup() {
+  [ ${#spies[@]} -eq 0 ] || kill "${spies[@]}" 2>/dev/null || true
+  [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
+}
 marked() {
   xprop -id "$1" -f _MW_E2E_MARK 8s -set _MW_E2E_MARK "$1"
   grep -q _MW_E2E_MARK "$tmp/spy.$1"
@@ -92,11 +96,11 @@ in_reach() { on_screen "$@" && has_keys "$1"; }
 # minimised_and_back HOW WINDOW DIALOG WHAT: the window manager minimises WINDOW (HOW: a click on
 # the minimise button, two quick clicks, or the request a panel sends) while DIALOG is up; the
 # dialog and the main window went off the screen (their WM_STATE went Iconic and back) and are
-# back, the dialog with the keys. Two quick clicks may leave the keys nowhere (the window
-# manager drops them as the second click comes while it animates the windows back): a click
-# on the dialog's title gives it them, as the brewer would.
+# back, the dialog with the keys. Of two quick clicks the second may land on the bare desktop
+# while the windows are away or on their way back, where the window manager gives the keys
+# to no window: the program asks for them again.
 minimised_and_back() {
-  local how=$1 window=$2 dialog=$3 what=$4 was button frame fx fy fw keys="the dialog has the keys"
+  local how=$1 window=$2 dialog=$3 what=$4 was button
   was=$(value mainState)
   spy_on "$dialog" "$main_window"
   case $how in
@@ -109,22 +113,12 @@ minimised_and_back() {
   esac
   wm_caught_up
   local lost="the dialog is $(wm_state "$dialog"), the main window $(wm_state "$main_window") ($(value mainState))"
-  if [ "$how" = clicks ]; then
-    until_ok "$limit" on_screen "$dialog" "$was" || fail "$what minimised by $how: $lost"
-    if ! has_keys "$dialog"; then
-      frame=$(frame_of "$dialog")
-      read -r fx fy fw < <(xwininfo -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        /Width:/ { w = $2 } END { print x, y, w }')
-      xdotool mousemove $((fx + fw / 3)) $((fy + 5)) click 1
-      keys="a click on its title gave the dialog the keys"
-    fi
-  fi
   until_ok "$limit" in_reach "$dialog" "$was" ||
     fail "$what minimised by $how: $lost, the keys go to $(xdotool getwindowfocus) (the dialog is $dialog)"
   [ "$(state_changes "$dialog")" -ge 2 ] && [ "$(state_changes "$main_window")" -ge 2 ] ||
     fail "$what by $how: the dialog's WM_STATE changed $(state_changes "$dialog") times, the main window's $(state_changes "$main_window"): nothing was minimised"
   stop_spies
-  echo "$what minimised by $how: the dialog and the main window went and came back, $keys"
+  echo "$what minimised by $how: the dialog and the main window went and came back, the dialog has the keys"
 }
 # every_minimise DIALOG WHAT: the dialog's frame, its buttons, and each way of minimising it.
 every_minimise() {
@@ -144,6 +138,36 @@ every_minimise() {
   minimised_and_back request "$main_window" "$dialog" "the main window under $what"
 }
 
+# ---- Another program --------------------------------------------------------------------------
+# another_program_keeps_keys DIALOG: right after the program brought DIALOG back from a minimise,
+# the brewer goes to another program (a window of its own that takes the keys, given them as a
+# click on it would); the program leaves them there, and DIALOG has them once the brewer comes
+# back.
+other=""
+find_other() {
+  other=$(xdotool search --onlyvisible --classname "^mw-e2e-other$" 2>/dev/null | head -1 || true)
+  [ -n "$other" ]
+}
+other_has_keys() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$other" ]; }
+left_for_other() { other_has_keys && is dlg.active 0; }
+another_program_keeps_keys() {
+  xmessage -name mw-e2e-other -xrm '*input: true' "Another program" 2>/dev/null &
+  other_pid=$!
+  until_ok "$limit" find_other || fail "the other program showed no window"
+  xdotool windowactivate "$other"
+  until_ok "$limit" left_for_other ||
+    fail "the keys did not stay with the other program: they go to $(xdotool getwindowfocus) (the dialog is $1, the program reports it active: $(value dlg.active))"
+  # The program has seen the keys go; anything it asked of the window manager then has been done.
+  wm_caught_up
+  other_has_keys || fail "the program took the keys back from the other program: they go to $(xdotool getwindowfocus) (the dialog is $1)"
+  xdotool windowactivate "$1"
+  until_ok "$limit" has_keys "$1" || fail "back from the other program, the keys go to $(xdotool getwindowfocus) (the dialog is $1)"
+  kill "$other_pid"
+  wait "$other_pid" 2>/dev/null || true
+  other_pid=""
+  echo "the brewer went to another program while the dialog was up: it kept the keys until the brewer came back"
+}
+
 # ---- The assistant at the first start --------------------------------------------------------------
 launch_app "$tmp"
 wait_dialog frmAssistant
@@ -151,6 +175,7 @@ until_ok "$limit" find_main || fail "no main window within ${limit}s"
 assistant=$(value dlg.window)
 shot 1-assistant
 every_minimise "$assistant" "the assistant"
+another_program_keeps_keys "$assistant"
 # Its close button still closes it, as Close does.
 button=$(title_buttons "$assistant" | tail -1)
 xdotool mousemove "${button%,*}" "${button#*,}" click 1

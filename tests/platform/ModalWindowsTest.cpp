@@ -1,5 +1,7 @@
 // The frame every modal window is shown with, and the keeper that undoes a minimise while
 // one is up. The windows are shown for real (the toolkit's own modal loop), not scripted.
+#include "platform/KeptInput.h"
+#include "platform/KeysWhereabouts.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalWindows.h"
 #include "platform/SystemServices.h"
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -268,4 +271,75 @@ TEST(ModalWindows, AMinimiseWhileAModalWindowIsUpIsUndone)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(main.isMinimized());
+}
+
+// After a minimise it undid, the window manager may take the keys from the modal window once
+// more: a second quick click on the minimise button lands on the bare desktop while the
+// windows come back, and openbox gives the keys to no window. Keys gone nowhere are asked
+// back for the modal window, a few times at most; keys another program took stay there, and
+// so do keys lost once the brewer has gone on in the dialog, or with no minimise undone.
+// The test stands in for the window manager: it tells where the keys went.
+TEST(ModalWindows, KeysGoneNowhereAfterABringBackAreAskedBackUnlessTheBrewerWentOn)
+{
+    RealModalLoop loop;
+    KeysAt where = KeysAt::Nowhere;
+    const auto real = SetKeysWhereabouts([&where] { return where; });
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    enum Before { Minimised = 1, Typed = 2 };
+    constexpr KeysAt kNowhere = KeysAt::Nowhere;
+    const struct {
+        const char *what;
+        int before;
+        std::vector<KeysAt> losses; // where the keys go, one loss after another
+        int askedAtLeast, askedAtMost;
+    } cases[] = {
+        {"a second click on the bare desktop", Minimised, {kNowhere}, 1, 1},
+        {"taken to no window again and again: asked for a few times, not for ever", Minimised,
+         std::vector<KeysAt>(10, kNowhere), 2, 9},
+        {"to another program, then back and to no window", Minimised, {KeysAt::OtherProgram, kNowhere}, 0, 0},
+        {"after the brewer pressed a key in the dialog", Minimised | Typed, {kNowhere}, 0, 0},
+        {"with no minimise undone", 0, {kNowhere}, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog dialog(&main);
+        WithLayout(&dialog);
+        int asked = 0;
+        bool ready = false;
+        RealModalLoop::WhenShown([&](QWidget &modal) {
+            ready = QTest::qWaitForWindowActive(&modal);
+            if (c.before & Minimised) {
+                modal.setWindowState(modal.windowState() | Qt::WindowMinimized);
+                ready = ready && QTest::qWaitFor([&] { return !modal.isMinimized(); })
+                        && QTest::qWaitForWindowActive(&modal);
+            }
+            if (c.before & Typed) {
+                // Once the window system's notices of the minimise are all in.
+                QCoreApplication::processEvents();
+                QTest::keyClick(&modal, Qt::Key_Right);
+            }
+            for (const KeysAt to : c.losses) {
+                // Each loss finds the keys with the modal window (the brewer's click on it, where
+                // they were not asked back).
+                if (!modal.isActiveWindow())
+                    ReportKeysWindowNow(modal.windowHandle());
+                // Nothing the program asked for before is still on its way.
+                QCoreApplication::processEvents();
+                where = to;
+                ReportKeysWindowNow(nullptr);
+                // What the program asked for on the loss is done by the next turn of the loop.
+                QCoreApplication::processEvents();
+                asked += modal.isActiveWindow() ? 1 : 0;
+            }
+            modal.close();
+        });
+        RunModal(dialog);
+        EXPECT_TRUE(ready);
+        EXPECT_GE(asked, c.askedAtLeast);
+        EXPECT_LE(asked, c.askedAtMost);
+    }
+    SetKeysWhereabouts(real);
 }
