@@ -8,7 +8,6 @@
 // Offscreen by default; QT_QPA_PLATFORM=xcb under a window manager measures a real X
 // display.
 #include "BenchSupport.h"
-#include "core/MainDatabase.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
@@ -21,11 +20,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -49,11 +45,9 @@ int WaitMs()
 }
 
 // The program started and shown, with a recipe window open, and an exchange file.
-struct Fixture {
+struct Fixture : StartedProgram {
     Fixture()
     {
-        main = StartProgramShown(dir);
-        Database *db = MainDatabase();
         if (db == nullptr)
             return;
         const RecipeRecord recipe = LibrarySeed::LibraryRecipe(1, 0, 0);
@@ -66,8 +60,6 @@ struct Fixture {
         ready = main->ActiveChild() != nullptr && QFile::exists(file);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> main;
     QStringList names;
     QString file;
     bool ready = false;
@@ -76,6 +68,7 @@ struct Fixture {
 void BM_ExportWaitForAnotherProgram(benchmark::State &state)
 {
     Fixture &f = SharedFixture<Fixture>();
+    const Registered registered(f);
     if (!f.ready) {
         state.SkipWithError("could not show the main window with a recipe window and an exchange file");
         return;
@@ -97,7 +90,7 @@ void BM_ExportWaitForAnotherProgram(benchmark::State &state)
             before = CpuSeconds();
         });
         try {
-            ExportRecipesToFile(*MainDatabase(), f.names, f.file, false);
+            ExportRecipesToFile(*f.db, f.names, f.file, false);
             state.SkipWithError("the export did not wait");
         } catch (const AppError &) {
             // refused at the bound
@@ -114,6 +107,7 @@ void BM_ExportWaitForAnotherProgram(benchmark::State &state)
 void BM_IdleWithARecipeWindow(benchmark::State &state)
 {
     Fixture &f = SharedFixture<Fixture>();
+    const Registered registered(f);
     if (!f.ready) {
         state.SkipWithError("could not show the main window with a recipe window");
         return;

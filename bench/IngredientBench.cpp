@@ -4,13 +4,11 @@
 // database, once on disk (each save commits durably, so the figure includes the disk's
 // sync) and once in memory (the work alone).
 #include "BenchSupport.h"
-#include "core/MainDatabase.h"
 #include "ingredients/IngredientEditor.h"
 #include "ingredients/IngredientList.h"
 #include "ingredients/ListFillers.h"
 #include "ingredients/RecordKinds.h"
 #include "ingredients/ShowIngredientForm.h"
-#include "library/MWTree.h"
 #include "platform/Database.h"
 #include "platform/FlexGrid.h"
 #include "platform/Schema.h"
@@ -61,7 +59,6 @@ struct Databases {
         }
         tx.commit();
     }
-    ~Databases() { SetMainDatabase(nullptr); }
 };
 
 Databases &Shared()
@@ -71,13 +68,12 @@ Databases &Shared()
 
 void FillBenchmark(benchmark::State &state, Database &db, void (*fill)(IngredientList &))
 {
-    SetMainDatabase(&db);
+    const Registered registered(nullptr, &db);
     IngredientList list;
     fill(list);
     state.counters["rows"] = list.RowCount();
     for (auto _ : state)
         fill(list);
-    SetMainDatabase(nullptr);
 }
 
 void Grains(IngredientList &list)
@@ -111,8 +107,7 @@ BENCHMARK(BM_FillGrainList5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 // closes. Styles are stored in place with the recipe tree loaded, as in the program.
 void EditorRounds(benchmark::State &state, Database &db, int kind, const QString &name)
 {
-    SetMainDatabase(&db);
-    CreateRecipeTree();
+    const Registered registered(nullptr, &db, true);
     int round = 0;
     for (auto _ : state) {
         std::unique_ptr<IngredientEditor> editor = MakeIngredientEditor(kind);
@@ -124,8 +119,6 @@ void EditorRounds(benchmark::State &state, Database &db, int kind, const QString
         if (editor->isVisible())
             state.SkipWithError("the save failed");
     }
-    DestroyRecipeTree();
-    SetMainDatabase(nullptr);
 }
 
 const QString Hop = QStringLiteral("Cascade");

@@ -3,7 +3,6 @@
 // open/save dialog shows a folder: filled, sized and arranged), and a new recipe explorer
 // listing every recipe.
 #include "BenchSupport.h"
-#include "core/MainDatabase.h"
 #include "library/LibraryList.h"
 #include "library/MWTree.h"
 #include "library/NodeKey.h"
@@ -56,13 +55,6 @@ struct Fixture {
                    QStringLiteral("Recipe %1").arg(r), 1 + r % Styles, folder);
         }
         tx.commit();
-        SetMainDatabase(&db);
-        CreateRecipeTree();
-    }
-    ~Fixture()
-    {
-        DestroyRecipeTree();
-        SetMainDatabase(nullptr);
     }
 };
 
@@ -73,7 +65,7 @@ Fixture &Shared()
 
 void BM_LoadRecipeTree(benchmark::State &state)
 {
-    Shared();
+    const Registered registered(nullptr, &Shared().db, true);
     for (auto _ : state) {
         MWTree tree;
         tree.InitFromDatabase();
@@ -85,6 +77,7 @@ BENCHMARK(BM_LoadRecipeTree)->Unit(benchmark::kMillisecond);
 void BM_FillFolderOf1000Recipes(benchmark::State &state)
 {
     Fixture &f = Shared();
+    const Registered registered(nullptr, &f.db, true);
     LibraryListView list;
     SetupRecipeColumns(list);
     for (auto _ : state) {
@@ -97,6 +90,7 @@ BENCHMARK(BM_FillFolderOf1000Recipes)->Unit(benchmark::kMillisecond);
 void BM_ShowFolderOf1000RecipesSizedAndArranged(benchmark::State &state)
 {
     Fixture &f = Shared();
+    const Registered registered(nullptr, &f.db, true);
     QWidget window;
     LibraryListView list(&window);
     SetupRecipeColumns(list);
@@ -111,7 +105,7 @@ BENCHMARK(BM_ShowFolderOf1000RecipesSizedAndArranged)->Unit(benchmark::kMillisec
 // A new recipe explorer: both trees built, both lists filled (all 5,000 recipes listed).
 void BM_OpenExplorerOnAllRecipes(benchmark::State &state)
 {
-    Shared();
+    const Registered registered(nullptr, &Shared().db, true);
     for (auto _ : state) {
         frmExplorer explorer;
         explorer.treeFolders[0]->setCurrentItem(FindTreeItem(explorer.treeFolders[0], Keys::AllRecipes));

@@ -2,7 +2,7 @@
 // and 100,000 recipes of brewer's size (bench/seed/LibraryRecipes.h: 30 child rows each)
 // in 200 folders, made from the shipped template. The counter "read_x_file" is the bytes
 // the load read from files (the process's read calls) over the database file's size.
-#include "core/MainDatabase.h"
+#include "BenchSupport.h"
 #include "library/MWTree.h"
 #include "platform/UserDatabase.h"
 #include "seed/LibraryRecipes.h"
@@ -53,7 +53,7 @@ double BytesRead()
 void BM_LoadRecipeTreeOfLibrary(benchmark::State &state)
 {
     ScaleLibrary &library = LibraryOf(int(state.range(0)));
-    SetMainDatabase(&library.db);
+    const Registered registered(nullptr, &library.db);
     double read = 0;
     for (auto _ : state) {
         const double before = BytesRead();
@@ -65,7 +65,6 @@ void BM_LoadRecipeTreeOfLibrary(benchmark::State &state)
         tree.Clear();
         state.ResumeTiming();
     }
-    SetMainDatabase(nullptr);
     state.counters["read_x_file"] = read / double(state.iterations()) / library.fileBytes;
     state.counters["file_MB"] = library.fileBytes / 1e6;
 }

@@ -103,6 +103,7 @@ struct Fixture : RecipeDatabaseFixture {
 void BM_DocumentOpenLargeRecipe(benchmark::State &state)
 {
     Fixture &f = SharedFixture<Fixture>();
+    const Registered registered(f);
     const QString name = RecipeName(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();

@@ -51,7 +51,21 @@ struct PasteFixture : RecipeDatabaseFixture {
         }
     }
 
-    ~PasteFixture() { doc.reset(); }
+    ~PasteFixture()
+    {
+        const Registered registered(*this);
+        doc.reset();
+    }
+
+    // The window shown in front again, the keys in its grain grid.
+    bool InFront()
+    {
+        doc->activateWindow();
+        Inside(doc)->gridGrain->setFocus();
+        for (int i = 0; i < 100 && QApplication::focusWidget() != Inside(doc)->gridGrain; ++i)
+            RunUntilIdle();
+        return QApplication::focusWidget() == Inside(doc)->gridGrain;
+    }
 
     std::unique_ptr<frmDocument> doc;
     QString blocks[2];
@@ -60,7 +74,8 @@ struct PasteFixture : RecipeDatabaseFixture {
 void BM_PasteGrainBlock200x4(benchmark::State &state)
 {
     PasteFixture &f = SharedFixture<PasteFixture>();
-    if (QApplication::focusWidget() != Inside(f.doc)->gridGrain) {
+    const Registered registered(f);
+    if (!f.InFront()) {
         state.SkipWithError("the grain grid has no focus");
         return;
     }

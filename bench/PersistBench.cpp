@@ -130,6 +130,7 @@ void EnsureStored(Fixture &f)
 void BM_DocumentSave40Rows(benchmark::State &state)
 {
     Fixture &f = Shared();
+    const Registered registered(f);
     frmDocument *doc = FortyRowRecipe(*f.main);
     doc->Save(false, true);
     for (auto _ : state)
@@ -141,6 +142,7 @@ BENCHMARK(BM_DocumentSave40Rows)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 void BM_DocumentOpen40Rows(benchmark::State &state)
 {
     Fixture &f = Shared();
+    const Registered registered(f);
     EnsureStored(f);
     for (auto _ : state) {
         state.PauseTiming();
@@ -157,6 +159,7 @@ BENCHMARK(BM_DocumentOpen40Rows)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 void BM_TablesReplace40Rows(benchmark::State &state)
 {
     Fixture &f = Shared();
+    const Registered registered(f);
     EnsureStored(f);
     const RecipeRecord record = *ReadRecipe(f.db, QStringLiteral("Benchmark Bock"));
     for (auto _ : state) {
@@ -171,6 +174,7 @@ BENCHMARK(BM_TablesReplace40Rows)->Unit(benchmark::kMillisecond)->Repetitions(5)
 void BM_TablesRead40Rows(benchmark::State &state)
 {
     Fixture &f = Shared();
+    const Registered registered(f);
     EnsureStored(f);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadRecipe(f.db, QStringLiteral("Benchmark Bock")));

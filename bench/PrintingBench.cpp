@@ -1,4 +1,5 @@
 // Printing a full recipe sheet to PDF, and writing an HTML report of 100 stored recipes.
+#include "BenchSupport.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
 #include "printing/RecipeSheet.h"
@@ -19,7 +20,7 @@ static void BM_PrintFullRecipeToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
     auto main = std::make_unique<frmMain>();
-    SetMainForm(main.get());
+    const Registered registered(main.get(), nullptr);
     auto doc = std::make_unique<frmDocument>();
     FillSheetRecipe(*doc, 12);
     QPrinter printer(QPrinter::HighResolution);
@@ -31,9 +32,6 @@ static void BM_PrintFullRecipeToPdf(benchmark::State &state)
         if (!PrintRecipeSheet(doc.get(), printer))
             state.SkipWithError("the sheet did not print");
     }
-    doc.reset();
-    SetMainForm(nullptr);
-    main.reset();
 }
 BENCHMARK(BM_PrintFullRecipeToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,5 +1,6 @@
 // The whole recalculation chain of a well-filled recipe: every row routine, the column
 // totals, gravity, alcohol, colour, bitterness, carbonation and water figures.
+#include "BenchSupport.h"
 #include "shell/frmMain.h"
 #include "tests/support/documents/SampleRecipe.h"
 
@@ -11,7 +12,7 @@
 static void BM_RecalcWholeRecipe(benchmark::State &state)
 {
     auto main = std::make_unique<frmMain>();
-    SetMainForm(main.get());
+    const Registered registered(main.get(), nullptr);
     auto doc = std::make_unique<frmDocument>();
     FillSampleRecipe(*doc);
     RecalcWholeRecipe(*doc);
@@ -22,7 +23,5 @@ static void BM_RecalcWholeRecipe(benchmark::State &state)
         RecalcWholeRecipe(*doc);
         benchmark::DoNotOptimize(Inside(doc)->IBUValue);
     }
-    doc.reset();
-    main.reset();
 }
 BENCHMARK(BM_RecalcWholeRecipe)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,5 +1,6 @@
 // Resizing a whole recipe: every amount of the 37-row sample rewritten, the carbonation
 // kept, the bitterness kept, and everything recalculated.
+#include "BenchSupport.h"
 #include "shell/frmMain.h"
 #include "tests/support/documents/DocumentAccess.h"
 #include "tests/support/documents/SampleRecipe.h"
@@ -12,7 +13,7 @@
 static void BM_ResizeRecipe(benchmark::State &state)
 {
     auto main = std::make_unique<frmMain>();
-    SetMainForm(main.get());
+    const Registered registered(main.get(), nullptr);
     main->AskNonUndoableChange = false; // no question to answer between the runs
     auto doc = std::make_unique<frmDocument>();
     FillSampleRecipe(*doc);
@@ -32,8 +33,5 @@ static void BM_ResizeRecipe(benchmark::State &state)
     }
     if (Inside(doc)->txtOG->text() != og)
         state.SkipWithError("the resize changed the gravity");
-    doc.reset();
-    SetMainForm(nullptr);
-    main.reset();
 }
 BENCHMARK(BM_ResizeRecipe)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -10,7 +10,6 @@
 // brewer's size (the library seed's), one on the General page, one on Malts & Grains and one
 // on Hops.
 #include "BenchSupport.h"
-#include "core/MainDatabase.h"
 #include "platform/Database.h"
 #include "recipe/RecipeTables.h"
 #include "seed/LibraryRecipes.h"
@@ -27,25 +26,20 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 constexpr int kWindows = 3;
 const int kPages[kWindows] = {0, 1, 3}; // General, Malts & Grains, Hops
 
-// The program started as a brewer starts it (no splash pause, no assistant), with settings
-// and a user database of its own, and shown.
-struct Fixture {
+// The program started, with three recipes stored.
+struct Fixture : StartedProgram {
     Fixture()
     {
-        main = StartProgramShown(dir);
         main->resize(1000, 800); // as the end-to-end runs size it
         RunUntilIdle();
-        if (Database *db = MainDatabase()) {
+        if (db) {
             Transaction tx(*db);
             for (int n = 0; n < kWindows; ++n) {
                 const RecipeRecord recipe = LibrarySeed::LibraryRecipe(n, 0, 0);
@@ -53,11 +47,13 @@ struct Fixture {
                 InsertRecipe(*db, recipe);
             }
             tx.commit();
-            ready = main->isActiveWindow();
         }
         nextWindow = main->findChild<QAction *>(QStringLiteral("actNextWindow"));
         closeWindow = main->findChild<QAction *>(QStringLiteral("actCloseWindow"));
     }
+
+    // Registered for a benchmark's run, its main window active.
+    bool Ready() const { return names.size() == kWindows && main->isActiveWindow(); }
 
     // The first recipes open afresh in the given state, each on its page, idle.
     bool Open(int count, ChildWindowState state)
@@ -74,10 +70,7 @@ struct Fixture {
         return frames.size() == count && frames.back()->isMaximized() == (state == ChildWindowState::Maximised);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> main;
     QStringList names;
-    bool ready = false;
     QAction *nextWindow = nullptr;
     QAction *closeWindow = nullptr;
 };
@@ -85,7 +78,8 @@ struct Fixture {
 void SwitchAmongThree(benchmark::State &state, ChildWindowState windows)
 {
     Fixture &f = SharedFixture<Fixture>();
-    if (!f.ready || !f.nextWindow || !f.Open(kWindows, windows)) {
+    const Registered registered(f);
+    if (!f.Ready() || !f.nextWindow || !f.Open(kWindows, windows)) {
         state.SkipWithError("could not show the main window with three recipe windows");
         return;
     }
@@ -114,8 +108,9 @@ void BM_SwitchRecipeWindows_Normal(benchmark::State &state)
 void MaximiseAndRestore(benchmark::State &state, int windows, bool timeMaximise)
 {
     Fixture &f = SharedFixture<Fixture>();
+    const Registered registered(f);
     QMdiSubWindow *front = nullptr;
-    if (f.ready && f.Open(windows, ChildWindowState::Maximised))
+    if (f.Ready() && f.Open(windows, ChildWindowState::Maximised))
         front = f.main->mdiArea->activeSubWindow();
     if (!front) {
         state.SkipWithError("could not show the main window with its recipe windows maximised");
@@ -158,7 +153,8 @@ void BM_MaximiseAndRestoreRecipeWindow(benchmark::State &state, int windows)
 void CloseAmongFour(benchmark::State &state, ChildWindowState windows)
 {
     Fixture &f = SharedFixture<Fixture>();
-    if (!f.ready || !f.closeWindow || !f.Open(kWindows, windows)) {
+    const Registered registered(f);
+    if (!f.Ready() || !f.closeWindow || !f.Open(kWindows, windows)) {
         state.SkipWithError("could not show the main window with three recipe windows");
         return;
     }
@@ -209,8 +205,9 @@ QPoint OnTitle(const QMdiSubWindow *frame)
 void BM_PointerOverTitle(benchmark::State &state)
 {
     Fixture &f = SharedFixture<Fixture>();
+    const Registered registered(f);
     QMdiSubWindow *front = nullptr;
-    if (f.ready && f.Open(kWindows, ChildWindowState::Normal))
+    if (f.Ready() && f.Open(kWindows, ChildWindowState::Normal))
         front = f.main->mdiArea->activeSubWindow();
     if (!front) {
         state.SkipWithError("could not show the main window with three recipe windows");
@@ -229,8 +226,9 @@ void BM_PointerOverTitle(benchmark::State &state)
 void BM_DragNarrowTile(benchmark::State &state)
 {
     Fixture &f = SharedFixture<Fixture>();
+    const Registered registered(f);
     QMdiSubWindow *tile = nullptr;
-    if (f.ready && f.Open(kWindows, ChildWindowState::Normal)) {
+    if (f.Ready() && f.Open(kWindows, ChildWindowState::Normal)) {
         f.main->mnuWindowTileVertical->trigger();
         RunUntilIdle();
         tile = f.main->mdiArea->activeSubWindow();

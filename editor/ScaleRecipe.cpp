@@ -32,19 +32,16 @@ static_assert(int(HopCol::Variety) == NameCol && int(TreatmentCol::Salt) == Name
 class UnscaledCells
 {
 public:
-    explicit UnscaledCells(QWidget *parent) : m_parent(parent), m_outer(s_active == nullptr)
-    {
-        if (m_outer)
-            s_active = this;
-    }
+    explicit UnscaledCells(QWidget *parent) : m_parent(parent), m_outer(s_depth++ == 0) {}
     ~UnscaledCells()
     {
+        --s_depth;
         if (!m_outer)
             return;
-        s_active = nullptr;
-        if (!m_rows.isEmpty())
+        const QStringList rows = std::exchange(s_rows, QStringList());
+        if (!rows.isEmpty())
             MsgBox(QStringLiteral("These amounts are not numbers and were left as they are:\r\n")
-                       + m_rows.join(QStringLiteral("\r\n")),
+                       + rows.join(QStringLiteral("\r\n")),
                    vbOKOnly, QStringLiteral("Amounts Not Scaled"), m_parent);
     }
     UnscaledCells(const UnscaledCells &) = delete;
@@ -58,15 +55,16 @@ public:
             name.isEmpty()
                 ? QStringLiteral("%1, row %2").arg(grid->TextMatrix(0, NameCol)).arg(row - grid->FixedRows() + 1)
                 : name;
-        if (s_active)
-            s_active->m_rows << where + QStringLiteral(": ") + grid->TextMatrix(row, col).trimmed();
+        if (s_depth > 0)
+            s_rows << where + QStringLiteral(": ") + grid->TextMatrix(row, col).trimmed();
     }
 
 private:
-    static inline UnscaledCells *s_active = nullptr;
+    // The rows of the scopes open now; the outermost shows them as it ends.
+    static inline int s_depth = 0;
+    static inline QStringList s_rows;
     QWidget *m_parent;
     bool m_outer;
-    QStringList m_rows;
 };
 
 // Where one grid keeps the amounts that scaling rewrites.

@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <limits>
 #include <malloc.h>
 #include <vector>
 
@@ -37,17 +38,19 @@ const QString kStyleClosed = QStringLiteral("style closed");
 const QString kDocument = QStringLiteral("document");
 const QString kNone = QStringLiteral("(None)");
 
-// "K:id" or "K:id:view" in one allocation.
+// "K:id" or "K:id:view" in one allocation. Each number is written into a part of the
+// buffer of its longest text (sign and digits), so no write can pass the buffer's end.
 QString MakeKey(char kind, qint64 id, int view)
 {
-    char text[48];
-    char *end = text;
-    *end++ = kind;
-    *end++ = ':';
-    end = std::to_chars(end, text + sizeof text, id).ptr;
+    constexpr int kIdChars = std::numeric_limits<qint64>::digits10 + 2;
+    constexpr int kViewChars = std::numeric_limits<int>::digits10 + 2;
+    char text[2 + kIdChars + 1 + kViewChars];
+    text[0] = kind;
+    text[1] = ':';
+    char *end = std::to_chars(text + 2, text + 2 + kIdChars, id).ptr;
     if (view >= 0) {
-        *end++ = ':';
-        end = std::to_chars(end, text + sizeof text, view).ptr;
+        *end = ':';
+        end = std::to_chars(end + 1, end + 1 + kViewChars, view).ptr;
     }
     return QString::fromLatin1(text, end - text);
 }

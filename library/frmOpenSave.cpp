@@ -59,6 +59,8 @@ private:
 frmOpenSave::frmOpenSave(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenSave"));
+    // The brewer may resize it, as every sizable dialog shows.
+    setSizeGripEnabled(true);
     BuildControls();
     BuildMenu();
     SetStyle(0);

@@ -40,6 +40,7 @@ std::mutex g_heldMutex;
 std::vector<HeldFile> g_heldFiles;
 FcntlCall g_layerFcntl = nullptr; // the call the file layer had
 bool g_refuseDescriptionLocks = false;
+bool g_listNoLocks = false;
 
 HeldFile *FindHeld(dev_t device, ino_t inode)
 {
@@ -117,7 +118,7 @@ bool PathIdentity(const QString &path, struct stat &st)
 // The write lock of SQLite's shared bytes among the locks the system lists for the
 // descriptor fd (those of this process, or of its open file description, taken through
 // it); none where the system does not say.
-std::optional<bool> ListedWriteLock(int fd)
+std::optional<bool> ListedWriteLock(int fd, bool listsNoLocks)
 {
     const FileDescriptor info(
         ::open(QByteArray("/proc/self/fdinfo/" + QByteArray::number(fd)).constData(), O_RDONLY | O_CLOEXEC));
@@ -132,6 +133,8 @@ std::optional<bool> ListedWriteLock(int fd)
             return std::nullopt;
         text.append(buffer, got);
     }
+    if (listsNoLocks)
+        return false;
     // "lock:\t1: POSIX  ADVISORY  WRITE 4711 fe:00:1234 1073741826 1073742335" (an end
     // "EOF" for a lock to the end of the file; "->" marks a lock waited for).
     const off_t last = kSqliteSharedFirst + kSqliteSharedBytes - 1;
@@ -191,22 +194,35 @@ bool FileHold::IsFile(const struct stat &file) const
 bool FileHold::StillHeld() const
 {
     HeldFile file{};
+    bool listsNoLocks = false;
     {
         const std::lock_guard lock(g_heldMutex);
         if (const HeldFile *held = FindHeld(m_device, m_inode))
             file = *held;
+        listsNoLocks = g_listNoLocks;
     }
+    if (file.fd < 0)
+        return false;
+    // A lock of the description is lost only as SQLite closes its descriptor, which ends the
+    // connection with it: nothing to look at before each write.
+    if (file.kind == LockKind::Description)
+        return true;
     struct stat st {
     };
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode)
+    if (::fstat(file.fd, &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode)
         return false;
-    // Where the system lists nothing, nothing tells; a lock of the description is lost only
-    // as SQLite closes it.
-    return ListedWriteLock(file.fd).value_or(true);
+    // Where the system cannot be asked, nothing tells.
+    return ListedWriteLock(file.fd, listsNoLocks).value_or(true);
 }
 
 void RefuseDescriptionLocks(bool refuse)
 {
     const std::lock_guard lock(g_heldMutex);
     g_refuseDescriptionLocks = refuse;
+}
+
+void ListNoLocks(bool none)
+{
+    const std::lock_guard lock(g_heldMutex);
+    g_listNoLocks = none;
 }

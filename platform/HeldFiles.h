@@ -14,7 +14,8 @@
 // locks just as SQLite's own do. Only the held files' locks change (told by device and
 // inode); every other file's are SQLite's as they are. Where the system refuses such locks
 // (EINVAL: an older kernel, a file system without them), the plain ones are taken, and
-// StillHeld tells, before a write, whether they are still there.
+// StillHeld tells, before a write, whether they are still there; it has nothing to look
+// at where the locks are the description's.
 #include <QString>
 
 #include <memory>
@@ -41,8 +42,9 @@ public:
 
     // file (as stat() tells it: a link followed, another hard link alike) is the file held.
     bool IsFile(const struct stat &file) const;
-    // SQLite's write lock of the file's shared bytes is still this process's. A plain lock
-    // is looked for in what the system says the descriptor holds (/proc/self/fdinfo), by a
+    // SQLite's write lock of the file's shared bytes is still this process's. A lock of the
+    // open file description is, for as long as SQLite has the file open; a plain lock is
+    // looked for in what the system says the descriptor holds (/proc/self/fdinfo), by a
     // look that opens no descriptor of the file; true where the system cannot tell.
     bool StillHeld() const;
 
@@ -55,3 +57,6 @@ private:
 // For tests: the system taken to refuse locks of the open file description (true), as an
 // older kernel does, or not (false, the start).
 void RefuseDescriptionLocks(bool refuse);
+// For tests: the system taken to list no locks for a descriptor (true), as an older kernel
+// does, or to list them (false, the start).
+void ListNoLocks(bool none);

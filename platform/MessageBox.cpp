@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/BusyWait.h"
+#include "platform/ModalWindows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -77,6 +78,8 @@ int MsgBox(const QString &text, int style, const QString &title, QWidget *parent
     const bool hasCancel =
         std::any_of(defs.begin(), defs.end(), [](const ButtonDef &d) { return d.answer == vbCancel; });
     box.setEscapeButton(hasCancel ? QMessageBox::Cancel : defs.last().button);
+    FrameModalDialog(box);
+    KeepModalWindowsInReach();
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonDef &d : defs)
         if (d.button == clicked)

@@ -1,6 +1,7 @@
 #include "platform/SystemServices.h"
 
 #include "platform/BusyWait.h"
+#include "platform/ModalWindows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -149,6 +150,8 @@ QString GetFileName(const FileDialogRequest &r, QWidget *parent)
 {
     if (g_fileDialog)
         return g_fileDialog(r);
+    // The toolkit's file dialog is framed as a sizable dialog already; only its reach is ours.
+    KeepModalWindowsInReach();
     return r.save ? QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, nullptr,
                                                  r.confirmOverwrite ? QFileDialog::Options()
                                                                     : QFileDialog::DontConfirmOverwrite)
@@ -163,7 +166,12 @@ SetFileDialogHandler(std::function<QString(const FileDialogRequest &)> h)
 int RunModal(QDialog &dialog)
 {
     KeepHeldInput();
-    return g_modal ? g_modal(dialog) : dialog.exec();
+    // Framed before a test's handler too, which sees the dialog as it would be shown.
+    FrameModalDialog(dialog);
+    if (g_modal)
+        return g_modal(dialog);
+    KeepModalWindowsInReach();
+    return dialog.exec();
 }
 std::function<int(QDialog &)> SetModalHandler(std::function<int(QDialog &)> h)
 {

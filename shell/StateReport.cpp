@@ -181,6 +181,9 @@ QString MainWindowLines(const frmMain *main)
     text += ReportLine(QStringLiteral("defaultTotalVol"), main->TotalVol);
     const QRect area = main->mdiArea->viewport()->rect();
     text += ReportLine(QStringLiteral("frameArea"), QStringLiteral("%1,%2").arg(area.width()).arg(area.height()));
+    text += ReportLine(QStringLiteral("mainState"), main->isMinimized()   ? QStringLiteral("minimised")
+                                                     : main->isMaximized() ? QStringLiteral("maximised")
+                                                                           : QStringLiteral("normal"));
     static const char *const bars[] = {"none", "across", "down", "both"};
     const int shown = (main->mdiArea->horizontalScrollBar()->isVisible() ? 1 : 0)
                       + (main->mdiArea->verticalScrollBar()->isVisible() ? 2 : 0);

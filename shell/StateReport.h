@@ -18,6 +18,7 @@
 //   tb.<button>, tb.<button>.tag, at.tb<button>, tb.iconSize, tb.flat, autoSave,
 //   autoSaveEvery, defaultBoilVol, defaultTotalVol, frameArea: the toolbar and settings;
 //   frameBars: the scroll bars the frame area shows (none, across, down or both)
+//   mainState: the main window's (normal, maximised or minimised)
 //   doc<n>.title, .active, .changed, .frame, .state (normal, maximised or minimised),
 //   .at.minimise, .at.restore, .at.maximise, .at.close, .at.titleText, .at.icon (the
 //   frame's own buttons, title and icon, on the menu bar for the maximised frame in front),

@@ -329,13 +329,25 @@ QByteArray AsSqliteShows(const QString &path)
 // it when it opens the file: the import reads the file as it is exactly where SQLite,
 // opening a copy of file and log, shows what it shows of the file alone, and refuses it as
 // unfinished where the log changes that. So for a log with a committed change, with none
-// (a change never committed, or every change in the file already), with uncommitted frames
-// after a commit, and for logs SQLite stops trusting at a frame: the header's checksum
-// wrong, a frame's checksum wrong, a frame of other salts than the log's.
+// (a change never committed, or every change in the file already, uncommitted frames after
+// it or not), with uncommitted frames after a commit, with a later change of the file's last
+// page alone, and for logs SQLite stops trusting at a frame: the header's checksum wrong, a
+// frame's checksum wrong, a frame of other salts than the log's.
 TEST_F(ImportBesideSqliteTest, ALogNoOneIsInIsReadAsSqliteRecoversIt)
 {
     const QByteArray committed = "PRAGMA wal_autocheckpoint = 0; " + kAddOther;
     const QByteArray uncommitted = "PRAGMA cache_size = 1; BEGIN; UPDATE RECIPES SET NOTES = hex(zeroblob(200000));";
+    // Uncommitted too, its first change (of the recipes' leaf, a page the file has) pushed
+    // out into the log by the pages of the second.
+    const QByteArray spilledLeaf = "PRAGMA cache_size = 1; BEGIN; UPDATE RECIPES SET NOTES = 'spilled'; "
+                                   "INSERT INTO RECIPES (NAME, NOTES) VALUES ('Big', hex(zeroblob(200000)));";
+    // Two recipes whose notes are too long for one page split the recipes' leaf: the new
+    // leaf of the last of them is the file's last page. A later change shortens that note a
+    // little, on that page alone.
+    const QByteArray onALastPage = "PRAGMA wal_autocheckpoint = 0; INSERT INTO RECIPES (NAME, NOTES) VALUES "
+                                   "('Other', hex(zeroblob(1500))), ('Third', hex(zeroblob(1500)));";
+    const QByteArray shortenedThere =
+        "PRAGMA wal_autocheckpoint = 0; UPDATE RECIPES SET NOTES = substr(NOTES, 1, 2800) WHERE NAME = 'Third';";
     // A byte of the log flipped: at a place of its header, of its last frame's page, of its
     // first frame's salts.
     const auto flip = [](qsizetype at) {
@@ -351,6 +363,7 @@ TEST_F(ImportBesideSqliteTest, ALogNoOneIsInIsReadAsSqliteRecoversIt)
         bool quits;       // else it is killed
         std::function<void(QByteArray &)> broken;
         bool unfinished;
+        bool lastPage = false; // the log ends in a commit of the file's last page, its size kept
     } logs[] = {
         {"a change committed", committed, {}, false, {}, true},
         {"a change committed, the header's checksum wrong", committed, {}, false, flip(24), false},
@@ -378,6 +391,20 @@ TEST_F(ImportBesideSqliteTest, ALogNoOneIsInIsReadAsSqliteRecoversIt)
          true,
          {},
          true},
+        {"every change in the file, then frames of an uncommitted change of a page the file has, the log kept as "
+         "its program ended",
+         ".filectrl persist_wal 1\n" + committed + spilledLeaf,
+         {},
+         true,
+         {},
+         false},
+        {"every change in the file, then a later program's change committed to the file's last page alone",
+         ".filectrl persist_wal 1\n" + onALastPage,
+         shortenedThere,
+         true,
+         {},
+         true,
+         true},
     };
     const QString copies = Path(QStringLiteral("copies"));
     ASSERT_TRUE(QDir().mkpath(copies));
@@ -400,6 +427,13 @@ TEST_F(ImportBesideSqliteTest, ALogNoOneIsInIsReadAsSqliteRecoversIt)
         }
         QByteArray wal = FileBytes(target + QStringLiteral("-wal"));
         ASSERT_GT(wal.size(), 32);
+        if (log.lastPage) {
+            const qsizetype pageSize = qFromBigEndian<quint32>(wal.constData() + 8);
+            const quint32 pages = quint32(FileBytes(target).size() / pageSize);
+            const char *lastFrame = wal.constData() + wal.size() - 24 - pageSize;
+            ASSERT_EQ(qFromBigEndian<quint32>(lastFrame), pages);
+            ASSERT_EQ(qFromBigEndian<quint32>(lastFrame + 4), pages);
+        }
         if (log.broken) {
             log.broken(wal);
             WriteFile(target + QStringLiteral("-wal"), wal);

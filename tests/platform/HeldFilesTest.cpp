@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +27,12 @@ namespace {
 struct NoDescriptionLocks {
     NoDescriptionLocks() { RefuseDescriptionLocks(true); }
     ~NoDescriptionLocks() { RefuseDescriptionLocks(false); }
+};
+
+// The system taken to list no locks for a descriptor while it lives.
+struct NoLocksListed {
+    NoLocksListed() { ListNoLocks(true); }
+    ~NoLocksListed() { ListNoLocks(false); }
 };
 
 // A descriptor of the file opened and closed in this process, as the file dialog does.
@@ -67,22 +74,32 @@ protected:
 
 const QByteArray kLocked = "Runtime error near line 1: database is locked (5)\n";
 
+// The locks of the open file description end only as SQLite closes its descriptor, so what
+// the system lists for the descriptor decides nothing: where it lists no locks at all
+// (forced, as an older kernel that grants such locks does), the holder writes on alike.
 TEST_F(HeldFilesTest, AFileHeldStaysLockedToOtherProgramsWhenTheProcessClosesADescriptorOfIt)
 {
-    Database db = Database::openExclusive(path);
-    EXPECT_EQ(OtherProgramWrites(), kLocked);
-    OpenAndClose(path);
-    EXPECT_EQ(OtherProgramWrites(), kLocked);
-    // The holder writes on, and its writes are there for the next program.
-    db.run("INSERT INTO T (NAME) VALUES ('two')");
-    Transaction tx(db);
-    db.run("INSERT INTO T (NAME) VALUES ('three')");
-    OpenAndClose(path);
-    tx.commit();
-    EXPECT_EQ(OtherProgramWrites(), kLocked);
-    db.close();
-    EXPECT_EQ(OtherProgramWrites(), QByteArray());
-    EXPECT_EQ(Names(db = Database::openExisting(path)), QStringLiteral("one,two,three"));
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the system lists the locks" : "the system lists no locks");
+        MakeFile();
+        std::optional<NoLocksListed> unlisted;
+        if (!listed)
+            unlisted.emplace();
+        Database db = Database::openExclusive(path);
+        EXPECT_EQ(OtherProgramWrites(), kLocked);
+        OpenAndClose(path);
+        EXPECT_EQ(OtherProgramWrites(), kLocked);
+        // The holder writes on, and its writes are there for the next program.
+        db.run("INSERT INTO T (NAME) VALUES ('two')");
+        Transaction tx(db);
+        db.run("INSERT INTO T (NAME) VALUES ('three')");
+        OpenAndClose(path);
+        tx.commit();
+        EXPECT_EQ(OtherProgramWrites(), kLocked);
+        db.close();
+        EXPECT_EQ(OtherProgramWrites(), QByteArray());
+        EXPECT_EQ(Names(db = Database::openExisting(path)), QStringLiteral("one,two,three"));
+    }
 }
 
 // With plain record locks the hold goes with the closed descriptor, and another program may

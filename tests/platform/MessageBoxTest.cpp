@@ -62,7 +62,7 @@ TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
         std::optional<UrlOpenFailure> failure;
         LauncherEnd end; // where it is heard of
     } cases[] = {
-        {"a program took it over", [&] { launcher.EndWith(0); }, std::nullopt},
+        {"a program took it over", [&] { launcher.EndWith(0); }, std::nullopt, {}},
         {"no program for it", [&] { launcher.EndWith(3); }, UrlOpenFailure::NoProgram, {3, 0}},
         {"no such file", [&] { launcher.EndWith(2); }, UrlOpenFailure::NotFound, {2, 0}},
         {"the file cannot be read", [&] { launcher.EndWith(5); }, UrlOpenFailure::Unreadable, {5, 0}},
@@ -72,20 +72,20 @@ TEST(SystemSeams, TheLaunchersVerdictOnAURLReachesTheCallerWhenItEnds)
          [&] { launcher.EndWith(3, kLauncherVerdictMs - 1); },
          UrlOpenFailure::NoProgram,
          {3, 0}},
-        {"a failing end on the line", [&] { launcher.EndWith(4, kLauncherVerdictMs); }, std::nullopt},
+        {"a failing end on the line", [&] { launcher.EndWith(4, kLauncherVerdictMs); }, std::nullopt, {}},
         {"a browser in the foreground fails at once",
          [&] { launcher.BrowseInTheForeground(1, 4, 0); },
          UrlOpenFailure::Failed,
          {4, 0}},
         {"the launcher is killed at once", [&] { launcher.KilledAtOnce(); }, UrlOpenFailure::Failed, {0, 9}},
         {"a browser in the foreground ends with an error", [&] { launcher.BrowseInTheForeground(1, 4, aWhile); },
-         std::nullopt},
+         std::nullopt, {}},
         {"a browser in the foreground ends with an error passed on as 3",
-         [&] { launcher.BrowseInTheForeground(1, 3, aWhile); }, std::nullopt},
+         [&] { launcher.BrowseInTheForeground(1, 3, aWhile); }, std::nullopt, {}},
         {"the launcher became a browser that ends with an error", [&] { launcher.BecomeTheBrowser(1, aWhile); },
-         std::nullopt},
+         std::nullopt, {}},
         {"a browser in the foreground is killed", [&] { launcher.BrowseInTheForeground(137, 4, aWhile); },
-         std::nullopt},
+         std::nullopt, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,20 +25,8 @@
 
 namespace {
 
-class IngredientWindowsTest : public MainWindowDocumentFixture
+class IngredientWindowsTest : public MainWindowTreeFixture
 {
-protected:
-    void SetUp() override
-    {
-        MainWindowDocumentFixture::SetUp();
-        if (!HasFatalFailure())
-            CreateRecipeTree();
-    }
-    void TearDown() override
-    {
-        DestroyRecipeTree();
-        MainWindowDocumentFixture::TearDown();
-    }
 };
 
 TEST_F(IngredientWindowsTest, DatabaseSetupMakesAStyleThatEveryOpenDocumentThenLists)

@@ -6,6 +6,7 @@
 #include "DocumentFixture.h"
 #include "ScriptedDialogs.h"
 
+#include "library/MWTree.h"
 #include "shell/frmMain.h"
 
 #include <memory>
@@ -35,4 +36,21 @@ protected:
     std::unique_ptr<frmMain> main;
     ScriptedDialogs dialogs;
     std::function<int(QDialog &)> &onModal = dialogs.onModal;
+};
+
+// The same with the application-wide recipe tree, for the windows that show the library.
+class MainWindowTreeFixture : public MainWindowDocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowDocumentFixture::SetUp();
+        if (!HasFatalFailure())
+            CreateRecipeTree();
+    }
+    void TearDown() override
+    {
+        DestroyRecipeTree();
+        MainWindowDocumentFixture::TearDown();
+    }
 };

@@ -2,7 +2,8 @@
 // opened (File > Open, the assistant, the recent list, the recipe explorer), in either window
 // state, alone or beside another window in front or minimised, every command is as the
 // window's fields and state say, and stays so through a change of window, a second start and
-// an import.
+// an import; a first letter typed into a recipe opened by Return is one undo step.
+#include "QueuedInput.h"
 #include "RecipeWindowFixture.h"
 #include "SampleRecipe.h"
 
@@ -332,6 +333,44 @@ TEST_F(OpenedRecipeCommandsTest, ASecondStartAndAnImportLeaveTheCommandsAsTheOpe
         BackToMain();
         EXPECT_EQ(Commands(), opened) << "after an import";
     }
+}
+
+// A recipe opened from the open dialog by Return (pressed and let go in the dialog) shows
+// before the main window is active again: its Beer Name has the keys before it has the focus.
+// A first letter typed there before the window manager hands the keys back is one undo step
+// of its own: Ctrl+Z gives the name back as it was, and Edit > Undo then has nothing left.
+TEST_F(OpenedRecipeCommandsTest, AFirstLetterTypedIntoARecipeOpenedByReturnIsOneUndoStep)
+{
+    Start();
+    StoreRecipes();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    openSave = [](frmOpenSave &d) {
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.SetBeerName(kPale);
+        d.txtName->setFocus();
+        QTest::keyClick(d.txtName, Qt::Key_Return);
+        // The dialog has gone; the window manager has not yet given the keys back.
+        ReportKeysWindowNow(nullptr);
+        return d.result();
+    };
+    main->mnuFileOpen->trigger();
+    frmDocument *pale = WindowOf(kPale);
+    ASSERT_NE(pale, nullptr);
+    QLineEdit *name = Inside(pale)->txtName;
+    ASSERT_EQ(name->text(), kPale);
+    ASSERT_EQ(main->focusWidget(), name);
+    ASSERT_FALSE(main->isActiveWindow());
+    QueueKeyClick(main->windowHandle(), Qt::Key_X, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(name->text(), kPale + QLatin1Char('x'));
+    BackToMain();
+    EXPECT_TRUE(main->mnuEditUndo->isEnabled());
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), kPale);
+    EXPECT_FALSE(main->mnuEditUndo->isEnabled());
 }
 
 } // namespace
