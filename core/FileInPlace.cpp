@@ -72,24 +72,37 @@ QByteArray WorkingName(const QByteArray &name, int folder, const QByteArray &suf
     return WorkingPrefix(name, folder, 6 + suffix.size() + reserve) + random + suffix;
 }
 
-FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix)
+FilePlace PlaceOfFile(const QString &chosen)
 {
+    FilePlace place;
     const QString given = QFileInfo(chosen).absoluteFilePath();
     struct stat entry {
     };
-    m_throughLinks = ::lstat(QFile::encodeName(given).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    place.ThroughLinks = ::lstat(QFile::encodeName(given).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
     // Neither opened nor replaced, whatever name leads to it: the program holds it alone.
     if (IsMainDatabaseFile(given)) {
-        Refuse(Refusal::RecipeDatabase, MainDatabaseRefusal());
+        place.Refused = FileInPlace::Refusal::RecipeDatabase;
+        place.Reason = MainDatabaseRefusal();
+        return place;
+    }
+    place.End = FollowLinks(given);
+    if (place.End.Error != 0) {
+        place.Refused = FileInPlace::Refusal::LeadsNowhere;
+        place.Reason = place.End.Refusal;
+    }
+    return place;
+}
+
+FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix)
+{
+    const FilePlace place = PlaceOfFile(chosen);
+    m_throughLinks = place.ThroughLinks;
+    if (place.Refused != Refusal::None) {
+        Refuse(place.Refused, place.Reason);
         return;
     }
-    const LinkEnd end = FollowLinks(given);
-    if (end.Error != 0) {
-        Refuse(Refusal::LeadsNowhere, end.Refusal);
-        return;
-    }
-    m_folderPath = end.Folder;
-    m_name = end.Name;
+    m_folderPath = place.End.Folder;
+    m_name = place.End.Name;
     // O_PATH: the folder need not be readable to write into it.
     m_folder.reset(::open(m_folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (m_folder.get() < 0) {

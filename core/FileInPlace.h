@@ -15,6 +15,7 @@
 //   ever found under the name. Only the mode is taken over: owner and group are the writer's.
 // - A working file not put in place is removed.
 #include "platform/FileDescriptor.h"
+#include "platform/FollowLinks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -73,6 +74,17 @@ private:
     QString m_reason;
     bool m_throughLinks = false;
 };
+
+// Where a name leads as FileInPlace follows it, and whether it is refused there already (the
+// recipe database, a name that leads nowhere), found without opening or making anything: for
+// a check of the name before the file is written.
+struct FilePlace {
+    FileInPlace::Refusal Refused = FileInPlace::Refusal::None;
+    QString Reason;
+    bool ThroughLinks = false;
+    LinkEnd End; // where it leads, unless refused
+};
+FilePlace PlaceOfFile(const QString &chosen);
 
 // The mode a file written in place of one of mode existing->st_mode gets: that file's
 // permissions; where there is none (nullptr), those the user's umask gives a new file.

@@ -51,10 +51,16 @@ int MWPrinter::FontPixelHeight(int points, int resolution)
     return NearestEven(double(resolution) / 72.0 * points);
 }
 
-[[noreturn]] void MWPrinter::RefuseFile(const QString &file, const QString &reason)
+bool PdfFileRefusedInWords(FileInPlace::Refusal refused, bool throughLinks)
 {
-    throw AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
-                   QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(file), reason));
+    return refused == FileInPlace::Refusal::RecipeDatabase
+           || (refused == FileInPlace::Refusal::LeadsNowhere && throughLinks);
+}
+
+AppError PdfFileRefusal(const QString &file, const QString &reason)
+{
+    return AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
+                    QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(file), reason));
 }
 
 [[noreturn]] void MWPrinter::Raise(const char *call)
@@ -85,11 +91,10 @@ void MWPrinter::BeginDoc(QPrinter &printer, const QString &docName, double &page
         const FileInPlace::Refusal refused = m_file->Refused();
         if (refused != FileInPlace::Refusal::None) {
             const QString reason = m_file->Reason();
-            const bool said = refused == FileInPlace::Refusal::RecipeDatabase
-                              || (refused == FileInPlace::Refusal::LeadsNowhere && m_file->ThroughLinks());
+            const bool said = PdfFileRefusedInWords(refused, m_file->ThroughLinks());
             m_file.reset();
             if (said)
-                RefuseFile(given, reason);
+                throw PdfFileRefusal(given, reason);
             Raise("StartDoc");
         }
         m_given = given;
@@ -131,7 +136,7 @@ void MWPrinter::FinishDoc()
     if (placed)
         return;
     if (!refusal.isEmpty())
-        RefuseFile(m_given, refusal);
+        throw PdfFileRefusal(m_given, refusal);
     Raise("EndDoc");
 }
 

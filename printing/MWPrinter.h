@@ -27,6 +27,13 @@ class QPrinter;
 // The number every printer error carries.
 constexpr int PrinterErrorNumber = int(ErrorCode::PrinterFailed);
 
+// A PDF file the printer refuses in words of its own before it makes anything: the recipe
+// database by any name, or a name whose links lead nowhere (a plain name in a missing folder
+// is only a file it cannot make).
+bool PdfFileRefusedInWords(FileInPlace::Refusal refused, bool throughLinks);
+// The printer error that refuses the PDF file named file: 'Could not write "<file>": <reason>'.
+AppError PdfFileRefusal(const QString &file, const QString &reason);
+
 // Face, size in points and style of the job's text.
 struct PrinterFont {
     QString Family = QStringLiteral("Times New Roman");
@@ -95,8 +102,6 @@ private:
     // Raises the printer error for `call` unless the job's painter is active.
     void RequireActive(const char *call) const;
     [[noreturn]] static void Raise(const char *call);
-    // 'Could not write "<file>": <reason>'.
-    [[noreturn]] static void RefuseFile(const QString &file, const QString &reason);
     QPoint Device(double x, double y) const;
     void ApplyColor(ColorNumber c);
     // Ends the painter of an unfinished job and drops its partial file; never raises.

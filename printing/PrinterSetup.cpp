@@ -4,9 +4,9 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
 #include "printing/PdfProposal.h"
+#include "printing/PrintDialog.h"
 #include "printing/RecipeSheet.h"
 
-#include <QPrintDialog>
 #include <QPrinterInfo>
 
 PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
@@ -33,7 +33,7 @@ bool ShowPrinterDialog(QWidget *owner, bool useSavedSetup, bool defaultPrinterOn
     }
     if (!useSavedSetup)
         setup.ResetToDefault();
-    QPrintDialog dialog(&setup.Printer(), owner);
+    PrintDialog dialog(&setup.Printer(), owner);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     // Whole recipes only: no selection, no page range.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize

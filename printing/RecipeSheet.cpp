@@ -293,8 +293,7 @@ bool PrintSheet(const DocumentRecord *record, QPrinter &device)
         return true;
     } catch (...) {
         wait.reset();
-        ReportCurrentError(ErrorBox{
-            .title = QStringLiteral("Error During Print Job"), .lead = QStringLiteral("Error:"), .style = vbOKOnly});
+        ReportCurrentError(PrintJobErrorBox());
     }
     // The job is given up either way; a second report would say nothing new.
     GuardedCall(ErrorBox{.quiet = true}, [&] { layout.AbortPrintJob(); });
@@ -302,6 +301,14 @@ bool PrintSheet(const DocumentRecord *record, QPrinter &device)
 }
 
 } // namespace
+
+ErrorBox PrintJobErrorBox(QWidget *parent)
+{
+    return ErrorBox{.title = QStringLiteral("Error During Print Job"),
+                    .lead = QStringLiteral("Error:"),
+                    .style = vbOKOnly,
+                    .parent = parent};
+}
 
 bool PrintRecipeSheet(const DocumentRecord &record, QPrinter &device)
 {

@@ -5,7 +5,9 @@
 # the home folder, not the program's folder, which lies in the home folder here as in a
 # brewer's clone), print again and see the dialog reopen on the same file, and read the
 # PDF's text back; a new PDF has the mode the umask gives, and one printed over a file, by
-# its name or through a link to it, keeps that file's mode and leaves the link a link;
+# its name or through a link to it, keeps that file's mode and leaves the link a link; one
+# printed through a link to a file not there yet makes that file and leaves the link; the
+# recipe database, through a link, is refused in the dialog, which stays open on the name;
 # another recipe's sheet is proposed in the folder chosen, and that folder is kept for the
 # next run; then File > Create Report for
 # three recipes as HTML, text and rich text, and check each file with the tools a user
@@ -61,16 +63,21 @@ print_to() {
   until_closed
   until_ok "$limit" test -s "$1" || fail "no PDF at $1"
 }
-# print_again SHOT: File > Print to the file the dialog proposes, the last PDF written for
-# the recipe, which is there: Print, and Yes to the dialog's question whether to replace it.
-# (Put into the box, not typed, the name opens no completion list, which would take the
-# Return.) Leaves the file proposed in $shown.
-print_again() {
+# print_proposed SHOT: File > Print, to the file the dialog proposes (the last PDF written
+# for the recipe), in its file box; Return there then prints. (Put into the box, not typed,
+# the name opens no completion list, which would take the Return.) Leaves the file proposed
+# in $shown.
+print_proposed() {
   menu f mnuFile p
   wait_dialog dlgPrint
   tab_to filename
   shown=$(value focusText)
   shot $1-print-dialog
+}
+# print_again SHOT: print_proposed where the file is there: Print, and Yes to the dialog's
+# question whether to replace it.
+print_again() {
+  print_proposed $1
   local before
   before=$(stat -L -c %i "$shown")
   xdotool key Return
@@ -120,8 +127,7 @@ echo "a PDF printed over a -rw-r--r-- one: $mode"
 [ "$mode" = "-rw-r--r--" ] || fail "a PDF printed over a -rw-r--r-- one is $mode"
 # Printed over through a link to a file a brewer may share: that file is replaced, keeping
 # its mode, and the link stays. (The name printed to first, then made a link, so that the
-# dialog proposes it. A link to no file yet is no case for the dialog: its own check of the
-# name makes the file the link leads to and removes the link.)
+# dialog proposes it.)
 mkdir -p "$shots/real"
 rm -f "$shots/link.pdf" "$shots/real/target.pdf"
 print_to "$shots/link.pdf" 4b
@@ -129,15 +135,52 @@ rm "$shots/link.pdf"
 echo "earlier sheet" >"$shots/real/target.pdf"
 chmod 0644 "$shots/real/target.pdf"
 ln -s real/target.pdf "$shots/link.pdf"
+# printed_through_link HOW: the dialog proposed the link, which stays a link, and the file it
+# leads to, alone in its folder, holds the PDF, -rw-r--r--.
+printed_through_link() {
+  [ "$shown" = "$shots/link.pdf" ] || fail "the dialog proposed '$shown', not the link printed to"
+  echo "printed $1:"
+  ls -l "$shots/link.pdf" "$shots/real/target.pdf" | sed "s|$shots/||"
+  [ -L "$shots/link.pdf" ] && [ "$(readlink "$shots/link.pdf")" = real/target.pdf ] || fail "the link was replaced"
+  grep -q "^%PDF" "$shots/real/target.pdf" || fail "the file the link leads to holds no PDF"
+  mode=$(stat -c %A "$shots/real/target.pdf")
+  [ "$mode" = "-rw-r--r--" ] || fail "the PDF printed $1 is $mode, not -rw-r--r--"
+  [ -z "$(ls -A "$shots/real" | grep -v '^target.pdf$')" ] || fail "files were left beside the PDF: $(ls -A "$shots/real")"
+}
 print_again 4c
-[ "$shown" = "$shots/link.pdf" ] || fail "the dialog proposed '$shown', not the link printed to"
-echo "printed through a link:"
-ls -l "$shots/link.pdf" "$shots/real/target.pdf" | sed "s|$shots/||"
-[ -L "$shots/link.pdf" ] && [ "$(readlink "$shots/link.pdf")" = real/target.pdf ] || fail "the link was replaced"
-grep -q "^%PDF" "$shots/real/target.pdf" || fail "the file the link leads to holds no PDF"
-mode=$(stat -c %A "$shots/real/target.pdf")
-[ "$mode" = "-rw-r--r--" ] || fail "the PDF printed over a -rw-r--r-- file through a link is $mode"
-[ -z "$(ls -A "$shots/real" | grep -v '^target.pdf$')" ] || fail "files were left beside the PDF: $(ls -A "$shots/real")"
+printed_through_link "over a -rw-r--r-- file through a link"
+# Through the link to a file not there yet: the sheet makes that file, with the mode the umask
+# gives, and the link stays. (The dialog's own check of the name makes the file and removes
+# it again: the file the link leads to, not the link.)
+rm "$shots/real/target.pdf"
+print_proposed 4d
+xdotool key Return
+until_closed
+until_ok "$limit" test -s "$shots/real/target.pdf" || fail "no PDF at the file the link leads to: $(ls -lA "$shots" "$shots/real")"
+printed_through_link "through a link to a file not there yet"
+
+# ---- The recipe database refused in the print dialog ---------------------------------------------
+# The name proposed now leads to the database: Print is refused in the printer's words before
+# anything opens the file, and the dialog stays open on the name, with the keyboard in its
+# file box for another.
+db=$tmp/data/Quellmoor/Maltwright/Maltwright.db
+was=$(stat -c %i.%Y.%s "$db")
+ln -sfn "$db" "$shots/link.pdf"
+print_proposed 4e
+xdotool key Return
+wait_dialog "" "Error During Print Job"
+[[ "$(value dlg.text)" == *"Could not write \"$shots/link.pdf\": It is the recipe database."* ]] \
+  || fail "the print to a link to the database ended in: $(value dlg.text)"
+shot 4e-the-database-refused
+xdotool key Return
+wait_dialog dlgPrint
+wait_for focus filename
+wait_for focusText "$shots/link.pdf"
+shot 4f-the-print-dialog-again
+xdotool key Escape
+until_closed
+[ "$(stat -c %i.%Y.%s "$db")" = "$was" ] || fail "the database was changed"
+rm "$shots/link.pdf"
 
 # ---- File > Create Report: three recipes, three file types ----------------------------------------
 # report KEY EXT: the wizard with the open recipe chosen already, two more added from the

@@ -2,7 +2,8 @@
 // export write their files: a new file with the mode the umask gives, a file printed over
 // keeping its mode, a link written through to the file it leads to and left a link, a name
 // that leads nowhere or to the recipe database refused in the export's words, and nothing
-// half-written under the name after a failure.
+// half-written under the name after a failure. The dialog's own checks of the name (a
+// folder, a file it cannot make, a file there to replace) look at the file written.
 #include "FileSizeLimit.h"
 #include "PrintThroughDialog.h"
 #include "TestFiles.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <sys/stat.h>
 
@@ -53,6 +55,11 @@ protected:
     {
         return QStringLiteral("Error:\r\nCould not write \"%1\": %2 (%3)").arg(file, reason).arg(PrinterErrorNumber);
     }
+    // The toolkit's question before it lets a file be replaced.
+    static QString Replace(const QString &file)
+    {
+        return QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(file);
+    }
 
     QString sheets, elsewhere;
 };
@@ -90,7 +97,9 @@ TEST_F(PdfFileTest, APdfHasTheModeOfTheFileItReplacesOrTheOneTheUmaskGives)
 
 // A name that is a link is written through: the sheet takes the place of the file the last
 // link leads to, in that file's folder and with its mode, and every link stays as it was; a
-// link to a file not there yet, in a folder that is, makes that file.
+// link to a file not there yet, in a folder that is, makes that file (the dialog's check of
+// the name, which makes the file and removes it again, took the link away). A file there is
+// replaced after the dialog's question, which names it.
 TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
 {
     frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
@@ -106,6 +115,10 @@ TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
         {"a relative link, over a 0640 file", {{QStringLiteral("../real/target.pdf"), link}}, 0640, 0640},
         {"a link to a link", {{target, between}, {QStringLiteral("between.pdf"), link}}, 0664, 0664},
         {"a link to a file not there yet", {{target, link}}, 0, 0644},
+        {"a link to a link to a file not there yet",
+         {{target, between}, {QStringLiteral("between.pdf"), link}},
+         0,
+         0644},
     };
     PrinterSetup setup;
     UmaskFor mask(022);
@@ -114,6 +127,7 @@ TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
         ASSERT_NO_FATAL_FAILURE(Earlier(target, c.before));
         ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
         Print(pale, setup, link);
+        EXPECT_EQ(press.qtBoxes, c.before ? QStringList{Replace(target)} : QStringList());
         for (const LinkAt &l : c.links) {
             EXPECT_EQ(LinkText(l.Path), QFile::encodeName(l.Text)) << "the link was replaced";
             ASSERT_TRUE(QFile::remove(l.Path));
@@ -129,8 +143,9 @@ TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
     EXPECT_EQ(proposed.last(), link);
 }
 
-// A name that leads into no folder, or to the recipe database, is refused in the words an
-// export uses, before anything is made; every link stays as it was.
+// A link that leads into no folder, or a name that leads to the recipe database, is refused
+// in the words an export uses as Print is clicked, before the dialog's own check of the name
+// opens anything; the dialog stays open for another name, and every link stays as it was.
 TEST_F(PdfFileTest, ANameThatLeadsNowhereOrToTheRecipeDatabaseIsRefusedInTheExportsWords)
 {
     UseDatabaseCopy();
@@ -165,8 +180,11 @@ TEST_F(PdfFileTest, ANameThatLeadsNowhereOrToTheRecipeDatabaseIsRefusedInTheExpo
         {
             ScriptedMessages boxes;
             boxes.expect(Refused(link, c.reason), vbOK, QStringLiteral("Error During Print Job"));
-            Print(pale, setup, link, PrintResult::Failed);
+            Print(pale, setup, link, PrintResult::Cancelled);
         }
+        EXPECT_TRUE(press.stayedOpen);
+        EXPECT_EQ(press.nameLeft, link);
+        EXPECT_EQ(press.qtBoxes, QStringList());
         for (const LinkAt &l : c.links) {
             EXPECT_EQ(LinkText(l.Path), QFile::encodeName(l.Text)) << "the link was replaced";
             ASSERT_TRUE(QFile::remove(l.Path));
@@ -176,6 +194,66 @@ TEST_F(PdfFileTest, ANameThatLeadsNowhereOrToTheRecipeDatabaseIsRefusedInTheExpo
     }
     EXPECT_EQ(FileBytes(database), databaseBytes);
     EXPECT_EQ(Entries(dir.path()), (QStringList{"home", "Maltwright.db", "real", "sheets"}));
+}
+
+// The dialog's own checks of the name stay, made on the file the sheet is written to: the file
+// a link leads to, and a relative name's file in the home folder, where it is printed (not in
+// the current folder, the program's). A folder, or a file in a folder not there, is refused;
+// a file there is replaced only after a Yes; the dialog stays open with the name given.
+TEST_F(PdfFileTest, TheDialogsOwnChecksLookAtTheFileTheSheetIsWrittenTo)
+{
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    const QString sheet = sheets + QStringLiteral("/sheet.pdf"), inHome = home + QStringLiteral("/sheet.pdf");
+    const QString target = elsewhere + QStringLiteral("/target.pdf"), link = sheets + QStringLiteral("/link.pdf");
+    const QString never = dir.filePath(QStringLiteral("never")), inNever = never + QStringLiteral("/sheet.pdf");
+    MakeLinks({{target, link}});
+    const struct {
+        const char *name;
+        QString typed;
+        QString earlier; // a file there before
+        QMessageBox::StandardButton answer;
+        QString asked;   // by the toolkit
+        QString printed; // none where the dialog stayed open
+    } cases[] = {
+        {"a folder",
+         sheets,
+         {},
+         QMessageBox::Ok,
+         QStringLiteral("%1 is a directory.\nPlease choose a different file name.").arg(sheets),
+         {}},
+        {"a file in a folder not there",
+         inNever,
+         {},
+         QMessageBox::Ok,
+         QStringLiteral("File %1 is not writable.\nPlease choose a different file name.").arg(inNever),
+         {}},
+        {"a file there, kept", sheet, sheet, QMessageBox::No, Replace(sheet), {}},
+        {"a file there, replaced", sheet, sheet, QMessageBox::Yes, Replace(sheet), sheet},
+        {"a link to a file there, kept", link, target, QMessageBox::No, Replace(target), {}},
+        {"a link to a file there, replaced", link, target, QMessageBox::Yes, Replace(target), target},
+        {"a relative name, a file there in the home folder", QStringLiteral("sheet.pdf"), inHome, QMessageBox::Yes,
+         Replace(inHome), inHome},
+    };
+    PrinterSetup setup;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.earlier.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(Earlier(c.earlier, 0644));
+        press.answer = c.answer;
+        Print(pale, setup, c.typed, c.printed.isEmpty() ? PrintResult::Cancelled : PrintResult::Printed);
+        EXPECT_EQ(press.qtBoxes, QStringList{c.asked});
+        EXPECT_EQ(press.stayedOpen, c.printed.isEmpty());
+        EXPECT_EQ(press.nameLeft, c.printed.isEmpty() ? c.typed : QString());
+        if (!c.earlier.isEmpty())
+            EXPECT_EQ(FileBytes(c.earlier).startsWith("%PDF"), c.earlier == c.printed);
+        EXPECT_EQ(LinkText(link), QFile::encodeName(target));
+        EXPECT_FALSE(QFileInfo::exists(never));
+        EXPECT_EQ(Entries(programFolder), QStringList());
+        if (!c.earlier.isEmpty())
+            ASSERT_TRUE(QFile::remove(c.earlier));
+    }
+    EXPECT_EQ(Entries(sheets), QStringList{QStringLiteral("link.pdf")});
+    EXPECT_EQ(Entries(elsewhere), QStringList());
 }
 
 // A print that fails leaves nothing half-written under the name: the file printed over, by

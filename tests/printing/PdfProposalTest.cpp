@@ -84,16 +84,24 @@ TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFo
             .arg(PrinterErrorNumber);
     };
     const QString endDoc = QStringLiteral("Error:\r\nPrinter Error Occurred (EndDoc) (%1)").arg(PrinterErrorNumber);
+    const QString byAFolder = taken + QStringLiteral("/by a folder.pdf");
     const struct {
         const char *name;
         QString file;
-        QString told;
+        QString told;      // by the program
+        QStringList asked; // by the print dialog's own check
+        // Cancelled: refused in the print dialog, which stays open (and is cancelled here).
+        PrintResult result;
         rlim_t room = RLIM_INFINITY; // on the disk
     } cases[] = {
-        {"the recipe database itself", database, refused(database)},
-        {"a link to the recipe database", link, refused(link)},
-        {"a disk that fills up half-way", sheets + QStringLiteral("/full.pdf"), endDoc, 4096},
-        {"a name a folder took", taken + QStringLiteral("/by a folder.pdf"), endDoc},
+        {"the recipe database itself", database, refused(database), {}, PrintResult::Cancelled},
+        {"a link to the recipe database", link, refused(link), {}, PrintResult::Cancelled},
+        {"a disk that fills up half-way", sheets + QStringLiteral("/full.pdf"), endDoc, {}, PrintResult::Failed, 4096},
+        {"a name a folder took",
+         byAFolder,
+         {},
+         {QStringLiteral("%1 is a directory.\nPlease choose a different file name.").arg(byAFolder)},
+         PrintResult::Cancelled},
     };
     const QString home = this->home + QStringLiteral("/Cascade Pale Ale.pdf");
     for (const auto &c : cases) {
@@ -107,11 +115,14 @@ TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFo
                 Print(pale, run, written);
             {
                 ScriptedMessages boxes;
-                boxes.expect(c.told, vbOK, QStringLiteral("Error During Print Job"));
+                if (!c.told.isEmpty())
+                    boxes.expect(c.told, vbOK, QStringLiteral("Error During Print Job"));
                 std::optional<FileSizeLimit> full;
                 if (c.room != RLIM_INFINITY)
                     full.emplace(c.room);
-                Print(pale, run, c.file, PrintResult::Failed);
+                Print(pale, run, c.file, c.result);
+                EXPECT_EQ(press.stayedOpen, c.result == PrintResult::Cancelled);
+                EXPECT_EQ(press.qtBoxes, c.asked);
             }
             // The same recipe again, in the run and in the next.
             EXPECT_EQ(Print(pale, run, std::nullopt), earlier ? written : home);

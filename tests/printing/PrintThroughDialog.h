@@ -4,6 +4,7 @@
 // The test has a home folder of its own, as yet without a documents folder, and the
 // program's folder inside it is the current one, as the program makes it.
 #include "DocumentFixture.h"
+#include "PressPrint.h"
 #include "ScriptedDialogs.h"
 #include "SheetRecipeFill.h"
 
@@ -35,7 +36,8 @@ protected:
         QDir::setCurrent(programFolder);
         ForgetKeptFolder();
         // The real dialog: what its file box proposes; then, with a file to print to, that
-        // file typed over it (or the proposal kept) and Print, which takes the box's file.
+        // file put over it (or the proposal kept) and Print clicked, which checks the box's
+        // file and takes it; a dialog still open after that is cancelled.
         modal.onModal = [this](QDialog &d) {
             auto *dialog = qobject_cast<QPrintDialog *>(&d);
             auto *box = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
@@ -43,14 +45,11 @@ protected:
             if (!box)
                 return int(QDialog::Rejected);
             proposed << box->text();
+            press.qtBoxes.clear();
+            press.stayedOpen = false;
             if (!printTo)
                 return int(QDialog::Rejected);
-            if (!printTo->isEmpty())
-                box->setText(*printTo);
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat); // the dialog's "Print to File (PDF)"
-            dialog->show();
-            dialog->accept();
-            return dialog->result();
+            return PressPrint(*dialog, *printTo, press);
         };
     }
     ~PrintThroughDialog() override
@@ -73,7 +72,8 @@ protected:
         doc.UpdateCaption();
         return doc;
     }
-    // Prints doc through the dialog; the file the dialog proposed.
+    // Prints doc through the dialog; the file the dialog proposed. What the toolkit's own
+    // boxes said, and whether the dialog stayed open, are in press.
     QString Print(frmDocument &doc, PrinterSetup &setup, std::optional<QString> to = QString(),
                   PrintResult expected = PrintResult::Printed)
     {
@@ -87,6 +87,7 @@ protected:
     QString home, programFolder, previousFolder;
     QList<QByteArray> previousEnv;
     ScriptedDialogs modal;
+    PrintPress press;
     QStringList proposed;
     std::optional<QString> printTo;
 };

@@ -1,8 +1,10 @@
 // The recipe database stays the program's alone while it runs, whatever the brewer browses or
 // chooses: the real file dialog, listing the data folder, opens the database to learn its
 // type and closes it again (which ends every record lock the process holds on it), in this
-// run and in the next, which starts in that folder; and the database, under any name that
-// leads to it, is refused as a file to import, export to, print to or write a report into.
+// run and in the next, which starts in that folder; the print dialog's file box, whose
+// completion lists the folder typed, does not; and the database, under any name that leads
+// to it, is refused as a file to import, export to, print to or write a report into, before
+// anything opens it, so that the hold stays where the system gives only plain record locks.
 #include "MainWindowFixture.h"
 #include "ScriptedMessages.h"
 #include "TestFiles.h"
@@ -13,14 +15,18 @@
 #include "library/NodeKey.h"
 #include "library/RecipeChooser.h"
 #include "library/frmImportExport.h"
+#include "platform/HeldFiles.h"
 #include "platform/UserDatabase.h"
 #include "printing/MWPrinter.h"
 #include "printing/ReportFile.h"
 #include "printing/ReportFormat.h"
 #include "tests/library/SqliteShell.h"
+#include "tests/printing/PressPrint.h"
+#include "tests/support/documents/DocumentAccess.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -75,6 +81,17 @@ private:
     mutable QSet<QString> m_typed;
 };
 
+// Lets a file system model list what it was asked for until done() holds.
+void ListUntil(QFileSystemModel &model, const std::function<bool()> &done)
+{
+    QEventLoop listed;
+    QObject::connect(&model, &QFileSystemModel::directoryLoaded, &listed, &QEventLoop::quit);
+    QObject::connect(&model, &QFileSystemModel::rowsInserted, &listed, &QEventLoop::quit);
+    QObject::connect(&model, &QFileSystemModel::dataChanged, &listed, &QEventLoop::quit);
+    while (!done())
+        listed.exec();
+}
+
 // The next real file dialog, driven as the brewer drives it: where it starts elsewhere, the
 // folder put into its name box and Return; once its model has listed the folder and typed
 // the database, Escape, or the name `choose` put in and Open.
@@ -116,12 +133,7 @@ private:
             name->setText(m_folder);
             QTest::keyClick(name, Qt::Key_Return);
         }
-        QEventLoop listed;
-        connect(model, &QFileSystemModel::directoryLoaded, &listed, &QEventLoop::quit);
-        connect(model, &QFileSystemModel::rowsInserted, &listed, &QEventLoop::quit);
-        connect(model, &QFileSystemModel::dataChanged, &listed, &QEventLoop::quit);
-        while (!m_recorder.Typed(kDatabase))
-            listed.exec();
+        ListUntil(*model, [this] { return m_recorder.Typed(kDatabase); });
         typed = true;
         EXPECT_EQ(dialog.directory().absolutePath().toStdString(), QDir(m_folder).absolutePath().toStdString());
         if (m_choose.isEmpty()) {
@@ -166,11 +178,8 @@ protected:
             choice->cmdNext->click();
             return choice->result();
         }
-        if (auto *print = qobject_cast<QPrintDialog *>(&d)) {
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(pdf);
-            return int(QDialog::Accepted);
-        }
+        if (auto *print = qobject_cast<QPrintDialog *>(&d))
+            return atPrint ? atPrint(*print) : PressPrint(*print, pdf, press);
         return fixtureModal(d);
     }
 
@@ -183,9 +192,39 @@ protected:
         return shell.Run("BEGIN IMMEDIATE; CREATE TABLE P (X); COMMIT;");
     }
 
+    // A new recipe saved with File > Save, in no box but the ones expected.
+    void SaveNewRecipe(const QString &name)
+    {
+        main->mnuFileNew->trigger();
+        frmDocument *doc = main->ActiveChild();
+        ASSERT_NE(doc, nullptr);
+        Inside(doc)->txtName->setText(name);
+        Inside(doc)->FolderID = 0;
+        main->mnuFileSave->trigger();
+        EXPECT_FALSE(Inside(doc)->Changed) << "the save was refused";
+        EXPECT_EQ(MainDatabase()->scalar(QStringLiteral("SELECT count(*) FROM RECIPES WHERE NAME = ?1"), name).toInt(),
+                  1);
+    }
+
     std::function<QString(const FileDialogRequest &)> previousFiles;
     std::function<int(QDialog &)> fixtureModal;
+    // The print dialog: with atPrint unset, pdf put into its file box and Print clicked.
+    std::function<int(QPrintDialog &)> atPrint;
     QString pdf;
+    PrintPress press;
+};
+
+// Where the system refuses locks of the open file description (true), as an older kernel does,
+// the process holds the database by plain record locks, which any descriptor of the file
+// closed in the process ends.
+class DatabaseRefusedTest : public DatabaseHoldTest, public testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        DatabaseHoldTest::TearDown();
+        RefuseDescriptionLocks(false);
+    }
 };
 
 const QByteArray kLocked = "Runtime error near line 1: database is locked (5)\n";
@@ -241,9 +280,12 @@ TEST_F(DatabaseHoldTest, TheFileDialogsListingTheDataFolderLeaveTheDatabaseHeldI
 }
 
 // Wherever the brewer names a file, the database is refused under any name that leads to it,
-// before anything opens, writes, replaces or renames over it.
-TEST_F(DatabaseHoldTest, TheDatabaseIsRefusedAsAFileUnderAnyNameThatLeadsToIt)
+// before anything opens, writes, replaces or renames over it; the print dialog refuses it
+// itself, before the toolkit's check of the name would open it, and stays open. The program
+// saves on.
+TEST_P(DatabaseRefusedTest, TheDatabaseIsRefusedAsAFileUnderAnyNameThatLeadsToIt)
 {
+    RefuseDescriptionLocks(GetParam());
     Start();
     AddRecipe(QStringLiteral("Pale"));
     const QString link = dir.filePath(QStringLiteral("link.mwr")), hard = DataFolder() + QStringLiteral("/hard.mwr");
@@ -273,10 +315,12 @@ TEST_F(DatabaseHoldTest, TheDatabaseIsRefusedAsAFileUnderAnyNameThatLeadsToIt)
              return QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(path, itIs);
          },
          QStringLiteral("Error")},
-        {"a PDF of the recipe sheet",
+        {"a PDF of the recipe sheet, in the print dialog",
          [&](const QString &) {
              main->NewDocumentWindow();
              main->mnuFilePrint->trigger();
+             EXPECT_TRUE(press.stayedOpen);
+             EXPECT_EQ(press.qtBoxes, QStringList());
          },
          [&](const QString &path) {
              return QStringLiteral("Error:\r\nCould not write \"%1\": %2 (%3)").arg(path, itIs).arg(PrinterErrorNumber);
@@ -302,6 +346,56 @@ TEST_F(DatabaseHoldTest, TheDatabaseIsRefusedAsAFileUnderAnyNameThatLeadsToIt)
             EXPECT_EQ(OtherProgramWrites(), kLocked);
         }
     }
+    SaveNewRecipe(QStringLiteral("Saved After"));
 }
+
+// The print dialog's file box completes what is typed from a listing of its folder, which
+// learns each file's type: typed as far as the data folder, the database listed there is
+// not opened to learn it.
+TEST_P(DatabaseRefusedTest, ThePrintDialogsFileBoxListingTheDataFolderLeavesTheDatabaseHeld)
+{
+    RefuseDescriptionLocks(GetParam());
+    Start();
+    EXPECT_EQ(OtherProgramWrites(), kLocked);
+    bool typed = false;
+    atPrint = [&](QPrintDialog &dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.show();
+        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *model = box && box->completer() ? qobject_cast<QFileSystemModel *>(box->completer()->model()) : nullptr;
+        EXPECT_NE(model, nullptr);
+        if (!model)
+            return int(QDialog::Rejected);
+        // Typed as the brewer types a path, a folder at a time, each listed by the box's
+        // completion before the next is typed; then the start of the database's name.
+        QStringList listed;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, model,
+                         [&listed](const QString &folder) { listed << folder; });
+        box->clear();
+        QString folder = QStringLiteral("/");
+        QTest::keyClicks(box, folder);
+        ListUntil(*model, [&] { return listed.contains(folder); });
+        for (const QString &name : DataFolder().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            QTest::keyClicks(box, name + QLatin1Char('/'));
+            folder = QDir(folder).filePath(name);
+            ListUntil(*model, [&] { return listed.contains(folder); });
+        }
+        QTest::keyClicks(box, QStringLiteral("Malt"));
+        EXPECT_EQ(box->completer()->currentCompletion(), UserDatabasePath());
+        typed = true;
+        EXPECT_EQ(OtherProgramWrites(), kLocked);
+        return int(QDialog::Rejected);
+    };
+    main->NewDocumentWindow();
+    main->mnuFilePrint->trigger();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(OtherProgramWrites(), kLocked);
+    SaveNewRecipe(QStringLiteral("Saved After"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, DatabaseRefusedTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "PlainLocks" : "DescriptionLocks");
+                         });
 
 } // namespace
