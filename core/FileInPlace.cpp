@@ -1,6 +1,7 @@
 #include "core/FileInPlace.h"
 
 #include "core/MainDatabase.h"
+#include "platform/AppError.h"
 #include "platform/FollowLinks.h"
 #include "platform/SystemErrorText.h"
 
@@ -72,6 +73,11 @@ QByteArray WorkingName(const QByteArray &name, int folder, const QByteArray &suf
     return WorkingPrefix(name, folder, 6 + suffix.size() + reserve) + random + suffix;
 }
 
+QString CannotWriteText(const QString &file, const QString &reason)
+{
+    return QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(file), reason);
+}
+
 FilePlace PlaceOfFile(const QString &chosen)
 {
     FilePlace place;
@@ -101,16 +107,15 @@ FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix)
         Refuse(place.Refused, place.Reason);
         return;
     }
-    m_folderPath = place.End.Folder;
-    m_name = place.End.Name;
+    m_end = place.End;
     // O_PATH: the folder need not be readable to write into it.
-    m_folder.reset(::open(m_folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    m_folder.reset(::open(m_end.Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (m_folder.get() < 0) {
         Refuse(Refusal::CannotMake, SystemErrorText(errno));
         return;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray working = WorkingName(m_name, m_folder.get(), suffix);
+        const QByteArray working = WorkingName(m_end.Name, m_folder.get(), suffix);
         const int fd =
             ::openat(m_folder.get(), working.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
@@ -133,14 +138,16 @@ FileInPlace::~FileInPlace()
 
 QString FileInPlace::Destination() const
 {
-    return QFile::decodeName(m_folderPath.endsWith('/') ? m_folderPath + m_name : m_folderPath + '/' + m_name);
+    return m_end.Path();
 }
 
 QString FileInPlace::WorkingPath() const
 {
-    return m_working.isEmpty() ? QString()
-                               : QFile::decodeName(m_folderPath.endsWith('/') ? m_folderPath + m_working
-                                                                              : m_folderPath + '/' + m_working);
+    if (m_working.isEmpty())
+        return QString();
+    LinkEnd working = m_end;
+    working.Name = m_working;
+    return working.Path();
 }
 
 void FileInPlace::Refuse(Refusal why, const QString &reason)
@@ -159,7 +166,8 @@ bool FileInPlace::PutInPlace()
     // The mode of the file there now (a link followed), or a new file's.
     struct stat existing {
     };
-    const bool there = ::fstatat(m_folder.get(), m_name.constData(), &existing, 0) == 0 && S_ISREG(existing.st_mode);
+    const bool there =
+        ::fstatat(m_folder.get(), m_end.Name.constData(), &existing, 0) == 0 && S_ISREG(existing.st_mode);
     if (::fsync(m_file.get()) != 0) {
         const int error = errno;
         Discard();
@@ -169,12 +177,12 @@ bool FileInPlace::PutInPlace()
     // A convenience where the file system keeps no modes: failure is no error.
     [[maybe_unused]] const int moded = ::fchmod(m_file.get(), ModeInPlace(there ? &existing : nullptr));
     // Looked at in the folder the file goes into, whatever its path leads to by now.
-    if (IsMainDatabaseFile(m_folder.get(), QFile::decodeName(m_name))) {
+    if (IsMainDatabaseFile(m_folder.get(), QFile::decodeName(m_end.Name))) {
         Discard();
         Refuse(Refusal::RecipeDatabase, MainDatabaseRefusal());
         return false;
     }
-    if (::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_name.constData()) != 0) {
+    if (::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_end.Name.constData()) != 0) {
         const int error = errno;
         Discard();
         Refuse(Refusal::CannotPlace, SystemErrorText(error));

@@ -65,8 +65,7 @@ public:
 private:
     void Refuse(Refusal why, const QString &reason);
 
-    QByteArray m_folderPath;
-    QByteArray m_name;
+    LinkEnd m_end;        // the file written: its folder and name there
     QByteArray m_working; // in the folder; empty once put in place or removed
     FileDescriptor m_folder;
     FileDescriptor m_file;
@@ -74,6 +73,9 @@ private:
     QString m_reason;
     bool m_throughLinks = false;
 };
+
+// What the brewer is told where a file cannot be written: 'Could not write "<file>": <reason>'.
+QString CannotWriteText(const QString &file, const QString &reason);
 
 // Where a name leads as FileInPlace follows it, and whether it is refused there already (the
 // recipe database, a name that leads nowhere), found without opening or making anything: for

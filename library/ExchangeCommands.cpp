@@ -1,5 +1,6 @@
 #include "library/ExchangeCommands.h"
 
+#include "core/FileInPlace.h"
 #include "core/KeptFolders.h"
 #include "core/MainDatabase.h"
 #include "library/ExchangeFile.h"

@@ -224,11 +224,6 @@ const QByteArray kFilling = QByteArrayLiteral(".new");
 
 } // namespace
 
-QString CannotWriteText(const QString &target, const QString &reason)
-{
-    return QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(target), reason);
-}
-
 void CannotWriteExport(const QString &target, const QString &reason)
 {
     throw AppError(ErrorCode::ExportFailed, QStringLiteral("ExportRecipesToFile"), CannotWriteText(target, reason));

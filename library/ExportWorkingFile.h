@@ -41,9 +41,8 @@
 
 #include <functional>
 
-// What the user is told when an export cannot write target: 'Could not write "<target>":
-// <reason>'; CannotWriteExport raises it as AppError (ExportFailed).
-QString CannotWriteText(const QString &target, const QString &reason);
+// What the user is told when an export cannot write target (CannotWriteText of
+// core/FileInPlace.h), raised as AppError (ExportFailed).
 [[noreturn]] void CannotWriteExport(const QString &target, const QString &reason);
 
 // The reason given where the target's path, or its folder's, is longer than the system

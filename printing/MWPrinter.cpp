@@ -59,8 +59,7 @@ bool PdfFileRefusedInWords(FileInPlace::Refusal refused, bool throughLinks)
 
 AppError PdfFileRefusal(const QString &file, const QString &reason)
 {
-    return AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"),
-                    QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(file), reason));
+    return AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"), CannotWriteText(file, reason));
 }
 
 [[noreturn]] void MWPrinter::Raise(const char *call)

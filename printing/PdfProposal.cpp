@@ -56,7 +56,7 @@ void ProposePdfFile(QPrintDialog &dialog, const PrinterSetup &setup, const QStri
 
 void NotePdfWritten(PrinterSetup &setup, const QString &recipe)
 {
-    QPrinter &printer = setup.Printer();
+    const QPrinter &printer = setup.Printer();
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     setup.PdfWritten = pdf ? printer.outputFileName() : QString();
     setup.PdfFor = pdf ? recipe : QString();

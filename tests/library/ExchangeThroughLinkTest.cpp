@@ -14,6 +14,7 @@
 #include "ExchangeTestSupport.h"
 #include "SqliteShell.h"
 
+#include "core/FileInPlace.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
 #include "library/ExchangeWait.h"

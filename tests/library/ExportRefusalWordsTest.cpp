@@ -5,6 +5,7 @@
 #include "FileTableFull.h"
 #include "ToldInChild.h"
 
+#include "core/FileInPlace.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportTarget.h"

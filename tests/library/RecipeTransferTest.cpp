@@ -3,6 +3,7 @@
 #include "ExchangeTestSupport.h"
 #include "ZoneForTest.h"
 
+#include "core/FileInPlace.h"
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"

@@ -9,6 +9,7 @@
 #include "ScriptedMessages.h"
 #include "TestFiles.h"
 
+#include "core/FileInPlace.h"
 #include "core/MainDatabase.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"
