@@ -40,18 +40,6 @@ QString UnfinishedReason()
         "again.");
 }
 
-QString OtherNamesReason(FileUse use)
-{
-    const QString names = QStringLiteral(
-        "that file has other names (hard links), beside which another program may keep changes that Maltwright "
-        "cannot see");
-    return use == FileUse::Read
-               ? names + QStringLiteral(". Copy it to a file of its own, and import that.")
-               : names
-                     + QStringLiteral(", and which would keep it without the recipes. Copy it to a file of its own, "
-                                      "and add the recipes to that.");
-}
-
 void CannotReadExchangeFile(const QString &path, const QString &reason)
 {
     throw AppError(ErrorCode::FileFailed, QStringLiteral("ImportRecipeFile"),

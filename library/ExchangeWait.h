@@ -26,13 +26,6 @@ enum class FileUse { Read, Write };
 // the file lacks, lies beside the file with no program in it).
 QString InUseReason();
 QString UnfinishedReason();
-// Why a file with other names (hard links) is neither read nor added to (SqliteLocks.h:
-// HasOtherNames): "that file has other names (hard links), beside which another program may
-// keep changes that Maltwright cannot see. Copy it to a file of its own, and import that."
-// To add to it: "that file has other names (hard links), beside which another program may
-// keep changes that Maltwright cannot see, and which would keep it without the recipes.
-// Copy it to a file of its own, and add the recipes to that."
-QString OtherNamesReason(FileUse use);
 
 // Raises AppError: 'Could not read "<path>": <reason>'.
 [[noreturn]] void CannotReadExchangeFile(const QString &path, const QString &reason);

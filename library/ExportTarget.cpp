@@ -3,6 +3,7 @@
 #include "core/FileInPlace.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"
+#include "library/OtherNames.h"
 #include "library/SqliteLocks.h"
 #include "platform/Database.h"
 #include "platform/SystemErrorText.h"

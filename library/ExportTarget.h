@@ -49,11 +49,11 @@
 // left beside it then go, and a file in WAL mode is set to rollback mode just before the
 // rename (LeaveWalMode), and back where the new file then does not take its place.
 //
-// A file with other names (hard links) is not appended to (ReadExchangeFile): SQLite keeps
-// the journal and log of a program that opened it by another name beside that name, where
-// the export does not see them, so it might read the file without a committed change, or
-// half changed; and the new file would take the place of this name only, the others
-// keeping the file without the recipes. Replacing it puts a new file under the name given,
+// A file with other names (hard links) is not appended to (ReadExchangeFile, OtherNames.h):
+// SQLite keeps the journal and log of a program that opened it by another name beside that
+// name, where the export does not see them, so it might read the file without a committed
+// change, or half changed; and the new file would take the place of this name only, the
+// others keeping the file without the recipes. Replacing it puts a new file under the name given,
 // as the brewer asked, and leaves the file under its other names, where what lies beside
 // them stays its own; only, where it is in WAL mode, it stays in rollback mode
 // (LeaveWalMode), its recipes as they were: SQLite opening it by another name beside a log
@@ -140,7 +140,7 @@ public:
     // The file held, read as an exchange file (ExchangeFile.h: raises ExchangeFileError,
     // naming path, as for a file that is none); raises as RefuseUnwritable where it cannot
     // be read (its reason, after 'Could not write'), and as CannotWriteExport with
-    // OtherNamesReason where it has other names (hard links).
+    // OtherNamesReason (OtherNames.h) where it has other names (hard links).
     Database ReadExchangeFile(const QString &path) const;
     // The permissions of the file held, or where there was none those the user's umask
     // gives a new file (core/FileInPlace.h, as a report file or a printed PDF gets).

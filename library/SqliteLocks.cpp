@@ -111,10 +111,3 @@ bool UnchangedSince(const struct stat &was, const struct stat &is)
     return was.st_dev == is.st_dev && was.st_ino == is.st_ino && was.st_size == is.st_size
            && was.st_nlink == is.st_nlink && sameTime(was.st_mtim, is.st_mtim) && sameTime(was.st_ctim, is.st_ctim);
 }
-
-bool HasOtherNames(int fd)
-{
-    struct stat info {
-    };
-    return ::fstat(fd, &info) == 0 && info.st_nlink > 1;
-}

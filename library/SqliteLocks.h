@@ -80,10 +80,3 @@ bool JournalBeside(int fd, int folder, const QByteArray &name);
 // names too. The system stamps times by its clock tick, so a write of as many bytes within
 // a tick of the first look is not seen.
 bool UnchangedSince(const struct stat &was, const struct stat &is);
-
-// The file open at fd has other names (hard links) than the one it was reached by. SQLite
-// keeps a file's journal, log and shared memory beside the name a program opened it by, so
-// what another program keeps beside another name (a change under way, or one it left
-// unfinished) is not seen beside this one. False where the file system reports no more
-// than one name for every file (a count of 0 or 1, as some shares do).
-bool HasOtherNames(int fd);

@@ -2,6 +2,7 @@
 
 #include "library/ExchangeWait.h"
 #include "library/ExportWorkingFile.h"
+#include "library/OtherNames.h"
 #include "library/SqliteLocks.h"
 #include "platform/FollowLinks.h"
 

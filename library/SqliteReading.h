@@ -24,7 +24,7 @@
 //
 // A file with other names (hard links) is refused unread, as what SQLite keeps beside
 // another name of it is not seen beside this one, nor a program in a log there, which may
-// write the file while it is read (SqliteLocks.h: HasOtherNames); and so is a file that
+// write the file while it is read (OtherNames.h: HasOtherNames); and so is a file that
 // gets another name while it is read.
 //
 // A program writing the file, or working in its log, is waited for (ExchangeWait.h); past
@@ -54,7 +54,7 @@ SqliteFileName SqliteNameOf(const QString &path);
 // them, as SqliteNameOf gives them; path names it in refusals), by calling read, which
 // reads it whole from its start, under the locks above; read may be called again where
 // what it read cannot be trusted.
-// Raises as CannotReadExchangeFile, with UnfinishedReason(), OtherNamesReason() or, past
-// the wait's bound, InUseReason().
+// Raises as CannotReadExchangeFile, with UnfinishedReason(), OtherNamesReason()
+// (OtherNames.h) or, past the wait's bound, InUseReason().
 void ReadAsSqliteReader(int fd, int folder, const QByteArray &name, const QString &path,
                         const std::function<void()> &read);

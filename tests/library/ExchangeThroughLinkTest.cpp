@@ -20,6 +20,7 @@
 #include "library/ExchangeWait.h"
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
+#include "library/OtherNames.h"
 
 #include <QDir>
 #include <QDirIterator>
