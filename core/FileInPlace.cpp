@@ -1,14 +1,15 @@
 #include "core/FileInPlace.h"
 
 #include "core/MainDatabase.h"
+#include "core/WorkingNames.h"
 #include "platform/AppError.h"
+#include "platform/FolderNames.h"
 #include "platform/FollowLinks.h"
 #include "platform/SystemErrorText.h"
+#include "platform/UserUmask.h"
+#include "platform/WorkingFileLock.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 
@@ -18,25 +19,33 @@
 
 namespace {
 
-// The user's umask, as the system reports it; read by setting it where it does not (which
-// gives it back at once).
-mode_t UserUmask()
+FileInPlaceSystem g_system;
+
+int Sync(int fd)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        while (!status.atEnd()) {
-            const QByteArray line = status.readLine();
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask & 0777);
-            }
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
+    return g_system.Sync ? g_system.Sync(fd) : ::fsync(fd);
+}
+
+QByteArray SelfPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// The system reaches the file open at fd by its descriptor's name (/proc is mounted), which
+// names a file without a name of its own.
+bool ReachedBySelfPath(int fd)
+{
+    struct stat opened {
+    }, reached{};
+    return ::fstat(fd, &opened) == 0 && ::stat(SelfPath(fd).constData(), &reached) == 0
+           && opened.st_dev == reached.st_dev && opened.st_ino == reached.st_ino;
+}
+
+constexpr int kAttempts = 100;
+
+QString NoFreeName()
+{
+    return QStringLiteral("No free name for a working file.");
 }
 
 } // namespace
@@ -48,29 +57,9 @@ mode_t ModeInPlace(const struct stat *existing)
     return 0666 & ~UserUmask();
 }
 
-QByteArray WorkingPrefix(const QByteArray &name, int folder, qsizetype after)
+void SetFileInPlaceSystem(const FileInPlaceSystem &system)
 {
-    const long most = ::fpathconf(folder, _PC_NAME_MAX);
-    // The two dots, and what follows.
-    const qsizetype room = (most > 0 ? qsizetype(most) : 255) - 2 - after;
-    QByteArray prefix = name;
-    if (name.size() > room) {
-        const QByteArray code = '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(8);
-        qsizetype cut = qMax(qsizetype(0), room - code.size());
-        while (cut > 0 && (quint8(name[cut]) & 0xC0) == 0x80) // within a character of several bytes
-            --cut;
-        prefix = name.left(cut) + code;
-    }
-    return '.' + prefix + '.';
-}
-
-QByteArray WorkingName(const QByteArray &name, int folder, const QByteArray &suffix, qsizetype reserve)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray random;
-    for (int i = 0; i < 6; ++i)
-        random += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
-    return WorkingPrefix(name, folder, 6 + suffix.size() + reserve) + random + suffix;
+    g_system = system;
 }
 
 QString CannotWriteText(const QString &file, const QString &reason)
@@ -81,7 +70,7 @@ QString CannotWriteText(const QString &file, const QString &reason)
 FilePlace PlaceOfFile(const QString &chosen)
 {
     FilePlace place;
-    const QString given = QFileInfo(chosen).absoluteFilePath();
+    const QString given = AbsoluteAsGiven(chosen);
     struct stat entry {
     };
     place.ThroughLinks = ::lstat(QFile::encodeName(given).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
@@ -99,10 +88,9 @@ FilePlace PlaceOfFile(const QString &chosen)
     return place;
 }
 
-FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix)
+FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix) : m_suffix(suffix)
 {
     const FilePlace place = PlaceOfFile(chosen);
-    m_throughLinks = place.ThroughLinks;
     if (place.Refused != Refusal::None) {
         Refuse(place.Refused, place.Reason);
         return;
@@ -114,40 +102,75 @@ FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix)
         Refuse(Refusal::CannotMake, SystemErrorText(errno));
         return;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray working = WorkingName(m_end.Name, m_folder.get(), suffix);
-        const int fd =
-            ::openat(m_folder.get(), working.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            m_file.reset(fd);
+    RemoveLeftWorkingFiles(m_folder.get(), m_end.Name, m_suffix);
+    if (!MakeNameless())
+        MakeNamed(suffix);
+}
+
+// Made without a name where the file system can, and where the system can name it later
+// through its descriptor; no other process reaches it until then.
+bool FileInPlace::MakeNameless()
+{
+    if (!g_system.NamelessFiles)
+        return false;
+    m_file.reset(::openat(m_folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (m_file.get() < 0 || !ReachedBySelfPath(m_file.get())) {
+        m_file.reset();
+        return false;
+    }
+    LockWorkingFile(m_file.get(), true);
+    return true;
+}
+
+// Made under a coded name and locked at once. A remover of a killed writer's files may find
+// it before that: locked by one, or gone from its name, it is the remover's, and another name
+// is taken.
+bool FileInPlace::MakeNamed(const QByteArray &suffix)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QByteArray working = CodedWorkingName(m_end.Name, m_folder.get(), suffix);
+        FileDescriptor fd(
+            ::openat(m_folder.get(), working.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (fd.get() < 0 && errno == EEXIST)
+            continue;
+        if (fd.get() < 0) {
+            Refuse(Refusal::CannotMake, SystemErrorText(errno));
+            return false;
+        }
+        if (LockWorkingFile(fd.get(), true) == WorkingLock::HeldByAnother || !IsNamed(fd.get(), m_folder.get(), working))
+            continue;
+        m_file = std::move(fd);
+        m_working = working;
+        return true;
+    }
+    Refuse(Refusal::CannotMake, NoFreeName());
+    return false;
+}
+
+bool FileInPlace::Name()
+{
+    const QByteArray self = SelfPath(m_file.get());
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QByteArray working = CodedWorkingName(m_end.Name, m_folder.get(), m_suffix);
+        if (::linkat(AT_FDCWD, self.constData(), m_folder.get(), working.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_working = working;
-            return;
+            return true;
         }
         if (errno != EEXIST) {
-            Refuse(Refusal::CannotMake, SystemErrorText(errno));
-            return;
+            const int error = errno;
+            Discard();
+            Refuse(Refusal::CannotPlace, SystemErrorText(error));
+            return false;
         }
     }
-    Refuse(Refusal::CannotMake, QStringLiteral("No free name for a working file."));
+    Discard();
+    Refuse(Refusal::CannotPlace, NoFreeName());
+    return false;
 }
 
 FileInPlace::~FileInPlace()
 {
     Discard();
-}
-
-QString FileInPlace::Destination() const
-{
-    return m_end.Path();
-}
-
-QString FileInPlace::WorkingPath() const
-{
-    if (m_working.isEmpty())
-        return QString();
-    LinkEnd working = m_end;
-    working.Name = m_working;
-    return working.Path();
 }
 
 void FileInPlace::Refuse(Refusal why, const QString &reason)
@@ -158,7 +181,7 @@ void FileInPlace::Refuse(Refusal why, const QString &reason)
 
 bool FileInPlace::PutInPlace()
 {
-    if (m_working.isEmpty()) {
+    if (m_file.get() < 0) {
         if (m_refused == Refusal::None)
             Refuse(Refusal::CannotPlace, QString());
         return false;
@@ -168,7 +191,7 @@ bool FileInPlace::PutInPlace()
     };
     const bool there =
         ::fstatat(m_folder.get(), m_end.Name.constData(), &existing, 0) == 0 && S_ISREG(existing.st_mode);
-    if (::fsync(m_file.get()) != 0) {
+    if (Sync(m_file.get()) != 0) {
         const int error = errno;
         Discard();
         Refuse(Refusal::CannotPlace, SystemErrorText(error));
@@ -182,6 +205,9 @@ bool FileInPlace::PutInPlace()
         Refuse(Refusal::RecipeDatabase, MainDatabaseRefusal());
         return false;
     }
+    // A file without a name is named beside the file, still locked, and then renamed over it.
+    if (m_working.isEmpty() && !Name())
+        return false;
     if (::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_end.Name.constData()) != 0) {
         const int error = errno;
         Discard();
@@ -195,8 +221,8 @@ bool FileInPlace::PutInPlace()
 
 void FileInPlace::Discard()
 {
-    m_file.reset();
     if (!m_working.isEmpty())
         ::unlinkat(m_folder.get(), m_working.constData(), 0);
     m_working.clear();
+    m_file.reset();
 }

@@ -3,15 +3,21 @@
 // are written so; an export's exchange file, written through a working file of its own
 // kind (library/ExportWorkingFile.h), keeps the same rules through the pieces below.
 //
-// - The name is followed through its links (platform/FollowLinks.h): the file the last one
-//   leads to is written, in its folder, and every link stays a link. A link replaced by a
-//   file would leave the file it led to (in a synced folder, say) as it was.
+// - The name is followed through its links as the system follows it (platform/FollowLinks.h):
+//   the file the last one leads to is written, in its folder, and every link stays a link. A
+//   link replaced by a file would leave the file it led to (in a synced folder, say) as it
+//   was. ".." in the name is never cleaned away by its text: after a link it climbs from
+//   where the link leads, as it does for the system's own open of the name.
 // - The recipe database is refused under every name that leads to it (core/MainDatabase.h),
 //   looked at once more in the folder just before the file is put in place.
-// - The contents go into a working file beside that file, ".<name>.XXXXXX<suffix>", which
-//   the brewer alone may read while it is written. Put in place, it is synced, given the
-//   mode of the file it replaces or, for a new file, the one the user's umask gives a new
-//   file (ModeInPlace), and renamed over the name in one step, so nothing half-written is
+// - The contents go into a working file in that folder, which the brewer alone may read while
+//   it is written, locked for its writer (platform/WorkingFileLock.h). Where the file system
+//   makes files without a name, it has none until it is whole, so a writer killed meanwhile
+//   leaves nothing; elsewhere it is made under a coded working name, ".<name>.XXXXXX<suffix>"
+//   (core/WorkingNames.h), and the next writer of that name removes what a killed one left.
+//   Put in place, it is synced, given the mode of the file it replaces or, for a new file,
+//   the one the user's umask gives a new file (ModeInPlace), named with a coded working name
+//   where it had none, and renamed over the name in one step, so nothing half-written is
 //   ever found under the name. Only the mode is taken over: owner and group are the writer's.
 // - A working file not put in place is removed.
 #include "platform/FileDescriptor.h"
@@ -19,6 +25,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 #include <sys/types.h>
 
@@ -35,8 +43,8 @@ public:
         CannotPlace,    // the working file could not be synced or renamed over the name
     };
 
-    // Follows chosen to the file to write and makes the working file beside it, suffix
-    // after its six letters and digits (".pdf" keeps a PDF's working file a PDF).
+    // Follows chosen to the file to write and makes the working file for it; a named one gets
+    // suffix after its six letters and digits (".pdf" keeps a PDF's working file a PDF).
     explicit FileInPlace(const QString &chosen, const QByteArray &suffix = QByteArray());
     // Removes the working file unless it was put in place.
     ~FileInPlace();
@@ -44,17 +52,13 @@ public:
     FileInPlace &operator=(const FileInPlace &) = delete;
 
     // Why the file was not made or put in place, and in the brewer's words why not (the
-    // system's reason where it gave one).
+    // system's reason, or the link's).
     Refusal Refused() const { return m_refused; }
     const QString &Reason() const { return m_reason; }
-    // The name was a link, or several: where a name leads nowhere only a link says so in
-    // words of its own; a plain name in a missing folder is a file that cannot be made.
-    bool ThroughLinks() const { return m_throughLinks; }
-    // The file written (the name given, its links followed) and the working file.
-    QString Destination() const;
-    QString WorkingPath() const;
     // The working file, open for reading and writing; -1 when none was made.
     int Descriptor() const { return m_file.get(); }
+    // The working file has no name (yet).
+    bool Nameless() const { return m_file.get() >= 0 && m_working.isEmpty(); }
 
     // Syncs the working file, gives it its mode and renames it over the name. False, with
     // Refused() and Reason() set, where it could not; the working file is removed then.
@@ -64,14 +68,19 @@ public:
 
 private:
     void Refuse(Refusal why, const QString &reason);
+    bool MakeNameless();
+    // The working file under a coded name; false with the refusal set where none was made.
+    bool MakeNamed(const QByteArray &suffix);
+    // Gives the nameless working file a coded name.
+    bool Name();
 
     LinkEnd m_end;        // the file written: its folder and name there
-    QByteArray m_working; // in the folder; empty once put in place or removed
+    QByteArray m_suffix;  // of a coded name
+    QByteArray m_working; // in the folder; empty where it has no name, once put in place or removed
     FileDescriptor m_folder;
     FileDescriptor m_file;
     Refusal m_refused = Refusal::None;
     QString m_reason;
-    bool m_throughLinks = false;
 };
 
 // What the brewer is told where a file cannot be written: 'Could not write "<file>": <reason>'.
@@ -92,13 +101,11 @@ FilePlace PlaceOfFile(const QString &chosen);
 // permissions; where there is none (nullptr), those the user's umask gives a new file.
 mode_t ModeInPlace(const struct stat *existing);
 
-// ".<name>." in front of the six letters and digits of the name of a working file beside
-// the file name in the folder open at folder, where after bytes (the six, a suffix, what a
-// program adds to the working file's name) follow it. A name so long that the longest
-// name would not fit the folder's limit is cut there at a character's boundary and given
-// a code of the whole name ("~" and eight hex digits of its SHA-256), so names alike in
-// their first bytes keep apart.
-QByteArray WorkingPrefix(const QByteArray &name, int folder, qsizetype after);
-// A new working name: the prefix, six letters and digits, and suffix; reserve bytes more
-// may follow it.
-QByteArray WorkingName(const QByteArray &name, int folder, const QByteArray &suffix, qsizetype reserve = 0);
+// What the file system is taken to offer and the sync that puts a file on the disk: by
+// default files without a name where it makes them, and fsync(). Tests take away the one and
+// make the other fail.
+struct FileInPlaceSystem {
+    bool NamelessFiles = true;
+    std::function<int(int fd)> Sync;
+};
+void SetFileInPlaceSystem(const FileInPlaceSystem &system);

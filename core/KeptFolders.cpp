@@ -1,6 +1,7 @@
 #include "core/KeptFolders.h"
 
 #include "core/SettingsStore.h"
+#include "platform/FollowLinks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,5 +24,8 @@ QString KeptFolder(const QString &name)
 
 void KeepFolderOf(const QString &name, const QString &file)
 {
-    WriteSetting(kKeptFoldersSection, name, QFileInfo(file).absolutePath());
+    // Where the system finds it: ".." after a link climbs from where the link leads.
+    const QString folder = FolderOfName(file);
+    if (!folder.isEmpty())
+        WriteSetting(kKeptFoldersSection, name, folder);
 }

@@ -126,10 +126,11 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
 {
     // Written through a link, into the file it leads to: a link replaced by a file would leave
     // the file it led to (in a synced folder, say) without the recipes.
-    const QFileInfo chosen(QFileInfo(path).absoluteFilePath());
-    const LinkEnd end = FollowLinks(chosen.filePath());
+    // Read as the system reads it: ".." after a link climbs from where the link leads.
+    const QString chosen = AbsoluteAsGiven(path);
+    const LinkEnd end = FollowLinks(chosen);
     if (end.Error != 0)
-        CannotWriteExport(chosen.filePath(), end.Refusal);
+        CannotWriteExport(chosen, end.Refusal);
     const QFileInfo target(end.Path());
     RemoveStaleWorkingFiles(target);
     ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound

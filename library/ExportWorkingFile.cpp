@@ -1,9 +1,11 @@
 #include "library/ExportWorkingFile.h"
 
 #include "core/FileInPlace.h"
+#include "core/WorkingNames.h"
 #include "library/ExchangeFile.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
+#include "platform/FolderNames.h"
 #include "platform/PathThroughFolder.h"
 #include "platform/RemovedFolders.h"
 #include "platform/Schema.h"
@@ -22,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,20 +147,11 @@ WorkingLock Lock(int fd)
     });
 }
 
-// The file open at fd is the one named name in the folder.
-bool Named(int fd, int folder, const QByteArray &name)
-{
-    struct stat opened {
-    }, named{};
-    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 // The system follows names through the folder's descriptor (/proc is mounted): asked of the
 // folder itself, which stays whatever becomes of a name in it.
 bool FollowsThroughFolder(int folder)
 {
-    return Named(folder, AT_FDCWD, QFile::encodeName(PathThroughFolder(folder, ".")));
+    return IsNamed(folder, AT_FDCWD, QFile::encodeName(PathThroughFolder(folder, ".")));
 }
 
 bool Remove(int folder, const QByteArray &name)
@@ -232,19 +224,6 @@ void CannotWriteExport(const QString &target, const QString &reason)
 QString FolderPathTooLong()
 {
     return QStringLiteral("the path of its folder is too long. Choose a folder with a shorter path.");
-}
-
-WorkingLock LockWorkingFile(int fd, bool exclusive)
-{
-    struct flock lock {
-    };
-    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(kWorkingLockByte);
-    lock.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-        return WorkingLock::Taken;
-    return errno == EAGAIN || errno == EACCES ? WorkingLock::HeldByAnother : WorkingLock::NoLocks;
 }
 
 ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
@@ -327,7 +306,7 @@ ExportWorkingFile::Made ExportWorkingFile::MakeNamed(const QFileInfo &target, co
         Fail(target, QByteArray(), LastError());
     // Locked by another export, it is that export's to remove.
     const WorkingLock lock = Lock(m_fd.get());
-    if (lock == WorkingLock::HeldByAnother || !Named(m_fd.get(), m_folder.get(), filling))
+    if (lock == WorkingLock::HeldByAnother || !IsNamed(m_fd.get(), m_folder.get(), filling))
         return GiveUp();
     m_locked = lock == WorkingLock::Taken;
     if (!WriteWhole(m_fd.get(), EmptyWorkingFile(name)))
@@ -403,25 +382,14 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
 {
     static const QRegularExpression working(
         QStringLiteral("^[A-Za-z0-9]{6}(%1)?$").arg(QRegularExpression::escape(QLatin1String(kFilling))));
-    // Listed and reached through one descriptor of the folder: names in a deep folder may
-    // have paths longer than the system takes.
-    const int listed = OpenFolder(target, O_RDONLY);
-    if (listed < 0)
+    // Listed and reached through one descriptor of the folder (platform/FolderNames.h).
+    const FileDescriptor listed(OpenFolder(target, O_RDONLY));
+    if (listed.get() < 0)
         return;
-    DIR *entries = ::fdopendir(listed);
-    if (entries == nullptr) {
-        ::close(listed);
-        return;
-    }
-    const int folder = ::dirfd(entries);
+    const int folder = listed.get();
     const QByteArray prefix = ExportWorkingPrefix(target, folder);
-    QByteArrayList names;
-    while (const dirent *entry = ::readdir(entries)) {
-        // Plain files; of an unknown type, the open below tells.
-        const QByteArray name(entry->d_name);
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && name.startsWith(prefix))
-            names << name;
-    }
+    QByteArrayList names =
+        PlainFileNames(folder, [&](const QByteArray &name) { return name.startsWith(prefix); });
     std::sort(names.begin(), names.end());
     for (const QByteArray &name : std::as_const(names)) {
         const QRegularExpressionMatch match = working.match(QLatin1String(name.mid(prefix.size())));
@@ -439,12 +407,11 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
             && OnDisk([&] { return LockWorkingFile(fd, false); }) == WorkingLock::Taken
             && (filling ? IsBeginningOfWorkingFile(fd, name.chopped(kFilling.size())) : IsWorkingFile(fd, name))
-            && Named(fd, folder, name)) {
+            && IsNamed(fd, folder, name)) {
             if (!filling)
                 Remove(folder, name + "-journal");
             Remove(folder, name);
         }
         ::close(fd);
     }
-    ::closedir(entries);
 }

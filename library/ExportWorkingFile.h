@@ -13,7 +13,7 @@
 // name, with or without a hot journal, carries the code; the finished exchange file keeps
 // it too. A copy of an exchange file under another name carries the code of a name it
 // does not have, so the next export tells what a killed export left from a file the user
-// made. While the export works it holds the working file's lock (LockWorkingFile).
+// made. While the export works it holds the working file's lock (platform/WorkingFileLock.h).
 //
 // Where the file system can make a file without a name, the file is made so, locked,
 // filled and then named. Elsewhere (network shares among them) it is made under a name of
@@ -34,6 +34,7 @@
 // long.
 #include "platform/Database.h"
 #include "platform/FileDescriptor.h"
+#include "platform/WorkingFileLock.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -48,20 +49,6 @@
 // The reason given where the target's path, or its folder's, is longer than the system
 // takes: "the path of its folder is too long. Choose a folder with a shorter path."
 QString FolderPathTooLong();
-
-// The lock of a working file in use: a record lock of one byte, kWorkingLockByte, owned by
-// the open file description of the descriptor it is taken through. The byte lies in
-// SQLite's lock-byte page (the page at 1 GiB, which SQLite never reads or writes), past
-// the bytes SQLite locks there (512 from 1 GiB on), so the lock meets neither SQLite's own
-// locks nor, where locks are mandatory (SMB shares), its reads and writes; and as the
-// description owns it, it lasts until that descriptor closes, whatever SQLite does with
-// descriptors of its own. Not so flock(): on network shares the system takes it as a
-// lock of the whole file. The export that makes the file holds the lock exclusively
-// (through a descriptor open for writing); a remover takes it shared, which a descriptor
-// open for reading can, before it looks at the file.
-inline constexpr long long kWorkingLockByte = 0x40000200;
-enum class WorkingLock { Taken, HeldByAnother, NoLocks };
-WorkingLock LockWorkingFile(int fd, bool exclusive);
 
 class ExportWorkingFile
 {

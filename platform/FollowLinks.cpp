@@ -36,6 +36,23 @@ QString ShownPath(const QByteArray &path)
     return PrintableText(QDir::cleanPath(QFile::decodeName(path)));
 }
 
+// The path names "." or ".." as a folder.
+bool HasDotNames(const QByteArray &path)
+{
+    const QByteArrayList names = path.split('/');
+    return names.contains(".") || names.contains("..");
+}
+
+// ".." after a link climbs from where the link leads, as the system reads it, so a folder
+// named with "." or ".." is not cleaned by its text but found as the system finds it.
+QByteArray FoundFolder(const QByteArray &folder)
+{
+    char real[PATH_MAX];
+    if (!HasDotNames(folder))
+        return folder;
+    return ::realpath(folder.constData(), real) != nullptr ? QByteArray(real) : QByteArray();
+}
+
 LinkEnd Nowhere(int error, const QString &refusal)
 {
     LinkEnd end;
@@ -62,11 +79,19 @@ QString LinkEnd::Path() const
     return QFile::decodeName(Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name);
 }
 
+QString AbsoluteAsGiven(const QString &path)
+{
+    return path.isEmpty() || QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+}
+
+QString FolderOfName(const QString &path)
+{
+    return QFile::decodeName(FoundFolder(FolderOfPath(QFile::encodeName(AbsoluteAsGiven(path)))));
+}
+
 LinkEnd FollowLinks(const QString &given)
 {
-    QByteArray path = QFile::encodeName(given);
-    if (!path.startsWith('/'))
-        path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    QByteArray path = QFile::encodeName(AbsoluteAsGiven(given));
     for (int links = 0;; ++links) {
         struct stat entry {
         };
@@ -101,6 +126,9 @@ LinkEnd FollowLinks(const QString &given)
     end.Folder = FolderOfPath(path);
     end.Name = LastNameOfPath(path);
     if (const int error = NoFolderError(end.Folder))
-        return Nowhere(error, QStringLiteral("The folder \"%1\" does not exist.").arg(ShownPath(end.Folder)));
+        return Nowhere(error, QStringLiteral("The folder \"%1\" does not exist.")
+                                  .arg(HasDotNames(end.Folder) ? PrintableText(QFile::decodeName(end.Folder))
+                                                               : ShownPath(end.Folder)));
+    end.Folder = FoundFolder(end.Folder);
     return end;
 }

@@ -21,5 +21,15 @@ struct LinkEnd {
 };
 
 // Every link of the last name of path followed; where it is no link, path itself (a relative
-// path taken from the current folder, the folders of an absolute one as they are named).
+// path taken from the current folder, the folders of an absolute one as they are named). A
+// path that names "." or ".." as a folder is read as the system reads it, never cleaned by
+// its text: "b/link/../x" is x in the folder above the one b/link leads to, and the end's
+// folder is then that folder's own path.
 LinkEnd FollowLinks(const QString &path);
+
+// path made absolute as the system reads it: a relative one taken from the current folder,
+// nothing of it cleaned away by its text (which QFileInfo's absolute paths do).
+QString AbsoluteAsGiven(const QString &path);
+// The folder the last name of path lies in, as the system finds it: as named, or where its
+// path names "." or ".." as a folder, its own path (empty where there is no such folder).
+QString FolderOfName(const QString &path);

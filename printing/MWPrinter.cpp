@@ -3,9 +3,9 @@
 #include "core/FileInPlace.h"
 #include "platform/AppError.h"
 #include "printing/FaceStandIns.h"
-#include "printing/WholePdf.h"
 
 #include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -22,9 +22,9 @@ int NearestEven(double v)
     return int(std::nearbyint(std::clamp(v, lo, hi)));
 }
 
-QPen CosmeticPen(ColorNumber c)
+QPen CosmeticPen(const QColor &c)
 {
-    QPen pen(ColorFromNumber(c));
+    QPen pen(c);
     pen.setWidth(0);
     return pen;
 }
@@ -51,12 +51,6 @@ int MWPrinter::FontPixelHeight(int points, int resolution)
     return NearestEven(double(resolution) / 72.0 * points);
 }
 
-bool PdfFileRefusedInWords(FileInPlace::Refusal refused, bool throughLinks)
-{
-    return refused == FileInPlace::Refusal::RecipeDatabase
-           || (refused == FileInPlace::Refusal::LeadsNowhere && throughLinks);
-}
-
 AppError PdfFileRefusal(const QString &file, const QString &reason)
 {
     return AppError(PrinterErrorNumber, QStringLiteral("MWPrinter"), CannotWriteText(file, reason));
@@ -79,74 +73,102 @@ QPoint MWPrinter::Device(double x, double y) const
     return QPoint(DeviceUnits(x, m_dpiX), DeviceUnits(y, m_dpiY));
 }
 
+QColor MWPrinter::Shade(ColorNumber c) const
+{
+    const QColor color = ColorFromNumber(c);
+    if (!m_gray)
+        return color;
+    const int gray = qGray(color.rgb());
+    return QColor(gray, gray, gray);
+}
+
+void MWPrinter::BeginPdf(QPrinter &printer, const QString &docName)
+{
+    const QString given = printer.outputFileName();
+    m_file.emplace(given, QByteArrayLiteral(".pdf"));
+    if (m_file->Refused() != FileInPlace::Refusal::None) {
+        const QString reason = m_file->Reason();
+        m_file.reset();
+        throw PdfFileRefusal(given, reason);
+    }
+    m_given = given;
+    m_output.emplace(m_file->Descriptor());
+    m_pdf = std::make_unique<QPdfWriter>(&*m_output);
+    m_pdf->setPageLayout(printer.pageLayout());
+    m_pdf->setResolution(printer.resolution());
+    m_pdf->setPdfVersion(QPagedPaintDevice::PdfVersion(printer.pdfVersion()));
+    m_pdf->setTitle(docName);
+    m_pdf->setCreator(printer.creator());
+    m_gray = printer.colorMode() == QPrinter::GrayScale;
+}
+
 void MWPrinter::BeginDoc(QPrinter &printer, const QString &docName, double &pageWidth, double &pageHeight)
 {
     Abandon();
     m_printer = &printer;
     printer.setDocName(docName);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        const QString given = printer.outputFileName();
-        m_file.emplace(given, QByteArrayLiteral(".pdf"));
-        const FileInPlace::Refusal refused = m_file->Refused();
-        if (refused != FileInPlace::Refusal::None) {
-            const QString reason = m_file->Reason();
-            const bool said = PdfFileRefusedInWords(refused, m_file->ThroughLinks());
-            m_file.reset();
-            if (said)
-                throw PdfFileRefusal(given, reason);
-            Raise("StartDoc");
-        }
-        m_given = given;
-        printer.setOutputFileName(m_file->WorkingPath());
-    }
-    if (!m_painter.begin(&printer)) {
-        DropPartialFile();
+    m_gray = false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        BeginPdf(printer, docName);
+    m_device = m_pdf ? static_cast<QPaintDevice *>(m_pdf.get()) : &printer;
+    if (!m_painter.begin(m_device)) {
+        DropPdf();
         Raise("StartDoc");
     }
     m_font = PrinterFont();
     m_fontChanged = true;
     m_color = 0;
-    m_painter.setPen(CosmeticPen(0));
-    m_painter.setBrush(ColorFromNumber(0));
+    ApplyColor(0);
     m_position = QPoint();
-    m_dpiX = printer.logicalDpiX();
-    m_dpiY = printer.logicalDpiY();
+    m_dpiX = m_device->logicalDpiX();
+    m_dpiY = m_device->logicalDpiY();
     if (m_dpiX <= 0 || m_dpiY <= 0) {
         Abandon();
         Raise("GetDeviceCaps");
     }
-    pageWidth = double(printer.width()) / m_dpiX;
-    pageHeight = double(printer.height()) / m_dpiY;
+    pageWidth = double(m_device->width()) / m_dpiX;
+    pageHeight = double(m_device->height()) / m_dpiY;
+}
+
+void MWPrinter::RequireWritten()
+{
+    if (m_output && m_output->Error() != 0)
+        throw PdfFileRefusal(m_given, m_output->errorString());
+}
+
+void MWPrinter::RefusePdf(const QString &reason)
+{
+    DropPdf();
+    throw PdfFileRefusal(m_given, reason);
 }
 
 void MWPrinter::FinishDoc()
 {
     RequireActive("EndPage");
-    const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
-    if (!m_file) {
-        if (!ended)
+    if (!m_pdf) {
+        if (!m_painter.end() || m_printer->printerState() == QPrinter::Error)
             Raise("EndDoc");
         return;
     }
-    m_printer->setOutputFileName(m_given);
-    const bool placed = ended && WholePdf(m_file->WorkingPath()) && m_file->PutInPlace();
-    const QString refusal = m_file->Refused() == FileInPlace::Refusal::RecipeDatabase ? m_file->Reason() : QString();
-    m_file.reset();
-    if (placed)
-        return;
-    if (!refusal.isEmpty())
-        throw PdfFileRefusal(m_given, refusal);
-    Raise("EndDoc");
+    const bool ended = m_painter.end();
+    if (!m_output->Flush())
+        RefusePdf(m_output->errorString());
+    if (!ended) {
+        DropPdf();
+        Raise("EndDoc");
+    }
+    if (!m_file->PutInPlace())
+        RefusePdf(m_file->Reason());
+    DropPdf();
 }
 
 void MWPrinter::KillDoc()
 {
     RequireActive("AbortDoc");
-    const bool ownFile = m_file.has_value();
-    // PDF output cannot always be aborted by Qt; dropping the working file does it instead.
-    const bool aborted = m_printer->abort() || ownFile;
+    // A PDF is abandoned by dropping its working file; a printer's job is aborted.
+    const bool aborted = m_pdf || m_printer->abort();
     m_painter.end();
-    DropPartialFile();
+    DropPdf();
     if (!aborted)
         Raise("AbortDoc");
 }
@@ -154,7 +176,9 @@ void MWPrinter::KillDoc()
 void MWPrinter::NewPage()
 {
     RequireActive("EndPage");
-    if (!m_printer->newPage())
+    const bool started = m_pdf ? m_pdf->newPage() : m_printer->newPage();
+    RequireWritten();
+    if (!started)
         Raise("StartPage");
     m_position = QPoint();
 }
@@ -162,19 +186,18 @@ void MWPrinter::NewPage()
 void MWPrinter::Abandon()
 {
     if (m_painter.isActive()) {
-        m_printer->abort();
+        if (!m_pdf)
+            m_printer->abort();
         m_painter.end();
     }
-    DropPartialFile();
+    DropPdf();
 }
 
-void MWPrinter::DropPartialFile()
+void MWPrinter::DropPdf()
 {
-    if (!m_file)
-        return;
+    m_pdf.reset();
+    m_output.reset();
     m_file.reset();
-    if (m_printer)
-        m_printer->setOutputFileName(m_given);
 }
 
 void MWPrinter::MarkFont(bool changed)
@@ -229,8 +252,9 @@ void MWPrinter::RealizeFont()
 
 void MWPrinter::ApplyColor(ColorNumber c)
 {
-    m_painter.setPen(CosmeticPen(c));
-    m_painter.setBrush(ColorFromNumber(c));
+    const QColor shade = Shade(c);
+    m_painter.setPen(CosmeticPen(shade));
+    m_painter.setBrush(shade);
 }
 
 void MWPrinter::Color(ColorNumber c)

@@ -5,32 +5,38 @@
 // changed, and turns every failure Qt reports into the printer error
 // "Printer Error Occurred (<call>)" (an AppError from "MWPrinter").
 //
-// PDF output is written to a hidden file beside the named one, which takes the
-// name only when the job finishes with the file whole on the disk (printing/WholePdf.h):
-// a failed or abandoned job, or one the disk had no room for, leaves no partial file,
-// and an earlier file of that name stays as it was. The recipe database, by whatever name,
-// is refused: 'Could not write "<file>": It is the recipe database.'.
+// A printer set to a PDF file is drawn on by a PDF writer of the job's own, with the
+// printer's page, resolution, colour mode, title, creator and PDF version: Qt's engine
+// keeps a failed write of its output for the life of its printer, which the main window
+// keeps for the run, so one failed PDF would make every later one fail. The writer's
+// output is a file written in place (core/FileInPlace.h), which takes the name only when
+// the job finishes with every byte written and synced: a failed or abandoned job leaves
+// nothing beside the name, and an earlier file of that name stays as it was. The writer's
+// device keeps why a write failed, so a failure is told in words with its reason, as a
+// file that cannot be made or a name that is refused is: 'Could not write "<file>":
+// <reason>' (the system's reason, "It is the recipe database.", or the link's).
 #include "core/FileInPlace.h"
 #include "platform/AppError.h"
 #include "platform/Colors.h"
+#include "platform/DescriptorOutput.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 // The number every printer error carries.
 constexpr int PrinterErrorNumber = int(ErrorCode::PrinterFailed);
 
-// A PDF file the printer refuses in words of its own before it makes anything: the recipe
-// database by any name, or a name whose links lead nowhere (a plain name in a missing folder
-// is only a file it cannot make).
-bool PdfFileRefusedInWords(FileInPlace::Refusal refused, bool throughLinks);
 // The printer error that refuses the PDF file named file: 'Could not write "<file>": <reason>'.
 AppError PdfFileRefusal(const QString &file, const QString &reason);
 
@@ -47,7 +53,7 @@ class MWPrinter
 {
 public:
     MWPrinter();
-    // Ends an unfinished job as an abandoned one (its partial PDF is removed).
+    // Ends an unfinished job as an abandoned one (its working file is removed).
     ~MWPrinter();
     MWPrinter(const MWPrinter &) = delete;
     MWPrinter &operator=(const MWPrinter &) = delete;
@@ -104,9 +110,16 @@ private:
     [[noreturn]] static void Raise(const char *call);
     QPoint Device(double x, double y) const;
     void ApplyColor(ColorNumber c);
-    // Ends the painter of an unfinished job and drops its partial file; never raises.
+    // Ends the painter of an unfinished job and drops its working file; never raises.
     void Abandon();
-    void DropPartialFile();
+    void DropPdf();
+    // A PDF file's job: its working file and the writer drawing into it; the printer error in
+    // words of why the file cannot be written where it fails.
+    void BeginPdf(QPrinter &printer, const QString &docName);
+    void RequireWritten();
+    // Drops the PDF of a job that has ended and raises.
+    [[noreturn]] void RefusePdf(const QString &reason);
+    QColor Shade(ColorNumber c) const;
 
     QPrinter *m_printer = nullptr;
     QPainter m_painter;
@@ -118,6 +131,10 @@ private:
     int m_fontsMade = 0;
     ColorNumber m_color = 0;
     QPoint m_position;
-    QString m_given;                   // the PDF file the job is for, as named
-    std::optional<FileInPlace> m_file; // where it is written until it is finished
+    QPaintDevice *m_device = nullptr; // drawn on: the printer, or the job's PDF writer
+    bool m_gray = false;              // colours drawn as greys
+    QString m_given;                  // the PDF file the job is for, as named
+    std::optional<FileInPlace> m_file;          // where it is written until it is finished
+    std::optional<DescriptorOutput> m_output;   // into the working file
+    std::unique_ptr<QPdfWriter> m_pdf;          // draws the PDF
 };

@@ -48,6 +48,16 @@ QString PrintedFile(const QString &given)
     return QDir::isRelativePath(given) ? QDir::homePath() + QDir::separator() + given : given;
 }
 
+// Refused by the program before the toolkit's check looks: the recipe database by any name,
+// whose descriptor the check would open and close, and a link that leads nowhere, of which
+// the check would say only that the file cannot be written. A plain name in a folder not
+// there is left to the check, which says so in its own box.
+bool RefusedBeforeTheToolkitsCheck(const FilePlace &place)
+{
+    return place.Refused == FileInPlace::Refusal::RecipeDatabase
+           || (place.Refused == FileInPlace::Refusal::LeadsNowhere && place.ThroughLinks);
+}
+
 } // namespace
 
 PrintDialog::PrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(printer, parent)
@@ -81,7 +91,7 @@ void PrintDialog::BeforeCheck()
     Check check{box->text()};
     const QString file = PrintedFile(check.given);
     const FilePlace place = PlaceOfFile(file);
-    if (PdfFileRefusedInWords(place.Refused, place.ThroughLinks)) {
+    if (RefusedBeforeTheToolkitsCheck(place)) {
         check.refused = true;
         GuardedCall(PrintJobErrorBox(this), [&] { throw PdfFileRefusal(file, place.Reason); });
         // The toolkit's check passes over a disabled box.

@@ -11,10 +11,12 @@ class Database;
 class QWidget;
 
 // True when the whole report was written. When the file cannot be created the box
-// "Could not create report file "<name>"" is shown; when writing fails, "Could not write
-// report file "<name>"" with the reason. The file of db itself, by whatever name, is refused
-// ("It is the recipe database."). A replaced file is written in place (core/FileInPlace.h):
-// through its links, with its mode (a new one with the mode the umask gives), and after a
-// failure it keeps its earlier contents; an appended one loses only what this report added.
+// "Could not create report file "<name>"" is shown, with why where it is known (the
+// system's reason, or the link's); when writing or putting it in place fails, "Could not
+// write report file "<name>"" with the reason. The file of db itself, by whatever name, is
+// refused ("It is the recipe database."), appended to or not. A replaced file is written in
+// place (core/FileInPlace.h): through its links, with its mode (a new one with the mode the
+// umask gives), and after a failure it keeps its earlier contents; an appended one loses
+// only what this report added.
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent = nullptr);

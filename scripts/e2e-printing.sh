@@ -8,6 +8,7 @@
 # its name or through a link to it, keeps that file's mode and leaves the link a link; one
 # printed through a link to a file not there yet makes that file and leaves the link; the
 # recipe database, through a link, is refused in the dialog, which stays open on the name;
+# a print onto a full disk says so, and the next print of the run writes its PDF whole;
 # another recipe's sheet is proposed in the folder chosen, and that folder is kept for the
 # next run; then File > Create Report for
 # three recipes as HTML, text and rich text, and check each file with the tools a user
@@ -181,6 +182,36 @@ xdotool key Escape
 until_closed
 [ "$(stat -c %i.%Y.%s "$db")" = "$was" ] || fail "the database was changed"
 rm "$shots/link.pdf"
+
+# ---- A disk without room: the print says why, and the next print of the run is whole -------------
+# A file system of its own, nearly full: where the script may mount one (as root); elsewhere
+# the step is left out. The print there is refused in the system's words and leaves nothing;
+# the next print of the run, to a folder with room, writes its PDF whole (Qt's own PDF
+# engine would keep the failed write for the life of the printer the program keeps).
+small=$tmp/small-disk
+mkdir -p "$small"
+more_cleanup() { mountpoint -q "$small" && umount -l "$small"; }
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k,mode=0777 tmpfs "$small" 2>/dev/null; then
+  head -c 60k /dev/zero >"$small/filler" 2>/dev/null || true
+  menu f mnuFile p
+  wait_dialog dlgPrint
+  tab_to filename
+  type_text "$small/sheet.pdf"
+  xdotool key Return
+  wait_dialog "" "Error During Print Job"
+  [[ "$(value dlg.text)" == *"Could not write \"$small/sheet.pdf\": No space left on device"* ]] \
+    || fail "the print onto a full disk ended in: $(value dlg.text)"
+  shot 4g-no-room
+  xdotool key Return
+  until_closed
+  [ "$(ls -A "$small")" = filler ] || fail "the print onto a full disk left: $(ls -A "$small")"
+  rm "$small/filler"
+  print_to "$shots/after-no-room.pdf" 4h
+  pdftotext "$shots/after-no-room.pdf" - | grep -qF "$full - Page 1" || fail "the print after one without room is not whole"
+  echo "a print onto a full disk, then one with room: refused in words, then whole"
+else
+  echo "left out: a print onto a full disk (no file system of its own can be mounted here)"
+fi
 
 # ---- File > Create Report: three recipes, three file types ----------------------------------------
 # report KEY EXT: the wizard with the open recipe chosen already, two more added from the

@@ -273,6 +273,24 @@ TEST_F(ExchangeThroughLinkTest, ALinkToNoFileIsNoFileToImport)
     EXPECT_EQ(Everything(), found);
 }
 
+// ".." after a link climbs from where the link leads, as the system's own open of the name
+// does: other/link/../x.mwr, with other/link leading to real/sub, is real/x.mwr, which an
+// export so named adds to and replaces, and an import reads; other/x.mwr, which the name's
+// text would make of it, is never made.
+TEST_F(ExchangeThroughLinkTest, ANameWithDotDotAfterALinkIsTheFileTheSystemFinds)
+{
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("real/sub"))));
+    ASSERT_NO_FATAL_FAILURE(MakeLinks({{QStringLiteral("../real/sub"), Path(QStringLiteral("other/link"))}}));
+    const QString named = Path(QStringLiteral("other/link/../x.mwr"));
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, file, false);
+    EXPECT_EQ(Refusal(named, true), QString());
+    EXPECT_EQ(Imported(file, {}), (QStringList{QStringLiteral("Alt"), QStringLiteral("Bock")}));
+    EXPECT_EQ(Refusal(named, false), QString());
+    EXPECT_EQ(Imported(named, {}), QStringList{QStringLiteral("Bock")});
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("other/x.mwr"))));
+    EXPECT_EQ(LinkText(Path(QStringLiteral("other/link"))), QByteArray("../real/sub"));
+}
+
 // A file with another name (other/hard.mwr, a hard link of real/x.mwr), as a shell on
 // real/x.mwr left it each way or with nothing beside it: what lies beside real/x.mwr is not
 // seen beside other/hard.mwr (the log of a change committed and not in the file, the journal

@@ -1,12 +1,12 @@
 // The printer wrapper: inches to device dots, lazily made fonts, the printer error, and
-// PDF output that appears only when the job finishes with the whole file on the disk.
+// PDF output that appears only when the job finishes with the whole file on the disk, says
+// why where it could not be written, and leaves the printer to print the next PDF whole.
 #include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 #include "TestFiles.h"
 
 #include "platform/AppError.h"
 #include "printing/MWPrinter.h"
-#include "printing/WholePdf.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -125,15 +125,12 @@ TEST_F(MWPrinterTest, FailuresRaiseThePrinterErrorNamingTheCall)
         EXPECT_EQ(ErrorOf([&] { c.act(fresh); }), QStringLiteral("Printer Error Occurred (%1)").arg(c.call));
     }
 
-    auto missingFolder = PdfPrinter(File("no such folder/sheet.pdf"));
+    // A PDF file that cannot be made is refused in words of why, not as a failed call.
+    const QString lost = File("no such folder/sheet.pdf");
+    auto missingFolder = PdfPrinter(lost);
     EXPECT_EQ(ErrorOf([&] { printer.BeginDoc(*missingFolder, "Lost", width, height); }),
-              QStringLiteral("Printer Error Occurred (StartDoc)"));
-
-    PageRefusingPrinter refusing(QPrinter::HighResolution);
-    refusing.setOutputFileName(File("refused.pdf"));
-    printer.BeginDoc(refusing, "Refused", width, height);
-    EXPECT_EQ(ErrorOf([&] { printer.NewPage(); }), QStringLiteral("Printer Error Occurred (StartPage)"));
-    printer.KillDoc();
+              QStringLiteral("Could not write \"%1\": The folder \"%2\" does not exist.")
+                  .arg(lost, File("no such folder")));
     EXPECT_TRUE(FolderEntries().isEmpty()) << FolderEntries().join(", ").toStdString();
 }
 
@@ -172,55 +169,58 @@ TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
     }
 }
 
-// Qt's PDF engine says nothing of a write that failed: a PDF counts as written only when it
-// is whole, by its own cross-reference table. A disk that fills up during the job leaves
-// the earlier file as it was and nothing beside it; and a PDF that lost bytes anywhere is
-// told from a whole one.
-TEST_F(MWPrinterTest, OnlyAWholePdfTakesTheName)
+// A PDF the disk has no room for, whether a page or the end of the job finds it full, is
+// refused with the system's reason; the earlier file stays as it was with nothing beside it,
+// and the same printer, as the main window keeps it for the run, prints the next PDF whole
+// with its page as set (Qt's own engine keeps a failed write for the life of its printer).
+TEST_F(MWPrinterTest, APdfTheDiskHasNoRoomForIsRefusedWithItsReasonAndTheNextIsWhole)
 {
     const QString path = File("sheet.pdf");
     WriteFile(path, "earlier sheet");
-    auto pdf = PdfPrinter(path);
-    const auto print = [&] {
-        printer.BeginDoc(*pdf, "Sheet", width, height);
-        printer.TextOut("a whole sheet", 1, 1);
-        printer.NewPage();
-        printer.TextOut("page two", 1, 1);
-        printer.FinishDoc();
+    auto pdf = PdfPrinter(path, QSizeF(5.5, 8.5), 0.5);
+    const QString noRoom = QStringLiteral("Could not write \"%1\": File too large").arg(path);
+    const auto page = [&](int n) {
+        for (int line = 0; line < 30; ++line)
+            printer.TextOut(QStringLiteral("Page %1, line %2 of a sheet the disk fills up with").arg(n).arg(line), 0.5,
+                            0.2 * line);
     };
     {
         FileSizeLimit full(4096);
-        EXPECT_EQ(ErrorOf(print), QStringLiteral("Printer Error Occurred (EndDoc)"));
+        // At the end of a short job.
+        printer.BeginDoc(*pdf, "Short", width, height);
+        page(1);
+        EXPECT_EQ(ErrorOf([&] { printer.FinishDoc(); }), noRoom);
+        EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
+        EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
+        // At a page of a long one, which the sheet then aborts.
+        printer.BeginDoc(*pdf, "Long", width, height);
+        QString told;
+        for (int n = 1; n <= 400 && told.isEmpty(); ++n) {
+            page(n);
+            told = ErrorOf([&] { printer.NewPage(); });
+        }
+        EXPECT_EQ(told, noRoom);
+        printer.KillDoc();
+        EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
+        EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
     }
-    EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
+    MWPrinter next;
+    next.BeginDoc(*pdf, "Next", width, height);
+    EXPECT_DOUBLE_EQ(width, 4.5);
+    EXPECT_DOUBLE_EQ(height, 7.5);
+    for (int n = 1; n <= 60; ++n) {
+        next.TextOut(QStringLiteral("Whole page %1").arg(n), 0.5, 0.5);
+        if (n < 60)
+            next.NewPage();
+    }
+    next.FinishDoc();
     EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
-
-    print();
-    const QByteArray whole = FileBytes(path);
-    ASSERT_GT(whole.size(), 4096);
-    const qsizetype table = whole.lastIndexOf("\nxref\n") + 1;
-    ASSERT_GT(table, 0);
-    const auto without = [&](qsizetype at, qsizetype bytes) { return QByteArray(whole).remove(at, bytes); };
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        bool whole;
-    } cases[] = {
-        {"whole", whole, true},
-        {"cut in half", whole.left(whole.size() / 2), false},
-        {"without its last line", whole.chopped(6), false},
-        {"a byte lost before the table", without(whole.size() / 3, 1), false},
-        {"a row of the table lost", without(table + 30, 20), false},
-        {"bytes lost within a row", without(table + 30, 7), false},
-        {"the trailer lost", without(whole.lastIndexOf("trailer"), 8), false},
-        {"empty", QByteArray(), false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile(path, c.bytes);
-        EXPECT_EQ(WholePdf(path), c.whole);
-    }
-    EXPECT_FALSE(WholePdf(File("none.pdf")));
+    ASSERT_TRUE(FileBytes(path).startsWith("%PDF"));
+    SKIP_WITHOUT_PDFTOTEXT();
+    const QString text = PdfText(path).value_or(QString());
+    EXPECT_TRUE(text.contains("Whole page 1\n")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Whole page 60\n"));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 60);
 }
 
 } // namespace

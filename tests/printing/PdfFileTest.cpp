@@ -5,6 +5,7 @@
 // half-written under the name after a failure. The dialog's own checks of the name (a
 // folder, a file it cannot make, a file there to replace) look at the file written.
 #include "FileSizeLimit.h"
+#include "PrintTestSupport.h"
 #include "PrintThroughDialog.h"
 #include "TestFiles.h"
 #include "UmaskFor.h"
@@ -14,7 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMarginsF>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -269,7 +278,7 @@ TEST_F(PdfFileTest, AFailedPrintLeavesTheFileAsItWas)
         ASSERT_NO_FATAL_FAILURE(Earlier(target, 0644));
         {
             ScriptedMessages boxes;
-            boxes.expect(QStringLiteral("Error:\r\nPrinter Error Occurred (EndDoc) (%1)").arg(PrinterErrorNumber), vbOK,
+            boxes.expect(Refused(name, QStringLiteral("File too large")), vbOK,
                          QStringLiteral("Error During Print Job"));
             FileSizeLimit full(4096);
             Print(pale, setup, name, PrintResult::Failed);
@@ -280,6 +289,61 @@ TEST_F(PdfFileTest, AFailedPrintLeavesTheFileAsItWas)
         EXPECT_EQ(Entries(sheets), QStringList{QStringLiteral("link.pdf")});
         EXPECT_EQ(LinkText(link), QFile::encodeName(target));
     }
+}
+
+// A print after one the disk had no room for, in the same run, writes its PDF whole, with the
+// page and colour mode the brewer chose kept: the main window keeps one printer for the run,
+// and Qt's PDF engine would keep the failed write for the life of that printer.
+TEST_F(PdfFileTest, APrintAfterAFailedOneWritesItsPdfWholeWithTheSettingsChosen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    PrinterSetup setup;
+    setup.Obtained = true; // as chosen in an earlier dialog, which opens on them
+    setup.Printer().setOutputFormat(QPrinter::PdfFormat);
+    setup.Printer().setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    setup.Printer().setColorMode(QPrinter::GrayScale);
+    const QString failed = sheets + QStringLiteral("/failed.pdf"), next = elsewhere + QStringLiteral("/next.pdf");
+    {
+        ScriptedMessages boxes;
+        boxes.expect(Refused(failed, QStringLiteral("File too large")), vbOK, QStringLiteral("Error During Print Job"));
+        FileSizeLimit full(4096);
+        Print(pale, setup, failed, PrintResult::Failed);
+    }
+    EXPECT_EQ(Entries(sheets), QStringList());
+    Print(pale, setup, next);
+    const QByteArray bytes = FileBytes(next);
+    ASSERT_TRUE(bytes.startsWith("%PDF")) << bytes.size();
+    ASSERT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    // A5 across, in whole points.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 (\\d+)[.\\d]* (\\d+)[.\\d]*\\]")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_EQ(box.captured(1).toInt(), 595);
+    EXPECT_EQ(box.captured(2).toInt(), 420);
+    // Every pixel grey, the colour box's too.
+    const QString image = dir.filePath(QStringLiteral("next"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                              QStringLiteral("-png"), QStringLiteral("-singlefile"), next, image});
+    ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0);
+    const QImage page(image + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    int coloured = 0, dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            coloured += qMax(qAbs(c.red() - c.green()), qAbs(c.green() - c.blue())) > 2;
+            dark += c.lightness() < 128;
+        }
+    EXPECT_EQ(coloured, 0);
+    EXPECT_GT(dark, 100);
+    SKIP_WITHOUT_PDFTOTEXT();
+    EXPECT_TRUE(PdfText(next).value_or(QString()).contains(QStringLiteral("Cascade Pale Ale")));
 }
 
 } // namespace

@@ -83,7 +83,9 @@ TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFo
             .arg(file)
             .arg(PrinterErrorNumber);
     };
-    const QString endDoc = QStringLiteral("Error:\r\nPrinter Error Occurred (EndDoc) (%1)").arg(PrinterErrorNumber);
+    const QString full = sheets + QStringLiteral("/full.pdf");
+    const QString noRoom =
+        QStringLiteral("Error:\r\nCould not write \"%1\": File too large (%2)").arg(full).arg(PrinterErrorNumber);
     const QString byAFolder = taken + QStringLiteral("/by a folder.pdf");
     const struct {
         const char *name;
@@ -96,7 +98,7 @@ TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFo
     } cases[] = {
         {"the recipe database itself", database, refused(database), {}, PrintResult::Cancelled},
         {"a link to the recipe database", link, refused(link), {}, PrintResult::Cancelled},
-        {"a disk that fills up half-way", sheets + QStringLiteral("/full.pdf"), endDoc, {}, PrintResult::Failed, 4096},
+        {"a disk that fills up half-way", full, noRoom, {}, PrintResult::Failed, 4096},
         {"a name a folder took",
          byAFolder,
          {},

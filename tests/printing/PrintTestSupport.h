@@ -16,14 +16,6 @@
 std::unique_ptr<QPrinter> PdfPrinter(const QString &path, QSizeF page = QSizeF(8.5, 11.0), double margin = 0.25,
                                      int dpi = 600);
 
-// A printer that cannot start a second page.
-class PageRefusingPrinter : public QPrinter
-{
-public:
-    using QPrinter::QPrinter;
-    bool newPage() override { return false; }
-};
-
 // One word of a PDF page, its box in points from the page's top-left corner.
 struct PdfWord {
     int Page = 0; // from 1

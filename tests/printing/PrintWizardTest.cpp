@@ -308,7 +308,9 @@ TEST_F(PrintWizardTest, AFileThatCannotBeMadeKeepsTheWizardOnTheFilePage)
     w.txtFileName->setText(missing + QStringLiteral("  "));
     {
         ScriptedMessages msgs;
-        msgs.expect(QStringLiteral("Could not create report file \"%1\"").arg(missing), vbOK, QStringLiteral("Error"));
+        msgs.expect(QStringLiteral("Could not create report file \"%1\":\r\nThe folder \"%2\" does not exist.")
+                        .arg(missing, File("no such folder")),
+                    vbOK, QStringLiteral("Error"));
         w.cmdNext->click();
     }
     EXPECT_TRUE(w.isVisible());

@@ -1,5 +1,6 @@
 // The recipe sheet of a document window, printed to PDF and read back.
 #include "DocumentFixture.h"
+#include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 #include "SheetRecipeFill.h"
 #include "TestFiles.h"
@@ -318,13 +319,13 @@ TEST_F(RecipeSheetTest, AFailedJobIsReportedAndLeavesNoFile)
     WriteFile(path, "earlier sheet");
     frmDocument &doc = NewDoc();
     FillSheetRecipe(doc, 80);
-    PageRefusingPrinter refusing(QPrinter::HighResolution);
-    refusing.setOutputFileName(path);
+    auto pdf = PdfPrinter(path);
     {
         ScriptedMessages msgs;
-        msgs.expect(QStringLiteral("Error:\r\nPrinter Error Occurred (StartPage) (482)"), vbOK,
+        msgs.expect(QStringLiteral("Error:\r\nCould not write \"%1\": File too large (482)").arg(path), vbOK,
                     QStringLiteral("Error During Print Job"));
-        EXPECT_FALSE(PrintRecipeSheet(&doc, refusing));
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(PrintRecipeSheet(&doc, *pdf));
     }
     EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")).size(), 1);

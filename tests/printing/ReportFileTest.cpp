@@ -4,12 +4,16 @@
 #include "ScriptedMessages.h"
 #include "UmaskFor.h"
 
+#include "core/FileInPlace.h"
 #include "printing/ReportFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -123,16 +127,73 @@ TEST_F(ReportFileTest, FilesAreReplacedOrForTextOptionallyAppendedTo)
     EXPECT_TRUE(FileBytes(html).startsWith("<HTML>"));
 }
 
-TEST_F(ReportFileTest, AFailureStopsTheReportWithAMessageAndKeepsTheOldFile)
+// A report that cannot be created or written says why, in the system's words or the link's,
+// is not reported written, and leaves the file as it was with nothing beside it: also where
+// the report was whole but could not be put in place (its sync or its rename failing).
+TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
 {
     AddPaleAle();
-    const QString missing = File("no such folder/report.txt");
-    {
-        ScriptedMessages msgs;
-        msgs.expect(QStringLiteral("Could not create report file \"%1\"").arg(missing), vbOK, "Error");
-        EXPECT_FALSE(WriteReportFile(db, missing, rtText, {"Pale Ale"}, ReportUnits()));
+    const QString create = QStringLiteral("Could not create report file"), write = QStringLiteral("Could not write report file");
+    const QString earlier = File("report.txt"), folder = File("a folder");
+    const QString missing = File("no such folder/report.txt"), circle = File("c1.out"), intoNothing = File("into.txt");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    MakeLinks({{"c2.out", circle}, {"c1.out", File("c2.out")}, {missing, intoNothing}});
+    const auto failingSync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    const struct {
+        const char *name;
+        QString path;
+        bool append;
+        QString what, reason;
+        std::function<int(int)> sync;
+    } cases[] = {
+        {"a folder not there", missing, false, create,
+         QStringLiteral("The folder \"%1\" does not exist.").arg(File("no such folder"))},
+        {"appended to, a folder not there", missing, true, create,
+         QStringLiteral("The folder \"%1\" does not exist.").arg(File("no such folder"))},
+        {"links in a circle", circle, false, create,
+         QStringLiteral("It is a link, and the links it leads through go round in a circle.")},
+        {"appended to, links in a circle", circle, true, create,
+         QStringLiteral("It is a link, and the links it leads through go round in a circle.")},
+        {"a link into a folder not there", intoNothing, false, create,
+         QStringLiteral("It is a link to \"%1\", and the folder \"%2\" does not exist.")
+             .arg(missing, File("no such folder"))},
+        {"a folder by that name: the rename fails", folder, false, write, QStringLiteral("It is a folder, not a file.")},
+        {"the sync fails", earlier, false, write, QStringLiteral("Input/output error"), failingSync},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFormat format = LoadReportFormat(rtText);
+        format.Append = c.append;
+        SaveReportFormat(rtText, format);
+        WriteFile(earlier, "earlier");
+        SetFileInPlaceSystem({true, c.sync});
+        {
+            ScriptedMessages msgs;
+            msgs.expect(QStringLiteral("%1 \"%2\":\r\n%3").arg(c.what, c.path, c.reason), vbOK, "Error");
+            EXPECT_FALSE(WriteReportFile(db, c.path, rtText, {"Pale Ale"}, ReportUnits()));
+        }
+        SetFileInPlaceSystem({});
+        EXPECT_EQ(FileBytes(earlier), QByteArray("earlier"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.txt"}));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"inside"});
     }
 
+    // A full disk, in the system's words.
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        ReportFormat format = LoadReportFormat(rtText);
+        format.Append = true;
+        SaveReportFormat(rtText, format);
+        ScriptedMessages msgs;
+        msgs.expect(QStringLiteral("Could not write report file \"/dev/full\":\r\nNo space left on device"), vbOK,
+                    "Error");
+        EXPECT_FALSE(WriteReportFile(db, QStringLiteral("/dev/full"), rtText, {"Pale Ale"}, ReportUnits()));
+    }
+
+    // A failure while it is written.
     const QString path = File("report.rtf");
     WriteFile(path, "earlier");
     db.exec(QStringLiteral("DROP TABLE RECIPES"));
@@ -142,16 +203,8 @@ TEST_F(ReportFileTest, AFailureStopsTheReportWithAMessageAndKeepsTheOldFile)
         EXPECT_FALSE(WriteReportFile(db, path, rtRTF, {"Pale Ale"}, ReportUnits()));
     }
     EXPECT_EQ(FileBytes(path), QByteArray("earlier"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.rtf"});
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').contains("report.rtf."));
 
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full to fill";
-    ReportFormat format = LoadReportFormat(rtText);
-    format.Append = true;
-    SaveReportFormat(rtText, format);
-    ScriptedMessages msgs;
-    msgs.expectContaining(QStringLiteral("Could not write report file \"/dev/full\":\r\n"), vbOK, "Error");
-    EXPECT_FALSE(WriteReportFile(db, QStringLiteral("/dev/full"), rtText, {"x"}, ReportUnits()));
 }
 
 } // namespace

@@ -316,6 +316,19 @@ TEST_P(DatabaseRefusedTest, TheDatabaseIsRefusedAsAFileUnderAnyNameThatLeadsToIt
              return QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(path, itIs);
          },
          QStringLiteral("Error")},
+        {"a text report appended to",
+         [&](const QString &path) {
+             ReportFormat format = LoadReportFormat(rtText);
+             format.Append = true;
+             SaveReportFormat(rtText, format);
+             WriteReportFile(*MainDatabase(), path, rtText, {QStringLiteral("Pale")}, {});
+             format.Append = false;
+             SaveReportFormat(rtText, format);
+         },
+         [&](const QString &path) {
+             return QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(path, itIs);
+         },
+         QStringLiteral("Error")},
         {"a PDF of the recipe sheet, in the print dialog",
          [&](const QString &) {
              main->NewDocumentWindow();
