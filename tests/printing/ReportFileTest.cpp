@@ -150,17 +150,17 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
         std::function<int(int)> sync;
     } cases[] = {
         {"a folder not there", missing, false, create,
-         QStringLiteral("The folder \"%1\" does not exist.").arg(File("no such folder"))},
+         QStringLiteral("The folder \"%1\" does not exist.").arg(File("no such folder")), {}},
         {"appended to, a folder not there", missing, true, create,
-         QStringLiteral("The folder \"%1\" does not exist.").arg(File("no such folder"))},
+         QStringLiteral("The folder \"%1\" does not exist.").arg(File("no such folder")), {}},
         {"links in a circle", circle, false, create,
-         QStringLiteral("It is a link, and the links it leads through go round in a circle.")},
+         QStringLiteral("It is a link, and the links it leads through go round in a circle."), {}},
         {"appended to, links in a circle", circle, true, create,
-         QStringLiteral("It is a link, and the links it leads through go round in a circle.")},
+         QStringLiteral("It is a link, and the links it leads through go round in a circle."), {}},
         {"a link into a folder not there", intoNothing, false, create,
          QStringLiteral("It is a link to \"%1\", and the folder \"%2\" does not exist.")
-             .arg(missing, File("no such folder"))},
-        {"a folder by that name: the rename fails", folder, false, write, QStringLiteral("It is a folder, not a file.")},
+             .arg(missing, File("no such folder")), {}},
+        {"a folder by that name: the rename fails", folder, false, write, QStringLiteral("It is a folder, not a file."), {}},
         {"the sync fails", earlier, false, write, QStringLiteral("Input/output error"), failingSync},
     };
     for (const auto &c : cases) {
