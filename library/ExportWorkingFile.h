@@ -4,7 +4,7 @@
 // long that the working file's journal, ".<name>.XXXXXX-journal", would not fit the
 // folder's limit of a name is cut there at a character's boundary and given a code of the
 // whole name ("~" and eight hex digits of its SHA-256), so every name derived from it fits
-// (core/FileInPlace.h names the working files of reports and printed PDFs so too).
+// (core/WorkingNames.h, which names the working files of reports and printed PDFs so too).
 //
 // The file comes into being whole, an empty exchange file whose header carries a code of
 // the file's own name (its user version) and, until the export is complete, the mark
