@@ -4,6 +4,7 @@
 #include "core/WorkingNames.h"
 #include "platform/AppError.h"
 #include "platform/FolderNames.h"
+#include "platform/RemovedFolders.h"
 #include "platform/FollowLinks.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserUmask.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,6 +179,11 @@ void FileInPlace::Refuse(Refusal why, const QString &reason)
 {
     m_refused = why;
     m_reason = reason;
+    // A folder removed meanwhile (by the brewer, or a sync client) is said as such, where the
+    // system says only that no such file or folder is there.
+    if (why == Refusal::CannotMake || why == Refusal::CannotPlace)
+        if (const std::optional<QString> gone = RemovedFolder(m_folder.get()))
+            m_reason = FolderGoneText(*gone);
 }
 
 bool FileInPlace::PutInPlace()

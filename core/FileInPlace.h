@@ -52,7 +52,8 @@ public:
     FileInPlace &operator=(const FileInPlace &) = delete;
 
     // Why the file was not made or put in place, and in the brewer's words why not (the
-    // system's reason, or the link's).
+    // system's reason, or the link's; 'The folder "<folder>" no longer exists.' where it was
+    // removed meanwhile).
     Refusal Refused() const { return m_refused; }
     const QString &Reason() const { return m_reason; }
     // The working file, open for reading and writing; -1 when none was made.

@@ -143,7 +143,7 @@ TEST_P(FileInPlaceTest, TheWorkingFileIsPrivateWhileItIsWritten)
 }
 
 // A sync that fails keeps the earlier file, says the system's reason, and leaves no working
-// file; so does a rename that fails.
+// file; so does a rename that fails, and a folder removed meanwhile.
 TEST_P(FileInPlaceTest, AFileThatCannotBePutInPlaceLeavesTheEarlierOne)
 {
     const QString sheet = File("sheet.pdf");
@@ -165,11 +165,24 @@ TEST_P(FileInPlaceTest, AFileThatCannotBePutInPlaceLeavesTheEarlierOne)
 
     const QString folder = File("by a folder");
     ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
-    FileInPlace file(folder, ".pdf");
+    {
+        FileInPlace file(folder, ".pdf");
+        Write(file, "the new sheet");
+        EXPECT_FALSE(file.PutInPlace());
+        EXPECT_EQ(file.Reason(), QStringLiteral("It is a folder, not a file."));
+        EXPECT_EQ(Entries(), (QStringList{"by a folder", "sheet.pdf"}));
+    }
+
+    // The folder removed while the file is written, as a sync client may: said so, and
+    // nothing made again where it was.
+    const QString gone = File("gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    FileInPlace file(gone + "/sheet.pdf", ".pdf");
     Write(file, "the new sheet");
+    ASSERT_TRUE(QDir(gone).removeRecursively());
     EXPECT_FALSE(file.PutInPlace());
-    EXPECT_EQ(file.Reason(), QStringLiteral("It is a folder, not a file."));
-    EXPECT_EQ(Entries(), (QStringList{"by a folder", "sheet.pdf"}));
+    EXPECT_EQ(file.Reason(), QStringLiteral("The folder \"%1\" no longer exists.").arg(gone));
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 // ".." after a link climbs from where the link leads, as the system's own open of the name

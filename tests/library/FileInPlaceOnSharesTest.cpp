@@ -1,0 +1,89 @@
+// A printed PDF or a report written in place (core/FileInPlace.h) in a folder of a network
+// share, emulated (NetworkShareTest runs these cases again there), where no file is made
+// without a name, and on a file system without locks: what a writer killed part-way leaves,
+// and what the next writer of that name does with it.
+#include "EmulatedShare.h"
+#include "TestFiles.h"
+
+#include "core/FileInPlace.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// A writer of sheet killed while it fills its working file; what the folder then holds.
+QStringList KilledWriting(const QString &sheet)
+{
+    const pid_t child = ::fork();
+    EXPECT_GE(child, 0);
+    if (child == 0) {
+        FileInPlace killed(sheet, ".pdf");
+        if (killed.Descriptor() >= 0 && ::write(killed.Descriptor(), "half a sheet", 12) == 12)
+            ::raise(SIGKILL);
+        std::_Exit(1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before its kill";
+    return Entries(QFileInfo(sheet).absolutePath());
+}
+
+void WriteWhole(const QString &sheet)
+{
+    FileInPlace next(sheet, ".pdf");
+    ASSERT_GE(next.Descriptor(), 0) << next.Reason().toStdString();
+    ASSERT_EQ(::write(next.Descriptor(), "the next sheet", 14), 14);
+    ASSERT_TRUE(next.PutInPlace()) << next.Reason().toStdString();
+}
+
+// The share makes no file without a name, so a killed writer leaves its working file, which
+// the next writer of that name removes through the share's locks.
+TEST(FileInPlaceOnSharesTest, OnANetworkShareTheNextWriteRemovesWhatAKilledWriterLeft)
+{
+    ON_AN_EMULATED_SHARE();
+    QTemporaryDir dir; // on the share
+    const QString sheet = dir.filePath(QStringLiteral("sheet.pdf"));
+    WriteFile(sheet, "earlier sheet");
+    const QStringList left = KilledWriting(sheet);
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^\\.sheet\\.pdf\\.[A-Za-z0-9]{6}\\.pdf$"))).size(), 1)
+        << left.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(WriteWhole(sheet));
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("sheet.pdf")});
+    EXPECT_EQ(FileBytes(sheet), QByteArray("the next sheet"));
+}
+
+// Without locks a killed writer's file cannot be told from that of a writer still at work:
+// it stays, and the write goes on beside it.
+TEST(FileInPlaceOnSharesTest, OnAFileSystemWithoutLocksAKilledWritersFileStaysAndTheWriteGoesOn)
+{
+    ON_A_FILE_SYSTEM_WITHOUT_LOCKS();
+    const QString folder = EmulatedFolder() + QStringLiteral("/sheets");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString sheet = folder + QStringLiteral("/sheet.pdf");
+    WriteFile(sheet, "earlier sheet");
+    SetFileInPlaceSystem({false, {}}); // as where no file is made without a name
+    const QStringList left = KilledWriting(sheet);
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(WriteWhole(sheet));
+    SetFileInPlaceSystem({});
+    EXPECT_EQ(Entries(folder), left);
+    EXPECT_EQ(FileBytes(sheet), QByteArray("the next sheet"));
+}
+
+} // namespace
