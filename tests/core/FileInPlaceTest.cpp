@@ -2,6 +2,7 @@
 // writer killed part-way leaves, and what the next writer of that name removes of it; a
 // working file private while it is written whatever the umask; a failed sync that keeps the
 // earlier file; and a name with ".." after a link followed as the system follows it.
+#include "KilledWriter.h"
 #include "TestFiles.h"
 #include "UmaskFor.h"
 
@@ -15,13 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -82,17 +80,7 @@ TEST_P(FileInPlaceTest, WhatAKilledWriterLeavesIsGoneByTheNextWrite)
     SetFileInPlaceSystem({Nameless(), {}});
     const QStringList before = Entries();
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        FileInPlace killed(sheet, ".pdf");
-        if (killed.Descriptor() >= 0 && ::write(killed.Descriptor(), "half a sheet", 12) == 12)
-            ::raise(SIGKILL);
-        std::_Exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before its kill";
+    ASSERT_NO_FATAL_FAILURE(KillWriterOf(sheet, ".pdf"));
     QStringList left = Entries();
     for (const QString &entry : before)
         left.removeOne(entry);

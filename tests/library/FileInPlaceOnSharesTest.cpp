@@ -3,6 +3,7 @@
 // without a name, and on a file system without locks: what a writer killed part-way leaves,
 // and what the next writer of that name does with it.
 #include "EmulatedShare.h"
+#include "KilledWriter.h"
 #include "TestFiles.h"
 
 #include "core/FileInPlace.h"
@@ -12,10 +13,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,17 +25,7 @@ QStringList Entries(const QString &folder)
 // A writer of sheet killed while it fills its working file; what the folder then holds.
 QStringList KilledWriting(const QString &sheet)
 {
-    const pid_t child = ::fork();
-    EXPECT_GE(child, 0);
-    if (child == 0) {
-        FileInPlace killed(sheet, ".pdf");
-        if (killed.Descriptor() >= 0 && ::write(killed.Descriptor(), "half a sheet", 12) == 12)
-            ::raise(SIGKILL);
-        std::_Exit(1);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before its kill";
+    KillWriterOf(sheet, ".pdf");
     return Entries(QFileInfo(sheet).absolutePath());
 }
 
@@ -58,7 +45,8 @@ TEST(FileInPlaceOnSharesTest, OnANetworkShareTheNextWriteRemovesWhatAKilledWrite
     QTemporaryDir dir; // on the share
     const QString sheet = dir.filePath(QStringLiteral("sheet.pdf"));
     WriteFile(sheet, "earlier sheet");
-    const QStringList left = KilledWriting(sheet);
+    QStringList left;
+    ASSERT_NO_FATAL_FAILURE(left = KilledWriting(sheet));
     ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
     EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^\\.sheet\\.pdf\\.[A-Za-z0-9]{6}\\.pdf$"))).size(), 1)
         << left.join(' ').toStdString();
@@ -78,7 +66,8 @@ TEST(FileInPlaceOnSharesTest, OnAFileSystemWithoutLocksAKilledWritersFileStaysAn
     const QString sheet = folder + QStringLiteral("/sheet.pdf");
     WriteFile(sheet, "earlier sheet");
     SetFileInPlaceSystem({false, {}}); // as where no file is made without a name
-    const QStringList left = KilledWriting(sheet);
+    QStringList left;
+    ASSERT_NO_FATAL_FAILURE(left = KilledWriting(sheet));
     ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
     ASSERT_NO_FATAL_FAILURE(WriteWhole(sheet));
     SetFileInPlaceSystem({});
