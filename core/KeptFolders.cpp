@@ -25,7 +25,5 @@ QString KeptFolder(const QString &name)
 void KeepFolderOf(const QString &name, const QString &file)
 {
     // Where the system finds it: ".." after a link climbs from where the link leads.
-    const QString folder = FolderOfName(file);
-    if (!folder.isEmpty())
-        WriteSetting(kKeptFoldersSection, name, folder);
+    WriteSetting(kKeptFoldersSection, name, FolderOfName(file));
 }

@@ -44,13 +44,14 @@ bool HasDotNames(const QByteArray &path)
 }
 
 // ".." after a link climbs from where the link leads, as the system reads it, so a folder
-// named with "." or ".." is not cleaned by its text but found as the system finds it.
+// named with "." or ".." is not cleaned by its text but found as the system finds it (and
+// left as named where the system cannot say, for the system to follow as it opens it).
 QByteArray FoundFolder(const QByteArray &folder)
 {
     char real[PATH_MAX];
-    if (!HasDotNames(folder))
+    if (!HasDotNames(folder) || ::realpath(folder.constData(), real) == nullptr)
         return folder;
-    return ::realpath(folder.constData(), real) != nullptr ? QByteArray(real) : QByteArray();
+    return QByteArray(real);
 }
 
 LinkEnd Nowhere(int error, const QString &refusal)

@@ -31,5 +31,5 @@ LinkEnd FollowLinks(const QString &path);
 // nothing of it cleaned away by its text (which QFileInfo's absolute paths do).
 QString AbsoluteAsGiven(const QString &path);
 // The folder the last name of path lies in, as the system finds it: as named, or where its
-// path names "." or ".." as a folder, its own path (empty where there is no such folder).
+// path names "." or ".." as a folder, its own path where the system gives it.
 QString FolderOfName(const QString &path);

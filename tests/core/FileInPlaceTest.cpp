@@ -7,6 +7,7 @@
 #include "UmaskFor.h"
 
 #include "core/FileInPlace.h"
+#include "core/KeptFolders.h"
 #include "core/WorkingNames.h"
 #include "platform/FileDescriptor.h"
 
@@ -174,7 +175,8 @@ TEST_P(FileInPlaceTest, AFileThatCannotBePutInPlaceLeavesTheEarlierOne)
 }
 
 // ".." after a link climbs from where the link leads, as the system's own open of the name
-// does: the file written, and the one looked at first, are those the system finds.
+// does: the file written, the one looked at first and the folder kept for the next dialog are
+// those the system finds.
 TEST_P(FileInPlaceTest, ANameWithDotDotAfterALinkIsFollowedAsTheSystemFollowsIt)
 {
     ASSERT_TRUE(QDir().mkpath(File("a/deep/sub")));
@@ -203,6 +205,9 @@ TEST_P(FileInPlaceTest, ANameWithDotDotAfterALinkIsFollowedAsTheSystemFollowsIt)
     }
     EXPECT_EQ(FileBytes(found), QByteArray("written through"));
     EXPECT_EQ(Mode(found), 0640u);
+    // The next dialog starts in that folder.
+    KeepFolderOf(QStringLiteral("DotDotFolder"), named);
+    EXPECT_EQ(KeptFolder(QStringLiteral("DotDotFolder")), File("a/deep"));
     EXPECT_FALSE(QFileInfo::exists(File("b/x.pdf")));
     EXPECT_EQ(QDir(File("a/deep")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"sub", "x.pdf"}));
