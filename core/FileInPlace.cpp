@@ -4,8 +4,8 @@
 #include "core/WorkingNames.h"
 #include "platform/AppError.h"
 #include "platform/FolderNames.h"
-#include "platform/RemovedFolders.h"
 #include "platform/FollowLinks.h"
+#include "platform/RemovedFolders.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserUmask.h"
 #include "platform/WorkingFileLock.h"
@@ -106,7 +106,7 @@ FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix) : m_su
     }
     RemoveLeftWorkingFiles(m_folder.get(), m_end.Name, m_suffix);
     if (!MakeNameless())
-        MakeNamed(suffix);
+        MakeNamed();
 }
 
 // Made without a name where the file system can, and where the system can name it later
@@ -127,10 +127,10 @@ bool FileInPlace::MakeNameless()
 // Made under a coded name and locked at once. A remover of a killed writer's files may find
 // it before that: locked by one, or gone from its name, it is the remover's, and another name
 // is taken.
-bool FileInPlace::MakeNamed(const QByteArray &suffix)
+bool FileInPlace::MakeNamed()
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray working = CodedWorkingName(m_end.Name, m_folder.get(), suffix);
+        const QByteArray working = NewWorkingName();
         FileDescriptor fd(
             ::openat(m_folder.get(), working.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (fd.get() < 0 && errno == EEXIST)
@@ -153,7 +153,7 @@ bool FileInPlace::Name()
 {
     const QByteArray self = SelfPath(m_file.get());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray working = CodedWorkingName(m_end.Name, m_folder.get(), m_suffix);
+        const QByteArray working = NewWorkingName();
         if (::linkat(AT_FDCWD, self.constData(), m_folder.get(), working.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_working = working;
             return true;
@@ -168,6 +168,11 @@ bool FileInPlace::Name()
     Discard();
     Refuse(Refusal::CannotPlace, NoFreeName());
     return false;
+}
+
+QByteArray FileInPlace::NewWorkingName() const
+{
+    return CodedWorkingName(m_end.Name, m_folder.get(), m_suffix);
 }
 
 FileInPlace::~FileInPlace()

@@ -71,7 +71,8 @@ private:
     void Refuse(Refusal why, const QString &reason);
     bool MakeNameless();
     // The working file under a coded name; false with the refusal set where none was made.
-    bool MakeNamed(const QByteArray &suffix);
+    bool MakeNamed();
+    QByteArray NewWorkingName() const;
     // Gives the nameless working file a coded name.
     bool Name();
 

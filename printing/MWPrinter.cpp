@@ -5,6 +5,7 @@
 #include "printing/FaceStandIns.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -96,7 +97,7 @@ void MWPrinter::BeginPdf(QPrinter &printer, const QString &docName)
     m_pdf = std::make_unique<QPdfWriter>(&*m_output);
     m_pdf->setPageLayout(printer.pageLayout());
     m_pdf->setResolution(printer.resolution());
-    m_pdf->setPdfVersion(QPagedPaintDevice::PdfVersion(printer.pdfVersion()));
+    m_pdf->setPdfVersion(printer.pdfVersion());
     m_pdf->setTitle(docName);
     m_pdf->setCreator(printer.creator());
     m_gray = printer.colorMode() == QPrinter::GrayScale;
@@ -110,8 +111,9 @@ void MWPrinter::BeginDoc(QPrinter &printer, const QString &docName, double &page
     m_gray = false;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         BeginPdf(printer, docName);
-    m_device = m_pdf ? static_cast<QPaintDevice *>(m_pdf.get()) : &printer;
-    if (!m_painter.begin(m_device)) {
+    // Drawn on: the job's PDF writer, or the printer.
+    QPaintDevice *device = m_pdf ? static_cast<QPaintDevice *>(m_pdf.get()) : &printer;
+    if (!m_painter.begin(device)) {
         DropPdf();
         Raise("StartDoc");
     }
@@ -120,14 +122,14 @@ void MWPrinter::BeginDoc(QPrinter &printer, const QString &docName, double &page
     m_color = 0;
     ApplyColor(0);
     m_position = QPoint();
-    m_dpiX = m_device->logicalDpiX();
-    m_dpiY = m_device->logicalDpiY();
+    m_dpiX = device->logicalDpiX();
+    m_dpiY = device->logicalDpiY();
     if (m_dpiX <= 0 || m_dpiY <= 0) {
         Abandon();
         Raise("GetDeviceCaps");
     }
-    pageWidth = double(m_device->width()) / m_dpiX;
-    pageHeight = double(m_device->height()) / m_dpiY;
+    pageWidth = double(device->width()) / m_dpiX;
+    pageHeight = double(device->height()) / m_dpiY;
 }
 
 void MWPrinter::RequireWritten()

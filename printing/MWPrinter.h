@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 
-class QPaintDevice;
 class QPdfWriter;
 class QPrinter;
 
@@ -131,9 +130,8 @@ private:
     int m_fontsMade = 0;
     ColorNumber m_color = 0;
     QPoint m_position;
-    QPaintDevice *m_device = nullptr; // drawn on: the printer, or the job's PDF writer
-    bool m_gray = false;              // colours drawn as greys
-    QString m_given;                  // the PDF file the job is for, as named
+    bool m_gray = false; // colours drawn as greys
+    QString m_given;     // the PDF file the job is for, as named
     std::optional<FileInPlace> m_file;          // where it is written until it is finished
     std::optional<DescriptorOutput> m_output;   // into the working file
     std::unique_ptr<QPdfWriter> m_pdf;          // draws the PDF
