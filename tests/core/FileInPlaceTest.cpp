@@ -197,10 +197,19 @@ TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenA
             {"a new file where the umask gives 0000", 0, 0777},
             {"over a file of mode 0644", 0644, 022},
         };
+        // A write takes some 50 steps (each slot's name looked up among them); one that takes
+        // ever more, as what kills leave piles up, is a fault too.
+        constexpr int kMostSteps = 200;
         QStringList faults;
         int killed = 0;
         for (const auto &c : cases) {
             for (int at = 1;; ++at) {
+                if (at > kMostSteps) {
+                    faults << QStringLiteral("%1: the writer took more than %2 steps")
+                                  .arg(QLatin1String(c.what))
+                                  .arg(kMostSteps);
+                    break;
+                }
                 const QString round = QStringLiteral("%1, killed at %2: ").arg(QLatin1String(c.what)).arg(at);
                 QFile::remove(sheet);
                 if (c.existing != 0) {
