@@ -15,7 +15,7 @@
 //   keeps (core/WorkingFile.h). Where the file system makes files without a name, it has
 //   none until it is whole, so a writer killed meanwhile leaves nothing; elsewhere it is made
 //   under a coded working name, ".<name>.XXXXXX<suffix>" (core/WorkingNames.h), and the next
-//   writer of that name removes what a killed one left, looking up those names, never
+//   writer of that name removes what a killed one left, looking those names up rather than
 //   listing the folder. Put in place, it is synced, given the mode of the file it replaces
 //   or, for a new file, the one the user's umask gives a new file (ModeInPlace; its owner's
 //   read and write kept until the rename), named with a coded working name where it had
