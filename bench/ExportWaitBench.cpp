@@ -74,7 +74,7 @@ void BM_ExportWaitForAnotherProgram(benchmark::State &state)
         return;
     }
     const int other = ::open(QFile::encodeName(f.file).constData(), O_RDWR | O_CLOEXEC);
-    if (other < 0 || LockWorkingFile(other, true) != WorkingLock::Taken) {
+    if (other < 0 || LockWorkingFileExclusively(other) != WorkingLock::Taken) {
         state.SkipWithError("could not hold the exchange file");
         return;
     }

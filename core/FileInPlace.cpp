@@ -1,14 +1,12 @@
 #include "core/FileInPlace.h"
 
 #include "core/MainDatabase.h"
-#include "core/WorkingNames.h"
+#include "core/WorkingFile.h"
 #include "platform/AppError.h"
-#include "platform/FolderNames.h"
 #include "platform/FollowLinks.h"
 #include "platform/RemovedFolders.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UserUmask.h"
-#include "platform/WorkingFileLock.h"
 
 #include <QFile>
 
@@ -20,28 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-FileInPlaceSystem g_system;
-
-int Sync(int fd)
-{
-    return g_system.Sync ? g_system.Sync(fd) : ::fsync(fd);
-}
-
-QByteArray SelfPath(int fd)
-{
-    return "/proc/self/fd/" + QByteArray::number(fd);
-}
-
-// The system reaches the file open at fd by its descriptor's name (/proc is mounted), which
-// names a file without a name of its own.
-bool ReachedBySelfPath(int fd)
-{
-    struct stat opened {
-    }, reached{};
-    return ::fstat(fd, &opened) == 0 && ::stat(SelfPath(fd).constData(), &reached) == 0
-           && opened.st_dev == reached.st_dev && opened.st_ino == reached.st_ino;
-}
 
 constexpr int kAttempts = 100;
 
@@ -57,11 +33,6 @@ mode_t ModeInPlace(const struct stat *existing)
     if (existing != nullptr)
         return existing->st_mode & 0777;
     return 0666 & ~UserUmask();
-}
-
-void SetFileInPlaceSystem(const FileInPlaceSystem &system)
-{
-    g_system = system;
 }
 
 QString CannotWriteText(const QString &file, const QString &reason)
@@ -90,7 +61,7 @@ FilePlace PlaceOfFile(const QString &chosen)
     return place;
 }
 
-FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix) : m_suffix(suffix)
+FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix)
 {
     const FilePlace place = PlaceOfFile(chosen);
     if (place.Refused != Refusal::None) {
@@ -104,44 +75,27 @@ FileInPlace::FileInPlace(const QString &chosen, const QByteArray &suffix) : m_su
         Refuse(Refusal::CannotMake, SystemErrorText(errno));
         return;
     }
-    RemoveLeftWorkingFiles(m_folder.get(), m_end.Name, m_suffix);
-    if (!MakeNameless())
+    m_names = CodedWorkingNames(m_end.Name, m_folder.get(), suffix);
+    RemoveLeftWorkingFiles(m_folder.get(), m_names);
+    m_file = MakeNamelessWorkingFile(m_folder.get());
+    if (m_file.get() >= 0)
+        LockNewWorkingFile(m_file.get());
+    else
         MakeNamed();
 }
 
-// Made without a name where the file system can, and where the system can name it later
-// through its descriptor; no other process reaches it until then.
-bool FileInPlace::MakeNameless()
-{
-    if (!g_system.NamelessFiles)
-        return false;
-    m_file.reset(::openat(m_folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (m_file.get() < 0 || !ReachedBySelfPath(m_file.get())) {
-        m_file.reset();
-        return false;
-    }
-    LockWorkingFile(m_file.get(), true);
-    return true;
-}
-
-// Made under a coded name and locked at once. A remover of a killed writer's files may find
-// it before that: locked by one, or gone from its name, it is the remover's, and another name
-// is taken.
 bool FileInPlace::MakeNamed()
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray working = NewWorkingName();
-        FileDescriptor fd(
-            ::openat(m_folder.get(), working.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (fd.get() < 0 && errno == EEXIST)
+        const QByteArray working = m_names.Candidate(attempt);
+        NamedWorkingFile made = MakeNamedWorkingFile(m_folder.get(), working);
+        if (made.Result == NamedWorkingFile::NameTaken)
             continue;
-        if (fd.get() < 0) {
-            Refuse(Refusal::CannotMake, SystemErrorText(errno));
+        if (made.Result == NamedWorkingFile::Failed) {
+            Refuse(Refusal::CannotMake, SystemErrorText(made.Error));
             return false;
         }
-        if (LockWorkingFile(fd.get(), true) == WorkingLock::HeldByAnother || !IsNamed(fd.get(), m_folder.get(), working))
-            continue;
-        m_file = std::move(fd);
+        m_file = std::move(made.File);
         m_working = working;
         return true;
     }
@@ -149,12 +103,11 @@ bool FileInPlace::MakeNamed()
     return false;
 }
 
-bool FileInPlace::Name()
+bool FileInPlace::LinkIn()
 {
-    const QByteArray self = SelfPath(m_file.get());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray working = NewWorkingName();
-        if (::linkat(AT_FDCWD, self.constData(), m_folder.get(), working.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        const QByteArray working = m_names.Candidate(attempt);
+        if (LinkInWorkingFile(m_file.get(), m_folder.get(), working) == 0) {
             m_working = working;
             return true;
         }
@@ -168,11 +121,6 @@ bool FileInPlace::Name()
     Discard();
     Refuse(Refusal::CannotPlace, NoFreeName());
     return false;
-}
-
-QByteArray FileInPlace::NewWorkingName() const
-{
-    return CodedWorkingName(m_end.Name, m_folder.get(), m_suffix);
 }
 
 FileInPlace::~FileInPlace()
@@ -203,14 +151,14 @@ bool FileInPlace::PutInPlace()
     };
     const bool there =
         ::fstatat(m_folder.get(), m_end.Name.constData(), &existing, 0) == 0 && S_ISREG(existing.st_mode);
-    if (Sync(m_file.get()) != 0) {
+    if (OnDisk([&] { return SyncWorkingFile(m_file.get()); }) != 0) {
         const int error = errno;
         Discard();
         Refuse(Refusal::CannotPlace, SystemErrorText(error));
         return false;
     }
-    // A convenience where the file system keeps no modes: failure is no error.
-    [[maybe_unused]] const int moded = ::fchmod(m_file.get(), ModeInPlace(there ? &existing : nullptr));
+    const mode_t mode = ModeInPlace(there ? &existing : nullptr);
+    GiveModeBeforeRename(m_file.get(), mode);
     // Looked at in the folder the file goes into, whatever its path leads to by now.
     if (IsMainDatabaseFile(m_folder.get(), QFile::decodeName(m_end.Name))) {
         Discard();
@@ -218,15 +166,17 @@ bool FileInPlace::PutInPlace()
         return false;
     }
     // A file without a name is named beside the file, still locked, and then renamed over it.
-    if (m_working.isEmpty() && !Name())
+    if (m_working.isEmpty() && !LinkIn())
         return false;
-    if (::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_end.Name.constData()) != 0) {
+    if (OnDisk([&] { return ::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_end.Name.constData()); })
+        != 0) {
         const int error = errno;
         Discard();
         Refuse(Refusal::CannotPlace, SystemErrorText(error));
         return false;
     }
     m_working.clear();
+    GiveModeAfterRename(m_file.get(), mode);
     m_file.reset();
     return true;
 }
@@ -234,7 +184,7 @@ bool FileInPlace::PutInPlace()
 void FileInPlace::Discard()
 {
     if (!m_working.isEmpty())
-        ::unlinkat(m_folder.get(), m_working.constData(), 0);
+        OnDisk([&] { return ::unlinkat(m_folder.get(), m_working.constData(), 0); });
     m_working.clear();
     m_file.reset();
 }

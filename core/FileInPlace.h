@@ -11,22 +11,23 @@
 // - The recipe database is refused under every name that leads to it (core/MainDatabase.h),
 //   looked at once more in the folder just before the file is put in place.
 // - The contents go into a working file in that folder, which the brewer alone may read while
-//   it is written, locked for its writer (platform/WorkingFileLock.h). Where the file system
-//   makes files without a name, it has none until it is whole, so a writer killed meanwhile
-//   leaves nothing; elsewhere it is made under a coded working name, ".<name>.XXXXXX<suffix>"
-//   (core/WorkingNames.h), and the next writer of that name removes what a killed one left.
-//   Put in place, it is synced, given the mode of the file it replaces or, for a new file,
-//   the one the user's umask gives a new file (ModeInPlace), named with a coded working name
-//   where it had none, and renamed over the name in one step, so nothing half-written is
-//   ever found under the name. Only the mode is taken over: owner and group are the writer's.
+//   it is written, locked for its writer, made and removed by the rules every working file
+//   keeps (core/WorkingFile.h). Where the file system makes files without a name, it has
+//   none until it is whole, so a writer killed meanwhile leaves nothing; elsewhere it is made
+//   under a coded working name, ".<name>.XXXXXX<suffix>" (core/WorkingNames.h), and the next
+//   writer of that name removes what a killed one left, looking those names up rather than
+//   listing the folder. Put in place, it is synced, given the mode of the file it replaces
+//   or, for a new file, the one the user's umask gives a new file (ModeInPlace; its owner's
+//   read and write kept until the rename), named with a coded working name where it had
+//   none, and renamed over the name in one step, so nothing half-written is ever found
+//   under the name. Only the mode is taken over: owner and group are the writer's.
 // - A working file not put in place is removed.
+#include "core/WorkingNames.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FollowLinks.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <functional>
 
 #include <sys/types.h>
 
@@ -69,16 +70,14 @@ public:
 
 private:
     void Refuse(Refusal why, const QString &reason);
-    bool MakeNameless();
     // The working file under a coded name; false with the refusal set where none was made.
     bool MakeNamed();
-    QByteArray NewWorkingName() const;
-    // Gives the nameless working file a coded name.
-    bool Name();
+    // Links the nameless working file in under a coded name.
+    bool LinkIn();
 
-    LinkEnd m_end;        // the file written: its folder and name there
-    QByteArray m_suffix;  // of a coded name
-    QByteArray m_working; // in the folder; empty where it has no name, once put in place or removed
+    LinkEnd m_end;              // the file written: its folder and name there
+    CodedWorkingNames m_names;  // of its working file
+    QByteArray m_working;       // in the folder; empty where it has no name, once put in place or removed
     FileDescriptor m_folder;
     FileDescriptor m_file;
     Refusal m_refused = Refusal::None;
@@ -102,12 +101,3 @@ FilePlace PlaceOfFile(const QString &chosen);
 // The mode a file written in place of one of mode existing->st_mode gets: that file's
 // permissions; where there is none (nullptr), those the user's umask gives a new file.
 mode_t ModeInPlace(const struct stat *existing);
-
-// What the file system is taken to offer and the sync that puts a file on the disk: by
-// default files without a name where it makes them, and fsync(). Tests take away the one and
-// make the other fail.
-struct FileInPlaceSystem {
-    bool NamelessFiles = true;
-    std::function<int(int fd)> Sync;
-};
-void SetFileInPlaceSystem(const FileInPlaceSystem &system);

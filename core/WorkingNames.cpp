@@ -1,17 +1,13 @@
 #include "core/WorkingNames.h"
 
-#include "platform/FileDescriptor.h"
+#include "core/WorkingFile.h"
 #include "platform/FolderNames.h"
-#include "platform/WorkingFileLock.h"
 
-#include <QByteArrayList>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,33 +61,48 @@ QByteArray WorkingName(const QByteArray &name, int folder, const QByteArray &suf
     return WorkingPrefix(name, folder, 6 + suffix.size() + reserve) + RandomLetters(6) + suffix;
 }
 
-QByteArray CodedWorkingName(const QByteArray &name, int folder, const QByteArray &suffix)
+CodedWorkingNames::CodedWorkingNames(const QByteArray &name, int folder, const QByteArray &suffix)
+    : m_prefix(WorkingPrefix(name, folder, 6 + suffix.size())), m_suffix(suffix)
 {
-    const QByteArray front = WorkingPrefix(name, folder, 6 + suffix.size()) + RandomLetters(3);
-    return front + Code(front) + suffix;
+    // Two letters of the prefix's own, and the slot's: no two slots alike.
+    const QByteArray own = Code(m_prefix).left(2);
+    for (int slot = 0; slot < kSlots; ++slot)
+        m_slots[slot] = Coded(own + kLetters[slot]);
 }
 
-bool IsCodedWorkingName(const QByteArray &entry, const QByteArray &name, int folder, const QByteArray &suffix)
+QByteArray CodedWorkingNames::Coded(const QByteArray &three) const
 {
-    const QByteArray prefix = WorkingPrefix(name, folder, 6 + suffix.size());
-    if (entry.size() != prefix.size() + 6 + suffix.size() || !entry.startsWith(prefix) || !entry.endsWith(suffix))
+    return m_prefix + three + Code(m_prefix + three) + m_suffix;
+}
+
+QByteArray CodedWorkingNames::Candidate(int attempt) const
+{
+    return attempt < kSlots ? m_slots[attempt] : Coded(RandomLetters(3));
+}
+
+bool CodedWorkingNames::Holds(const QByteArray &entry) const
+{
+    if (entry.size() != m_prefix.size() + 6 + m_suffix.size() || !entry.startsWith(m_prefix)
+        || !entry.endsWith(m_suffix))
         return false;
-    const QByteArray six = entry.mid(prefix.size(), 6);
-    return std::all_of(six.begin(), six.end(), IsLetterOrDigit) && six.right(3) == Code(prefix + six.left(3));
+    const QByteArray six = entry.mid(m_prefix.size(), 6);
+    return std::all_of(six.begin(), six.end(), IsLetterOrDigit) && six.right(3) == Code(m_prefix + six.left(3));
 }
 
-void RemoveLeftWorkingFiles(int folder, const QByteArray &name, const QByteArray &suffix)
+void RemoveLeftWorkingFiles(int folder, const CodedWorkingNames &names)
 {
-    const QByteArrayList names = PlainFileNames(
-        folder, [&](const QByteArray &entry) { return IsCodedWorkingName(entry, name, folder, suffix); });
-    for (const QByteArray &left : std::as_const(names)) {
-        // Without waiting: the name may have been given to a FIFO since it was listed.
-        const FileDescriptor fd(::openat(folder, left.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
-        struct stat info {
-        };
-        // Locked before it is looked at, and removed only while it still has its name.
-        if (fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-            && LockWorkingFile(fd.get(), false) == WorkingLock::Taken && IsNamed(fd.get(), folder, left))
-            ::unlinkat(folder, left.constData(), 0);
+    bool taken = false, locks = true;
+    for (const QByteArray &slot : names.Slots()) {
+        const Leftover left = RemoveLeftWorkingFile(folder, slot);
+        taken = taken || left == Leftover::Kept;
+        locks = locks && left != Leftover::KeptWithoutLocks;
     }
+    if (!taken || !locks)
+        return;
+    const auto &own = names.Slots();
+    const QByteArrayList others = PlainFileNames(folder, [&](const QByteArray &entry) {
+        return names.Holds(entry) && std::find(own.begin(), own.end(), entry) == own.end();
+    });
+    for (const QByteArray &other : others)
+        RemoveLeftWorkingFile(folder, other);
 }

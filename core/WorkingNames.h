@@ -2,6 +2,9 @@
 // The names of working files: a file filled beside the file it is to replace and renamed over
 // it once whole. ".<name>." in front, six letters and digits, then what the writer adds.
 #include <QByteArray>
+#include <QByteArrayList>
+
+#include <array>
 
 #include <sys/types.h>
 
@@ -16,18 +19,38 @@ QByteArray WorkingPrefix(const QByteArray &name, int folder, qsizetype after);
 // bytes more may follow it.
 QByteArray WorkingName(const QByteArray &name, int folder, const QByteArray &suffix, qsizetype reserve = 0);
 
-// A working name that tells itself for one of a file written in place (core/FileInPlace.h):
-// of its six letters and digits the first three are random and the last three a code of the
-// prefix and those three. Other programs name their temporary files ".<name>.XXXXXX" too
-// (rsync among them); one such name in 238,328 carries the code by chance.
-QByteArray CodedWorkingName(const QByteArray &name, int folder, const QByteArray &suffix);
-// entry is a coded working name of a file name, with suffix, in the folder open at folder.
-bool IsCodedWorkingName(const QByteArray &entry, const QByteArray &name, int folder, const QByteArray &suffix);
+// The working names that tell themselves for those of a file written in place
+// (core/FileInPlace.h): the prefix, six letters and digits of which the last three are a code
+// of the prefix and the first three, and the suffix. Other programs name their temporary
+// files ".<name>.XXXXXX" too (rsync among them); one such name in 238,328 carries the code by
+// chance. The first three come from the prefix and a slot's number, one of kSlots fixed names
+// per file name, which writers take in order and the next writer looks up by name, so that
+// no writer lists the folder; where every slot is taken (writers at work, files of others
+// under those names), at random. The prefix is built once.
+class CodedWorkingNames
+{
+public:
+    static constexpr int kSlots = 16;
 
-// Removes what writers in place of name that were killed left in the folder open at folder:
-// each plain file of this user under a coded working name of name with suffix that no
-// running writer holds locked (platform/WorkingFileLock.h). Each is opened without waiting
-// and locked before it is looked at, and removed only while it still has that name. Nothing
-// is removed where the file system has no locks: a leftover there cannot be told from the
-// file of a writer still at work.
-void RemoveLeftWorkingFiles(int folder, const QByteArray &name, const QByteArray &suffix);
+    CodedWorkingNames() = default;
+    CodedWorkingNames(const QByteArray &name, int folder, const QByteArray &suffix);
+
+    // The name to try at the attempt'th try (from 0): each slot's, then names at random.
+    QByteArray Candidate(int attempt) const;
+    const std::array<QByteArray, kSlots> &Slots() const { return m_slots; }
+    // entry is one of them, a slot's or another.
+    bool Holds(const QByteArray &entry) const;
+
+private:
+    QByteArray Coded(const QByteArray &three) const;
+
+    QByteArray m_prefix;
+    QByteArray m_suffix;
+    std::array<QByteArray, kSlots> m_slots;
+};
+
+// Removes what writers in place that were killed left in the folder open at folder under the
+// names' slots (RemoveLeftWorkingFile of core/WorkingFile.h: each plain file of this user no
+// running writer holds locked). Where a slot stays taken while the file system has locks, a
+// writer may have taken a name at random: the folder is then listed for those too.
+void RemoveLeftWorkingFiles(int folder, const CodedWorkingNames &names);

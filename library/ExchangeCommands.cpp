@@ -173,7 +173,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
         const bool mayPlace = !append || held->Unchanged();
         WalModeLeft left = mayPlace ? held->LeaveWalMode() : WalModeLeft();
         ReachExportTurn(ExportTurn::BeforeRename);
-        const bool placed = mayPlace && working->PutInPlaceOf(target, held->Permissions(), !append || held->Named());
+        const bool placed = mayPlace && working->PutInPlaceOf(target, held->Mode(), !append || held->Named());
         if (placed) {
             left.Keep();
             // The new file's lock goes before the turn of this machine's next export.

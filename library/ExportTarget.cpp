@@ -121,29 +121,6 @@ bool ReadOnly(const struct stat &file, int folder, const QByteArray &name)
            || (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
 }
 
-QFileDevice::Permissions PermissionsOf(mode_t mode)
-{
-    const struct {
-        mode_t bit;
-        QFileDevice::Permissions permissions;
-    } bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
-        {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup},
-        {S_IXGRP, QFileDevice::ExeGroup},
-        {S_IROTH, QFileDevice::ReadOther},
-        {S_IWOTH, QFileDevice::WriteOther},
-        {S_IXOTH, QFileDevice::ExeOther},
-    };
-    QFileDevice::Permissions permissions;
-    for (const auto &b : bits)
-        if ((mode & b.bit) != 0)
-            permissions |= b.permissions;
-    return permissions;
-}
-
 } // namespace
 
 ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, ExportWaitTime &waited)
@@ -160,7 +137,7 @@ ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, Expo
         const bool plain = m_fd.get() >= 0 && ::fstat(m_fd.get(), &opened) == 0 && S_ISREG(opened.st_mode);
         bool locked = false;
         if (plain && locks && writable) {
-            const WorkingLock lock = LockWorkingFile(m_fd.get(), true);
+            const WorkingLock lock = LockWorkingFileExclusively(m_fd.get());
             // Another export, or a SQLite program changing the file.
             if (lock == WorkingLock::HeldByAnother
                 || (lock == WorkingLock::Taken && !TakeSqliteReservedLock(m_fd.get()))) {
@@ -272,9 +249,9 @@ Database ExportTarget::ReadExchangeFile(const QString &path) const
     }
 }
 
-QFileDevice::Permissions ExportTarget::Permissions() const
+mode_t ExportTarget::Mode() const
 {
-    return PermissionsOf(ModeInPlace(m_seen ? &*m_seen : nullptr));
+    return ModeInPlace(m_seen ? &*m_seen : nullptr);
 }
 
 bool ExportTarget::Unchanged() const

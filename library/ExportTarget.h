@@ -88,7 +88,6 @@
 #include "library/ExchangeWait.h"
 #include "platform/FileDescriptor.h"
 
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
 
@@ -142,9 +141,9 @@ public:
     // be read (its reason, after 'Could not write'), and as CannotWriteExport with
     // OtherNamesReason (OtherNames.h) where it has other names (hard links).
     Database ReadExchangeFile(const QString &path) const;
-    // The permissions of the file held, or where there was none those the user's umask
-    // gives a new file (core/FileInPlace.h, as a report file or a printed PDF gets).
-    QFileDevice::Permissions Permissions() const;
+    // The mode of the file held, or where there was none the one the user's umask gives a
+    // new file (core/FileInPlace.h, as a report file or a printed PDF gets).
+    mode_t Mode() const;
     // The name names the file held, unchanged since (device, inode, size, count of names,
     // times), or, where none had it, still none.
     bool Unchanged() const;

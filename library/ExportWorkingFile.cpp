@@ -1,6 +1,7 @@
 #include "library/ExportWorkingFile.h"
 
 #include "core/FileInPlace.h"
+#include "core/WorkingFile.h"
 #include "core/WorkingNames.h"
 #include "library/ExchangeFile.h"
 #include "platform/AppError.h"
@@ -29,22 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-WorkingFileFeatures g_features;
-std::function<void()> g_stepHook;
-
-// Runs one step on the disk between two calls of the step hook, keeping its errno.
-template <typename Step> auto OnDisk(Step step)
-{
-    if (g_stepHook)
-        g_stepHook();
-    const auto result = step();
-    const int error = errno;
-    if (g_stepHook)
-        g_stepHook();
-    errno = error;
-    return result;
-}
 
 // The code a working file of that name carries in its header: the first four bytes of
 // the name's SHA-256, never 0 (the user version of a file that sets none).
@@ -128,30 +113,14 @@ bool WriteWhole(int fd, const QByteArray &image)
         done += wrote;
     }
     return OnDisk([&] { return ::ftruncate(fd, off_t(image.size())); }) == 0
-           && OnDisk([&] { return ::fsync(fd); }) == 0;
-}
-
-// Locks the file open at fd, which this export has just made, for this export. Taken;
-// HeldByAnother where a remover holds it (shared, for as long as it takes to look at it);
-// NoLocks where the file system has none: every request fails with another error than held
-// by another, or it is refused as held both exclusive and shared, as some shares answer
-// every request. No other export locks a file just made exclusively, and a remover's shared
-// lock leaves a shared one free, so that refusal comes from the file system.
-WorkingLock Lock(int fd)
-{
-    return OnDisk([&] {
-        const WorkingLock lock = LockWorkingFile(fd, true);
-        if (lock != WorkingLock::HeldByAnother)
-            return lock;
-        return LockWorkingFile(fd, false) == WorkingLock::Taken ? WorkingLock::HeldByAnother : WorkingLock::NoLocks;
-    });
+           && OnDisk([&] { return SyncWorkingFile(fd); }) == 0;
 }
 
 // The system follows names through the folder's descriptor (/proc is mounted): asked of the
 // folder itself, which stays whatever becomes of a name in it.
 bool FollowsThroughFolder(int folder)
 {
-    return IsNamed(folder, AT_FDCWD, QFile::encodeName(PathThroughFolder(folder, ".")));
+    return StillUnderName(folder, AT_FDCWD, QFile::encodeName(PathThroughFolder(folder, ".")));
 }
 
 bool Remove(int folder, const QByteArray &name)
@@ -162,7 +131,7 @@ bool Remove(int folder, const QByteArray &name)
 // Renames from to to in the folder, failing with EEXIST when to is taken.
 int RenameWithoutReplacing(int folder, const QByteArray &from, const QByteArray &to)
 {
-    if (g_features.NoReplaceRename) {
+    if (WorkingFileFeaturesInUse().NoReplaceRename) {
         const int renamed =
             OnDisk([&] { return ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE); });
         if (renamed == 0 || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
@@ -235,7 +204,7 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
         CannotWriteExport(target.filePath(), errno == ENAMETOOLONG ? FolderPathTooLong()
                                              : errno == ENOENT     ? FolderGoneText(target.absolutePath())
                                                                    : LastError());
-    bool nameless = g_features.NamelessFiles;
+    bool nameless = true;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name =
             WorkingName(QFile::encodeName(target.fileName()), m_folder.get(), QByteArray(), kAfterWorkingName);
@@ -249,7 +218,7 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
         if (made == Made::Yes) {
             m_name = name;
             m_path = target.absolutePath() + QLatin1Char('/') + QFile::decodeName(name);
-            m_databasePath = g_features.NamesThroughFolder && FollowsThroughFolder(m_folder.get())
+            m_databasePath = WorkingFileFeaturesInUse().NamesThroughFolder && FollowsThroughFolder(m_folder.get())
                                  ? PathThroughFolder(m_folder.get(), name)
                                  : m_path;
             if (!SqliteTakesPath(m_databasePath))
@@ -264,19 +233,16 @@ ExportWorkingFile::ExportWorkingFile(const QFileInfo &target)
 // can reach it before, so its lock fails only where the file system has none.
 ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target, const QByteArray &name)
 {
-    m_fd.reset(OnDisk([&] { return ::openat(m_folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); }));
+    m_fd = MakeNamelessWorkingFile(m_folder.get());
     if (m_fd.get() < 0)
         return Made::NotThisWay;
-    const WorkingLock lock = Lock(m_fd.get());
+    const WorkingLock lock = LockNewWorkingFile(m_fd.get());
     if (lock == WorkingLock::HeldByAnother)
         return GiveUp();
     m_locked = lock == WorkingLock::Taken;
     if (!WriteWhole(m_fd.get(), EmptyWorkingFile(name)))
         Fail(target, QByteArray(), LastError());
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
-    if (OnDisk(
-            [&] { return ::linkat(AT_FDCWD, self.constData(), m_folder.get(), name.constData(), AT_SYMLINK_FOLLOW); })
-        == 0)
+    if (LinkInWorkingFile(m_fd.get(), m_folder.get(), name) == 0)
         return Made::Yes;
     const bool taken = errno == EEXIST;
     GiveUp();
@@ -292,23 +258,20 @@ ExportWorkingFile::Made ExportWorkingFile::MakeNameless(const QFileInfo &target,
 // other programs name their temporary files so too (".name.XXXXXX"), while the ".new"
 // name is this program's, and a file of the user's there would have to hold exactly a
 // beginning of the empty working file of its name. Under its first name the file looks
-// like a leftover from the start: another export may lock and remove it before its maker
-// locks it, so the maker goes on only with a lock of the file that still has that name.
+// like a leftover from the start (core/WorkingFile.h: another export may lock and remove
+// it before its maker locks it).
 ExportWorkingFile::Made ExportWorkingFile::MakeNamed(const QFileInfo &target, const QByteArray &name)
 {
     const QByteArray filling = name + kFilling;
-    m_fd.reset(OnDisk([&] {
-        return ::openat(m_folder.get(), filling.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-    }));
-    if (m_fd.get() < 0 && errno == EEXIST)
+    NamedWorkingFile made = MakeNamedWorkingFile(m_folder.get(), filling);
+    if (made.Result == NamedWorkingFile::NameTaken)
         return Made::TryAnotherName;
-    if (m_fd.get() < 0)
+    if (made.Result == NamedWorkingFile::Failed) {
+        errno = made.Error;
         Fail(target, QByteArray(), LastError());
-    // Locked by another export, it is that export's to remove.
-    const WorkingLock lock = Lock(m_fd.get());
-    if (lock == WorkingLock::HeldByAnother || !IsNamed(m_fd.get(), m_folder.get(), filling))
-        return GiveUp();
-    m_locked = lock == WorkingLock::Taken;
+    }
+    m_fd = std::move(made.File);
+    m_locked = made.Lock == WorkingLock::Taken;
     if (!WriteWhole(m_fd.get(), EmptyWorkingFile(name)))
         Fail(target, filling, LastError());
     if (RenameWithoutReplacing(m_folder.get(), filling, name) == 0)
@@ -352,11 +315,9 @@ Database ExportWorkingFile::OpenDatabase() const
     return m_locked ? Database::openExisting(m_databasePath) : Database::openWithoutLocks(m_databasePath);
 }
 
-bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions, bool replace)
+bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, mode_t mode, bool replace)
 {
-    QFile file;
-    if (file.open(m_fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        file.setPermissions(permissions); // a convenience: failure is no error
+    GiveModeBeforeRename(m_fd.get(), mode);
     const QByteArray name = QFile::encodeName(target.fileName());
     const int renamed = replace ? ::renameat(m_folder.get(), m_name.constData(), m_folder.get(), name.constData())
                                 : RenameWithoutReplacing(m_folder.get(), m_name, name);
@@ -365,17 +326,8 @@ bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, QFileDevice::Permi
     if (renamed != 0)
         CannotWriteExport(target.filePath(), Reason(target, LastError()));
     m_name.clear();
+    GiveModeAfterRename(m_fd.get(), mode);
     return true;
-}
-
-void SetWorkingFileFeatures(const WorkingFileFeatures &features)
-{
-    g_features = features;
-}
-
-void SetWorkingFileStepHook(std::function<void()> hook)
-{
-    g_stepHook = std::move(hook);
 }
 
 void RemoveStaleWorkingFiles(const QFileInfo &target)
@@ -395,23 +347,11 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
         const QRegularExpressionMatch match = working.match(QLatin1String(name.mid(prefix.size())));
         if (!match.hasMatch())
             continue;
-        const bool filling = match.capturedLength(1) > 0;
-        // Without waiting: the name may have been given to a FIFO since it was listed.
-        const int fd =
-            OnDisk([&] { return ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW); });
-        if (fd < 0)
-            continue;
-        struct stat info {
-        };
-        // Locked before it is looked at, and removed only while it still has its name.
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
-            && OnDisk([&] { return LockWorkingFile(fd, false); }) == WorkingLock::Taken
-            && (filling ? IsBeginningOfWorkingFile(fd, name.chopped(kFilling.size())) : IsWorkingFile(fd, name))
-            && IsNamed(fd, folder, name)) {
-            if (!filling)
-                Remove(folder, name + "-journal");
-            Remove(folder, name);
-        }
-        ::close(fd);
+        if (match.capturedLength(1) > 0)
+            RemoveLeftWorkingFile(folder, name,
+                                  [&](int fd) { return IsBeginningOfWorkingFile(fd, name.chopped(kFilling.size())); });
+        else
+            RemoveLeftWorkingFile(
+                folder, name, [&](int fd) { return IsWorkingFile(fd, name); }, {QByteArrayLiteral("-journal")});
     }
 }

@@ -17,9 +17,9 @@
 //
 // Where the file system can make a file without a name, the file is made so, locked,
 // filled and then named. Elsewhere (network shares among them) it is made under a name of
-// its own, the working name followed by ".new", locked at once (its maker gives it up and
-// takes another name when it finds it locked, or no longer under that name: another
-// export is removing it), filled and synced, and renamed to the working name without
+// its own, the working name followed by ".new", locked at once (its maker gives it up,
+// removing it while it still has that name, and takes another name when it finds it locked,
+// or no longer under that name: another export is removing it), filled and synced, and renamed to the working name without
 // replacing a file. What a kill leaves under the ".new" name is empty or a beginning of
 // the empty working file of its working name: nothing of the user's, so the next export
 // removes it.
@@ -32,15 +32,14 @@
 // SQLite is given the working file's path, and a target whose path passes 496 bytes (the
 // working file's journal's would pass 512) is refused as one whose folder's path is too
 // long.
+#include "core/WorkingFile.h"
 #include "platform/Database.h"
 #include "platform/FileDescriptor.h"
-#include "platform/WorkingFileLock.h"
 
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
 
-#include <functional>
+#include <sys/types.h>
 
 // What the user is told when an export cannot write target (CannotWriteText of
 // core/FileInPlace.h), raised as AppError (ExportFailed).
@@ -74,12 +73,13 @@ public:
     // The file as a database. Where the file system has no locks, without SQLite's locks
     // either, which would fail there as the working file's did: the file is this export's.
     Database OpenDatabase() const;
-    // Gives the file the permissions and renames it to target's name, in the same folder,
+    // Gives the file the mode (core/WorkingFile.h: its owner's read and write kept until the
+    // rename) and renames it to target's name, in the same folder,
     // in place of whatever has that name, or unless replace is false only where none has
     // (false when one has). Raises as CannotWriteExport when the rename fails (as the
     // constructor, where the folder was removed). Once renamed it is no working file any
     // more.
-    bool PutInPlaceOf(const QFileInfo &target, QFileDevice::Permissions permissions, bool replace = true);
+    bool PutInPlaceOf(const QFileInfo &target, mode_t mode, bool replace = true);
 
 private:
     enum class Made { Yes, TryAnotherName, NotThisWay };
@@ -106,26 +106,10 @@ private:
 // each file under a working name followed by ".new", of this user and locked by no
 // running export, that holds nothing but a beginning of the empty working file of that
 // working name. A file is opened without waiting (a FIFO under such a name holds nothing
-// up) and locked before it is looked at. Every other file stays, however it is named: a
+// up) and locked before it is looked at (RemoveLeftWorkingFile of core/WorkingFile.h). The
+// folder is listed, its names' prefix built once. Every other file stays, however it is named: a
 // link, a FIFO, a file of another user, a file of the same name pattern without its code
 // (a user's copy of an exchange file), a journal without its working file. Where the file
 // system has no locks nothing is removed: a working file there cannot be told from that
 // of an export still running.
 void RemoveStaleWorkingFiles(const QFileInfo &target);
-
-// What the folder's file system, and the system, are taken to offer beyond plain files: by
-// default all of it, and each export finds out what they really have. Tests take features
-// away to follow the ways taken where they lack them.
-struct WorkingFileFeatures {
-    bool NamelessFiles = true;   // files made without a name, named once whole
-    bool NoReplaceRename = true; // a rename that fails where the new name is taken
-    // Names through a descriptor of the folder ("/proc/self/fd/N/name"), which the system
-    // follows only with /proc mounted; without, SQLite is given the working file's path.
-    bool NamesThroughFolder = true;
-};
-void SetWorkingFileFeatures(const WorkingFileFeatures &features);
-
-// Called before and after each step the working files take on the disk (made, opened,
-// locked, written, synced, named, removed), for tests that stop an export there; none by
-// default.
-void SetWorkingFileStepHook(std::function<void()> hook);

@@ -26,7 +26,7 @@ QByteArrayList PlainFileNames(int folder, const std::function<bool(const QByteAr
     return names;
 }
 
-bool IsNamed(int fd, int folder, const QByteArray &name)
+bool StillUnderName(int fd, int folder, const QByteArray &name)
 {
     struct stat opened {
     }, named{};

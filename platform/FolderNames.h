@@ -11,6 +11,6 @@
 // None where the folder cannot be read.
 QByteArrayList PlainFileNames(int folder, const std::function<bool(const QByteArray &name)> &take);
 
-// The file open at fd is the one named name in the folder open at folder (a link there is
-// not followed).
-bool IsNamed(int fd, int folder, const QByteArray &name);
+// The file open at fd is (still) the one under name in the folder open at folder (a link
+// there is not followed).
+bool StillUnderName(int fd, int folder, const QByteArray &name);

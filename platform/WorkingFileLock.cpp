@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+namespace {
+
 WorkingLock LockWorkingFile(int fd, bool exclusive)
 {
     struct flock lock {
@@ -15,4 +17,16 @@ WorkingLock LockWorkingFile(int fd, bool exclusive)
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return WorkingLock::Taken;
     return errno == EAGAIN || errno == EACCES ? WorkingLock::HeldByAnother : WorkingLock::NoLocks;
+}
+
+} // namespace
+
+WorkingLock LockWorkingFileExclusively(int fd)
+{
+    return LockWorkingFile(fd, true);
+}
+
+WorkingLock LockWorkingFileShared(int fd)
+{
+    return LockWorkingFile(fd, false);
 }

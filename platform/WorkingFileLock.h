@@ -14,4 +14,7 @@
 inline constexpr long long kWorkingLockByte = 0x40000200;
 
 enum class WorkingLock { Taken, HeldByAnother, NoLocks };
-WorkingLock LockWorkingFile(int fd, bool exclusive);
+// The writer's lock: fd must be open for writing.
+WorkingLock LockWorkingFileExclusively(int fd);
+// A remover's lock, which another remover's leaves free: fd must be open for reading.
+WorkingLock LockWorkingFileShared(int fd);

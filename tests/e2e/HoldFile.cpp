@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const int fd = ::open(argv[1], O_RDWR | O_CLOEXEC);
-    if (fd < 0 || LockWorkingFile(fd, true) != WorkingLock::Taken) {
+    if (fd < 0 || LockWorkingFileExclusively(fd) != WorkingLock::Taken) {
         std::perror(argv[1]);
         return 1;
     }

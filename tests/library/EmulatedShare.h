@@ -6,7 +6,9 @@
 // plain run. So too a folder of a file system without locks, where every lock request
 // fails: the cases named "OnAFileSystemWithoutLocks..." run only with it emulated, on a
 // folder of its own (the main database stays where locks work); and a folder of a share
-// whose server refuses every lock ("OnAShareRefusingEveryLock..."), likewise. Exports at
+// whose server refuses every lock ("OnAShareRefusingEveryLock..."), likewise; and a folder
+// whose listings give no entry's type ("OnAFileSystemListingNoTypes...", their temporary
+// folder). Exports at
 // once, which take long, run in runs of their own: "AtOnceOnANetworkShare..." and
 // "AtOnceOnAFileSystemWithoutLocks...".
 #include "TestFiles.h"
@@ -19,12 +21,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 // "nfs" or "smb" in a run on an emulated share, "nolocks" in one on a file system without
-// locks, else empty.
+// locks, "untyped" in one whose listings give no types, else empty.
 inline QByteArray EmulatedShareClient()
 {
     const QByteArray setting = qgetenv("MW_SHARE_CLIENT");
@@ -159,4 +162,32 @@ inline void ExpectNoLocks(bool share = false)
         if (EmulatedShareClient() != "nolocks")                                                                        \
             GTEST_SKIP() << "runs on an emulated file system without locks (NetworkShareTest)";                        \
         ASSERT_NO_FATAL_FAILURE(ExpectNoLocks());                                                                      \
+    } while (false)
+
+// The temporary folder is the emulated one, and its listings give no entry's type.
+inline void ExpectUntypedListing()
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    ASSERT_EQ(qgetenv("MW_SHARE_CLIENT"), "untyped:" + folder) << "the temporary folder is not the emulated one";
+    WriteFile(QFile::decodeName(folder + "/listing-probe"), "x");
+    DIR *listing = ::opendir(folder.constData());
+    ASSERT_NE(listing, nullptr);
+    int typed = 0, probes = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        typed += entry->d_type != DT_UNKNOWN ? 1 : 0;
+        probes += qstrcmp(entry->d_name, "listing-probe") == 0 ? 1 : 0;
+    }
+    ::closedir(listing);
+    ::unlink((folder + "/listing-probe").constData());
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(typed, 0) << "entries listed with their types";
+}
+
+// At the start of a case that runs where listings of the temporary folder give no entry's
+// type: skips it elsewhere.
+#define ON_A_FILE_SYSTEM_LISTING_NO_TYPES()                                                                            \
+    do {                                                                                                               \
+        if (EmulatedShareClient() != "untyped")                                                                        \
+            GTEST_SKIP() << "runs where listings give no types (NetworkShareTest)";                                    \
+        ASSERT_NO_FATAL_FAILURE(ExpectUntypedListing());                                                               \
     } while (false)

@@ -79,7 +79,7 @@ protected:
     int HoldAsAnotherExport() const
     {
         const int fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0 && LockWorkingFile(fd, true) != WorkingLock::Taken) {
+        if (fd >= 0 && LockWorkingFileExclusively(fd) != WorkingLock::Taken) {
             ::close(fd);
             return -1;
         }

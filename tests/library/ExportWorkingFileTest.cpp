@@ -46,7 +46,7 @@ protected:
         std::vector<int> held;
         for (const QString &name : WorkingNamed()) {
             const int fd = ::open(QFile::encodeName(Path(name)).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0 && LockWorkingFile(fd, false) == WorkingLock::Taken)
+            if (fd >= 0 && LockWorkingFileShared(fd) == WorkingLock::Taken)
                 held.push_back(fd);
             else if (fd >= 0)
                 ::close(fd);
@@ -87,7 +87,7 @@ protected:
     static bool LockedByAnother(const QString &path)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        const bool locked = fd >= 0 && LockWorkingFile(fd, false) == WorkingLock::HeldByAnother;
+        const bool locked = fd >= 0 && LockWorkingFileShared(fd) == WorkingLock::HeldByAnother;
         if (fd >= 0)
             ::close(fd);
         return locked;
@@ -226,7 +226,7 @@ TEST_F(ExportWorkingFileTest, AKilledExportsFileUnderItsFirstNameGoesAndNoOtherF
         WriteFile(path, whole.left(size));
         // Locked by the export making it: it stays.
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        ASSERT_EQ(LockWorkingFile(fd, true), WorkingLock::Taken);
+        ASSERT_EQ(LockWorkingFileExclusively(fd), WorkingLock::Taken);
         RemoveStaleWorkingFiles(target);
         EXPECT_TRUE(QFileInfo::exists(path));
         ::close(fd);

@@ -1,12 +1,14 @@
 // A printed PDF or a report written in place (core/FileInPlace.h) in a folder of a network
 // share, emulated (NetworkShareTest runs these cases again there), where no file is made
-// without a name, and on a file system without locks: what a writer killed part-way leaves,
-// and what the next writer of that name does with it.
+// without a name, on a file system without locks, and on a share whose server refuses every
+// lock: what a writer killed part-way leaves, and what the next writer of that name does
+// with it.
 #include "EmulatedShare.h"
 #include "KilledWriter.h"
 #include "TestFiles.h"
 
 #include "core/FileInPlace.h"
+#include "core/WorkingFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -29,9 +31,9 @@ QStringList KilledWriting(const QString &sheet)
     return Entries(QFileInfo(sheet).absolutePath());
 }
 
-void WriteWhole(const QString &sheet)
+void WriteWhole(const QString &sheet, const QByteArray &suffix = ".pdf")
 {
-    FileInPlace next(sheet, ".pdf");
+    FileInPlace next(sheet, suffix);
     ASSERT_GE(next.Descriptor(), 0) << next.Reason().toStdString();
     ASSERT_EQ(::write(next.Descriptor(), "the next sheet", 14), 14);
     ASSERT_TRUE(next.PutInPlace()) << next.Reason().toStdString();
@@ -65,14 +67,51 @@ TEST(FileInPlaceOnSharesTest, OnAFileSystemWithoutLocksAKilledWritersFileStaysAn
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString sheet = folder + QStringLiteral("/sheet.pdf");
     WriteFile(sheet, "earlier sheet");
-    SetFileInPlaceSystem({false, {}}); // as where no file is made without a name
+    SetWorkingFileFeatures({.NamelessFiles = false}); // as where no file is made without a name
     QStringList left;
     ASSERT_NO_FATAL_FAILURE(left = KilledWriting(sheet));
     ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
     ASSERT_NO_FATAL_FAILURE(WriteWhole(sheet));
-    SetFileInPlaceSystem({});
+    SetWorkingFileFeatures({});
     EXPECT_EQ(Entries(folder), left);
     EXPECT_EQ(FileBytes(sheet), QByteArray("the next sheet"));
+}
+
+// Where the server refuses every lock as if another process held it, a writer finds the lock
+// of the file it has just made refused both ways: it goes on as where there are no locks. A
+// sheet and a report are written whole, write after write, and leave nothing beside them; a
+// killed writer's file cannot be told from that of a writer at work there, so it stays, and
+// the write goes on beside it.
+TEST(FileInPlaceOnSharesTest, OnAShareRefusingEveryLockSheetsAndReportsAreWrittenAndLeaveNothing)
+{
+    ON_A_SHARE_REFUSING_EVERY_LOCK();
+    const QString folder = EmulatedFolder() + QStringLiteral("/written");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char *name;
+        QByteArray suffix;
+    } files[] = {{"sheet.pdf", ".pdf"}, {"report.txt", ""}};
+    QStringList written;
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder + QLatin1Char('/') + QLatin1String(file.name);
+        written << QLatin1String(file.name);
+        written.sort();
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_NO_FATAL_FAILURE(WriteWhole(path, file.suffix));
+            EXPECT_EQ(FileBytes(path), QByteArray("the next sheet"));
+            const QStringList entries = Entries(folder);
+            EXPECT_EQ(entries, written) << entries.size() << " entries in the folder";
+        }
+    }
+    const QString sheet = folder + QStringLiteral("/sheet.pdf");
+    QStringList left;
+    ASSERT_NO_FATAL_FAILURE(left = KilledWriting(sheet));
+    ASSERT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(WriteWhole(sheet));
+    EXPECT_EQ(Entries(folder), left);
 }
 
 } // namespace

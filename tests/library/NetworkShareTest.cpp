@@ -6,7 +6,8 @@
 // what a killed one left. Its "OnAFileSystemWithoutLocks" cases run again likewise where
 // every lock request fails, with each error such a file system gives, and its
 // "OnAShareRefusingEveryLock" cases through each client whose server refuses every lock
-// as if another process held it. Exports at once run so in runs of their own
+// as if another process held it; its "OnAFileSystemListingNoTypes" cases where listings of
+// the folder give no entry's type. Exports at once run so in runs of their own
 // ("AtOnceOn...").
 #include "DeepFolders.h"
 #include "EmulatedShare.h"
@@ -124,6 +125,13 @@ TEST(NetworkShareTest, ExportsGoOnWhereEveryLockFailsWithEOPNOTSUPP)
     RunEmulated("nolocks", "OnAFileSystemWithoutLocks", EOPNOTSUPP);
 }
 
+// Where a listing gives no entry's type, as some file systems list them: what a killed
+// export left is found all the same.
+TEST(NetworkShareTest, ExportsWorkWhereListingsGiveNoTypes)
+{
+    RunEmulated("untyped", "OnAFileSystemListingNoTypes");
+}
+
 // Exports of one file at once (ConcurrentExportTest), each way in a run of its own, as they
 // take long: through each client, and where every lock fails (the error does not change
 // how the exports take turns there).
@@ -217,6 +225,30 @@ protected:
         files.sort();
         return files;
     }
+    // The folder of the target as an export killed at each step of making its working file
+    // left it, copied into the folder named killed; the next export there leaves the target
+    // alone.
+    void NextExportRemovesWhatAKilledOneLeft(const QString &killedIn)
+    {
+        Export("Alt", false, Target());
+        const QStringList killed = KilledWhileMaking(QFileInfo(Target()), Path(killedIn));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_GT(killed.size(), 2);
+        int leftovers = 0, removed = 0;
+        for (const QString &at : killed) {
+            SCOPED_TRACE(at.toStdString());
+            QStringList left = Files(at);
+            left.removeAll(QStringLiteral("mine.mwr"));
+            leftovers += int(left.size());
+            Export("Bock", false, at + QStringLiteral("/mine.mwr"));
+            for (const QString &name : left)
+                removed += Files(at).contains(name) ? 0 : 1;
+            EXPECT_EQ(Files(at), QStringList{QStringLiteral("mine.mwr")});
+        }
+        EXPECT_GT(leftovers, 0) << "no kill left a file";
+        EXPECT_EQ(removed, leftovers) << "of the files the killed exports left were removed";
+        EXPECT_EQ(refused, 0) << "exports refused";
+    }
 
     int refused = 0;
 };
@@ -258,23 +290,20 @@ TEST_F(ShareExportTest, OnANetworkShareAnExportReplacesOrAppends)
 TEST_F(ShareExportTest, OnANetworkShareTheNextExportRemovesWhatAKilledOneLeft)
 {
     ON_AN_EMULATED_SHARE();
-    Export("Alt", false, Target());
-    const QStringList killed = KilledWhileMaking(QFileInfo(Target()), Path(QStringLiteral("killed")));
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_GT(killed.size(), 2);
-    int leftovers = 0, removed = 0;
-    for (const QString &at : killed) {
-        SCOPED_TRACE(at.toStdString());
-        QStringList left = Files(at);
-        left.removeAll(QStringLiteral("mine.mwr"));
-        leftovers += int(left.size());
-        Export("Bock", false, at + QStringLiteral("/mine.mwr"));
-        for (const QString &name : left)
-            removed += Files(at).contains(name) ? 0 : 1;
-        EXPECT_EQ(Files(at), QStringList{QStringLiteral("mine.mwr")});
+    NextExportRemovesWhatAKilledOneLeft(QStringLiteral("killed"));
+}
+
+// So too, on each way the working file is made, where the folder's listing gives no entry's
+// type: the next export looks at such an entry as at a plain file's.
+TEST_F(ShareExportTest, OnAFileSystemListingNoTypesTheNextExportRemovesWhatAKilledOneLeft)
+{
+    ON_A_FILE_SYSTEM_LISTING_NO_TYPES();
+    int made = 0;
+    for (const WorkingFileWay &way : kWorkingFileWays) {
+        SCOPED_TRACE(way.name);
+        SetWorkingFileFeatures(way.features);
+        NextExportRemovesWhatAKilledOneLeft(QStringLiteral("killed %1").arg(++made));
     }
-    EXPECT_EQ(removed, leftovers) << "of the files the killed exports left were removed";
-    EXPECT_EQ(refused, 0) << "exports refused";
 }
 
 // In folders deeper than SQLite's file layer takes paths: targets whose paths have about 600

@@ -544,7 +544,7 @@ TEST_F(RecipeTransferTest, ExportRemovesTheWorkingFilesAKilledExportLeft)
     const QString running = working(path);
     const int held = ::open(QFile::encodeName(Path(running)).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
-    ASSERT_EQ(LockWorkingFile(held, true), WorkingLock::Taken);
+    ASSERT_EQ(LockWorkingFileExclusively(held), WorkingLock::Taken);
     const QString otherTarget = working(Path(QStringLiteral("other.mwr")));
     const QStringList kept = {".mine.mwr.notes", ".mine.mwr.AbC12",          "mine.mwr.AbC123",
                               ".mine.mwrAbC123", ".mine.mwr.Zz9Zz9-journal", ".mine.mwr.Old123"};

@@ -5,6 +5,7 @@
 #include "UmaskFor.h"
 
 #include "core/FileInPlace.h"
+#include "core/WorkingFile.h"
 #include "printing/ReportFile.h"
 
 #include <QDir>
@@ -169,13 +170,13 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
         format.Append = c.append;
         SaveReportFormat(rtText, format);
         WriteFile(earlier, "earlier");
-        SetFileInPlaceSystem({true, c.sync});
+        SetWorkingFileFeatures({.Sync = c.sync});
         {
             ScriptedMessages msgs;
             msgs.expect(QStringLiteral("%1 \"%2\":\r\n%3").arg(c.what, c.path, c.reason), vbOK, "Error");
             EXPECT_FALSE(WriteReportFile(db, c.path, rtText, {"Pale Ale"}, ReportUnits()));
         }
-        SetFileInPlaceSystem({});
+        SetWorkingFileFeatures({});
         EXPECT_EQ(FileBytes(earlier), QByteArray("earlier"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.txt"}));

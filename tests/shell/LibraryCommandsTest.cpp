@@ -175,7 +175,7 @@ protected:
     static int HoldAsAnotherExport(const QString &file)
     {
         const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0 && LockWorkingFile(fd, true) != WorkingLock::Taken) {
+        if (fd >= 0 && LockWorkingFileExclusively(fd) != WorkingLock::Taken) {
             ::close(fd);
             return -1;
         }

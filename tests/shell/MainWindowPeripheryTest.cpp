@@ -441,7 +441,7 @@ TEST_F(MainWindowPeripheryTest, AutoSaveWaitsWhileAnExportWaitsForItsFileOrShows
         if (c.held) {
             other = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
             ASSERT_GE(other, 0);
-            ASSERT_EQ(LockWorkingFile(other, true), WorkingLock::Taken);
+            ASSERT_EQ(LockWorkingFileExclusively(other), WorkingLock::Taken);
         }
         int moments = 0;
         SetExportWaitHook([&] {

@@ -1,8 +1,8 @@
 // Preloaded (LD_PRELOAD) into a test program, makes one folder on the local disk behave as
 // a folder on a network share does through the Linux client of its kind, as flock(2) and
 // the clients document it, or as one on a file system without locks.
-// MW_SHARE_CLIENT="nfs:<folder>", "smb:<folder>" or "nolocks:<folder>"; files outside the
-// folder, and every file without the variable, are left alone.
+// MW_SHARE_CLIENT="nfs:<folder>", "smb:<folder>", "nolocks:<folder>" or "untyped:<folder>";
+// files outside the folder, and every file without the variable, are left alone.
 //
 // Both clients: no file made without a name (O_TMPFILE fails with EOPNOTSUPP), and flock()
 // taken as a record lock over the whole file owned by the open file description, so it
@@ -18,8 +18,13 @@
 // MW_SHARE_LOCK_ERROR set (EACCES, EAGAIN), every lock request fails so, and the rest is
 // as through that client.
 //
+// Listings without types (some file systems, some FUSE ones among them, give none): every
+// entry a listing of the folder gives has DT_UNKNOWN for its type; the rest is as on the
+// local disk.
+//
 // Built without the sanitizers: the test program's own interceptors pass each call on to
 // the next definition, this one, which passes it on to the C library.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -33,7 +38,7 @@
 
 namespace {
 
-enum class Client { None, Nfs, Smb, NoLocks };
+enum class Client { None, Nfs, Smb, NoLocks, Untyped };
 
 struct Share {
     Client client = Client::None;
@@ -59,10 +64,13 @@ const Share &TheShare()
             s.client = Client::Smb;
         else if (strncmp(setting, "nolocks:", 8) == 0)
             s.client = Client::NoLocks;
+        else if (strncmp(setting, "untyped:", 8) == 0)
+            s.client = Client::Untyped;
         const char *error = getenv("MW_SHARE_LOCK_ERROR");
         if (error != nullptr)
             s.lockError = atoi(error);
-        s.refusesLocks = s.client == Client::NoLocks || (s.client != Client::None && error != nullptr);
+        s.refusesLocks = s.client == Client::NoLocks
+                         || ((s.client == Client::Nfs || s.client == Client::Smb) && error != nullptr);
         strcpy(s.folder, colon + 1);
         s.length = strlen(s.folder);
         while (s.length > 1 && s.folder[s.length - 1] == '/')
@@ -70,6 +78,11 @@ const Share &TheShare()
         return s;
     }();
     return share;
+}
+
+bool OnAShare()
+{
+    return TheShare().client == Client::Nfs || TheShare().client == Client::Smb;
 }
 
 bool InFolder(const char *path)
@@ -160,7 +173,7 @@ bool BarredHere(int fd, size_t count, bool writing)
 template <typename Next, typename... Dir>
 int Open(Next next, int dirfd, const char *path, int flags, mode_t mode, Dir... dir)
 {
-    if (Nameless(flags) && TheShare().client != Client::NoLocks && InFolderAt(dirfd, path)) {
+    if (Nameless(flags) && OnAShare() && InFolderAt(dirfd, path)) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -201,6 +214,16 @@ bool LockCommand(int command)
     default:
         return false;
     }
+}
+
+// An entry of a listing through next, without its type in the folder where listings give
+// none.
+template <typename Next> auto Listed(Next next, DIR *listing)
+{
+    const auto entry = next(listing);
+    if (entry != nullptr && TheShare().client == Client::Untyped && DescriptorInFolder(dirfd(listing)))
+        entry->d_type = DT_UNKNOWN;
+    return entry;
 }
 
 // fcntl() through next, its one argument passed on as it came (a number or a pointer
@@ -305,7 +328,7 @@ int flock(int fd, int operation)
 {
     if (Refused(fd))
         return -1;
-    if (TheShare().client == Client::NoLocks || !DescriptorInFolder(fd))
+    if (!OnAShare() || !DescriptorInFolder(fd))
         return NEXT(flock)(fd, operation);
     struct flock lock {
     };
@@ -355,5 +378,15 @@ ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset)
 ssize_t pwrite64(int fd, const void *buffer, size_t count, off64_t offset)
 {
     return Transfer(NEXT(pwrite64), Barred(fd, offset, count, true), fd, buffer, count, offset);
+}
+
+struct dirent *readdir(DIR *listing)
+{
+    return Listed(NEXT(readdir), listing);
+}
+
+struct dirent64 *readdir64(DIR *listing)
+{
+    return Listed(NEXT(readdir64), listing);
 }
 }
