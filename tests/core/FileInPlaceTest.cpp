@@ -152,10 +152,12 @@ TEST_P(FileInPlaceTest, AFileThatCannotBePutInPlaceLeavesTheEarlierOne)
     EXPECT_EQ(FileBytes(sheet), QByteArray("earlier sheet"));
     SetFileInPlaceSystem({Nameless(), {}});
 
+    // A folder put under the name while the file is written (one there before is refused
+    // before anything is made: PlaceOfFileTest.cpp).
     const QString folder = File("by a folder");
-    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
     {
         FileInPlace file(folder, ".pdf");
+        ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
         Write(file, "the new sheet");
         EXPECT_FALSE(file.PutInPlace());
         EXPECT_EQ(file.Reason(), QStringLiteral("It is a folder, not a file."));
