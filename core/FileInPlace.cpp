@@ -111,9 +111,10 @@ FilePlace PlaceOfFile(const QString &chosen, FileWriting writing)
         if (const QString reason = UnwritableReason(there, AT_FDCWD, path); !reason.isEmpty())
             return refuse(FileInPlace::Refusal::Unwritable, reason);
     // A file is made in the folder: a working file, or the file appended to where none is yet.
-    const int folderError = writing == FileWriting::InPlace || !exists
-                                ? (::faccessat(AT_FDCWD, place.End.Folder.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno)
-                                : 0;
+    const int folderError =
+        writing == FileWriting::InPlace || !exists
+            ? (::faccessat(AT_FDCWD, place.End.Folder.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno)
+            : 0;
     if (folderError == EACCES || folderError == EROFS)
         return refuse(FileInPlace::Refusal::CannotMake, SystemErrorText(folderError));
     return place;

@@ -226,7 +226,13 @@ TEST_F(PdfFileTest, TheDialogsOwnChecksLookAtTheFileTheSheetIsWrittenTo)
         QString printed; // none where the dialog stayed open
         QString refused; // by the program, before the toolkit looks
     } cases[] = {
-        {"a folder", sheets, {}, QMessageBox::Ok, {}, {}, Refused(sheets, QStringLiteral("It is a folder, not a file."))},
+        {"a folder",
+         sheets,
+         {},
+         QMessageBox::Ok,
+         {},
+         {},
+         Refused(sheets, QStringLiteral("It is a folder, not a file."))},
         {"a file in a folder not there",
          inNever,
          {},

@@ -284,7 +284,9 @@ TEST_F(ReportFileTest, AnAppendedReportNeverWaitsOnAFifoNorOpensTheRecipeDatabas
          },
          notAFile, true},
         {"a link to the recipe database that came", report,
-         [&] { return ::symlink(QFile::encodeName(main.path()).constData(), put.constData()) == 0 && putOverTheName(); },
+         [&] {
+             return ::symlink(QFile::encodeName(main.path()).constData(), put.constData()) == 0 && putOverTheName();
+         },
          itIs, false},
         {"another name of the recipe database that came", report,
          [&] { return ::link(QFile::encodeName(main.path()).constData(), put.constData()) == 0 && putOverTheName(); },

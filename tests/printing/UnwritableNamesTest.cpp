@@ -2,9 +2,9 @@
 // given to the printer's PDF job and to a report replaced or appended to: each is refused in
 // the words the export uses too, and nothing is written or left. (The print dialog's own
 // check of them: PrintDialogChecksTest.cpp; the export's: tests/library.)
+#include "UnwritableNames.h"
 #include "ReportTestSupport.h"
 #include "ToldInChild.h"
-#include "UnwritableNames.h"
 
 #include "core/FileInPlace.h"
 #include "platform/MessageBox.h"

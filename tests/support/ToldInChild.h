@@ -60,7 +60,8 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
     for (ssize_t got = 0; child > 0;) {
         if (bound) {
             // The report's end (the child gone) or the bound, whichever comes first.
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd ready{report[0], POLLIN, 0};
             const int polled = left.count() > 0 ? ::poll(&ready, 1, int(left.count())) : 0;
             if (polled < 0 && errno == EINTR)
