@@ -78,7 +78,7 @@ AppendedFile OpenToAppend(const QString &path)
         if (!made)
             if (const QString reason = UnwritableReason(opened); !reason.isEmpty())
                 return Refused(reason);
-        // Written as any file is: a full disk is said, not waited out.
+        // Only the open was not to wait: the writes go as to any file.
         const int flags = ::fcntl(file.get(), F_GETFL);
         if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
             return Refused(SystemErrorText(errno));
