@@ -1,5 +1,6 @@
 #include "core/FileInPlace.h"
 
+#include "core/FileToWrite.h"
 #include "core/MainDatabase.h"
 #include "core/WorkingFile.h"
 #include "platform/AppError.h"
@@ -40,24 +41,53 @@ QString CannotWriteText(const QString &file, const QString &reason)
     return QStringLiteral("Could not write \"%1\": %2").arg(PrintableText(file), reason);
 }
 
-FilePlace PlaceOfFile(const QString &chosen)
+FilePlace PlaceOfFile(const QString &chosen, FileWriting writing)
 {
     FilePlace place;
+    const auto refuse = [&place](FileInPlace::Refusal why, const QString &reason) {
+        place.Refused = why;
+        place.Reason = reason;
+        return place;
+    };
     const QString given = AbsoluteAsGiven(chosen);
     struct stat entry {
     };
     place.ThroughLinks = ::lstat(QFile::encodeName(given).constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    // "/" at the end names a folder: the name before it is followed, and only a folder has it.
+    QString named = given;
+    while (named.size() > 1 && named.endsWith(QLatin1Char('/')))
+        named.chop(1);
+    const bool slash = named.size() < given.size();
+    place.End = FollowLinks(named);
+    if (place.End.Error != 0)
+        return refuse(FileInPlace::Refusal::LeadsNowhere, place.End.Refusal);
     // Neither opened nor replaced, whatever name leads to it: the program holds it alone.
-    if (IsMainDatabaseFile(given)) {
-        place.Refused = FileInPlace::Refusal::RecipeDatabase;
-        place.Reason = MainDatabaseRefusal();
+    if (IsMainDatabaseFile(given))
+        return refuse(FileInPlace::Refusal::RecipeDatabase, MainDatabaseRefusal());
+    const QByteArray &name = place.End.Name;
+    if (name.isEmpty() || name == "." || name == "..")
+        return refuse(FileInPlace::Refusal::Unwritable, NotAFileText(S_IFDIR));
+    const QByteArray path = QFile::encodeName(place.End.Path());
+    struct stat there {
+    };
+    const bool exists = ::stat(path.constData(), &there) == 0;
+    // Where the system cannot tell (a path longer than it takes), what writes the file says why.
+    if (!exists && errno != ENOENT)
         return place;
-    }
-    place.End = FollowLinks(given);
-    if (place.End.Error != 0) {
-        place.Refused = FileInPlace::Refusal::LeadsNowhere;
-        place.Reason = place.End.Refusal;
-    }
+    if (slash) // as the system's open of the name says
+        return refuse(FileInPlace::Refusal::Unwritable, !exists                  ? SystemErrorText(EISDIR)
+                                                        : S_ISDIR(there.st_mode) ? NotAFileText(there.st_mode)
+                                                                                 : SystemErrorText(ENOTDIR));
+    if (exists)
+        if (const QString reason = UnwritableReason(there, AT_FDCWD, path); !reason.isEmpty())
+            return refuse(FileInPlace::Refusal::Unwritable, reason);
+    // A file is made in the folder: a working file, or the file appended to where none is yet.
+    const int folderError =
+        writing == FileWriting::InPlace || !exists
+            ? (::faccessat(AT_FDCWD, place.End.Folder.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno)
+            : 0;
+    if (folderError == EACCES || folderError == EROFS)
+        return refuse(FileInPlace::Refusal::CannotMake, SystemErrorText(folderError));
     return place;
 }
 

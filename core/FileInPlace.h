@@ -10,6 +10,8 @@
 //   where the link leads, as it does for the system's own open of the name.
 // - The recipe database is refused under every name that leads to it (core/MainDatabase.h),
 //   looked at once more in the folder just before the file is put in place.
+// - What has the name must be a plain file the brewer may write (core/FileToWrite.h), and
+//   the folder one the brewer may write: all refused before anything is made (PlaceOfFile).
 // - The contents go into a working file in that folder, which the brewer alone may read while
 //   it is written, locked for its writer, made and removed by the rules every working file
 //   keeps (core/WorkingFile.h). Where the file system makes files without a name, it has
@@ -40,6 +42,7 @@ public:
         None,
         LeadsNowhere,   // into no folder, or round links in a circle (Reason says which)
         RecipeDatabase, // Reason: "It is the recipe database."
+        Unwritable,     // what has the name is no file to write (a folder, not a file, read-only)
         CannotMake,     // no working file (a read-only folder, no room)
         CannotPlace,    // the working file could not be synced or renamed over the name
     };
@@ -87,16 +90,30 @@ private:
 // What the brewer is told where a file cannot be written: 'Could not write "<file>": <reason>'.
 QString CannotWriteText(const QString &file, const QString &reason);
 
-// Where a name leads as FileInPlace follows it, and whether it is refused there already (the
-// recipe database, a name that leads nowhere), found without opening or making anything: for
-// a check of the name before the file is written.
+// How a file is written: in place (FileInPlace: a working file made in its folder and
+// renamed over the name), or appended to where it is (made there where it is not yet).
+enum class FileWriting { InPlace, Appended };
+
+// Where a name leads as FileInPlace follows it, and whether it is refused there already,
+// found without opening or making anything: for a check of the name before the file is
+// written. Refused, in these words:
+// - a name that leads nowhere (FollowLinks's words: 'The folder "<folder>" does not exist.');
+// - the recipe database (MainDatabaseRefusal);
+// - what has the name no file to write (Unwritable, core/FileToWrite.h): a folder by any name
+//   ("It is a folder, not a file."), with "." or ".." last too; no plain file; a read-only
+//   file. A name ending in "/" names a folder, as the system's open takes it: where nothing
+//   has it, it is said as the system says it (EISDIR, "It is a folder, not a file."), where
+//   a file has it, "Not a directory";
+// - a folder the brewer may not write (CannotMake, the system's reason: "Permission denied",
+//   "Read-only file system"), where a file would be made in it: always in place, and for an
+//   append where no file has the name yet.
 struct FilePlace {
     FileInPlace::Refusal Refused = FileInPlace::Refusal::None;
     QString Reason;
     bool ThroughLinks = false;
-    LinkEnd End; // where it leads, unless refused
+    LinkEnd End; // where it leads, unless it leads nowhere
 };
-FilePlace PlaceOfFile(const QString &chosen);
+FilePlace PlaceOfFile(const QString &chosen, FileWriting writing = FileWriting::InPlace);
 
 // The mode a file written in place of one of mode existing->st_mode gets: that file's
 // permissions; where there is none (nullptr), those the user's umask gives a new file.

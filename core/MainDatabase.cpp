@@ -14,6 +14,12 @@ bool IsMainDatabaseFile(int folder, const QString &name)
     return main != nullptr && main->isOpen() && main->isFile(folder, name);
 }
 
+bool IsMainDatabaseFile(const struct stat &file)
+{
+    const Database *main = MainDatabase();
+    return main != nullptr && main->isOpen() && main->isFile(file);
+}
+
 QString MainDatabaseRefusal()
 {
     return QStringLiteral("It is the recipe database.");

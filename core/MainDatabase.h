@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+struct stat;
 
 // The open main database while the program runs; nullptr before start-up and after shut-down.
 inline Database *MainDatabase()
@@ -25,5 +26,7 @@ bool IsMainDatabaseFile(const QString &path);
 // through a descriptor of the folder, which is where the file goes whatever the folder's
 // path leads to by now (renamed, removed, another folder put in its place).
 bool IsMainDatabaseFile(int folder, const QString &name);
+// The same of a file as stat() tells it: one opened, by its descriptor.
+bool IsMainDatabaseFile(const struct stat &file);
 // Why such a file is refused: "It is the recipe database."
 QString MainDatabaseRefusal();

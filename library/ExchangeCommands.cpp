@@ -127,11 +127,15 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     // Written through a link, into the file it leads to: a link replaced by a file would leave
     // the file it led to (in a synced folder, say) without the recipes.
     // Read as the system reads it: ".." after a link climbs from where the link leads.
+    // Refused as a PDF or a report is (core/FileInPlace.h), naming what a link leads to as
+    // what is refused there; the recipe database is refused in the folder written into.
     const QString chosen = AbsoluteAsGiven(path);
-    const LinkEnd end = FollowLinks(chosen);
-    if (end.Error != 0)
-        CannotWriteExport(chosen, end.Refusal);
-    const QFileInfo target(end.Path());
+    const FilePlace place = PlaceOfFile(chosen);
+    if (place.Refused != FileInPlace::Refusal::None && place.Refused != FileInPlace::Refusal::RecipeDatabase)
+        CannotWriteExport(place.ThroughLinks && place.Refused != FileInPlace::Refusal::LeadsNowhere ? place.End.Path()
+                                                                                                    : chosen,
+                          place.Reason);
+    const QFileInfo target(place.End.Path());
     RemoveStaleWorkingFiles(target);
     ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound
     for (int attempt = 1;; ++attempt) {
@@ -214,12 +218,14 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ExchangeFileExtension();
-    // Refused before it is offered for replacing: nothing is read from it.
-    if (IsMainDatabaseFile(path)) {
+    // Refused before it is offered for replacing: nothing is read from it. What the export
+    // refuses anyway is not asked about: it says why below.
+    const FilePlace place = PlaceOfFile(path);
+    if (place.Refused == FileInPlace::Refusal::RecipeDatabase) {
         MsgBox(CannotWriteText(path, MainDatabaseRefusal()), vbOKOnly, kError);
         return {};
     }
-    if (!choice->Append && QFileInfo::exists(path)
+    if (!choice->Append && place.Refused == FileInPlace::Refusal::None && QFileInfo::exists(path)
         && MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                   vbYesNo + vbExclamation + vbDefaultButton2, request.caption)
                != vbYes)

@@ -1,5 +1,6 @@
 #include "library/ExchangeFile.h"
 
+#include "core/FileToWrite.h"
 #include "library/SqliteReading.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
@@ -252,11 +253,6 @@ QString ExchangeFileFilter()
 QString ExchangeFileExtension()
 {
     return QStringLiteral("MWR");
-}
-
-QString NotAFileText(unsigned mode)
-{
-    return S_ISDIR(mode) ? SystemErrorText(EISDIR) : QStringLiteral("It is not a file.");
 }
 
 QString NotRecognizedText(const QString &path, const QString &reason)

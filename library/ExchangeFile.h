@@ -27,10 +27,6 @@ QString ExchangeFileExtension();
 // then, on a line of its own, the reason when one is given.
 QString NotRecognizedText(const QString &path, const QString &reason = QString());
 
-// Why what has a name is no exchange file where it is no plain file: "It is a folder, not a
-// file." or "It is not a file." (a FIFO, a device), by its mode (st_mode).
-QString NotAFileText(unsigned mode);
-
 // A file that is not a recipe exchange file, or cannot be read as one. description()
 // says why in a sentence (quoting at most a short piece of any name or value of the
 // file); an import shows NotRecognizedText with it. unread(): its bytes could not be read

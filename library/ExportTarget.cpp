@@ -1,6 +1,7 @@
 #include "library/ExportTarget.h"
 
 #include "core/FileInPlace.h"
+#include "core/FileToWrite.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportWorkingFile.h"
 #include "library/OtherNames.h"
@@ -112,15 +113,6 @@ void RemoveIdleLog(int folder, const QByteArray &name)
     CannotWriteExport(target.filePath(), UnfinishedReason());
 }
 
-// The brewer may not write the file (stat of it, named name in folder) by its permissions:
-// none of its write permissions is set, which makes it read-only even to a brewer who could
-// override that, as editors take it, or the system does not let this user write it.
-bool ReadOnly(const struct stat &file, int folder, const QByteArray &name)
-{
-    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
-           || (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
-}
-
 } // namespace
 
 ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, ExportWaitTime &waited)
@@ -219,11 +211,8 @@ void ExportTarget::RefuseUnwritable(bool append) const
     if (!m_seen)
         return; // a new file
     const QString path = m_target.filePath();
-    if (!S_ISREG(m_seen->st_mode))
-        CannotWriteExport(path, NotAFileText(m_seen->st_mode));
-    if (ReadOnly(*m_seen, m_folder, m_name))
-        CannotWriteExport(path,
-                          QStringLiteral("It is read-only. Choose another file, or make this one writable first."));
+    if (const QString reason = UnwritableReason(*m_seen, m_folder, m_name); !reason.isEmpty())
+        CannotWriteExport(path, reason);
     if (!append || m_fd.get() >= 0)
         return;
     CannotWriteExport(path, m_openError == EMFILE || m_openError == ENFILE // nothing wrong with the file

@@ -29,13 +29,9 @@
 // another program's last change to that file is unfinished. Open it in that program, or
 // in SQLite, and try again.'
 //
-// What has the name must be a plain file the brewer may write: a folder, a FIFO or a
-// device is refused in words, and so is a file the brewer may not write by its
-// permissions, appended to or replaced, as an editor refuses to save over it. That is one
-// none of whose write permissions is set, even where the brewer could override that (as
-// root), or one the system does not let this user write. The rename that puts the new
-// file in place needs only the folder's permission, but the brewer marked the file so to
-// keep it as it is.
+// What has the name must be a plain file the brewer may write, as for a PDF or a report
+// (core/FileToWrite.h): a folder, a FIFO or a device is refused in words, and so is a file
+// the brewer may not write by its permissions, appended to or replaced.
 //
 // A program with the file open in WAL mode (any SQLite tool can switch it) writes its
 // changes to a log beside the file and holds a lock of the log's shared memory from its

@@ -830,7 +830,7 @@ bool Database::isFile(const QString &path) const
 {
     struct stat file {
     };
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &file) == 0 && isFileWith(file);
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &file) == 0 && isFile(file);
 }
 
 bool Database::isFile(int folder, const QString &name) const
@@ -838,11 +838,11 @@ bool Database::isFile(int folder, const QString &name) const
     struct stat file {
     };
     return !name.isEmpty() && ::fstatat(folder, QFile::encodeName(name).constData(), &file, 0) == 0
-           && isFileWith(file);
+           && isFile(file);
 }
 
 // The file held, where it is; else the one at the database's path now.
-bool Database::isFileWith(const struct stat &file) const
+bool Database::isFile(const struct stat &file) const
 {
     if (m_hold)
         return m_hold->IsFile(file);

@@ -238,6 +238,8 @@ public:
     // The same of the file named name (a link followed) in the folder open at folder: a file
     // looked at where it is about to be written, whatever the folder's path leads to by now.
     bool isFile(int folder, const QString &name) const;
+    // The same of a file as stat() tells it: one opened, by its descriptor.
+    bool isFile(const struct stat &file) const;
     bool isReadOnly() const;
     sqlite3 *handle() const { return m_db; }
 
@@ -281,7 +283,6 @@ private:
     static Database open(const QString &path, Mode mode);
     void configure();
     [[noreturn]] void fail(int rc, const char *member, const QString &detail = QString()) const;
-    bool isFileWith(const struct stat &file) const;
 
     sqlite3 *m_db = nullptr;
     // Statements prepared before and not in use, by their SQL: a statement run for every

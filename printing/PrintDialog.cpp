@@ -12,8 +12,10 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QRadioButton>
 
 #include <utility>
 
@@ -48,16 +50,6 @@ QString PrintedFile(const QString &given)
     return QDir::isRelativePath(given) ? QDir::homePath() + QDir::separator() + given : given;
 }
 
-// Refused by the program before the toolkit's check looks: the recipe database by any name,
-// whose descriptor the check would open and close, and a link that leads nowhere, of which
-// the check would say only that the file cannot be written. A plain name in a folder not
-// there is left to the check, which says so in its own box.
-bool RefusedBeforeTheToolkitsCheck(const FilePlace &place)
-{
-    return place.Refused == FileInPlace::Refusal::RecipeDatabase
-           || (place.Refused == FileInPlace::Refusal::LeadsNowhere && place.ThroughLinks);
-}
-
 } // namespace
 
 PrintDialog::PrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(printer, parent)
@@ -76,6 +68,18 @@ PrintDialog::PrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(prin
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { AfterCheck(); });
 }
 
+void PrintDialog::showEvent(QShowEvent *event)
+{
+    // The toolkit shows its page range as the dialog is shown (its CUPS build does, whatever
+    // the options say, for the print server to pick the pages, which a PDF never meets):
+    // hidden here, after that and before the window is on the screen, with all pages chosen.
+    if (auto *all = findChild<QRadioButton *>(QStringLiteral("printAll")))
+        all->setChecked(true);
+    if (auto *range = findChild<QGroupBox *>(QStringLiteral("gbPrintRange")))
+        range->hide();
+    QPrintDialog::showEvent(event);
+}
+
 QLineEdit *PrintDialog::FileBox() const
 {
     return findChild<QLineEdit *>(QStringLiteral("filename"));
@@ -91,7 +95,7 @@ void PrintDialog::BeforeCheck()
     Check check{box->text()};
     const QString file = PrintedFile(check.given);
     const FilePlace place = PlaceOfFile(file);
-    if (RefusedBeforeTheToolkitsCheck(place)) {
+    if (place.Refused != FileInPlace::Refusal::None) {
         check.refused = true;
         GuardedCall(PrintJobErrorBox(this), [&] { throw PdfFileRefusal(file, place.Reason); });
         // The toolkit's check passes over a disabled box.

@@ -2,19 +2,14 @@
 
 #include "core/FileInPlace.h"
 #include "platform/DescriptorOutput.h"
-#include "platform/FileDescriptor.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
-#include "platform/SystemErrorText.h"
+#include "printing/AppendedFile.h"
 #include "printing/ReportFormat.h"
 #include "printing/ReportWriter.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,28 +33,24 @@ QString CannotCreate()
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent)
 {
-    // Refused before anything is opened: the recipe database by whatever name (the close of a
-    // descriptor of it would end the program's plain locks), a name that leads nowhere.
-    const FilePlace place = PlaceOfFile(path);
-    if (place.Refused != FileInPlace::Refusal::None) {
-        Complain(CannotCreate(), path, place.Reason, parent);
-        return false;
-    }
     const ReportFormat format = LoadReportFormat(type);
     const bool append = type == rtText && format.Append;
     // A replaced file is written in place (core/FileInPlace.h): beside the old one, which it
-    // replaces only when complete. An appended one is written to where the name leads.
+    // replaces only when complete. An appended one is written to where the name leads
+    // (AppendedFile.h). Both refuse before anything is opened what the report may not write
+    // (PlaceOfFile): the recipe database by whatever name (the close of a descriptor of it
+    // would end the program's plain locks), a name that leads nowhere, what is no file to
+    // write, a folder where no file can be made.
     std::optional<FileInPlace> inPlace;
-    FileDescriptor appended;
+    AppendedFile appended;
     int fd = -1;
     if (append) {
-        appended.reset(::open(QFile::encodeName(place.End.Path()).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                              0666));
-        if (appended.get() < 0) {
-            Complain(CannotCreate(), path, SystemErrorText(errno), parent);
+        appended = OpenToAppend(path);
+        if (appended.File.get() < 0) {
+            Complain(CannotCreate(), path, appended.Refusal, parent);
             return false;
         }
-        fd = appended.get();
+        fd = appended.File.get();
     } else {
         inPlace.emplace(path);
         if (inPlace->Refused() != FileInPlace::Refusal::None) {
@@ -70,7 +61,7 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
     }
     struct stat before {
     };
-    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    const bool sized = ::fstat(fd, &before) == 0;
     QString failure;
     {
         DescriptorOutput out(fd);
@@ -87,8 +78,8 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
             inPlace->Discard();
         else if (!inPlace->PutInPlace())
             failure = inPlace->Reason();
-    } else if (!failure.isEmpty() && regular) {
-        // An appended file loses only what this report added.
+    } else if (!failure.isEmpty() && sized) {
+        // An appended file (a plain file: OpenToAppend) loses only what this report added.
         [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
     }
     if (failure.isEmpty())

@@ -13,10 +13,11 @@ class QWidget;
 // True when the whole report was written. When the file cannot be created the box
 // "Could not create report file "<name>"" is shown, with why where it is known (the
 // system's reason, or the link's); when writing or putting it in place fails, "Could not
-// write report file "<name>"" with the reason. The file of db itself, by whatever name, is
-// refused ("It is the recipe database."), appended to or not. A replaced file is written in
-// place (core/FileInPlace.h): through its links, with its mode (a new one with the mode the
-// umask gives), and after a failure it keeps its earlier contents; an appended one loses
-// only what this report added.
+// write report file "<name>"" with the reason. Refused so, appended to or not: the file of
+// the recipe database, by whatever name ("It is the recipe database."), and what the export
+// refuses too (core/FileInPlace.h's PlaceOfFile): a folder, no plain file, a read-only
+// file. A replaced file is written in place (core/FileInPlace.h): through its links, with
+// its mode (a new one with the mode the umask gives), and after a failure it keeps its
+// earlier contents; an appended one (AppendedFile.h) loses only what this report added.
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent = nullptr);

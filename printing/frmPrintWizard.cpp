@@ -1,6 +1,7 @@
 #include "printing/frmPrintWizard.h"
 
 #include "core/AppSettings.h"
+#include "core/FileInPlace.h"
 #include "core/MainDatabase.h"
 #include "core/NamedWidget.h"
 #include "editor/DocumentHost.h"
@@ -318,8 +319,8 @@ bool frmPrintWizard::MayReplace(const QString &path, int type)
 {
     if (type == rtText && m_options->Append())
         return true;
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir() || path == m_confirmedPath)
+    // What the report refuses (a folder, a read-only file, ...) is refused before the question.
+    if (PlaceOfFile(path).Refused != FileInPlace::Refusal::None || !QFileInfo::exists(path) || path == m_confirmedPath)
         return true;
     return MsgBox(path + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
                   vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Print Report"), this)

@@ -86,7 +86,8 @@ private:
     // The file named in the box: a leading "~/" and a relative name start in the home folder.
     QString ReportPath() const;
     // True when the file may be written: it does not exist, the report is appended to it,
-    // its replacement was confirmed in the browse dialog, or the user agrees now.
+    // its replacement was confirmed in the browse dialog, or the user agrees now; and where
+    // the report refuses it (a folder, a read-only file), which it then says, unasked.
     bool MayReplace(const QString &path, int type);
 
     frmPrintFmtOptions *m_options = nullptr;

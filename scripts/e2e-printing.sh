@@ -8,6 +8,9 @@
 # its name or through a link to it, keeps that file's mode and leaves the link a link; one
 # printed through a link to a file not there yet makes that file and leaves the link; the
 # recipe database, through a link, is refused in the dialog, which stays open on the name;
+# the dialog offers no page range; a file in a folder that does not exist, a read-only file
+# and (as root, on a file system mounted read-only) a folder the brewer may not write are
+# refused in the dialog with the reason, the dialog staying open on the name;
 # a print onto a full disk says so, and the next print of the run writes its PDF whole;
 # another recipe's sheet is proposed in the folder chosen, and that folder is kept for the
 # next run; then File > Create Report for
@@ -183,14 +186,91 @@ until_closed
 [ "$(stat -c %i.%Y.%s "$db")" = "$was" ] || fail "the database was changed"
 rm "$shots/link.pdf"
 
+# ---- No page range ---------------------------------------------------------------------------------
+# Whole recipes only: with the dialog's options opened (its button's key, alt+o), the copies
+# are offered (collated or not), and neither a page range nor a selection nor the current
+# page, nor odd or even pages.
+menu f mnuFile p
+wait_dialog dlgPrint
+xdotool key alt+o
+wait_match dlg.at.collate "?*"
+for part in gbPrintRange printAll printRange pagesRadioButton pagesLineEdit printSelection printCurrentPage \
+  pageSetCombo; do
+  [ -z "$(value "dlg.at.$part")" ] || fail "the print dialog offers $part, at $(value "dlg.at.$part")"
+done
+shot 4i-no-page-range
+echo "the print dialog's options: Collate at $(value dlg.at.collate), no page range"
+xdotool key Escape
+until_closed
+
+# ---- Names the printer refuses, refused in the dialog with the reason -----------------------------
+# refused_in_dialog FILE REASON SHOT: Print (the name in the file box) ends in the printer's
+# box with the reason, before the dialog's own check would say only that the file is not
+# writable, or ask whether to replace it; the dialog stays open on the name, with the
+# keyboard in its file box.
+refused_in_dialog() {
+  xdotool key Return
+  wait_dialog "" "Error During Print Job"
+  [[ "$(value dlg.text)" == *"Could not write \"$1\": $2"* ]] || fail "the print to $1 ended in: $(value dlg.text)"
+  shot "$3"
+  xdotool key Return
+  wait_dialog dlgPrint
+  wait_for focus filename
+  wait_for focusText "$1"
+  xdotool key Escape
+  until_closed
+  echo "refused in the dialog: $1: $2"
+}
+# A file in a folder that does not exist.
+menu f mnuFile p
+wait_dialog dlgPrint
+tab_to filename
+type_text "$tmp/nowhere/sheet.pdf"
+refused_in_dialog "$tmp/nowhere/sheet.pdf" "The folder \"$tmp/nowhere\" does not exist." 4j-no-such-folder
+[ ! -e "$tmp/nowhere" ] || fail "the folder was made"
+# A file the brewer made read-only (printed first, so that the dialog proposes it).
+print_to "$shots/read-only.pdf" 4k
+chmod 0444 "$shots/read-only.pdf"
+kept=$(md5sum <"$shots/read-only.pdf")
+print_proposed 4l
+[ "$shown" = "$shots/read-only.pdf" ] || fail "the dialog proposed '$shown', not $shots/read-only.pdf"
+refused_in_dialog "$shots/read-only.pdf" "It is read-only. Choose another file, or make this one writable first." 4l-read-only
+[ "$(md5sum <"$shots/read-only.pdf")" = "$kept" ] && [ "$(stat -c %a "$shots/read-only.pdf")" = 444 ] \
+  || fail "the read-only file was changed: $(ls -l "$shots/read-only.pdf")"
+[ -z "$(ls -A "$shots" | grep '^\.')" ] || fail "files were left beside it: $(ls -A "$shots")"
+rm -f "$shots/read-only.pdf"
+# A folder the brewer may not write: as root, a file system mounted read-only; elsewhere one
+# without write permission.
+locked=$tmp/locked
+small=$tmp/small-disk
+mkdir -p "$locked" "$small"
+more_cleanup() {
+  mountpoint -q "$small" && umount -l "$small"
+  mountpoint -q "$locked" && umount -l "$locked"
+  return 0
+}
+if [ "$(id -u)" -eq 0 ]; then
+  mount -t tmpfs -o ro,size=64k tmpfs "$locked" 2>/dev/null && why="Read-only file system" || why=""
+else
+  chmod 0555 "$locked"
+  why="Permission denied"
+fi
+if [ -n "$why" ]; then
+  menu f mnuFile p
+  wait_dialog dlgPrint
+  tab_to filename
+  type_text "$locked/sheet.pdf"
+  refused_in_dialog "$locked/sheet.pdf" "$why" 4m-locked-folder
+  [ -z "$(ls -A "$locked")" ] || fail "the print left: $(ls -A "$locked")"
+else
+  echo "left out: a folder mounted read-only (no file system of its own can be mounted here)"
+fi
+
 # ---- A disk without room: the print says why, and the next print of the run is whole -------------
 # A file system of its own, nearly full: where the script may mount one (as root); elsewhere
 # the step is left out. The print there is refused in the system's words and leaves nothing;
 # the next print of the run, to a folder with room, writes its PDF whole (Qt's own PDF
 # engine would keep the failed write for the life of the printer the program keeps).
-small=$tmp/small-disk
-mkdir -p "$small"
-more_cleanup() { mountpoint -q "$small" && umount -l "$small"; }
 if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k,mode=0777 tmpfs "$small" 2>/dev/null; then
   head -c 60k /dev/zero >"$small/filler" 2>/dev/null || true
   menu f mnuFile p

@@ -166,8 +166,9 @@ TEST_P(FileInPlaceTest, WhereEverySlotIsTakenWritingGoesOnAndWhatAKilledWriterLe
     ASSERT_NO_FATAL_FAILURE(KillWriterOf(sheet, ".pdf"));
     const QStringList left = EntriesBeyond(fixture);
     ASSERT_EQ(left.size(), Nameless() ? 0 : 1) << left.join(' ').toStdString();
-    if (!Nameless())
+    if (!Nameless()) {
         EXPECT_TRUE(names.Holds(QFile::encodeName(left.first()))) << left.first().toStdString();
+    }
     for (const QByteArray bytes : {"the next sheet", "and the one after"}) {
         FileInPlace next(sheet, ".pdf");
         Write(next, bytes);
@@ -184,8 +185,9 @@ TEST_P(FileInPlaceTest, WhereEverySlotIsTakenWritingGoesOnAndWhatAKilledWriterLe
 // with a mode without its owner's read and write would stay.
 TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenAgain)
 {
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kPowerlessUser, kPowerlessGroup), 0);
+    }
     const QString sheet = File("sheet.pdf");
     const auto rounds = [&]() -> QString {
         const struct {
@@ -235,6 +237,11 @@ TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenA
                 int status = 0;
                 if (writer < 0 || ::waitpid(writer, &status, 0) != writer)
                     return round + QStringLiteral("no writer");
+                // A sheet put in place with the mode 0000 the umask gives is read-only, which
+                // no write replaces: the brewer makes it writable first.
+                if (struct stat placed {}; ::stat(QFile::encodeName(sheet).constData(), &placed) == 0
+                                             && (placed.st_mode & 0222) == 0)
+                    ::chmod(QFile::encodeName(sheet).constData(), 0600);
                 {
                     FileInPlace next(sheet, ".pdf");
                     if (next.Descriptor() < 0 || ::write(next.Descriptor(), "the next sheet", 14) != 14
@@ -364,10 +371,12 @@ TEST_P(FileInPlaceTest, AFileThatCannotBePutInPlaceLeavesTheEarlierOne)
     EXPECT_EQ(FileBytes(sheet), QByteArray("earlier sheet"));
     SetWorkingFileFeatures({.NamelessFiles = Nameless()});
 
+    // A folder put under the name while the file is written (one there before is refused
+    // before anything is made: PlaceOfFileTest.cpp).
     const QString folder = File("by a folder");
-    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
     {
         FileInPlace file(folder, ".pdf");
+        ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
         Write(file, "the new sheet");
         EXPECT_FALSE(file.PutInPlace());
         EXPECT_EQ(file.Reason(), QStringLiteral("It is a folder, not a file."));

@@ -72,13 +72,11 @@ protected:
         SetMessageResponder(previous);
         return told;
     }
-    // The boxes of an export refused for reason, where a file had the name (replace).
-    QStringList Refused(const QString &reason, bool asked = false) const
+    // The box of an export refused for reason, where a file had the name: the question
+    // whether to replace it is not asked first.
+    QString Refused(const QString &reason) const
     {
-        QStringList boxes;
-        if (asked)
-            boxes << QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName());
-        return boxes << QStringLiteral("Could not write \"%1\": %2").arg(target, reason);
+        return QStringLiteral("Could not write \"%1\": %2").arg(target, reason);
     }
 
     // The sanitizers check the type of an error reached through its base class once for
@@ -112,8 +110,8 @@ protected:
     std::function<QString(const FileDialogRequest &)> previousFiles;
 };
 
-// A name that is no file, or a link to one: the box says what it is first, whether the
-// export appends to it or replaces it, and it stays as it was.
+// A name that is no file, or a link to one: the box says what it is, whether the export
+// appends to it or replaces it (and asks nothing first), and it stays as it was.
 TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
 {
     const QString cannotWrite = QStringLiteral("Could not write \"%1\": %2");
@@ -142,8 +140,6 @@ TEST_F(ExportRefusalWordsTest, ANameThatIsNoFileIsSaidToBeAFolderOrNoFile)
         const bool link = QFileInfo(target).isSymLink();
         {
             ScriptedMessages boxes;
-            if (!c.append)
-                boxes.expectContaining(QStringLiteral("already exists"), vbYes);
             boxes.expect(c.box, vbOK, QStringLiteral("Error"));
             Export(c.append);
         }
@@ -211,7 +207,8 @@ TEST_F(ExportRefusalWordsTest, AnExportSaysWhyItCannotWriteAndOnlyAForeignFileIs
 }
 
 // A file the brewer may not write by its permissions is refused in words, appended to or
-// replaced, as an editor refuses to save over it, and stays as it was: one its owner made
+// replaced (before the question whether to replace it), as an editor refuses to save over
+// it, and stays as it was: one its owner made
 // read-only (mode 444) also where the brewer could override it (as root), and another
 // user's that the brewer may only read. An append to a file the brewer may not read says
 // so first.
@@ -261,7 +258,7 @@ TEST_F(ExportRefusalWordsTest, AFileTheBrewerMayNotWriteIsRefusedInWords)
             const std::optional<QString> told =
                 brewer.child ? ToldWithoutOverride([&] { return Told(c.append).join(QLatin1Char('\n')); })
                              : std::optional<QString>(Told(c.append).join(QLatin1Char('\n')));
-            EXPECT_EQ(told, Refused(c.reason, !c.append).join(QLatin1Char('\n')));
+            EXPECT_EQ(told, Refused(c.reason));
             struct stat left {
             };
             ASSERT_EQ(::stat(path.constData(), &left), 0);

@@ -207,8 +207,9 @@ TEST_F(PdfFileTest, ANameThatLeadsNowhereOrToTheRecipeDatabaseIsRefusedInTheExpo
 
 // The dialog's own checks of the name stay, made on the file the sheet is written to: the file
 // a link leads to, and a relative name's file in the home folder, where it is printed (not in
-// the current folder, the program's). A folder, or a file in a folder not there, is refused;
-// a file there is replaced only after a Yes; the dialog stays open with the name given.
+// the current folder, the program's). A file there is replaced only after a Yes; the dialog
+// stays open with the name given. A folder, or a file in a folder not there, is refused by
+// the program's check before them (PrintDialogChecksTest.cpp), in the printer's words.
 TEST_F(PdfFileTest, TheDialogsOwnChecksLookAtTheFileTheSheetIsWrittenTo)
 {
     frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
@@ -223,25 +224,28 @@ TEST_F(PdfFileTest, TheDialogsOwnChecksLookAtTheFileTheSheetIsWrittenTo)
         QMessageBox::StandardButton answer;
         QString asked;   // by the toolkit
         QString printed; // none where the dialog stayed open
+        QString refused; // by the program, before the toolkit looks
     } cases[] = {
         {"a folder",
          sheets,
          {},
          QMessageBox::Ok,
-         QStringLiteral("%1 is a directory.\nPlease choose a different file name.").arg(sheets),
-         {}},
+         {},
+         {},
+         Refused(sheets, QStringLiteral("It is a folder, not a file."))},
         {"a file in a folder not there",
          inNever,
          {},
          QMessageBox::Ok,
-         QStringLiteral("File %1 is not writable.\nPlease choose a different file name.").arg(inNever),
-         {}},
-        {"a file there, kept", sheet, sheet, QMessageBox::No, Replace(sheet), {}},
-        {"a file there, replaced", sheet, sheet, QMessageBox::Yes, Replace(sheet), sheet},
-        {"a link to a file there, kept", link, target, QMessageBox::No, Replace(target), {}},
-        {"a link to a file there, replaced", link, target, QMessageBox::Yes, Replace(target), target},
+         {},
+         {},
+         Refused(inNever, QStringLiteral("The folder \"%1\" does not exist.").arg(never))},
+        {"a file there, kept", sheet, sheet, QMessageBox::No, Replace(sheet), {}, {}},
+        {"a file there, replaced", sheet, sheet, QMessageBox::Yes, Replace(sheet), sheet, {}},
+        {"a link to a file there, kept", link, target, QMessageBox::No, Replace(target), {}, {}},
+        {"a link to a file there, replaced", link, target, QMessageBox::Yes, Replace(target), target, {}},
         {"a relative name, a file there in the home folder", QStringLiteral("sheet.pdf"), inHome, QMessageBox::Yes,
-         Replace(inHome), inHome},
+         Replace(inHome), inHome, {}},
     };
     PrinterSetup setup;
     for (const auto &c : cases) {
@@ -249,8 +253,13 @@ TEST_F(PdfFileTest, TheDialogsOwnChecksLookAtTheFileTheSheetIsWrittenTo)
         if (!c.earlier.isEmpty())
             ASSERT_NO_FATAL_FAILURE(Earlier(c.earlier, 0644));
         press.answer = c.answer;
-        Print(pale, setup, c.typed, c.printed.isEmpty() ? PrintResult::Cancelled : PrintResult::Printed);
-        EXPECT_EQ(press.qtBoxes, QStringList{c.asked});
+        {
+            ScriptedMessages boxes;
+            if (!c.refused.isEmpty())
+                boxes.expect(c.refused, vbOK, QStringLiteral("Error During Print Job"));
+            Print(pale, setup, c.typed, c.printed.isEmpty() ? PrintResult::Cancelled : PrintResult::Printed);
+        }
+        EXPECT_EQ(press.qtBoxes, c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
         EXPECT_EQ(press.stayedOpen, c.printed.isEmpty());
         EXPECT_EQ(press.nameLeft, c.printed.isEmpty() ? c.typed : QString());
         if (!c.earlier.isEmpty())

@@ -101,8 +101,10 @@ TEST_F(PdfProposalTest, APdfThatWasNotWrittenIsNeitherProposedAgainNorKeepsItsFo
         {"a disk that fills up half-way", full, noRoom, {}, PrintResult::Failed, 4096},
         {"a name a folder took",
          byAFolder,
+         QStringLiteral("Error:\r\nCould not write \"%1\": It is a folder, not a file. (%2)")
+             .arg(byAFolder)
+             .arg(PrinterErrorNumber),
          {},
-         {QStringLiteral("%1 is a directory.\nPlease choose a different file name.").arg(byAFolder)},
          PrintResult::Cancelled},
     };
     const QString home = this->home + QStringLiteral("/Cascade Pale Ale.pdf");

@@ -24,10 +24,11 @@ struct PrintPress {
     // button of a box that tells why a name will not do.
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     // The texts of the toolkit's boxes shown, whether the dialog stayed open after Print, and
-    // what its file box showed then.
+    // what its file box showed then and whether it had the dialog's keyboard focus.
     QStringList qtBoxes;
     bool stayedOpen = false;
     QString nameLeft;
+    bool keysInFileBox = false;
 };
 
 class ToolkitBoxes : public QObject
@@ -76,6 +77,7 @@ inline int PressPrint(QPrintDialog &dialog, const QString &file, PrintPress &pre
 {
     press.qtBoxes.clear();
     press.nameLeft.clear();
+    press.keysInFileBox = false;
     dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog.show();
     if (!file.isEmpty())
@@ -89,8 +91,10 @@ inline int PressPrint(QPrintDialog &dialog, const QString &file, PrintPress &pre
     }
     press.stayedOpen = dialog.isVisible();
     if (press.stayedOpen) {
-        if (auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        if (auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"))) {
             press.nameLeft = box->text();
+            press.keysInFileBox = dialog.focusWidget() == box;
+        }
         dialog.reject();
     }
     return dialog.result();

@@ -15,7 +15,9 @@
 #include "printing/frmPrintWizard.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,6 +254,39 @@ TEST_F(PrintWizardTest, ATypedNameOfAnExistingFileIsReplacedOnlyWhenTheUserAgree
     }
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
     EXPECT_TRUE(FileBytes(path).startsWith("<HTML>"));
+}
+
+// What the report refuses is refused before the question whether to replace it: a file its
+// owner made read-only, a folder. The wizard stays on the file page and the file as it was.
+TEST_F(PrintWizardTest, AFileTheReportRefusesIsNotAskedAboutFirst)
+{
+    const QString readOnly = File("kept.HTM"), folder = File("folder.HTM");
+    WriteFile(readOnly, "keep me");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        QString path, reason;
+    } cases[] = {
+        {readOnly, QStringLiteral("It is read-only. Choose another file, or make this one writable first.")},
+        {folder, QStringLiteral("It is a folder, not a file.")},
+    };
+    frmPrintWizard &w = Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtHTML);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        w.txtFileName->setText(c.path);
+        {
+            ScriptedMessages msgs;
+            msgs.expect(QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(c.path, c.reason), vbOK,
+                        QStringLiteral("Error"));
+            w.cmdNext->click();
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.CurrentPage(), frmPrintWizard::pgOutput);
+    }
+    EXPECT_EQ(FileBytes(readOnly), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)

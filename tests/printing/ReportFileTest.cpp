@@ -1,11 +1,16 @@
 // Report files: the three formats of one stored recipe against golden files, creating,
 // replacing and appending, and failures that stop with a message and keep the old file.
+#include "FileSizeLimit.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessages.h"
+#include "ToldInChild.h"
 #include "UmaskFor.h"
 
 #include "core/FileInPlace.h"
+#include "core/MainDatabase.h"
 #include "core/WorkingFile.h"
+#include "platform/Schema.h"
+#include "printing/AppendedFile.h"
 #include "printing/ReportFile.h"
 
 #include <QDir>
@@ -14,9 +19,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +151,9 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
         errno = EIO;
         return -1;
     };
+    // A folder put under the name while the report is written: the rename fails.
+    const QString came = File("came.txt");
+    const auto folderComes = [&came](int) { return QDir().mkdir(came) ? 0 : -1; };
     const struct {
         const char *name;
         QString path;
@@ -161,7 +172,10 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
         {"a link into a folder not there", intoNothing, false, create,
          QStringLiteral("It is a link to \"%1\", and the folder \"%2\" does not exist.")
              .arg(missing, File("no such folder")), {}},
-        {"a folder by that name: the rename fails", folder, false, write, QStringLiteral("It is a folder, not a file."), {}},
+        {"a folder by that name", folder, false, create, QStringLiteral("It is a folder, not a file."), {}},
+        {"appended to, a folder by that name", folder, true, create, QStringLiteral("It is a folder, not a file."), {}},
+        {"a folder by that name as it is put in place: the rename fails", came, false, write,
+         QStringLiteral("It is a folder, not a file."), folderComes},
         {"the sync fails", earlier, false, write, QStringLiteral("Input/output error"), failingSync},
     };
     for (const auto &c : cases) {
@@ -177,21 +191,43 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
             EXPECT_FALSE(WriteReportFile(db, c.path, rtText, {"Pale Ale"}, ReportUnits()));
         }
         SetWorkingFileFeatures({});
+        QDir().rmdir(came);
         EXPECT_EQ(FileBytes(earlier), QByteArray("earlier"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.txt"}));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"inside"});
     }
 
-    // A full disk, in the system's words.
+    // A device is no file to append to (nor to replace).
     if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        for (const bool append : {true, false}) {
+            ReportFormat format = LoadReportFormat(rtText);
+            format.Append = append;
+            SaveReportFormat(rtText, format);
+            ScriptedMessages msgs;
+            msgs.expect(QStringLiteral("Could not create report file \"/dev/full\":\r\nIt is not a file."), vbOK,
+                        "Error");
+            EXPECT_FALSE(WriteReportFile(db, QStringLiteral("/dev/full"), rtText, {"Pale Ale"}, ReportUnits()));
+        }
+    }
+
+    // A disk that fills up half-way (a size limit, as a full disk fails a write), in the
+    // system's words: the file replaced keeps its contents, the file appended to is cut back
+    // to what it held.
+    for (const bool append : {true, false}) {
+        SCOPED_TRACE(append ? "appended to, the disk full" : "the disk full");
         ReportFormat format = LoadReportFormat(rtText);
-        format.Append = true;
+        format.Append = append;
         SaveReportFormat(rtText, format);
+        WriteFile(earlier, "earlier");
         ScriptedMessages msgs;
-        msgs.expect(QStringLiteral("Could not write report file \"/dev/full\":\r\nNo space left on device"), vbOK,
+        msgs.expect(QStringLiteral("Could not write report file \"%1\":\r\nFile too large").arg(earlier), vbOK,
                     "Error");
-        EXPECT_FALSE(WriteReportFile(db, QStringLiteral("/dev/full"), rtText, {"Pale Ale"}, ReportUnits()));
+        {
+            const FileSizeLimit full(64);
+            EXPECT_FALSE(WriteReportFile(db, earlier, rtText, {"Pale Ale"}, ReportUnits()));
+        }
+        EXPECT_EQ(FileBytes(earlier), QByteArray("earlier"));
     }
 
     // A failure while it is written.
@@ -204,8 +240,92 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
         EXPECT_FALSE(WriteReportFile(db, path, rtRTF, {"Pale Ale"}, ReportUnits()));
     }
     EXPECT_EQ(FileBytes(path), QByteArray("earlier"));
-    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').contains("report.rtf."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.rtf", "report.txt"}));
+}
 
+// An appended report opens what its name leads to without waiting, through its folder
+// without following a link that came after the look at the name, and looks at what it
+// opened. A FIFO is refused as no file, with a reader or without (its open would wait for a
+// reader for ever: each case runs in a child, ended at a bound, so that a wait fails the
+// test instead of hanging it); a name that becomes a link to the recipe database, or
+// another name of it, between the look and the open is refused as the database, which
+// stays as it was; a link to another file that came is followed, as the system leads it.
+TEST_F(ReportFileTest, AnAppendedReportNeverWaitsOnAFifoNorOpensTheRecipeDatabase)
+{
+    using namespace std::chrono_literals;
+    AddPaleAle();
+    Database main = CreateDatabaseFromSchema(File("Maltwright.db"));
+    SetMainDatabase(&main);
+    const QByteArray mainBytes = FileBytes(main.path());
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = true;
+    SaveReportFormat(rtText, format);
+    const QString report = File("report.txt"), fifo = File("fifo.txt"), other = File("other.txt");
+    const QString aside = File("aside");
+    const QByteArray named = QFile::encodeName(report), put = QFile::encodeName(aside);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteFile(other, "other\r\n");
+    const auto putOverTheName = [&] { return ::rename(put.constData(), named.constData()) == 0; };
+    const QString notAFile = QStringLiteral("It is not a file."), itIs = QStringLiteral("It is the recipe database.");
+    const struct {
+        const char *name;
+        QString path;
+        std::function<bool()> between; // the look at the name and its open
+        QString reason;                // none: written
+        bool fifoLeft;                 // a FIFO has the name afterwards
+    } cases[] = {
+        {"a FIFO", fifo, {}, notAFile, true},
+        {"a FIFO that came, no reader", report,
+         [&] { return ::mkfifo(put.constData(), 0600) == 0 && putOverTheName(); }, notAFile, true},
+        {"a FIFO that came, with a reader", report,
+         [&] {
+             return ::mkfifo(put.constData(), 0600) == 0 && ::open(put.constData(), O_RDONLY | O_NONBLOCK) >= 0
+                    && putOverTheName();
+         },
+         notAFile, true},
+        {"a link to the recipe database that came", report,
+         [&] {
+             return ::symlink(QFile::encodeName(main.path()).constData(), put.constData()) == 0 && putOverTheName();
+         },
+         itIs, false},
+        {"another name of the recipe database that came", report,
+         [&] { return ::link(QFile::encodeName(main.path()).constData(), put.constData()) == 0 && putOverTheName(); },
+         itIs, false},
+        {"a link to another file that came", report,
+         [&] { return ::symlink("other.txt", put.constData()) == 0 && putOverTheName(); }, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(report, "earlier\r\n");
+        const std::optional<QString> told = ToldInChild(
+            [&]() -> std::optional<QString> {
+                bool came = !c.between;
+                SetAppendOpenHook([&] { came = came || c.between(); });
+                QStringList boxes;
+                SetMessageResponder([&](const MessageRequest &box) {
+                    boxes << box.text;
+                    return vbOK;
+                });
+                const bool written = WriteReportFile(db, c.path, rtText, {"Pale Ale"}, ReportUnits());
+                if (!came)
+                    return std::nullopt;
+                return written ? QStringLiteral("(written)") : boxes.join(QLatin1Char('\n'));
+            },
+            60s);
+        EXPECT_EQ(told, c.reason.isEmpty()
+                            ? QStringLiteral("(written)")
+                            : QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(c.path, c.reason));
+        struct stat left {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(c.path).constData(), &left), 0);
+        EXPECT_EQ(S_ISFIFO(left.st_mode), c.fifoLeft);
+        EXPECT_EQ(FileBytes(main.path()), mainBytes);
+        ASSERT_TRUE(QFile::remove(report));
+    }
+    EXPECT_TRUE(FileBytes(other).startsWith("other\r\n"));
+    EXPECT_TRUE(FileBytes(other).contains("Pale Ale"));
+    SetMainDatabase(nullptr);
 }
 
 } // namespace

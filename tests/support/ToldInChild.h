@@ -2,24 +2,37 @@
 // What a forked child was told, for acts that must not reach the test program itself: one
 // under a user without the power to override permissions, where the tests run as root (CI
 // does), who may read and write any file whatever its permissions; one on a system that can
-// open no more files (FileTableFull.h), which stays so for good.
+// open no more files (tests/library/FileTableFull.h), which stays so for good; one that
+// might hang (an open of a FIFO that waits for a reader), which a bound ends.
 #include <QByteArray>
 #include <QString>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Said by ToldInChild of a child it ended at its bound.
+inline QString HungInChild()
+{
+    return QStringLiteral("(hung: ended at the bound)");
+}
+
 // The text act returns, run in a forked child; none where the child ended without its
 // report. act must not use the test's assertions, which would fail in the child alone.
-inline std::optional<QString> ToldInChild(const std::function<std::optional<QString>()> &act)
+// With a bound, a child that has not ended by then (generous: a regression hangs for
+// ever, a busy machine is slow for seconds) is killed, and HungInChild() is returned.
+inline std::optional<QString> ToldInChild(const std::function<std::optional<QString>()> &act,
+                                          std::optional<std::chrono::milliseconds> bound = std::nullopt)
 {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -42,7 +55,26 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
     ::close(report[1]);
     QByteArray told;
     char buffer[4096];
-    for (ssize_t got = 0; child > 0 && (got = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+    bool hung = false;
+    const auto end = std::chrono::steady_clock::now() + bound.value_or(std::chrono::milliseconds(0));
+    for (ssize_t got = 0; child > 0;) {
+        if (bound) {
+            // The report's end (the child gone) or the bound, whichever comes first.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd ready{report[0], POLLIN, 0};
+            const int polled = left.count() > 0 ? ::poll(&ready, 1, int(left.count())) : 0;
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0) {
+                hung = polled == 0;
+                ::kill(child, SIGKILL);
+                break;
+            }
+        }
+        got = ::read(report[0], buffer, sizeof buffer);
+        if (got == 0)
+            break;
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -53,6 +85,8 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
     int status = 0;
     while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (hung)
+        return HungInChild();
     if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return QString::fromUtf8(told);
