@@ -1,3 +1,4 @@
+#include "platform/FileSizeSignal.h"
 #include "platform/LocalTimeZone.h"
 #include "platform/SystemServices.h"
 #include "platform/TypeAhead.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything is written: a file grown past the size limit fails as a full disk does.
+    CatchFileSizeSignal();
     ReadLocalTimeZoneOnce();
     GuardedApplication app(argc, argv);
     QApplication::setOrganizationName("Quellmoor");

@@ -1,4 +1,5 @@
-// Printing a full recipe sheet to PDF, and writing an HTML report of 100 stored recipes.
+// Printing a full recipe sheet to PDF, and writing an HTML report of 100 stored recipes and a
+// text and an HTML one of 1,500.
 #include "BenchSupport.h"
 #include "platform/Database.h"
 #include "platform/Schema.h"
@@ -15,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 static void BM_PrintFullRecipeToPdf(benchmark::State &state)
 {
@@ -35,24 +38,48 @@ static void BM_PrintFullRecipeToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_PrintFullRecipeToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void BM_HtmlReportOf100Recipes(benchmark::State &state)
+// A database in memory with count stored recipes of one style, and their names.
+static QStringList StoreReportRecipes(Database &db, int count)
 {
-    QTemporaryDir dir;
-    Database db = Database::openMemory();
     ApplyMainSchema(db);
     db.run(QStringLiteral("INSERT INTO STYLES (NAME) VALUES ('American Pale Ale')"));
     QStringList names;
-    for (int i = 1; i <= 100; ++i) {
+    Transaction tx(db);
+    for (int i = 1; i <= count; ++i) {
         names << QStringLiteral("Recipe %1").arg(i);
         db.run(QStringLiteral("INSERT INTO RECIPES (NAME, STYLE_ID, OG_DATA, FG_DATA, BG_DATA, ABV, COLOR, IBU, "
                               "CO2_VOLS, BV, BV_DATA, TV, TV_DATA, NOTES) VALUES (?1, 1, 1.052, 1.012, 1.044, "
                               "'5.2% abv', '8 SRM (20 HCU)', '38', '2.45 volumes', '6.5 gal', 6.5, '5 gal', 5.0, ?2)"),
                names.last(), QStringLiteral("Mash at 152 F for an hour.\r\nFerment cool & steady <2 weeks>."));
     }
-    const QString path = dir.filePath(QStringLiteral("report.htm"));
+    tx.commit();
+    return names;
+}
+
+// A report of state.range(1) recipes of type state.range(0), replacing the last one each time.
+static void BM_ReportOfRecipes(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database db = Database::openMemory();
+    const QStringList names = StoreReportRecipes(db, int(state.range(1)));
+    const QString path = dir.filePath(QStringLiteral("report.out"));
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
-        if (!WriteReportFile(db, path, 1, names, ReportUnits()))
+        if (!WriteReportFile(db, path, int(state.range(0)), names, ReportUnits()))
             state.SkipWithError("the report was not written");
     }
+    ::getrusage(RUSAGE_SELF, &after);
+    // Pages the process touched anew for each report: a buffer grown anew for each piece shows.
+    state.counters["faults"] = benchmark::Counter(double(after.ru_minflt - before.ru_minflt),
+                                                  benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HtmlReportOf100Recipes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// HTML (1) of 100 recipes; text (0) and HTML of 1,500, a long report written in many pieces.
+BENCHMARK(BM_ReportOfRecipes)
+    ->ArgNames({"type", "recipes"})
+    ->Args({1, 100})
+    ->Args({0, 1500})
+    ->Args({1, 1500})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

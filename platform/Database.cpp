@@ -5,6 +5,7 @@
 #include "platform/SqliteFileLayer.h"
 #include "platform/SystemErrorText.h"
 #include "platform/TemporaryFiles.h"
+#include "platform/WritesPastSizeLimit.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -70,6 +71,7 @@ QString sqliteMessage(sqlite3 *db, int rc)
 {
     // Taken with every failure, so that a note never outlives the failure it came with.
     const QString fullFolder = TakeFullTemporaryFolder();
+    const bool pastSizeLimit = TakeWritePastSizeLimit();
     if ((rc & 0xFF) == SQLITE_FULL)
         return fullFolder.isEmpty()
                    ? QStringLiteral("The disk is full.")
@@ -78,6 +80,9 @@ QString sqliteMessage(sqlite3 *db, int rc)
         for (const auto said : {folderGoneMessage, movedFileMessage})
             if (const std::optional<QString> words = said(rc, QString::fromUtf8(file)))
                 return *words;
+    // SQLite's "disk I/O error" would send the brewer looking for a fault of the disk.
+    if (pastSizeLimit && (rc & 0xFF) == SQLITE_IOERR)
+        return SystemErrorText(EFBIG);
     if (const std::optional<QString> tooMany = tooManyFilesMessage(db, rc))
         return *tooMany;
     if (db && sqlite3_errcode(db) == rc)

@@ -42,7 +42,8 @@ class FileHold;
 
 // A failing SQLite call. number() is SQLite's extended result code. description() says
 // in words what failed (SQLite's message; "The disk is full." for a full disk, or
-// 'The temporary folder "<path>" is full.' when that is where SQLite found no room;
+// 'The temporary folder "<path>" is full.' when that is where SQLite found no room; "File
+// too large", the system's words, for a file that would grow past the process's size limit;
 // 'The folder "<path>" no longer exists.' when the database's folder was removed while it
 // was open: platform/RemovedFolders.h; 'The file "<path>" no longer exists.' or 'The file
 // "<path>" was replaced by another file.' when a write finds the file open no longer at its

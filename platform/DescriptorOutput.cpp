@@ -2,8 +2,8 @@
 
 #include "platform/SystemErrorText.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include <unistd.h>
 
@@ -15,6 +15,8 @@ constexpr qsizetype kPiece = 64 * 1024;
 
 DescriptorOutput::DescriptorOutput(int fd) : m_fd(fd)
 {
+    // One piece's room for the whole run: a long report grows no new one for each piece.
+    m_held.reserve(kPiece);
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -29,21 +31,24 @@ qint64 DescriptorOutput::writeData(const char *data, qint64 size)
 {
     if (m_error != 0)
         return -1;
-    if (m_held.size() + size < kPiece) {
-        m_held.append(data, size);
-        return size;
+    for (qint64 done = 0; done < size;) {
+        const qint64 part = std::min(size - done, kPiece - m_held.size());
+        m_held.append(data + done, part);
+        done += part;
+        if (m_held.size() == kPiece && !Flush())
+            return -1;
     }
-    if (!Flush() || !WriteOut(data, size))
-        return -1;
     return size;
 }
 
 bool DescriptorOutput::Flush()
 {
+    // A write refused before, of bytes held or not, leaves the file without them.
     if (m_error != 0)
         return false;
-    const QByteArray held = std::exchange(m_held, QByteArray());
-    return WriteOut(held.constData(), held.size());
+    const bool written = WriteOut(m_held.constData(), m_held.size());
+    m_held.resize(0); // keeps its room
+    return written;
 }
 
 bool DescriptorOutput::WriteOut(const char *data, qint64 size)

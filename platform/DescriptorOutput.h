@@ -3,8 +3,9 @@
 // first write it refused (a full disk, a file grown past its limit), in errorString() in the
 // brewer's words (SystemErrorText) and as Error(). A PDF engine drops what its device refuses
 // and goes on without a word, and a buffered file device may give no reason at all, so the
-// writer asks this device afterwards. Written in pieces of 64 KiB: what is held back when it
-// goes without a Flush() is dropped. The descriptor stays the caller's.
+// writer asks this device afterwards. Written in pieces of 64 KiB, held in one buffer for the
+// device's life: what is held back when it goes without a Flush() is dropped. The descriptor
+// stays the caller's.
 #include <QByteArray>
 #include <QIODevice>
 

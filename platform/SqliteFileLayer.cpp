@@ -3,6 +3,7 @@
 #include "platform/HeldFiles.h"
 #include "platform/PathThroughFolder.h"
 #include "platform/TemporaryFiles.h"
+#include "platform/WritesPastSizeLimit.h"
 
 #include <sqlite3.h>
 
@@ -13,13 +14,17 @@ namespace {
 sqlite3_vfs g_layer;               // the platform's files, but as below
 sqlite3_vfs *g_platform = nullptr; // the platform's files as they are
 
-// Opens every file as the platform does. A file opened without a name is one of SQLite's
-// temporary files, in the temporary folder; every journal that spills is one of them.
+// Opens every file as the platform does, each noting a write past the size limit. A file
+// opened without a name is one of SQLite's temporary files, in the temporary folder; every
+// journal that spills is one of them.
 int OpenFile(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
 {
     const int rc = g_platform->xOpen(g_platform, name, file, flags, outFlags);
-    if (rc == SQLITE_OK && name == nullptr && file->pMethods != nullptr)
+    if (rc != SQLITE_OK || file->pMethods == nullptr)
+        return rc;
+    if (name == nullptr)
         WriteTemporaryFileInPieces(file);
+    NoteWritesPastSizeLimit(file);
     return rc;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // SQLite's file layer as the program sets it up for the whole process: a copy of the
 // platform's unix file layer, registered as SQLite's default, in which SQLite's temporary
-// files write in pieces the platform takes (TemporaryFiles.h) and a database named through
+// files write in pieces the platform takes (TemporaryFiles.h), every file notes a write past
+// the process's file size limit (WritesPastSizeLimit.h), and a database named through
 // a descriptor of its folder keeps that name (PathThroughFolder.h); and the platform's
 // fcntl(), which every unix file layer of the process shares, takes the locks of a file
 // held for this process alone as locks of its open file description (HeldFiles.h).

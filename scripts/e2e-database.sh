@@ -11,12 +11,7 @@
 name=e2e-database
 needs=sqlite3
 source "$(dirname "$0")/lib/e2e-support.sh"
-seed=$build/bin/mw_e2e_seed
-[ -x "$seed" ] || fail "$seed is missing (build with the tests)"
-make_install "$tmp"
-folder=$tmp/data/Quellmoor/Maltwright
-db=$folder/Maltwright.db
-"$seed" "$tmp/app/Maltwright.db" "$db" || fail "the recipes could not be stored"
+seeded_install "$tmp"
 ln -s "$db" "$tmp/link.mwr"
 
 # held WHEN: another program's change of the database is refused ("database is locked"),

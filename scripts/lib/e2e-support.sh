@@ -77,6 +77,18 @@ make_install() {
   { echo "[Settings]"; printf '%s\n' "${settings[@]}"; } >"$dir/home/Quellmoor/Maltwright.ini"
 }
 
+# seeded_install DIR [SETTING...]: make_install, with the user's database made from the
+# template and the recipes mw_e2e_seed (built with the tests) stores in it: its data folder
+# in $folder, the database in $db.
+seeded_install() {
+  local seed=$build/bin/mw_e2e_seed
+  [ -x "$seed" ] || fail "$seed is missing (build with the tests)"
+  make_install "$@"
+  folder=$1/data/Quellmoor/Maltwright
+  db=$folder/Maltwright.db
+  "$seed" "$1/app/Maltwright.db" "$db" || fail "the recipes could not be stored"
+}
+
 # An X server of our own: Xvfb picks a free display and writes its number when it is ready.
 # It claims the number by binding the display's socket, which only one server can, so
 # servers started at once never share one. Its start is waited for without a clock: it
@@ -201,9 +213,11 @@ in_folder() {
 }
 
 # launch_app DIR [ARGS...]: starts the program of a folder made by make_install (with the
-# settings in the array app_env, if any) and waits until its start-up is over: the splash
-# has closed (an assistant or an import may follow).
+# settings in the array app_env, if any, and the limits in the array app_limits, options of
+# ulimit, for the program alone) and waits until its start-up is over: the splash has closed
+# (an assistant or an import may follow).
 app_env=()
+app_limits=()
 launch_app() {
   local dir=$1
   shift
@@ -211,8 +225,11 @@ launch_app() {
   log=$dir/app.log
   rm -f "$state"
   watch_folder "$dir"
-  (in_folder "$dir" MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE="$state" "${app_env[@]}" \
-    "$dir/app/Maltwright" "$@" >"$log" 2>&1) &
+  (
+    [ ${#app_limits[@]} -eq 0 ] || ulimit "${app_limits[@]}"
+    in_folder "$dir" MALTWRIGHT_SPLASH_MS=100 MALTWRIGHT_STATE_FILE="$state" "${app_env[@]}" \
+      "$dir/app/Maltwright" "$@" >"$log" 2>&1
+  ) &
   app_pid=$!
   wait_for started 1
 }

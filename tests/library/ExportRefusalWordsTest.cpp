@@ -2,6 +2,7 @@
 // the system's or SQLite's would puzzle a brewer.
 #include "DescriptorsUsedUp.h"
 #include "ExchangeTestSupport.h"
+#include "FileSizeLimit.h"
 #include "FileTableFull.h"
 #include "ToldInChild.h"
 
@@ -49,26 +50,26 @@ protected:
         ExchangeTest::TearDown();
     }
 
-    // File > Export of "Alt" to the target, appending or not.
-    void Export(bool append)
+    // File > Export of the recipes named ("Alt" by default) to the target, appending or not.
+    void Export(bool append, const QStringList &names = {QStringLiteral("Alt")})
     {
         ExchangeSteps steps;
-        steps.ChooseRecipes = [append](Database &, bool) -> std::optional<ExchangeChoice> {
-            return ExchangeChoice{{QStringLiteral("Alt")}, append};
+        steps.ChooseRecipes = [append, names](Database &, bool) -> std::optional<ExchangeChoice> {
+            return ExchangeChoice{names, append};
         };
         ExportRecipesCommand(steps);
     }
 
-    // What File > Export of "Alt" to the target said, box after box, the question whether
-    // to replace a file answered Yes.
-    QStringList Told(bool append)
+    // What File > Export of those recipes to the target said, box after box, the question
+    // whether to replace a file answered Yes.
+    QStringList Told(bool append, const QStringList &names = {QStringLiteral("Alt")})
     {
         QStringList told;
         const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
             told << box.text;
             return box.buttons() == vbYesNo ? vbYes : vbOK;
         });
-        Export(append);
+        Export(append, names);
         SetMessageResponder(previous);
         return told;
     }
@@ -479,6 +480,52 @@ TEST_F(ExportRefusalWordsTest, WithTheSystemsTableOfOpenFilesFullTheExportSaysSo
             EXPECT_EQ(WorkingFiles(), QStringList());
         }
         EXPECT_GT(refused, 0);
+    }
+}
+
+// An export whose file would grow past the process's size limit is refused in the system's
+// words, "File too large", not SQLite's "disk I/O error": where its working file cannot be
+// made, in the export's refusal, and where the recipes outgrow the limit, in the transfer's
+// box. The file stays as it was, nothing is left beside it, and with room again the next
+// export is whole.
+TEST_F(ExportRefusalWordsTest, AnExportGrownPastTheFileSizeLimitSaysFileTooLarge)
+{
+    RecipeRecord dunkel = SampleRecipe(QStringLiteral("Dunkel"));
+    dunkel[rcNOTES] = QString(100000, QLatin1Char('n'));
+    Store(main, dunkel);
+    const QString tooLarge = QStringLiteral("File too large");
+    // Room for a file of "Alt" alone and its working file, none for "Dunkel"'s notes.
+    const QString alone = Path(QStringLiteral("alone.mwr"));
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, alone, false);
+    const rlim_t room = rlim_t(QFileInfo(alone).size() + 8192);
+    ASSERT_TRUE(QFile::remove(alone));
+    for (const Way &c : kWays) {
+        SCOPED_TRACE(c.name);
+        StartAs(c);
+        const QByteArray before = FileBytes(target);
+        const QStringList both = {QStringLiteral("Alt"), QStringLiteral("Dunkel")};
+        const struct {
+            const char *name;
+            rlim_t limit;
+            QString said;
+        } limits[] = {
+            {"no room for the working file", 4096, QStringLiteral("Could not write \"%1\": %2").arg(target, tooLarge)},
+            {"no room for the recipes", room,
+             QStringLiteral("The recipes could not all be exported.\n") + tooLarge},
+        };
+        for (const auto &l : limits) {
+            SCOPED_TRACE(l.name);
+            QStringList told;
+            {
+                FileSizeLimit full(l.limit);
+                told = Told(c.append, both);
+            }
+            EXPECT_EQ(told.last(), l.said);
+            EXPECT_EQ(FileBytes(target), before);
+            EXPECT_EQ(WorkingFiles(), QStringList());
+        }
+        EXPECT_EQ(Told(c.append, both).size(), c.append ? 0 : int(c.existing));
+        EXPECT_TRUE(IsExchangeFile(target));
     }
 }
 

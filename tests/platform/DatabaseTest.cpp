@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "QStringPrinter.h"
 #include "TestFiles.h"
 #include "ZoneForTest.h"
@@ -674,6 +675,52 @@ TEST_F(DatabaseFiles, AWriteToAFileNoLongerAtItsPathIsRefused)
                 }
             }
         }
+    }
+}
+
+// A save that would grow the file past the process's size limit fails in the system's words,
+// not as "disk I/O error", and leaves the database as it was: whether the statement itself or
+// the commit finds the limit, on the program's own exclusive connection or another; with room
+// again, the next save goes through.
+TEST_F(DatabaseFiles, AFileGrownPastTheSizeLimitSaysSoAndStaysAsItWas)
+{
+    const QString big(40000, QLatin1Char('x'));
+    const struct {
+        const char *name;
+        std::function<Database(const QString &)> open;
+        std::function<void(Database &)> save;
+        int rows; // once saved with room
+    } cases[] = {
+        {"a statement", Database::openOrCreate,
+         [&](Database &db) { db.run("INSERT INTO T (NAME) VALUES (?1)", big); }, 2},
+        {"a transaction's commit, exclusive", Database::openExclusive,
+         [&](Database &db) {
+             Transaction tx(db);
+             db.run("INSERT INTO T (NAME) VALUES (?1)", big);
+             db.run("INSERT INTO T (NAME) VALUES (?1)", big);
+             tx.commit();
+         },
+         3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("limited.db"));
+        QFile::remove(path);
+        makeDb(path);
+        Database db = c.open(path);
+        const qint64 size = QFileInfo(path).size();
+        try {
+            FileSizeLimit limit(rlim_t(size + 4096));
+            c.save(db);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.primaryCode(), SQLITE_IOERR);
+            EXPECT_EQ(e.description(), QStringLiteral("File too large"));
+        }
+        EXPECT_EQ(db.scalar("SELECT group_concat(NAME) FROM T").toString(), QStringLiteral("one"));
+        EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        c.save(db);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM T").toInt(), c.rows);
     }
 }
 

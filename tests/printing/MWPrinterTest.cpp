@@ -1,10 +1,13 @@
 // The printer wrapper: inches to device dots, lazily made fonts, the printer error, and
 // PDF output that appears only when the job finishes with the whole file on the disk, says
 // why where it could not be written, and leaves the printer to print the next PDF whole.
+#include "EmulatedPrinter.h"
 #include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 #include "TestFiles.h"
 
+#include "core/FileInPlace.h"
+#include "core/WorkingFile.h"
 #include "platform/AppError.h"
 #include "printing/MWPrinter.h"
 
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -134,6 +138,50 @@ TEST_F(MWPrinterTest, FailuresRaiseThePrinterErrorNamingTheCall)
     EXPECT_TRUE(FolderEntries().isEmpty()) << FolderEntries().join(", ").toStdString();
 }
 
+// A printer of the system's that refuses a page, or fails at the job's end, raises the printer
+// error of that call; a refused page's job is then aborted, as the sheet aborts it, and a job
+// that printed whole is ended and never aborted.
+TEST_F(MWPrinterTest, APrintersRefusedPageOrFailedEndRaisesThePrinterErrorOfThatCall)
+{
+    const struct {
+        const char *name;
+        PrinterFaults faults;
+        QString said; // at the second page or the job's end
+        PrinterJobs jobs;
+    } cases[] = {
+        {"printed whole", {}, {}, {2, 1, 0}},
+        {"a page refused", {.RefuseNextPage = true}, QStringLiteral("Printer Error Occurred (StartPage)"), {1, 1, 1}},
+        {"the job's end failed", {.FailEnd = true}, QStringLiteral("Printer Error Occurred (EndDoc)"), {2, 1, 0}},
+        {"the printer in error after the job's end", {.ErrorAtEnd = true},
+         QStringLiteral("Printer Error Occurred (EndDoc)"), {2, 1, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedPrinter device(c.faults);
+        MWPrinter job;
+        job.BeginDoc(device, "On paper", width, height);
+        EXPECT_DOUBLE_EQ(width, 8.0);
+        EXPECT_DOUBLE_EQ(height, 10.5);
+        QString said;
+        try {
+            job.TextOut("page one", 1, 1);
+            job.NewPage();
+            job.TextOut("page two", 1, 1);
+            job.Box(1, 2, 2, 3, 0x3366CC);
+            job.FinishDoc();
+        } catch (const AppError &e) {
+            said = e.description();
+            EXPECT_EQ(e.number(), PrinterErrorNumber);
+            ErrorOf([&] { job.KillDoc(); });
+        }
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(device.Jobs().Pages, c.jobs.Pages);
+        EXPECT_EQ(device.Jobs().Ended, c.jobs.Ended);
+        EXPECT_EQ(device.Jobs().Aborted, c.jobs.Aborted);
+    }
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
 TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
 {
     const QString path = File("sheet.pdf");
@@ -166,6 +214,31 @@ TEST_F(MWPrinterTest, APdfTakesItsNameOnlyWhenTheJobFinishes)
     if (text) {
         EXPECT_TRUE(text->contains("a whole sheet"));
         EXPECT_TRUE(text->contains("page two"));
+    }
+}
+
+// A PDF drawn whole but not put in place, its sync failing, is refused with the reason and
+// never taken for printed: the earlier file keeps its contents with nothing beside it, where
+// the working file had no name and where it had one.
+TEST_F(MWPrinterTest, APdfThatCannotBePutInPlaceIsRefusedAndTheEarlierFileStays)
+{
+    const QString path = File("sheet.pdf");
+    WriteFile(path, "earlier sheet");
+    auto pdf = PdfPrinter(path);
+    const auto failingSync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    for (const bool nameless : {true, false}) {
+        SCOPED_TRACE(nameless ? "a working file without a name" : "a named working file");
+        SetWorkingFileFeatures({.NamelessFiles = nameless, .Sync = failingSync});
+        printer.BeginDoc(*pdf, "Unsynced", width, height);
+        printer.TextOut("a whole sheet", 1, 1);
+        const QString told = ErrorOf([&] { printer.FinishDoc(); });
+        SetWorkingFileFeatures({});
+        EXPECT_EQ(told, QStringLiteral("Could not write \"%1\": Input/output error").arg(path));
+        EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
+        EXPECT_EQ(FolderEntries(), QStringList{"sheet.pdf"});
     }
 }
 

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "UmaskFor.h"
 
+#include "platform/Colors.h"
 #include "printing/MWPrinter.h"
 
 #include <QDir>
@@ -308,6 +309,9 @@ TEST_F(PdfFileTest, APrintAfterAFailedOneWritesItsPdfWholeWithTheSettingsChosen)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
     frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
+    // A colour box in a strong red, as the recipe window keeps its swatch.
+    const ColorNumber red = RGBNumber(200, 40, 20);
+    Inside(pale).Shape1->setProperty("FillColor", uint(red));
     PrinterSetup setup;
     setup.Obtained = true; // as chosen in an earlier dialog, which opens on them
     setup.Printer().setOutputFormat(QPrinter::PdfFormat);
@@ -332,7 +336,7 @@ TEST_F(PdfFileTest, APrintAfterAFailedOneWritesItsPdfWholeWithTheSettingsChosen)
     ASSERT_TRUE(box.hasMatch());
     EXPECT_EQ(box.captured(1).toInt(), 595);
     EXPECT_EQ(box.captured(2).toInt(), 420);
-    // Every pixel grey, the colour box's too.
+    // Every pixel grey, the colour box's too: in the grey of its red.
     const QString image = dir.filePath(QStringLiteral("next"));
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"),
@@ -342,15 +346,18 @@ TEST_F(PdfFileTest, APrintAfterAFailedOneWritesItsPdfWholeWithTheSettingsChosen)
     const QImage page(image + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(page.width(), page.height());
-    int coloured = 0, dark = 0;
+    const int boxGrey = qGray(ColorFromNumber(red).rgb());
+    int coloured = 0, dark = 0, boxGreys = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);
             coloured += qMax(qAbs(c.red() - c.green()), qAbs(c.green() - c.blue())) > 2;
             dark += c.lightness() < 128;
+            boxGreys += qAbs(c.red() - boxGrey) <= 2 && qAbs(c.green() - boxGrey) <= 2 && qAbs(c.blue() - boxGrey) <= 2;
         }
     EXPECT_EQ(coloured, 0);
     EXPECT_GT(dark, 100);
+    EXPECT_GE(boxGreys, 9); // the box, a few dots across at this resolution
     SKIP_WITHOUT_PDFTOTEXT();
     EXPECT_TRUE(PdfText(next).value_or(QString()).contains(QStringLiteral("Cascade Pale Ale")));
 }

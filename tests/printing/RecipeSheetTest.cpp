@@ -1,5 +1,6 @@
 // The recipe sheet of a document window, printed to PDF and read back.
 #include "DocumentFixture.h"
+#include "EmulatedPrinter.h"
 #include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 #include "SheetRecipeFill.h"
@@ -329,6 +330,33 @@ TEST_F(RecipeSheetTest, AFailedJobIsReportedAndLeavesNoFile)
     }
     EXPECT_EQ(FileBytes(path), QByteArray("earlier sheet"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")).size(), 1);
+}
+
+// On a printer of the system's, a page refused or a failed end of the job is reported in the
+// box of a failed job, once, and a job cut short is aborted, so nothing of it is printed.
+TEST_F(RecipeSheetTest, APrintersRefusedPageOrFailedEndIsReportedOnce)
+{
+    frmDocument &doc = NewDoc();
+    FillSheetRecipe(doc, 80);
+    const struct {
+        const char *name;
+        PrinterFaults faults;
+        const char *call;
+        int aborted;
+    } cases[] = {{"a page refused", {.RefuseNextPage = true}, "StartPage", 1},
+                 {"the job's end failed", {.FailEnd = true}, "EndDoc", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedPrinter printer(c.faults);
+        {
+            ScriptedMessages msgs;
+            msgs.expect(QStringLiteral("Error:\r\nPrinter Error Occurred (%1) (482)").arg(QLatin1String(c.call)), vbOK,
+                        QStringLiteral("Error During Print Job"));
+            EXPECT_FALSE(PrintRecipeSheet(&doc, printer));
+        }
+        EXPECT_EQ(printer.Jobs().Aborted, c.aborted);
+        EXPECT_EQ(printer.Jobs().Ended, 1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window: start-up and shut-down with the settings, the fatal database path,
 // document windows and their numbering, closing with unsaved changes, the recent list,
 // the command state and the File commands' error reports.
+#include "FileSizeLimit.h"
 #include "HelpTestFolder.h"
 #include "MainWindowFixture.h"
 #include "ScriptedMessages.h"
@@ -698,6 +699,40 @@ INSTANTIATE_TEST_SUITE_P(Moves, MovedDatabaseTest,
                                          DatabaseMove{"HoldLostBeforeAnySave", false, CloseADescriptorOfTheDatabase,
                                                       SQLITE_IOERR_LOCK, true}),
                          [](const testing::TestParamInfo<DatabaseMove> &info) { return std::string(info.param.name); });
+
+// A save that would grow the database past the process's file size limit is refused in the
+// system's words, not SQLite's "disk I/O error", and the program goes on: the recipe stays
+// changed with its notes, the database as it was, and with room again the same save goes
+// through.
+TEST_F(MainWindowTest, ASaveThatWouldGrowTheDatabasePastTheFileSizeLimitIsRefusedInWords)
+{
+    Start();
+    main->mnuFileNew->trigger();
+    frmDocument *doc = main->ActiveChild();
+    ASSERT_NE(doc, nullptr);
+    Inside(doc)->txtName->setText(QStringLiteral("Long Notes Ale"));
+    Inside(doc)->FolderID = 0;
+    const QString notes = QStringLiteral("Stir the mash every ten minutes. ").repeated(3000).trimmed();
+    Inside(doc)->txtNotes->setPlainText(notes);
+    const QString database = QFileInfo(UserDatabasePath()).canonicalFilePath();
+    const QByteArray before = FileBytes(database);
+    {
+        FileSizeLimit full(rlim_t(before.size()));
+        ScriptedMessages boxes;
+        boxes.expect(QStringLiteral("Error during save:\r\nFile too large (%1)").arg(SQLITE_IOERR_WRITE), vbOK,
+                     QStringLiteral("Error"));
+        main->mnuFileSave->trigger();
+        EXPECT_EQ(boxes.shown().size(), 1);
+    }
+    EXPECT_TRUE(Inside(doc)->Changed);
+    EXPECT_TRUE(main->mnuFileSave->isEnabled());
+    EXPECT_EQ(Inside(doc)->txtNotes->toPlainText(), notes);
+    EXPECT_EQ(FileBytes(database), before);
+
+    main->mnuFileSave->trigger();
+    EXPECT_FALSE(Inside(doc)->Changed);
+    EXPECT_EQ(MainDatabase()->scalar(QStringLiteral("SELECT NOTES FROM RECIPES")).toString(), notes);
+}
 
 TEST_F(MainWindowTest, CloseAllStopsAtTheWindowThatStaysOpen)
 {
