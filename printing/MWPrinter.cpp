@@ -138,7 +138,7 @@ void MWPrinter::RequireWritten()
         throw PdfFileRefusal(m_given, m_output->errorString());
 }
 
-void MWPrinter::RefusePdf(const QString &reason)
+void MWPrinter::RefusePdf(QString reason)
 {
     DropPdf();
     throw PdfFileRefusal(m_given, reason);

@@ -116,8 +116,9 @@ private:
     // words of why the file cannot be written where it fails.
     void BeginPdf(QPrinter &printer, const QString &docName);
     void RequireWritten();
-    // Drops the PDF of a job that has ended and raises.
-    [[noreturn]] void RefusePdf(const QString &reason);
+    // Drops the PDF of a job that has ended and raises. The reason is a copy: it may be the
+    // working file's own, which goes with the PDF.
+    [[noreturn]] void RefusePdf(QString reason);
     QColor Shade(ColorNumber c) const;
 
     QPrinter *m_printer = nullptr;
