@@ -17,7 +17,22 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+
 namespace {
+
+// The folder of the run's settings and database, for a death test's process, which this
+// program starts again: that one ends without unwinding, so a folder of its own would stay.
+constexpr char kSettingsFolder[] = "MW_TEST_SETTINGS_FOLDER";
+
+bool IsDeathTestProcess(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0)
+            return true;
+    return false;
+}
 
 // The program's last net reports such an exception in a box; here it is a fault of the
 // handler, which must catch it itself.
@@ -77,11 +92,16 @@ int main(int argc, char **argv)
     ReadLocalTimeZoneOnce(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path() + "/user");
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path() + "/system");
+    std::optional<QTemporaryDir> ownFolder;
+    QString settings = qEnvironmentVariable(kSettingsFolder);
+    if (settings.isEmpty() || !IsDeathTestProcess(argc, argv)) {
+        settings = ownFolder.emplace().path();
+        qputenv(kSettingsFolder, QFile::encodeName(settings));
+    }
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings + "/user");
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings + "/system");
     // The user's database goes there too: no test touches the real data folder.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(settingsDir.path() + "/data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(settings + "/data"));
 
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
