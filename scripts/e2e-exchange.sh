@@ -343,7 +343,8 @@ late_append() {
     wait_dialog frmNameConflict "Recipe Name Conflict"
     is "doc$1.txtName" "ab hij" || fail "the clicks or the letter were handled at the name question $question"
     serial=$(value modalSerial)
-    if [ "$2" = key ]; then xdotool key alt+o; else click_at dlg.at.cmdOverwrite; fi
+    # A click on Overwrite is counted among the clicks too, before the ones held back.
+    if [ "$2" = key ]; then xdotool key alt+o; else click_at dlg.at.cmdOverwrite; late_before=$((late_before + 1)); fi
     until_ok "$limit" box_gone "$serial" || fail "the name question did not close"
   done
   wait_for busy 0
