@@ -71,8 +71,8 @@ static void BM_ReportOfRecipes(benchmark::State &state)
     }
     ::getrusage(RUSAGE_SELF, &after);
     // Pages the process touched anew for each report: a buffer grown anew for each piece shows.
-    state.counters["faults"] = benchmark::Counter(double(after.ru_minflt - before.ru_minflt),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(double(after.ru_minflt - before.ru_minflt), benchmark::Counter::kAvgIterations);
 }
 // HTML (1) of 100 recipes; text (0) and HTML of 1,500, a long report written in many pieces.
 BENCHMARK(BM_ReportOfRecipes)

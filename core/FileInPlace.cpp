@@ -198,7 +198,8 @@ bool FileInPlace::PutInPlace()
     // A file without a name is named beside the file, still locked, and then renamed over it.
     if (m_working.isEmpty() && !LinkIn())
         return false;
-    if (OnDisk([&] { return ::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_end.Name.constData()); })
+    if (OnDisk(
+            [&] { return ::renameat(m_folder.get(), m_working.constData(), m_folder.get(), m_end.Name.constData()); })
         != 0) {
         const int error = errno;
         Discard();

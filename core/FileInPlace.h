@@ -78,9 +78,9 @@ private:
     // Links the nameless working file in under a coded name.
     bool LinkIn();
 
-    LinkEnd m_end;              // the file written: its folder and name there
-    CodedWorkingNames m_names;  // of its working file
-    QByteArray m_working;       // in the folder; empty where it has no name, once put in place or removed
+    LinkEnd m_end;             // the file written: its folder and name there
+    CodedWorkingNames m_names; // of its working file
+    QByteArray m_working;      // in the folder; empty where it has no name, once put in place or removed
     FileDescriptor m_folder;
     FileDescriptor m_file;
     Refusal m_refused = Refusal::None;

@@ -117,9 +117,8 @@ WorkingLock LockNewWorkingFile(int fd)
 NamedWorkingFile MakeNamedWorkingFile(int folder, const QByteArray &name)
 {
     NamedWorkingFile made;
-    made.File.reset(OnDisk([&] {
-        return ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
-    }));
+    made.File.reset(OnDisk(
+        [&] { return ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600); }));
     if (made.File.get() < 0) {
         made.Error = errno;
         made.Result = made.Error == EEXIST ? NamedWorkingFile::NameTaken : NamedWorkingFile::Failed;
@@ -155,9 +154,8 @@ Leftover RemoveLeftWorkingFile(int folder, const QByteArray &name, const std::fu
                                const QByteArrayList &companions)
 {
     // Without waiting: the name may have been given to a FIFO since it was found.
-    FileDescriptor fd(OnDisk([&] {
-        return ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    }));
+    FileDescriptor fd(
+        OnDisk([&] { return ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW); }));
     if (fd.get() < 0 && errno == EACCES)
         fd = OpenGivenBack(folder, name);
     if (fd.get() < 0)

@@ -4,8 +4,8 @@
 #include "library/SqliteReading.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
-#include "platform/SystemErrorText.h"
 #include "platform/SqliteFileLayer.h"
+#include "platform/SystemErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -351,7 +351,7 @@ void RemoveStaleWorkingFiles(const QFileInfo &target)
             RemoveLeftWorkingFile(folder, name,
                                   [&](int fd) { return IsBeginningOfWorkingFile(fd, name.chopped(kFilling.size())); });
         else
-            RemoveLeftWorkingFile(
-                folder, name, [&](int fd) { return IsWorkingFile(fd, name); }, {QByteArrayLiteral("-journal")});
+            RemoveLeftWorkingFile(folder, name, [&](int fd) { return IsWorkingFile(fd, name); },
+                                  {QByteArrayLiteral("-journal")});
     }
 }

@@ -18,11 +18,11 @@
 // Where the file system can make a file without a name, the file is made so, locked,
 // filled and then named. Elsewhere (network shares among them) it is made under a name of
 // its own, the working name followed by ".new", locked at once (its maker gives it up,
-// removing it while it still has that name, and takes another name when it finds it locked,
-// or no longer under that name: another export is removing it), filled and synced, and renamed to the working name without
-// replacing a file. What a kill leaves under the ".new" name is empty or a beginning of
-// the empty working file of its working name: nothing of the user's, so the next export
-// removes it.
+// removing it while it still has that name, and takes another name when it finds it
+// locked, or no longer under that name: another export is removing it), filled and synced,
+// and renamed to the working name without replacing a file. What a kill leaves under the
+// ".new" name is empty or a beginning of the empty working file of its working name:
+// nothing of the user's, so the next export removes it.
 //
 // Every file of the folder is reached through a descriptor of the folder, and SQLite
 // reaches the working file so too where /proc is mounted (platform/PathThroughFolder.h):
@@ -103,13 +103,13 @@ private:
 // Removes what exports of target that were killed left beside it: each working file,
 // named as above, of this user, locked by no running export, whose header carries the
 // code of its name (or the mark, as earlier versions left them), with its journal; and
-// each file under a working name followed by ".new", of this user and locked by no
-// running export, that holds nothing but a beginning of the empty working file of that
-// working name. A file is opened without waiting (a FIFO under such a name holds nothing
-// up) and locked before it is looked at (RemoveLeftWorkingFile of core/WorkingFile.h). The
-// folder is listed, its names' prefix built once. Every other file stays, however it is named: a
+// each file under a working name followed by ".new", of this user and locked by no running
+// export, that holds nothing but a beginning of the empty working file of that working
+// name. A file is opened without waiting (a FIFO under such a name holds nothing up) and
+// locked before it is looked at (RemoveLeftWorkingFile of core/WorkingFile.h). The folder
+// is listed, its names' prefix built once. Every other file stays, however it is named: a
 // link, a FIFO, a file of another user, a file of the same name pattern without its code
 // (a user's copy of an exchange file), a journal without its working file. Where the file
-// system has no locks nothing is removed: a working file there cannot be told from that
-// of an export still running.
+// system has no locks nothing is removed: a working file there cannot be told from that of
+// an export still running.
 void RemoveStaleWorkingFiles(const QFileInfo &target);

@@ -842,8 +842,7 @@ bool Database::isFile(int folder, const QString &name) const
 {
     struct stat file {
     };
-    return !name.isEmpty() && ::fstatat(folder, QFile::encodeName(name).constData(), &file, 0) == 0
-           && isFile(file);
+    return !name.isEmpty() && ::fstatat(folder, QFile::encodeName(name).constData(), &file, 0) == 0 && isFile(file);
 }
 
 // The file held, where it is; else the one at the database's path now.

@@ -13,10 +13,7 @@
 name=e2e-dialogs
 needs="xprop xwininfo xmessage"
 source "$(dirname "$0")/lib/e2e-support.sh"
-seed=$build/bin/mw_e2e_seed
-[ -x "$seed" ] || fail "$seed is missing (build with the tests)"
-make_install "$tmp" -ShowAssistantAtStartup
-"$seed" "$tmp/app/Maltwright.db" "$tmp/data/Quellmoor/Maltwright/Maltwright.db" || fail "the recipes could not be stored"
+seeded_install "$tmp" -ShowAssistantAtStartup
 
 # ---- What the window manager makes of a window ---------------------------------------------------
 root_window=$(xwininfo -root | awk '/Window id/ { print $4 }')

@@ -20,11 +20,8 @@
 name=e2e-printing
 needs="pdftotext pdftoppm xmllint unrtf"
 source "$(dirname "$0")/lib/e2e-support.sh"
-seed=$build/bin/mw_e2e_seed
-[ -x "$seed" ] || fail "$seed is missing (build with the tests)"
 rm -f "$shots"/*.pdf "$shots"/report.*
-make_install "$tmp"
-"$seed" "$tmp/app/Maltwright.db" "$tmp/data/Quellmoor/Maltwright/Maltwright.db" || fail "the recipes could not be stored"
+seeded_install "$tmp"
 
 # tab_to NAME: Tab through the active window until NAME has the focus.
 tab_to() {
@@ -167,7 +164,6 @@ printed_through_link "through a link to a file not there yet"
 # The name proposed now leads to the database: Print is refused in the printer's words before
 # anything opens the file, and the dialog stays open on the name, with the keyboard in its
 # file box for another.
-db=$tmp/data/Quellmoor/Maltwright/Maltwright.db
 was=$(stat -c %i.%Y.%s "$db")
 ln -sfn "$db" "$shots/link.pdf"
 print_proposed 4e

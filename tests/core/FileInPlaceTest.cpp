@@ -239,8 +239,8 @@ TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenA
                     return round + QStringLiteral("no writer");
                 // A sheet put in place with the mode 0000 the umask gives is read-only, which
                 // no write replaces: the brewer makes it writable first.
-                if (struct stat placed {}; ::stat(QFile::encodeName(sheet).constData(), &placed) == 0
-                                             && (placed.st_mode & 0222) == 0)
+                if (struct stat placed{};
+                    ::stat(QFile::encodeName(sheet).constData(), &placed) == 0 && (placed.st_mode & 0222) == 0)
                     ::chmod(QFile::encodeName(sheet).constData(), 0600);
                 {
                     FileInPlace next(sheet, ".pdf");
@@ -258,12 +258,14 @@ TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenA
         }
         return QStringLiteral("%1 kills\n").arg(killed) + faults.join(QLatin1Char('\n'));
     };
-    const std::optional<QString> told =
-        ::geteuid() == 0 ? ToldWithoutOverride(rounds) : ToldInChild([&]() -> std::optional<QString> { return rounds(); });
+    const std::optional<QString> told = ::geteuid() == 0
+                                            ? ToldWithoutOverride(rounds)
+                                            : ToldInChild([&]() -> std::optional<QString> { return rounds(); });
     ASSERT_TRUE(told.has_value()) << "the writer ended without its report";
     const QStringList lines = told->split(QLatin1Char('\n'));
     EXPECT_GE(lines.first().section(QLatin1Char(' '), 0, 0).toInt(), 9) << told->toStdString();
-    EXPECT_EQ(lines.mid(1).join(QLatin1Char('\n')), QString()) << "rounds that left files (" << lines.first().toStdString() << ")";
+    EXPECT_EQ(lines.mid(1).join(QLatin1Char('\n')), QString())
+        << "rounds that left files (" << lines.first().toStdString() << ")";
 }
 
 // A file made under a name that a remover at work holds once it is made (one that finds it

@@ -510,8 +510,7 @@ TEST_F(ExportRefusalWordsTest, AnExportGrownPastTheFileSizeLimitSaysFileTooLarge
             QString said;
         } limits[] = {
             {"no room for the working file", 4096, QStringLiteral("Could not write \"%1\": %2").arg(target, tooLarge)},
-            {"no room for the recipes", room,
-             QStringLiteral("The recipes could not all be exported.\n") + tooLarge},
+            {"no room for the recipes", room, QStringLiteral("The recipes could not all be exported.\n") + tooLarge},
         };
         for (const auto &l : limits) {
             SCOPED_TRACE(l.name);

@@ -691,8 +691,8 @@ TEST_F(DatabaseFiles, AFileGrownPastTheSizeLimitSaysSoAndStaysAsItWas)
         std::function<void(Database &)> save;
         int rows; // once saved with room
     } cases[] = {
-        {"a statement", Database::openOrCreate,
-         [&](Database &db) { db.run("INSERT INTO T (NAME) VALUES (?1)", big); }, 2},
+        {"a statement", Database::openOrCreate, [&](Database &db) { db.run("INSERT INTO T (NAME) VALUES (?1)", big); },
+         2},
         {"a transaction's commit, exclusive", Database::openExclusive,
          [&](Database &db) {
              Transaction tx(db);

@@ -152,8 +152,10 @@ TEST_F(MWPrinterTest, APrintersRefusedPageOrFailedEndRaisesThePrinterErrorOfThat
         {"printed whole", {}, {}, {2, 1, 0}},
         {"a page refused", {.RefuseNextPage = true}, QStringLiteral("Printer Error Occurred (StartPage)"), {1, 1, 1}},
         {"the job's end failed", {.FailEnd = true}, QStringLiteral("Printer Error Occurred (EndDoc)"), {2, 1, 0}},
-        {"the printer in error after the job's end", {.ErrorAtEnd = true},
-         QStringLiteral("Printer Error Occurred (EndDoc)"), {2, 1, 0}},
+        {"the printer in error after the job's end",
+         {.ErrorAtEnd = true},
+         QStringLiteral("Printer Error Occurred (EndDoc)"),
+         {2, 1, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

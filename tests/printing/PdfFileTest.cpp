@@ -245,8 +245,13 @@ TEST_F(PdfFileTest, TheDialogsOwnChecksLookAtTheFileTheSheetIsWrittenTo)
         {"a file there, replaced", sheet, sheet, QMessageBox::Yes, Replace(sheet), sheet, {}},
         {"a link to a file there, kept", link, target, QMessageBox::No, Replace(target), {}, {}},
         {"a link to a file there, replaced", link, target, QMessageBox::Yes, Replace(target), target, {}},
-        {"a relative name, a file there in the home folder", QStringLiteral("sheet.pdf"), inHome, QMessageBox::Yes,
-         Replace(inHome), inHome, {}},
+        {"a relative name, a file there in the home folder",
+         QStringLiteral("sheet.pdf"),
+         inHome,
+         QMessageBox::Yes,
+         Replace(inHome),
+         inHome,
+         {}},
     };
     PrinterSetup setup;
     for (const auto &c : cases) {

@@ -69,8 +69,8 @@ const Share &TheShare()
         const char *error = getenv("MW_SHARE_LOCK_ERROR");
         if (error != nullptr)
             s.lockError = atoi(error);
-        s.refusesLocks = s.client == Client::NoLocks
-                         || ((s.client == Client::Nfs || s.client == Client::Smb) && error != nullptr);
+        s.refusesLocks =
+            s.client == Client::NoLocks || ((s.client == Client::Nfs || s.client == Client::Smb) && error != nullptr);
         strcpy(s.folder, colon + 1);
         s.length = strlen(s.folder);
         while (s.length > 1 && s.folder[s.length - 1] == '/')
