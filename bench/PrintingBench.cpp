@@ -1,4 +1,4 @@
-// Printing a full recipe sheet to PDF, and writing an HTML report of 100 stored recipes and a
+// Printing a full recipe sheet to PDF, the sheet of a recipe whose notes are one long paragraph, and writing an HTML report of 100 stored recipes and a
 // text and an HTML one of 1,500.
 #include "BenchSupport.h"
 #include "platform/Database.h"
@@ -15,17 +15,19 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include <sys/resource.h>
 
-static void BM_PrintFullRecipeToPdf(benchmark::State &state)
+// The sheet of the recipe `fill` makes, printed to a PDF each iteration.
+static void PrintSheetEachIteration(benchmark::State &state, const std::function<void(frmDocument &)> &fill)
 {
     QTemporaryDir dir;
     auto main = std::make_unique<frmMain>();
     const Registered registered(main.get(), nullptr);
     auto doc = std::make_unique<frmDocument>();
-    FillSheetRecipe(*doc, 12);
+    fill(*doc);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
@@ -36,7 +38,33 @@ static void BM_PrintFullRecipeToPdf(benchmark::State &state)
             state.SkipWithError("the sheet did not print");
     }
 }
+
+static void BM_PrintFullRecipeToPdf(benchmark::State &state)
+{
+    PrintSheetEachIteration(state, [](frmDocument &doc) { FillSheetRecipe(doc, 12); });
+}
 BENCHMARK(BM_PrintFullRecipeToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The sheet of a recipe whose notes are one paragraph of state.range(0) characters without a
+// line break: its wrapping should cost about in proportion to its length.
+static void BM_PrintSheetWithLongNotes(benchmark::State &state)
+{
+    const int length = int(state.range(0));
+    PrintSheetEachIteration(state, [length](frmDocument &doc) {
+        FillSheetRecipe(doc);
+        const QString sentence = QStringLiteral("Stir the mash. ");
+        Inside(doc).txtNotes->setPlainText(sentence.repeated(length / int(sentence.size()) + 1).left(length));
+    });
+}
+BENCHMARK(BM_PrintSheetWithLongNotes)
+    ->ArgName("characters")
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Arg(126000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // A database in memory with count stored recipes of one style, and their names.
 static QStringList StoreReportRecipes(Database &db, int count)

@@ -2,20 +2,20 @@
 
 #include "core/SharedRoutines.h"
 #include "printing/MWPrinter.h"
+#include "printing/SheetLayoutFit.h"
 
 #include <algorithm>
 
 namespace {
 
-// Widths are sums of device dots divided by the resolution; an exact fit must fit.
-constexpr double Tolerance = 1e-9;
+constexpr double Tolerance = SheetTolerance;
 
 // The probe of a line without text: tall capitals, descenders and accents.
 const QString BlankLineProbe = QStringLiteral("ABCMfgpy|`'\"_");
 
 } // namespace
 
-bool IsBlankText(const QString &text)
+bool IsBlankText(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
 }
@@ -77,37 +77,26 @@ void SheetLayout::PrintPageFooter()
     const PrinterFont kept = Printer.Font();
     Printer.SetFont(PrinterFont{BodyFace, SmallSize, false, true});
     const QString page = QStringLiteral(" - Page ") + QString::number(PageNumber);
-    QString title = PageTitle;
-    QString footer = title + page;
+    QString footer = PageTitle + page;
     QSizeF size = Size(footer);
-    while (size.width() > TextWidth() + Tolerance && !title.isEmpty()) {
-        title.chop(1);
-        footer = TrimBlanksRight(title) + QStringLiteral("...") + page;
+    if (size.width() > TextWidth() + Tolerance && !PageTitle.isEmpty()) {
+        // The longest start of the title that fits with "..." after it, else none of it.
+        const auto shortened = [&](qsizetype length) {
+            return TrimBlanksRight(PageTitle.left(length)) + QStringLiteral("...") + page;
+        };
+        const qsizetype length = LongestFitting(
+            PageTitle.size() - 1, [&](qsizetype n) { return Size(shortened(n)).width(); }, TextWidth(),
+            SheetReach(TextWidth(), size.height()));
+        footer = shortened(length);
         size = Size(footer);
     }
     Printer.TextOut(footer, RightLimit - size.width(), PageHeight - size.height());
     Printer.SetFont(kept);
 }
 
-int SheetLayout::FittingLength(const QString &text, double room, bool lineEmpty)
+QSizeF SheetLayout::Size(QStringView text)
 {
-    int n = int(text.size());
-    QString piece = text;
-    while (Size(piece).width() > room + Tolerance) {
-        // The last blank before the piece's last character ends the next try.
-        const int blank = n >= 2 ? int(text.lastIndexOf(QLatin1Char(' '), n - 2)) : -1;
-        if (blank < 0) {
-            if (!lineEmpty)
-                return 0;
-            int m = int(piece.size());
-            while (m > 1 && Size(text.left(m)).width() > room + Tolerance)
-                --m;
-            return m;
-        }
-        n = blank + 1;
-        piece = text.left(n);
-    }
-    return n;
+    return Size(text.toString());
 }
 
 void SheetLayout::DrawPiece(const QString &piece, const QSizeF &size)
@@ -140,22 +129,29 @@ void SheetLayout::EndRow()
 
 void SheetLayout::PrintText(const QString &text)
 {
-    QString rest = text;
+    // The rest is a view into text: no line copies or measures what follows its reach.
+    QStringView rest = text;
     for (;;) {
-        const QSizeF size = Size(rest);
-        if (CurX + size.width() <= m_columnRight + Tolerance) {
-            DrawPiece(rest, size);
+        double height = 0.0; // the font's, whatever the text
+        const auto measure = [&](QStringView piece) {
+            const QSizeF size = Size(piece);
+            height = size.height();
+            return size;
+        };
+        const auto wholeFits = [&](double width) { return CurX + width <= m_columnRight + Tolerance; };
+        const int n = FittingLength(rest, m_columnRight - CurX, CurX <= m_columnLeft + Tolerance, measure, wholeFits);
+        if (n == rest.size()) {
+            DrawPiece(rest.toString(), measure(rest));
             return;
         }
-        const int n = FittingLength(rest, m_columnRight - CurX, CurX <= m_columnLeft + Tolerance);
         if (n > 0) {
-            const QString piece = rest.left(n);
-            DrawPiece(piece, Size(piece));
+            const QStringView piece = rest.left(n);
+            DrawPiece(piece.toString(), measure(piece));
             rest = rest.mid(n);
             if (IsBlankText(rest))
                 return;
         }
-        WrapLine(size.height());
+        WrapLine(height);
     }
 }
 
@@ -178,10 +174,11 @@ void SheetLayout::PrintTitle(const QString &text, int size)
     Printer.FontFamily(TitleFace);
     Printer.FontBold(true);
     Printer.FontSize(size);
-    QString rest = text;
+    QStringView rest = text;
     do {
-        const int n = FittingLength(rest, TextWidth(), true);
-        const QString piece = rest.size() > n ? TrimBlanksRight(rest.left(n)) : rest;
+        const int n =
+            std::max(FittingLength(rest, TextWidth(), true, [&](QStringView piece) { return Size(piece); }), 0);
+        const QString piece = rest.size() > n ? TrimBlanksRight(rest.left(n).toString()) : rest.toString();
         rest = rest.mid(n);
         CurX = Margin + (TextWidth() - Size(piece).width()) / 2;
         PrintLine(piece);

@@ -14,12 +14,13 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 
 class MWPrinter;
 class QPrinter;
 
 // True for an empty text or one of space characters only (a tab counts as text).
-bool IsBlankText(const QString &text);
+bool IsBlankText(QStringView text);
 
 class SheetLayout
 {
@@ -94,9 +95,7 @@ public:
 
 private:
     QSizeF Size(const QString &text);
-    // Characters of text that fit in `room` inches: up to a blank where one fits; without
-    // one, as many characters as fit (at least one) when the line is empty, else none.
-    int FittingLength(const QString &text, double room, bool lineEmpty);
+    QSizeF Size(QStringView text);
     void DrawPiece(const QString &piece, const QSizeF &size);
     void WrapLine(double height);
     // A new page at the same horizontal place and in the same font.
