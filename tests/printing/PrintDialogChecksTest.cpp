@@ -8,6 +8,7 @@
 #include "UnwritableNames.h"
 
 #include "printing/MWPrinter.h"
+#include "printing/PrintDialog.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -150,6 +151,48 @@ TEST_F(PrintDialogChecksTest, WhatThePrinterWouldRefuseIsRefusedInItsWordsAndThe
         EXPECT_EQ(TreeOf(root.path()), before);
     }
     ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+// After a refusal the keys are back in the file box for another name, whether Print was
+// clicked (which gives the button the keys) or Return pressed in the box, also where the
+// refusal's box had the keyboard and the window manager hands it back to the dialog only
+// after the box is gone.
+TEST_F(PrintDialogChecksTest, AfterARefusalTheKeysGoBackToTheFileBoxHoweverPrintWasPressed)
+{
+    const QTemporaryDir root;
+    const QString nowhere = root.filePath(QStringLiteral("nowhere/sheet.pdf"));
+    const QString reason =
+        QStringLiteral("The folder \"%1\" does not exist.").arg(root.filePath(QStringLiteral("nowhere")));
+    const struct {
+        const char *name;
+        bool click;
+    } presses[] = {{"Print clicked", true}, {"Return in the file box", false}};
+    for (const auto &p : presses) {
+        SCOPED_TRACE(p.name);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        PrintDialog dialog(&printer, nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_NE(box, nullptr);
+        box->setText(nowhere);
+        box->setFocus();
+        {
+            ScriptedMessages boxes;
+            boxes.expect(Refused(nowhere, reason), vbOK, QStringLiteral("Error During Print Job"))
+                .keyboardAwayWhileAnswered();
+            if (p.click)
+                QTest::mouseClick(PrintButton(dialog), Qt::LeftButton);
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+        } // the keyboard back to the dialog
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(box->text(), nowhere);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        dialog.reject();
+    }
 }
 
 } // namespace
