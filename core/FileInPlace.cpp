@@ -71,8 +71,13 @@ FilePlace PlaceOfFile(const QString &chosen, FileWriting writing)
     struct stat there {
     };
     const bool exists = ::stat(path.constData(), &there) == 0;
+    const int statError = exists ? 0 : errno;
+    // A folder on the way the brewer may not enter (another user's, or one without its search
+    // permission): nothing can be made or written there, and the system says why.
+    if (statError == EACCES)
+        return refuse(FileInPlace::Refusal::CannotMake, SystemErrorText(statError));
     // Where the system cannot tell (a path longer than it takes), what writes the file says why.
-    if (!exists && errno != ENOENT)
+    if (!exists && statError != ENOENT)
         return place;
     if (slash) // as the system's open of the name says
         return refuse(FileInPlace::Refusal::Unwritable, !exists                  ? SystemErrorText(EISDIR)

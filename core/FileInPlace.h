@@ -106,7 +106,8 @@ enum class FileWriting { InPlace, Appended };
 //   a file has it, "Not a directory";
 // - a folder the brewer may not write (CannotMake, the system's reason: "Permission denied",
 //   "Read-only file system"), where a file would be made in it: always in place, and for an
-//   append where no file has the name yet.
+//   append where no file has the name yet; and a folder on the way the brewer may not enter
+//   (CannotMake, "Permission denied"), whatever is done there.
 struct FilePlace {
     FileInPlace::Refusal Refused = FileInPlace::Refusal::None;
     QString Reason;

@@ -32,7 +32,9 @@ QString UnwritableReason(const struct stat &file, int folder, const QByteArray &
 {
     if (QString reason = UnwritableReason(file); !reason.isEmpty())
         return reason;
+    // Writable by its mode, but not by this user (another user's file): not read-only, and
+    // not for this brewer to make writable.
     if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
-        return ReadOnlyText();
+        return SystemErrorText(EACCES);
     return QString();
 }

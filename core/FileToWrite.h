@@ -3,9 +3,10 @@
 // plain file the brewer may write: a folder, a FIFO or a device is refused in words, and so
 // is a file the brewer may not write by its permissions, appended to or replaced, as an
 // editor refuses to save over it. That is one none of whose write permissions is set, even
-// where the brewer could override that (as root), or one the system does not let this user
-// write. A file replaced in place needs only its folder's permission, but the brewer marked
-// the file so to keep it as it is.
+// where the brewer could override that (as root): read-only, or one the system does not let
+// this user write though it has write permissions (another user's file): the system's
+// "Permission denied". A file replaced in place needs only its folder's permission, but the
+// file was marked so to keep it as it is.
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +19,8 @@ QString NotAFileText(unsigned mode);
 QString ReadOnlyText();
 
 // Why what has the name name in the folder open at folder (AT_FDCWD: name is a path), file
-// its stat (a link followed), may not be written over; empty where it may.
+// its stat (a link followed), may not be written over: no plain file, read-only
+// (ReadOnlyText) or "Permission denied"; empty where it may.
 QString UnwritableReason(const struct stat &file, int folder, const QByteArray &name);
 // The same of a file opened for writing, which the system let this user write: by its
 // type and mode alone.

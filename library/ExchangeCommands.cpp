@@ -83,6 +83,21 @@ QString WithoutWorkingFile(QString reason, const QString &working, const QString
 // next (core/KeptFolders.h).
 const QString kFolderName = QStringLiteral("ExchangeFolder");
 
+// The name an export's refusal names: what a link leads to, where it is refused there.
+QString RefusedExportName(const FilePlace &place, const QString &chosen)
+{
+    return place.ThroughLinks && place.Refused != FileInPlace::Refusal::LeadsNowhere ? place.End.Path() : chosen;
+}
+
+// The file an export to the name chosen writes: the exchange file's extension is added to a
+// name without one (not to a name of a folder, which is refused as typed).
+QString ExportFileName(const QString &chosen)
+{
+    return chosen.isEmpty() || NamesFolder(chosen) || !QFileInfo(chosen).suffix().isEmpty()
+               ? chosen
+               : chosen + QLatin1Char('.') + ExchangeFileExtension();
+}
+
 // A dialog's answer: its file name, or empty when cancelled; a chosen file's folder is
 // where the next dialog starts.
 QString AskForExchangeFile(FileDialogRequest request, QWidget *parent)
@@ -132,9 +147,7 @@ TransferResult ExportRecipesToFile(Database &main, const QStringList &names, con
     const QString chosen = AbsoluteAsGiven(path);
     const FilePlace place = PlaceOfFile(chosen);
     if (place.Refused != FileInPlace::Refusal::None && place.Refused != FileInPlace::Refusal::RecipeDatabase)
-        CannotWriteExport(place.ThroughLinks && place.Refused != FileInPlace::Refusal::LeadsNowhere ? place.End.Path()
-                                                                                                    : chosen,
-                          place.Reason);
+        CannotWriteExport(RefusedExportName(place, chosen), place.Reason);
     const QFileInfo target(place.End.Path());
     RemoveStaleWorkingFiles(target);
     ExportWaitTime waited; // over every try: the refusal says the file is in use after the bound
@@ -213,11 +226,23 @@ TransferResult ExportRecipesCommand(const ExchangeSteps &steps)
     request.save = true;
     request.caption = QStringLiteral("Export Recipes");
     request.confirmOverwrite = false; // asked below, once the extension is known
-    QString path = AskForExchangeFile(request, steps.Parent);
+    // What the export refuses before it reads or writes anything is refused in the dialog,
+    // in the same words, where the brewer can choose again.
+    request.refuses = [](const QString &chosen, QWidget *dialog) {
+        const QString file = ExportFileName(chosen);
+        const FilePlace place = PlaceOfFile(file);
+        if (place.Refused == FileInPlace::Refusal::None)
+            return false;
+        MsgBox(CannotWriteText(place.Refused == FileInPlace::Refusal::RecipeDatabase
+                                   ? file
+                                   : RefusedExportName(place, AbsoluteAsGiven(file)),
+                               place.Reason),
+               vbOKOnly, kError, dialog);
+        return true;
+    };
+    const QString path = ExportFileName(AskForExchangeFile(request, steps.Parent));
     if (path.isEmpty())
         return {};
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + ExchangeFileExtension();
     // Refused before it is offered for replacing: nothing is read from it. What the export
     // refuses anyway is not asked about: it says why below.
     const FilePlace place = PlaceOfFile(path);

@@ -85,6 +85,12 @@ QString AbsoluteAsGiven(const QString &path)
     return path.isEmpty() || QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
 }
 
+bool NamesFolder(const QString &path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.isEmpty() ? !path.isEmpty() : name == QLatin1String(".") || name == QLatin1String("..");
+}
+
 QString FolderOfName(const QString &path)
 {
     return QFile::decodeName(FoundFolder(FolderOfPath(QFile::encodeName(AbsoluteAsGiven(path)))));

@@ -33,3 +33,6 @@ QString AbsoluteAsGiven(const QString &path);
 // The folder the last name of path lies in, as the system finds it: as named, or where its
 // path names "." or ".." as a folder, its own path where the system gives it.
 QString FolderOfName(const QString &path);
+// The last name of path names a folder by its text alone: path ends in "/", ".", or "..".
+// No extension is added to such a name: the brewer is told of the name typed.
+bool NamesFolder(const QString &path);

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <chrono>
@@ -146,12 +147,47 @@ std::function<qint64()> SetSteadyClock(std::function<qint64()> c)
     return swapHandler(g_steadyClock, std::move(c));
 }
 
+namespace {
+
+// A save dialog whose choice the program looks at first (FileDialogRequest::refuses): the
+// toolkit's accept() asks whether to replace an existing file, so the choice is looked at
+// before it, and a refused one leaves the dialog as it is.
+class CheckedSaveDialog : public QFileDialog
+{
+public:
+    CheckedSaveDialog(QWidget *parent, const FileDialogRequest &r)
+        : QFileDialog(parent, r.caption, r.directory, r.filter), m_refuses(r.refuses)
+    {
+        setAcceptMode(AcceptSave);
+        setFileMode(AnyFile);
+        setOption(DontUseNativeDialog);
+        setOption(DontConfirmOverwrite, !r.confirmOverwrite);
+    }
+    void accept() override
+    {
+        const QString chosen = selectedFiles().value(0);
+        // A folder is gone into, as the toolkit does.
+        if (!chosen.isEmpty() && !QFileInfo(chosen).isDir() && m_refuses(chosen, this))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<bool(const QString &, QWidget *)> m_refuses;
+};
+
+} // namespace
+
 QString GetFileName(const FileDialogRequest &r, QWidget *parent)
 {
     if (g_fileDialog)
         return g_fileDialog(r);
     // The toolkit's file dialog is framed as a sizable dialog already; only its reach is ours.
     KeepModalWindowsInReach();
+    if (r.save && r.refuses) {
+        CheckedSaveDialog dialog(parent, r);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
     return r.save ? QFileDialog::getSaveFileName(parent, r.caption, r.directory, r.filter, nullptr,
                                                  r.confirmOverwrite ? QFileDialog::Options()
                                                                     : QFileDialog::DontConfirmOverwrite)

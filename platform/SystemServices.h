@@ -56,6 +56,12 @@ struct FileDialogRequest {
     QString filter;
     // Save dialogs: the dialog itself asks before an existing file is chosen.
     bool confirmOverwrite = true;
+    // Save dialogs: where set, a file chosen (not a folder, which the dialog goes into) is
+    // first handed to it, before any question whether to replace it; one it refuses (true,
+    // having told the brewer why, over the dialog given) is not taken, and the dialog stays
+    // open on it for another choice. The toolkit's own dialog is used then, wherever a
+    // desktop's would ask its question first.
+    std::function<bool(const QString &chosen, QWidget *dialog)> refuses;
 };
 // Returns the chosen path, or an empty text when cancelled.
 QString GetFileName(const FileDialogRequest &request, QWidget *parent = nullptr);

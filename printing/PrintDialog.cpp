@@ -65,7 +65,9 @@ PrintDialog::PrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(prin
         if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
             BeforeCheck();
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { AfterCheck(); });
+    // The toolkit's check accepts through accept(), which ends the check; one still open here
+    // was refused by the toolkit (in its own box).
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { AfterCheck(m_check.has_value()); });
 }
 
 void PrintDialog::showEvent(QShowEvent *event)
@@ -109,7 +111,7 @@ void PrintDialog::BeforeCheck()
     m_check = std::move(check);
 }
 
-void PrintDialog::AfterCheck()
+void PrintDialog::AfterCheck(bool toolkitRefused)
 {
     if (!m_check)
         return;
@@ -119,7 +121,9 @@ void PrintDialog::AfterCheck()
         return;
     if (box->text() != check.given)
         box->setText(check.given);
-    if (check.refused) {
+    // The keys back in the file box for another name, also where Print was clicked (which
+    // gave the button the keys).
+    if (check.refused || toolkitRefused) {
         box->setEnabled(true);
         box->setFocus();
     }

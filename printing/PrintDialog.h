@@ -21,7 +21,8 @@
 //   (MWPrinter.h, in the "Error During Print Job" box) without a descriptor of the file
 //   opened, before the toolkit would ask whether to replace it; the toolkit's check passes
 //   over the name, and the dialog stays open on it, with the file box's keyboard focus for
-//   another name;
+//   another name (also after a refusal of the toolkit's own check, and after a click on
+//   Print, which gives the button the keys);
 // - a link is shown to the toolkit's check as the file its links lead to, which the check
 //   may make and remove again, and asks about; the printer still gets the name as given,
 //   and writes through it (core/FileInPlace.h);
@@ -56,8 +57,9 @@ private:
     QLineEdit *FileBox() const;
     // As Print is clicked, before the toolkit's check: the program's own.
     void BeforeCheck();
-    // After the toolkit's check, passed or not: the box as the brewer left it.
-    void AfterCheck();
+    // After the toolkit's check, passed or not: the box as the brewer left it, with the keys
+    // where a check refused the name.
+    void AfterCheck(bool toolkitRefused = false);
 
     std::optional<Check> m_check;
 };

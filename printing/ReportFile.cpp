@@ -30,6 +30,16 @@ QString CannotCreate()
 
 } // namespace
 
+bool RefusedReportFile(const QString &path, int type, QWidget *parent)
+{
+    const bool append = type == rtText && LoadReportFormat(type).Append;
+    const FilePlace place = PlaceOfFile(path, append ? FileWriting::Appended : FileWriting::InPlace);
+    if (place.Refused == FileInPlace::Refusal::None)
+        return false;
+    Complain(CannotCreate(), path, place.Reason, parent);
+    return true;
+}
+
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent)
 {

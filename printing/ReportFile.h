@@ -21,3 +21,8 @@ class QWidget;
 // earlier contents; an appended one (AppendedFile.h) loses only what this report added.
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent = nullptr);
+
+// Where a report of type to path would be refused before anything is written (PlaceOfFile,
+// appended to or not as WriteReportFile takes it), says why in the same box over parent and
+// returns true; false where it would not be refused so.
+bool RefusedReportFile(const QString &path, int type, QWidget *parent = nullptr);

@@ -8,6 +8,7 @@
 #include "editor/frmDocument.h"
 #include "library/MWTree.h"
 #include "library/RecipeChooser.h"
+#include "platform/FollowLinks.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemServices.h"
@@ -268,6 +269,8 @@ QString frmPrintWizard::TypeExtension(int type)
 
 QString frmPrintWizard::WithExtension(const QString &name, const QString &ext)
 {
+    if (NamesFolder(name))
+        return name;
     const qsizetype nameStart = name.lastIndexOf(QLatin1Char('/')) + 1;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < nameStart)
@@ -290,15 +293,22 @@ void frmPrintWizard::cmdBrowse_Click()
     request.caption = QStringLiteral("Select Report File");
     request.directory = txtFileName->text();
     request.filter = TypeFilter(type);
-    QString chosen = GetFileName(request, this);
+    // The file the report is written to, once chosen: one given the default extension is new.
+    const auto reportFile = [type](const QString &chosen) {
+        return QFileInfo(chosen).fileName().contains(QLatin1Char('.')) ? chosen
+                                                                       : WithExtension(chosen, TypeExtension(type));
+    };
+    // What Finish would refuse, refused in its words before the dialog asks to replace it.
+    request.refuses = [&](const QString &chosen, QWidget *dialog) {
+        return RefusedReportFile(reportFile(chosen), type, dialog);
+    };
+    const QString chosen = GetFileName(request, this);
     if (chosen.isEmpty())
         return;
-    // The dialog asked about the name as chosen; one it gives the default extension is new.
-    if (QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+    // The dialog asked about the name as chosen.
+    if (reportFile(chosen) == chosen)
         m_confirmedPath = chosen;
-    else
-        chosen = WithExtension(chosen, TypeExtension(type));
-    txtFileName->setText(chosen);
+    txtFileName->setText(reportFile(chosen));
 }
 
 void frmPrintWizard::cmdConfigure_Click()

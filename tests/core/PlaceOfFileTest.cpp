@@ -71,4 +71,64 @@ TEST(PlaceOfFileTest, AFolderTheBrewerMayNotWriteRefusesWhatWouldBeMadeInIt)
               QStringList{QStringLiteral("mine.txt")});
 }
 
+// Where the brewer may not go, or over another user's file the brewer may only read: refused
+// with the system's reason, as the report and the export say it, not left to what writes the
+// file (the print dialog's own check says only that it "is not writable"), and not called
+// read-only, which the file is not. Nothing is made or changed. (As root, by a brewer without
+// that power.)
+TEST(PlaceOfFileTest, WhereTheBrewerMayNotGoOrWriteIsRefusedWithTheSystemsReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folders and files are made as root";
+    QTemporaryDir root;
+    const auto path = [&](const char *name) { return root.filePath(QLatin1String(name)); };
+    const auto own = [&](const char *name, uid_t user, mode_t mode) {
+        const QByteArray at = QFile::encodeName(path(name));
+        ASSERT_EQ(::chown(at.constData(), user, user), 0);
+        ASSERT_EQ(::chmod(at.constData(), mode), 0);
+    };
+    for (const char *folder : {"other/deeper", "mine/sub", "open"})
+        ASSERT_TRUE(QDir().mkpath(path(folder)));
+    WriteFile(path("other/x.pdf"), "theirs");
+    WriteFile(path("open/theirs.pdf"), "theirs");
+    MakeLinks({{QStringLiteral("../other/x.pdf"), path("open/link.pdf")}});
+    own("", 0, 0755);
+    own("other", 0, 0700);
+    own("mine/sub", kPowerlessUser, 0755);
+    own("mine", kPowerlessUser, 0600);
+    own("open", kPowerlessUser, 0755);
+    own("open/theirs.pdf", 0, 0644);
+    const struct {
+        const char *name, *file;
+    } cases[] = {
+        {"a file in another user's folder of mode 0700", "other/x.pdf"},
+        {"a new file there", "other/new.pdf"},
+        {"a file in a folder below it", "other/deeper/x.pdf"},
+        {"a file in the brewer's own folder of mode 0600", "mine/x.pdf"},
+        {"a file in a folder below that", "mine/sub/x.pdf"},
+        {"a link into another user's folder", "open/link.pdf"},
+        {"another user's file of mode 0644 in the brewer's folder", "open/theirs.pdf"},
+    };
+    const QStringList before = TreeOf(root.path());
+    const auto told = [&] {
+        QStringList said;
+        for (const auto &c : cases) {
+            QStringList reasons;
+            for (const FileWriting writing : {FileWriting::InPlace, FileWriting::Appended}) {
+                const FilePlace place = PlaceOfFile(path(c.file), writing);
+                reasons << (place.Refused == FileInPlace::Refusal::None ? QStringLiteral("-") : place.Reason);
+            }
+            reasons << FileInPlace(path(c.file), ".pdf").Reason();
+            said << QStringLiteral("%1: %2").arg(QLatin1String(c.name), reasons.join(QLatin1Char('|')));
+        }
+        return said.join(QLatin1Char('\n'));
+    };
+    QStringList expected;
+    for (const auto &c : cases)
+        expected
+            << QStringLiteral("%1: Permission denied|Permission denied|Permission denied").arg(QLatin1String(c.name));
+    EXPECT_EQ(ToldWithoutOverride(told), expected.join(QLatin1Char('\n')));
+    EXPECT_EQ(TreeOf(root.path()), before);
+}
+
 } // namespace

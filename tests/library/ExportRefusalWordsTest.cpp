@@ -209,9 +209,9 @@ TEST_F(ExportRefusalWordsTest, AnExportSaysWhyItCannotWriteAndOnlyAForeignFileIs
 
 // A file the brewer may not write by its permissions is refused in words, appended to or
 // replaced (before the question whether to replace it), as an editor refuses to save over
-// it, and stays as it was: one its owner made
-// read-only (mode 444) also where the brewer could override it (as root), and another
-// user's that the brewer may only read. An append to a file the brewer may not read says
+// it, and stays as it was: one its owner made read-only (mode 444) also where the brewer
+// could override it (as root), and another user's that the brewer may only read, with the
+// system's reason (it is not read-only, and not the brewer's to make writable). An append to a file the brewer may not read says
 // so first.
 TEST_F(ExportRefusalWordsTest, AFileTheBrewerMayNotWriteIsRefusedInWords)
 {
@@ -220,6 +220,8 @@ TEST_F(ExportRefusalWordsTest, AFileTheBrewerMayNotWriteIsRefusedInWords)
     const QByteArray path = QFile::encodeName(target);
     const QString readOnly = QStringLiteral("It is read-only. Choose another file, or make this one writable first.");
     const QString unreadable = QStringLiteral("You may not read it, so nothing can be added to it.");
+    // Not read-only, nor for the brewer to make writable: the system's reason.
+    const QString denied = QStringLiteral("Permission denied");
     const bool root = ::geteuid() == 0;
     // The folder the brewer's own, whoever the brewer is.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
@@ -237,8 +239,8 @@ TEST_F(ExportRefusalWordsTest, AFileTheBrewerMayNotWriteIsRefusedInWords)
     } cases[] = {
         {"read-only, appended to", 0444, true, true, readOnly},
         {"read-only, replaced", 0444, true, false, readOnly},
-        {"another user's, appended to", 0644, false, true, readOnly},
-        {"another user's, replaced", 0644, false, false, readOnly},
+        {"another user's, appended to", 0644, false, true, denied},
+        {"another user's, replaced", 0644, false, false, denied},
         {"write-only, appended to", 0200, true, true, unreadable},
     };
     for (const auto &brewer : brewers) {

@@ -2,6 +2,7 @@
 // PDF and the report refuse them (tests/printing/UnwritableNamesTest.cpp): the export,
 // appending or replacing, says the same and leaves everything as it was; File > Export
 // refuses what has the name before it asks whether to replace it.
+#include "BrewerAtSaveDialog.h"
 #include "ExchangeTestSupport.h"
 #include "UnwritableNames.h"
 
@@ -30,6 +31,25 @@ protected:
         }
         return QStringLiteral("(written)");
     }
+    // What the boxes of File > Export of "Alt" said ("<title>: <text>", questions answered
+    // Yes), its file chosen by dialog (empty: the real dialog).
+    QStringList ExportCommandTold(const std::function<QString(const FileDialogRequest &)> &dialog)
+    {
+        const std::function<QString(const FileDialogRequest &)> previous = SetFileDialogHandler(dialog);
+        QStringList told;
+        const MessageResponder responder = SetMessageResponder([&](const MessageRequest &box) {
+            told << box.title + QStringLiteral(": ") + box.text;
+            return box.buttons() == vbYesNo ? vbYes : vbOK;
+        });
+        ExchangeSteps steps;
+        steps.ChooseRecipes = [](Database &, bool) -> std::optional<ExchangeChoice> {
+            return ExchangeChoice{{QStringLiteral("Alt")}, false};
+        };
+        ExportRecipesCommand(steps);
+        SetMessageResponder(responder);
+        SetFileDialogHandler(previous);
+        return told;
+    }
 };
 
 TEST_F(ExportUnwritableNamesTest, AnExportEitherWayIsRefusedAsThePdfAndTheReportAreAndLeavesNothing)
@@ -48,7 +68,7 @@ TEST_F(ExportUnwritableNamesTest, AnExportEitherWayIsRefusedAsThePdfAndTheReport
 }
 
 // What has the name is refused before the question whether to replace it: a read-only file,
-// a FIFO, a folder.
+// a FIFO, a folder, a name ending in "/" (named as typed).
 TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToReplaceIt)
 {
     const QTemporaryDir root;
@@ -62,27 +82,40 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
         {in + QStringLiteral("/ro.out"), ReadOnlyFileText()},
         {in + QStringLiteral("/fifo.out"), QStringLiteral("It is not a file.")},
         {folder, FolderNotFileText()},
+        // Named as typed: no extension is added to a name ending in "/".
+        {in + QStringLiteral("/x.mwr/"), FolderNotFileText()},
+        {in + QStringLiteral("/old.out/"), QStringLiteral("Not a directory")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const std::function<QString(const FileDialogRequest &)> previous =
-            SetFileDialogHandler([&](const FileDialogRequest &) { return c.path; });
-        QStringList told;
-        const MessageResponder responder = SetMessageResponder([&](const MessageRequest &box) {
-            told << box.text;
-            return box.buttons() == vbYesNo ? vbYes : vbOK;
-        });
-        ExchangeSteps steps;
-        steps.ChooseRecipes = [](Database &, bool) -> std::optional<ExchangeChoice> {
-            return ExchangeChoice{{QStringLiteral("Alt")}, false};
-        };
-        ExportRecipesCommand(steps);
-        SetMessageResponder(responder);
-        SetFileDialogHandler(previous);
-        EXPECT_EQ(told, QStringList{CannotWriteText(c.path, c.reason)});
+        EXPECT_EQ(ExportCommandTold([&](const FileDialogRequest &) { return c.path; }),
+                  QStringList{QStringLiteral("Error: ") + CannotWriteText(c.path, c.reason)});
     }
     ASSERT_TRUE(QDir().rmdir(folder));
     EXPECT_EQ(TreeOf(root.path()), before);
+}
+
+// In the real dialog of File > Export, what the export would refuse is refused as it is
+// chosen, in the export's words and before any question whether to replace it, and the
+// dialog stays open on it for another name: a FIFO, and a name that gets the extension of an
+// exchange file that is read-only. A name the export takes is taken.
+TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndStaysOpen)
+{
+    const QTemporaryDir root;
+    const QString in = MakeUnwritableNames(root.path());
+    const QString readOnly = in + QStringLiteral("/kept.MWR");
+    WriteFile(readOnly, "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const QString fifo = in + QStringLiteral("/fifo.out"), kept = in + QStringLiteral("/kept"),
+                  fresh = in + QStringLiteral("/fresh");
+    BrewerAtSaveDialog brewer({fifo, kept, fresh});
+    const QStringList told = ExportCommandTold({}); // the real dialog
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
+                                 QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())}));
+    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, kept}));
+    EXPECT_EQ(brewer.toolkitBoxes, QStringList());
+    EXPECT_TRUE(QFileInfo(fresh + QStringLiteral(".MWR")).size() > 0);
+    EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
 }
 
 } // namespace

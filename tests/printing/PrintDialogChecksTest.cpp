@@ -8,6 +8,7 @@
 #include "UnwritableNames.h"
 
 #include "printing/MWPrinter.h"
+#include "printing/PrintDialog.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -150,6 +151,59 @@ TEST_F(PrintDialogChecksTest, WhatThePrinterWouldRefuseIsRefusedInItsWordsAndThe
         EXPECT_EQ(TreeOf(root.path()), before);
     }
     ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+// After a refusal the keys are back in the file box for another name, whether Print was
+// clicked (which gives the button the keys) or Return pressed in the box: after the
+// program's refusal, also where its box had the keyboard and the window manager hands it
+// back to the dialog only after the box is gone, and after the toolkit's own (a name longer
+// than a folder takes, which the program leaves to what writes the file).
+TEST_F(PrintDialogChecksTest, AfterARefusalTheKeysGoBackToTheFileBoxHoweverPrintWasPressed)
+{
+    const QTemporaryDir root;
+    const QString nowhere = root.filePath(QStringLiteral("nowhere/sheet.pdf"));
+    const struct {
+        const char *name;
+        QString file, programsReason; // empty: the toolkit refuses it
+    } names[] = {
+        {"refused by the program", nowhere,
+         QStringLiteral("The folder \"%1\" does not exist.").arg(root.filePath(QStringLiteral("nowhere")))},
+        {"refused by the toolkit", root.filePath(QString(300, QLatin1Char('x')) + QStringLiteral(".pdf")), QString()},
+    };
+    for (const auto &n : names)
+        for (const bool click : {true, false}) {
+            SCOPED_TRACE(testing::Message() << n.name << (click ? ", Print clicked" : ", Return in the file box"));
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            PrintDialog dialog(&printer, nullptr);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+            ASSERT_NE(box, nullptr);
+            box->setText(n.file);
+            box->setFocus();
+            {
+                ScriptedMessages boxes;
+                if (!n.programsReason.isEmpty())
+                    boxes.expect(Refused(n.file, n.programsReason), vbOK, QStringLiteral("Error During Print Job"))
+                        .keyboardAwayWhileAnswered();
+                press.answer = QMessageBox::Ok;
+                const ToolkitBoxes toolkit(press);
+                if (click)
+                    QTest::mouseClick(PrintButton(dialog), Qt::LeftButton);
+                else
+                    QTest::keyClick(box, Qt::Key_Return);
+            } // the keyboard back to the dialog: the window manager hands it back
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(press.qtBoxes.size(), n.programsReason.isEmpty() ? 1 : 0);
+            press.qtBoxes.clear();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(box->text(), n.file);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            dialog.reject();
+        }
 }
 
 } // namespace

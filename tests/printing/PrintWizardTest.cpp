@@ -1,10 +1,12 @@
 // The report wizard: its pages and buttons, the recipe of the active document, the file
 // type's extension, the report written on Finish, and the file that is there already or
 // cannot be made.
+#include "BrewerAtSaveDialog.h"
 #include "ChooserFit.h"
 #include "DocumentFixture.h"
 #include "ReportTestSupport.h"
 #include "ScriptedDialogs.h"
+#include "UnwritableNames.h"
 
 #include "core/MainDatabase.h"
 #include "library/MWTree.h"
@@ -287,6 +289,39 @@ TEST_F(PrintWizardTest, AFileTheReportRefusesIsNotAskedAboutFirst)
     }
     EXPECT_EQ(FileBytes(readOnly), QByteArray("keep me"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// In the real dialog of "Browse...", what Finish would refuse is refused as it is chosen, in
+// Finish's words and before the dialog asks whether to replace it, and the dialog stays open
+// on it for another name: a FIFO, a read-only file. A file Finish would write over is asked
+// about, and taken.
+TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
+{
+    const QString fifo = File("pipe.htm"), readOnly = File("kept.htm"), old = File("old.htm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteFile(readOnly, "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    WriteFile(old, "old");
+    frmPrintWizard &w = Open();
+    ToOutputPage({QStringLiteral("Amber Ale")});
+    ChooseType(rtHTML);
+    w.txtFileName->setText(File("start.htm"));
+    SetFileDialogHandler({}); // the real one
+    BrewerAtSaveDialog brewer({fifo, readOnly, old});
+    {
+        ScriptedMessages msgs;
+        for (const auto &[path, reason] :
+             {std::pair{fifo, QStringLiteral("It is not a file.")}, std::pair{readOnly, ReadOnlyFileText()}})
+            msgs.expect(QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(path, reason), vbOK,
+                        QStringLiteral("Error"));
+        w.cmdBrowse->click();
+    }
+    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, readOnly}));
+    ASSERT_EQ(brewer.toolkitBoxes.size(), 1);
+    EXPECT_TRUE(brewer.toolkitBoxes.first().contains(QStringLiteral("old.htm")))
+        << brewer.toolkitBoxes.first().toStdString();
+    EXPECT_EQ(w.txtFileName->text(), old);
+    EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
 }
 
 TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)
