@@ -3,6 +3,7 @@
 #include "platform/FolderNames.h"
 
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,22 +36,41 @@ void MakePrivate(int fd)
     [[maybe_unused]] const int moded = ::fchmod(fd, 0600);
 }
 
-// The file under name in the folder open at folder, this user's, that its owner may not read:
+// A candidate a remover may look at: this user's plain file, with no other name (no working
+// file has one: a hard link at a working name is another file's name).
+bool MayBeLeftover(const struct stat &info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+// The file under name in the folder open at folder, a candidate that its owner may not read:
 // made under a umask that left its owner nothing and killed before it was made private, or
-// left by an earlier version with the mode it was to have. Its owner's read and write are
-// given back, through the descriptor that found it (so never to what has the name by then),
-// and it is opened through that descriptor.
-FileDescriptor OpenGivenBack(int folder, const QByteArray &name)
+// left by an earlier version with the mode it was to have. It is looked at before anything
+// changes; only then is it given its owner's read and write, through the descriptor that
+// found it (so never to what has the name by then), and opened through that descriptor.
+// given holds the mode it had, for the remover to give back to a file it keeps.
+FileDescriptor OpenGivenBack(int folder, const QByteArray &name, std::optional<mode_t> &given)
 {
     const FileDescriptor found(::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {
     };
-    if (found.get() < 0 || ::fstat(found.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+    if (found.get() < 0 || ::fstat(found.get(), &info) != 0)
         return {};
+    if (!MayBeLeftover(info)) {
+        errno = EACCES;
+        return {};
+    }
     const QByteArray self = SelfPath(found.get());
-    if (::chmod(self.constData(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR) != 0)
+    if (::chmod(self.constData(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
         return {};
-    return FileDescriptor(::open(self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    given = info.st_mode & 07777;
+    FileDescriptor opened(::open(self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (opened.get() < 0) {
+        const int error = errno;
+        [[maybe_unused]] const int back = ::chmod(self.constData(), *given);
+        errno = error;
+    }
+    return opened;
 }
 
 } // namespace
@@ -156,20 +176,28 @@ Leftover RemoveLeftWorkingFile(int folder, const QByteArray &name, const std::fu
     // Without waiting: the name may have been given to a FIFO since it was found.
     FileDescriptor fd(
         OnDisk([&] { return ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW); }));
+    std::optional<mode_t> given; // the mode of a file given its owner's read and write
     if (fd.get() < 0 && errno == EACCES)
-        fd = OpenGivenBack(folder, name);
+        fd = OpenGivenBack(folder, name, given);
     if (fd.get() < 0)
         return errno == ENOENT ? Leftover::NotThere : Leftover::Kept;
+    // A file kept keeps its mode: given back what it had where it was changed.
+    const auto kept = [&](Leftover why) {
+        if (given) {
+            [[maybe_unused]] const int back = ::fchmod(fd.get(), *given);
+        }
+        return why;
+    };
     struct stat info {
     };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-        return Leftover::Kept;
+    if (::fstat(fd.get(), &info) != 0 || !MayBeLeftover(info))
+        return kept(Leftover::Kept);
     // Locked before it is looked at, and removed only while it still has its name.
     const WorkingLock lock = OnDisk([&] { return LockWorkingFileShared(fd.get()); });
     if (lock == WorkingLock::NoLocks)
-        return Leftover::KeptWithoutLocks;
+        return kept(Leftover::KeptWithoutLocks);
     if (lock != WorkingLock::Taken || (left && !left(fd.get())) || !StillUnderName(fd.get(), folder, name))
-        return Leftover::Kept;
+        return kept(Leftover::Kept);
     for (const QByteArray &companion : companions)
         OnDisk([&] { return ::unlinkat(folder, (name + companion).constData(), 0); });
     OnDisk([&] { return ::unlinkat(folder, name.constData(), 0); });

@@ -93,14 +93,16 @@ void GiveModeBeforeRename(int fd, mode_t mode);
 void GiveModeAfterRename(int fd, mode_t mode);
 
 // Removes the file under name in the folder open at folder where a killed writer left it: a
-// plain file of this user, opened without waiting (a FIFO under the name holds nothing up),
-// never through a link (one its owner may not read is given its owner's read and write
-// first: a kill before its maker made it private can leave it so), locked before it is
-// looked at so that no running writer's is taken, that the kind's own test (left, given the
-// descriptor; none takes any such file) takes for a leftover, and still under its name. Its
-// companions (names the file's name followed by each, a journal SQLite keeps beside it) go
-// first. Nothing is removed where the file system has no locks: a leftover there cannot be
-// told from the file of a writer still at work.
+// plain file of this user with no other name (a hard link there is another file's name),
+// opened without waiting (a FIFO under the name holds nothing up), never through a link,
+// locked before it is looked at so that no running writer's is taken, that the kind's own
+// test (left, given the descriptor; none takes any such file) takes for a leftover, and
+// still under its name. Its companions (names the file's name followed by each, a journal
+// SQLite keeps beside it) go first. Nothing is removed where the file system has no locks: a
+// leftover there cannot be told from the file of a writer still at work. Such a file its
+// owner may not read (a kill before its maker made it private can leave it so) is given its
+// owner's read and write to be looked at, and its own mode back where it is kept: no file
+// that stays changes its mode.
 enum class Leftover { NotThere, Removed, Kept, KeptWithoutLocks };
 Leftover RemoveLeftWorkingFile(int folder, const QByteArray &name, const std::function<bool(int fd)> &left = {},
                                const QByteArrayList &companions = {});

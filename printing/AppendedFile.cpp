@@ -3,11 +3,17 @@
 #include "core/FileInPlace.h"
 #include "core/FileToWrite.h"
 #include "core/MainDatabase.h"
+#include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WaitCursor.h"
+#include "platform/WorkingFileLock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,6 +23,8 @@
 namespace {
 
 std::function<void()> g_hook;
+std::function<void()> g_waitHook;
+int g_waitBound = 10000;
 
 // Looks at the name again where a link came under it meanwhile; past these, the system's
 // word for links that never end.
@@ -27,7 +35,63 @@ AppendedFile Refused(const QString &reason)
     return AppendedFile{FileDescriptor(), reason};
 }
 
+QString InUse()
+{
+    return QStringLiteral("It is in use by another program. Try again once that program is done with it.");
+}
+
+// The file system refuses every lock of the file open at fd (a share whose server answers
+// every request as if another held it): a byte beside the append's, which no program of
+// ours holds for longer than this look, is refused too.
+bool RefusesEveryLock(int fd)
+{
+    struct flock probe {
+    };
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(kWorkingLockByte + 1);
+    probe.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &probe) != 0)
+        return true;
+    probe.l_type = F_UNLCK;
+    [[maybe_unused]] const int let = ::fcntl(fd, F_OFD_SETLK, &probe);
+    return false;
+}
+
+// Holds the file open at fd for the append, once the append another program (or this one) is
+// making to it is done: under the wait cursor, the windows painting meanwhile, at moments
+// that grow from 20 ms to a quarter of a second, at most the bound. Where the file system
+// has no locks, or refuses every lock, the append goes on without (what is appended at once
+// there may mix, as a running append cannot be told from none there).
+bool HoldForAppend(int fd)
+{
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<WaitCursor> cursor;
+    for (int moment = 20;; moment = std::min(moment + moment / 4, 250)) {
+        if (LockWorkingFileExclusively(fd) != WorkingLock::HeldByAnother || RefusesEveryLock(fd))
+            return true;
+        if (waited.elapsed() >= g_waitBound)
+            return false;
+        if (!cursor)
+            cursor.emplace();
+        if (g_waitHook)
+            g_waitHook();
+        BusyWait(moment);
+    }
+}
+
 } // namespace
+
+void SetAppendWaitBound(int milliseconds)
+{
+    g_waitBound = milliseconds;
+}
+
+void SetAppendWaitHook(std::function<void()> hook)
+{
+    g_waitHook = std::move(hook);
+}
 
 void SetAppendOpenHook(std::function<void()> hook)
 {
@@ -78,6 +142,8 @@ AppendedFile OpenToAppend(const QString &path)
         if (!made)
             if (const QString reason = UnwritableReason(opened); !reason.isEmpty())
                 return Refused(reason);
+        if (!HoldForAppend(file.get()))
+            return Refused(InUse());
         // Only the open was not to wait: the writes go as to any file.
         const int flags = ::fcntl(file.get(), F_GETFL);
         if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)

@@ -11,6 +11,12 @@
 // - and what was opened looked at once more: a plain file, not the recipe database (by
 //   device and inode: a hard link made meanwhile has no other name to tell it by), not
 //   read-only. Made where no file has the name yet, with the mode the umask gives.
+// - held for the whole append, by the lock a working file's writer takes
+//   (platform/WorkingFileLock.h), taken once what was opened passed that look: appends to one
+//   file from any number of processes land whole, one after another. One waits for another
+//   under the wait cursor, the windows painting meanwhile, and after ten seconds is refused:
+//   "It is in use by another program. Try again once that program is done with it." Where
+//   the file system has no locks, or refuses every lock, it goes on without.
 #include "platform/FileDescriptor.h"
 
 #include <QString>
@@ -18,7 +24,7 @@
 #include <functional>
 
 struct AppendedFile {
-    FileDescriptor File; // open for appending, blocking writes; none where refused
+    FileDescriptor File; // open for appending, blocking writes, held; none where refused
     QString Refusal;     // why not, in the brewer's words
 };
 
@@ -27,3 +33,7 @@ AppendedFile OpenToAppend(const QString &path);
 // For tests: called between each look at the name and the open of what it names; none by
 // default.
 void SetAppendOpenHook(std::function<void()> hook);
+// For tests: how long an append waits for another (10 s), and a call each time it waits a
+// moment for it, under the wait cursor (none by default).
+void SetAppendWaitBound(int milliseconds);
+void SetAppendWaitHook(std::function<void()> hook);

@@ -1,6 +1,7 @@
 #include "printing/ReportFile.h"
 
 #include "core/FileInPlace.h"
+#include "platform/BusyWait.h"
 #include "platform/DescriptorOutput.h"
 #include "platform/GuardedCall.h"
 #include "platform/MessageBox.h"
@@ -56,6 +57,9 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
     int fd = -1;
     if (append) {
         appended = OpenToAppend(path);
+        // What the brewer typed or clicked while the append waited for another is handled
+        // now, in the windows it was made in, before a box would take it.
+        HandOnHeldInput();
         if (appended.File.get() < 0) {
             Complain(CannotCreate(), path, appended.Refusal, parent);
             return false;

@@ -4,6 +4,7 @@
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
 #include "KillCopies.h"
+#include "ToldInChild.h"
 #include "WorkingFileWays.h"
 
 #include "library/ExchangeCommands.h"
@@ -14,6 +15,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -73,6 +75,15 @@ protected:
     }
 
     void NeverTakenFromTheExportMakingIt();
+
+    // The name and the bytes of the empty working file of a working name of target, as the
+    // export makes it under a name (as exports go on to make theirs, until the test's end).
+    static std::pair<QString, QByteArray> EmptyWorkingFile(const QFileInfo &target)
+    {
+        SetWorkingFileFeatures({false, true});
+        const ExportWorkingFile made(target);
+        return {QFileInfo(made.path()).fileName(), FileBytes(made.path())};
+    }
 
     // The steps the making of a working file for target takes on the disk.
     static int StepsOfMaking(const QFileInfo &target)
@@ -180,15 +191,7 @@ TEST_F(ExportWorkingFileTest, AKilledExportsFileUnderItsFirstNameGoesAndNoOtherF
     ExportRecipesToFile(main, {QStringLiteral("Alt")}, targetPath, false);
     const QByteArray exported = FileBytes(targetPath);
 
-    // The empty working file of a working name, as the export makes it.
-    SetWorkingFileFeatures({false, true});
-    QString working;
-    QByteArray whole;
-    {
-        const ExportWorkingFile made(target);
-        working = QFileInfo(made.path()).fileName();
-        whole = FileBytes(made.path());
-    }
+    const auto [working, whole] = EmptyWorkingFile(target);
     ASSERT_GT(whole.size(), 100);
     const QString other = working.chopped(6) + (working.endsWith(QLatin1String("Zz9Zz9")) ? "Yy8Yy8" : "Zz9Zz9");
     QByteArray changed = whole;
@@ -244,6 +247,64 @@ TEST_F(ExportWorkingFileTest, AKilledExportsFileUnderItsFirstNameGoesAndNoOtherF
         QFile::remove(path);
     }
     EXPECT_EQ(FileBytes(targetPath), exported);
+}
+
+// Files of the brewer's own under an export's working names that its owner may not read
+// (rsync names its temporary files so, with its source's mode): one that is no export's stays
+// with its mode, while what a killed export left there goes whatever its mode. As a user
+// without the power to override permissions (the tests run as root in CI), who opens a file
+// only by its mode.
+TEST_F(ExportWorkingFileTest, AnUnreadableFileUnderAWorkingNameKeepsItsModeUnlessAKilledExportLeftIt)
+{
+    const QString targetPath = Path(QStringLiteral("mine.mwr"));
+    const QFileInfo target(targetPath);
+    const auto [working, whole] = EmptyWorkingFile(target);
+    ASSERT_GT(whole.size(), 100);
+    const QString rsyncs = working.chopped(6) + (working.endsWith(QLatin1String("AbCdEf")) ? "GhIjKl" : "AbCdEf");
+    const struct {
+        QString name;
+        QByteArray bytes;
+        bool removed;
+    } files[] = {
+        {rsyncs, "a copy on its way", false},
+        {rsyncs + ".new", "a copy on its way", false},
+        {working, whole, true},
+        {working + ".new", whole.left(40), true},
+    };
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kPowerlessUser, kPowerlessGroup), 0);
+    }
+    const auto rounds = [&]() -> QString {
+        QStringList faults;
+        for (const mode_t mode : {0200, 0000}) {
+            for (const auto &file : files) {
+                const QString path = Path(file.name);
+                const QString round =
+                    QStringLiteral("%1 of mode %2: ").arg(file.name).arg(mode, 4, 8, QLatin1Char('0'));
+                QFile made(path);
+                if (!made.open(QIODevice::WriteOnly) || made.write(file.bytes) != file.bytes.size()
+                    || (made.close(), ::chmod(QFile::encodeName(path).constData(), mode)) != 0)
+                    return round + QStringLiteral("not made");
+                RemoveStaleWorkingFiles(target);
+                struct stat left {
+                };
+                const bool there = ::lstat(QFile::encodeName(path).constData(), &left) == 0;
+                if (there == file.removed)
+                    faults << round + (there ? QStringLiteral("kept") : QStringLiteral("removed"));
+                else if (there && (left.st_mode & 07777) != mode)
+                    faults
+                        << round
+                               + QStringLiteral("kept with mode %1").arg(left.st_mode & 07777, 4, 8, QLatin1Char('0'));
+                QFile::remove(path);
+            }
+        }
+        return faults.join(QLatin1Char('\n'));
+    };
+    const std::optional<QString> told = ::geteuid() == 0
+                                            ? ToldWithoutOverride(rounds)
+                                            : ToldInChild([&]() -> std::optional<QString> { return rounds(); });
+    ASSERT_TRUE(told.has_value()) << "the remover ended without its report";
+    EXPECT_EQ(told->toStdString(), "");
 }
 
 // Targets whose names take up to the 255 bytes a name may have, in ASCII and in characters

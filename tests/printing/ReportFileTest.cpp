@@ -1,5 +1,6 @@
 // Report files: the three formats of one stored recipe against golden files, creating,
-// replacing and appending, and failures that stop with a message and keep the old file.
+// replacing and appending (appends at once landing whole, one after another), and failures
+// that stop with a message and keep the old file.
 #include "FileSizeLimit.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessages.h"
@@ -9,7 +10,9 @@
 #include "core/FileInPlace.h"
 #include "core/MainDatabase.h"
 #include "core/WorkingFile.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
+#include "platform/WorkingFileLock.h"
 #include "printing/AppendedFile.h"
 #include "printing/ReportFile.h"
 
@@ -18,12 +21,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +42,84 @@ mode_t Mode(const QString &path)
     struct stat info {
     };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What act(i) returns in each of count forked children, released at once: each child
+// waits until every one is there, as programs started together would. Past the bound (for a
+// regression that hangs) the children still there are killed and said to have hung.
+std::vector<std::optional<QString>>
+ToldInChildrenAtOnce(int count, const std::function<std::optional<QString>(int)> &act, std::chrono::milliseconds bound)
+{
+    auto told = std::vector<std::optional<QString>>(size_t(count));
+    int release[2];
+    if (::pipe2(release, O_CLOEXEC) != 0)
+        return told;
+    struct Child {
+        pid_t Pid = -1;
+        int Report = -1;
+        QByteArray Said;
+    };
+    auto children = std::vector<Child>(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0)
+            break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(release[1]);
+            ::close(report[0]);
+            char none;
+            while (::read(release[0], &none, 1) < 0 && errno == EINTR) {
+            }
+            const std::optional<QString> said = act(i);
+            const QByteArray bytes = said ? said->toUtf8() : QByteArray();
+            for (qsizetype done = 0; done < bytes.size();) {
+                const ssize_t wrote = ::write(report[1], bytes.constData() + done, size_t(bytes.size() - done));
+                if (wrote <= 0 && errno != EINTR)
+                    std::_Exit(1);
+                done += std::max<ssize_t>(wrote, 0);
+            }
+            std::_Exit(said ? 0 : 1);
+        }
+        ::close(report[1]);
+        children[size_t(i)] = {pid, report[0], {}};
+    }
+    // Every child forked: they go together.
+    ::close(release[1]);
+    ::close(release[0]);
+    const auto end = std::chrono::steady_clock::now() + bound;
+    for (Child &child : children) {
+        while (child.Report >= 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd ready{child.Report, POLLIN, 0};
+            const int polled = left.count() > 0 ? ::poll(&ready, 1, int(left.count())) : 0;
+            if (polled < 0 && errno == EINTR)
+                continue;
+            char buffer[4096];
+            const ssize_t got = polled > 0 ? ::read(child.Report, buffer, sizeof buffer) : -1;
+            if (got < 0 && polled > 0 && errno == EINTR)
+                continue;
+            if (got > 0) {
+                child.Said.append(buffer, got);
+                continue;
+            }
+            if (polled == 0 && child.Pid > 0)
+                ::kill(child.Pid, SIGKILL);
+            ::close(child.Report);
+            child.Report = polled == 0 ? -2 : -1; // -2: hung
+        }
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        int status = 0;
+        while (children[i].Pid > 0 && ::waitpid(children[i].Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (children[i].Report == -2)
+            told[i] = HungInChild();
+        else if (children[i].Pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            told[i] = QString::fromUtf8(children[i].Said);
+    }
+    return told;
 }
 
 class ReportFileTest : public ReportTest
@@ -349,6 +436,121 @@ TEST_F(ReportFileTest, AnAppendedReportNeverWaitsOnAFifoNorOpensTheRecipeDatabas
     EXPECT_TRUE(FileBytes(other).startsWith("other\r\n"));
     EXPECT_TRUE(FileBytes(other).contains("Pale Ale"));
     SetMainDatabase(nullptr);
+}
+
+// The reports of three programs (or brewers on a share) appended to one file at the same
+// moment: each is written whole, one after another, the pieces of none (64 KiB each) between
+// those of another. Each program is a child process, all released at once.
+TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
+{
+    using namespace std::chrono_literals;
+    const QStringList recipes{"Ale A", "Ale B", "Ale C"};
+    QByteArrayList reports;
+    for (const QString &recipe : recipes) {
+        AddRecipe(recipe, {{"NOTES", (recipe + QStringLiteral(" notes\r\n")).repeated(16000)}});
+        reports << Report(rtText, {recipe}).toUtf8();
+        ASSERT_GT(reports.back().size(), 65536);
+    }
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = true;
+    SaveReportFormat(rtText, format);
+    const QString path = File("report.txt");
+    WriteFile(path, "earlier report\r\n");
+
+    const std::vector<std::optional<QString>> told = ToldInChildrenAtOnce(
+        int(recipes.size()),
+        [&](int i) -> std::optional<QString> {
+            SetAppendWaitBound(std::numeric_limits<int>::max()); // however busy the machine
+            QStringList boxes;
+            SetMessageResponder([&](const MessageRequest &box) {
+                boxes << box.text;
+                return vbOK;
+            });
+            return WriteReportFile(db, path, rtText, {recipes[i]}, ReportUnits()) ? QStringLiteral("(written)")
+                                                                                  : boxes.join('\n');
+        },
+        60s);
+    for (const auto &said : told)
+        EXPECT_EQ(said, QStringLiteral("(written)"));
+
+    QByteArray left = FileBytes(path);
+    ASSERT_TRUE(left.startsWith("earlier report\r\n"));
+    left.remove(0, 16);
+    EXPECT_EQ(left.size(), reports[0].size() + reports[1].size() + reports[2].size());
+    QStringList order;
+    while (!left.isEmpty()) {
+        const auto whole =
+            std::find_if(reports.begin(), reports.end(), [&](const QByteArray &r) { return left.startsWith(r); });
+        if (whole == reports.end())
+            break;
+        order << recipes[whole - reports.begin()];
+        left.remove(0, whole->size());
+    }
+    EXPECT_EQ(order.size(), 3) << "after " << order.join(", ").toStdString()
+                               << " pieces mixed: " << left.left(80).toStdString();
+}
+
+// An append finds the file held by another program's append: it waits for that one's end and
+// lands after it, or, past its bound, is refused in words with the file as it was. The other
+// program's hold is a descriptor of this process that the child shares, which lets go once
+// the child has waited a moment.
+TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
+{
+    using namespace std::chrono_literals;
+    AddPaleAle();
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = true;
+    SaveReportFormat(rtText, format);
+    const QString path = File("report.txt");
+    const QByteArray report = Report(rtText, {"Pale Ale"}).toUtf8();
+    const QByteArray earlier = "earlier report\r\nanother program's report\r\n";
+    const struct {
+        const char *what;
+        int bound; // of the wait, in milliseconds
+        QString told;
+        QByteArray left;
+    } cases[] = {
+        {"waits", 600000, QStringLiteral("(written) | waited 1"), earlier + report},
+        {"past the bound", 0,
+         QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
+                        "program is done with it. | waited 0")
+             .arg(path),
+         earlier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, earlier);
+        const FileDescriptor other(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        ASSERT_EQ(LockWorkingFileExclusively(other.get()), WorkingLock::Taken);
+        const std::optional<QString> told = ToldInChild(
+            [&]() -> std::optional<QString> {
+                int waits = 0;
+                SetAppendWaitBound(c.bound);
+                SetAppendWaitHook([&] {
+                    if (++waits == 1) {
+                        struct flock done {
+                        };
+                        done.l_type = F_UNLCK;
+                        done.l_whence = SEEK_SET;
+                        done.l_start = off_t(kWorkingLockByte);
+                        done.l_len = 1;
+                        ::fcntl(other.get(), F_OFD_SETLK, &done);
+                    }
+                });
+                QStringList boxes;
+                SetMessageResponder([&](const MessageRequest &box) {
+                    boxes << box.text;
+                    return vbOK;
+                });
+                const bool written = WriteReportFile(db, path, rtText, {"Pale Ale"}, ReportUnits());
+                return QStringLiteral("%1 | waited %2")
+                    .arg(written ? QStringLiteral("(written)") : boxes.join('\n'))
+                    .arg(waits);
+            },
+            60s);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(FileBytes(path), c.left);
+    }
 }
 
 } // namespace
