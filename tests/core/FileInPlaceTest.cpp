@@ -3,8 +3,10 @@
 // removes of it, by its working names' slots or, where they are taken, otherwise; a working
 // file private while it is written whatever the umask; a sync that puts it on the disk, and
 // one that fails and keeps the earlier file; and a name with ".." after a link followed as
-// the system follows it.
+// the system follows it. The cases with FIFOs and writers killed run in a child ended at a
+// bound, so that a hang fails them.
 #include "KilledWriter.h"
+#include "PassesInChild.h"
 #include "TestFiles.h"
 #include "ToldInChild.h"
 #include "UmaskFor.h"
@@ -63,6 +65,15 @@ void Write(const FileInPlace &file, const QByteArray &bytes)
     ASSERT_EQ(::write(file.Descriptor(), bytes.constData(), size_t(bytes.size())), bytes.size());
 }
 
+using namespace std::chrono_literals;
+
+// Where a writer meets FIFOs or other writers (a remover that waited on a FIFO's open, or a
+// writer that never found a free name, would hang for ever), a case runs in a child ended
+// at a bound: generous, as a busy machine is slow for seconds. The writers killed at every
+// step take some 15 s on a busy machine; their bound is still well within the program's.
+constexpr auto kBound = 60s;
+constexpr auto kKillingBound = 600s;
+
 class FileInPlaceTest : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -106,49 +117,53 @@ protected:
 // remover looks for working names beyond those too).
 TEST_P(FileInPlaceTest, WhatAKilledWriterLeavesIsGoneByTheNextWrite)
 {
-    const QString sheet = File("sheet.pdf");
-    WriteFile(sheet, "earlier sheet");
-    for (const QString name : {".sheet.pdf.AbCdEf.pdf", ".sheet.pdf.000000.pdf", "sheet.pdf.AbCdEf.pdf"})
-        WriteFile(File(name), "another program's");
-    const CodedWorkingNames names = SheetNames();
-    const auto slot = [&](int n) { return File(QFile::decodeName(names.Slots()[n])); };
-    ASSERT_EQ(::mkfifo(QFile::encodeName(slot(0)).constData(), 0600), 0);
-    MakeLinks({{"sheet.pdf", slot(1)}});
-    if (::geteuid() == 0) {
-        WriteFile(slot(2), "another user's");
-        ASSERT_EQ(::chown(QFile::encodeName(slot(2)).constData(), 4242, 4242), 0);
-    }
-    const QStringList fixture = Entries();
-    // A writer at work, on the named way, which holds its file locked.
-    std::optional<FileInPlace> running;
-    SetWorkingFileFeatures({.NamelessFiles = false});
-    running.emplace(sheet, ".pdf");
-    SetWorkingFileFeatures({.NamelessFiles = Nameless()});
-    const QStringList ownFile = EntriesBeyond(fixture);
-    ASSERT_EQ(ownFile.size(), 1) << "the running writer removed or left " << Entries().join(' ').toStdString();
-    const QStringList before = Entries();
+    PassesInChild(
+        [&] {
+            const QString sheet = File("sheet.pdf");
+            WriteFile(sheet, "earlier sheet");
+            for (const QString name : {".sheet.pdf.AbCdEf.pdf", ".sheet.pdf.000000.pdf", "sheet.pdf.AbCdEf.pdf"})
+                WriteFile(File(name), "another program's");
+            const CodedWorkingNames names = SheetNames();
+            const auto slot = [&](int n) { return File(QFile::decodeName(names.Slots()[n])); };
+            ASSERT_EQ(::mkfifo(QFile::encodeName(slot(0)).constData(), 0600), 0);
+            MakeLinks({{"sheet.pdf", slot(1)}});
+            if (::geteuid() == 0) {
+                WriteFile(slot(2), "another user's");
+                ASSERT_EQ(::chown(QFile::encodeName(slot(2)).constData(), 4242, 4242), 0);
+            }
+            const QStringList fixture = Entries();
+            // A writer at work, on the named way, which holds its file locked.
+            std::optional<FileInPlace> running;
+            SetWorkingFileFeatures({.NamelessFiles = false});
+            running.emplace(sheet, ".pdf");
+            SetWorkingFileFeatures({.NamelessFiles = Nameless()});
+            const QStringList ownFile = EntriesBeyond(fixture);
+            ASSERT_EQ(ownFile.size(), 1) << "the running writer removed or left " << Entries().join(' ').toStdString();
+            const QStringList before = Entries();
 
-    ASSERT_NO_FATAL_FAILURE(KillWriterOf(sheet, ".pdf"));
-    QStringList left = Entries();
-    for (const QString &entry : before)
-        left.removeOne(entry);
-    ASSERT_EQ(left.size(), Nameless() ? 0 : 1) << left.join(' ').toStdString();
-    EXPECT_EQ(FileBytes(sheet), QByteArray("earlier sheet"));
-    if (!Nameless()) {
-        EXPECT_EQ(Mode(File(left.first())), 0600u);
-        EXPECT_EQ(FileBytes(File(left.first())), QByteArray("half a sheet"));
-    }
+            ASSERT_NO_FATAL_FAILURE(KillWriterOf(sheet, ".pdf"));
+            QStringList left = Entries();
+            for (const QString &entry : before)
+                left.removeOne(entry);
+            ASSERT_EQ(left.size(), Nameless() ? 0 : 1) << left.join(' ').toStdString();
+            EXPECT_EQ(FileBytes(sheet), QByteArray("earlier sheet"));
+            if (!Nameless()) {
+                EXPECT_EQ(Mode(File(left.first())), 0600u);
+                EXPECT_EQ(FileBytes(File(left.first())), QByteArray("half a sheet"));
+            }
 
-    {
-        FileInPlace next(sheet, ".pdf");
-        Write(next, "the next sheet");
-        ASSERT_TRUE(next.PutInPlace()) << next.Reason().toStdString();
-    }
-    EXPECT_EQ(FileBytes(sheet), QByteArray("the next sheet"));
-    EXPECT_EQ(Entries(), before);
-    running.reset();
-    EXPECT_EQ(Entries().size(), before.size() - 1);
-    EXPECT_EQ(Entries(), fixture);
+            {
+                FileInPlace next(sheet, ".pdf");
+                Write(next, "the next sheet");
+                ASSERT_TRUE(next.PutInPlace()) << next.Reason().toStdString();
+            }
+            EXPECT_EQ(FileBytes(sheet), QByteArray("the next sheet"));
+            EXPECT_EQ(Entries(), before);
+            running.reset();
+            EXPECT_EQ(Entries().size(), before.size() - 1);
+            EXPECT_EQ(Entries(), fixture);
+        },
+        kBound);
 }
 
 // Where the name of every slot is taken by what no writer of ours made (FIFOs here, as files
@@ -156,26 +171,30 @@ TEST_P(FileInPlaceTest, WhatAKilledWriterLeavesIsGoneByTheNextWrite)
 // one left so goes with the next write, and what took the slots stays.
 TEST_P(FileInPlaceTest, WhereEverySlotIsTakenWritingGoesOnAndWhatAKilledWriterLeftGoes)
 {
-    const QString sheet = File("sheet.pdf");
-    WriteFile(sheet, "earlier sheet");
-    const CodedWorkingNames names = SheetNames();
-    for (const QByteArray &slot : names.Slots())
-        ASSERT_EQ(::mkfifo(QFile::encodeName(File(QFile::decodeName(slot))).constData(), 0600), 0);
-    const QStringList fixture = Entries();
+    PassesInChild(
+        [&] {
+            const QString sheet = File("sheet.pdf");
+            WriteFile(sheet, "earlier sheet");
+            const CodedWorkingNames names = SheetNames();
+            for (const QByteArray &slot : names.Slots())
+                ASSERT_EQ(::mkfifo(QFile::encodeName(File(QFile::decodeName(slot))).constData(), 0600), 0);
+            const QStringList fixture = Entries();
 
-    ASSERT_NO_FATAL_FAILURE(KillWriterOf(sheet, ".pdf"));
-    const QStringList left = EntriesBeyond(fixture);
-    ASSERT_EQ(left.size(), Nameless() ? 0 : 1) << left.join(' ').toStdString();
-    if (!Nameless()) {
-        EXPECT_TRUE(names.Holds(QFile::encodeName(left.first()))) << left.first().toStdString();
-    }
-    for (const QByteArray bytes : {"the next sheet", "and the one after"}) {
-        FileInPlace next(sheet, ".pdf");
-        Write(next, bytes);
-        ASSERT_TRUE(next.PutInPlace()) << next.Reason().toStdString();
-        EXPECT_EQ(FileBytes(sheet), bytes);
-        EXPECT_EQ(Entries(), fixture);
-    }
+            ASSERT_NO_FATAL_FAILURE(KillWriterOf(sheet, ".pdf"));
+            const QStringList left = EntriesBeyond(fixture);
+            ASSERT_EQ(left.size(), Nameless() ? 0 : 1) << left.join(' ').toStdString();
+            if (!Nameless()) {
+                EXPECT_TRUE(names.Holds(QFile::encodeName(left.first()))) << left.first().toStdString();
+            }
+            for (const QByteArray bytes : {"the next sheet", "and the one after"}) {
+                FileInPlace next(sheet, ".pdf");
+                Write(next, bytes);
+                ASSERT_TRUE(next.PutInPlace()) << next.Reason().toStdString();
+                EXPECT_EQ(FileBytes(sheet), bytes);
+                EXPECT_EQ(Entries(), fixture);
+            }
+        },
+        kBound);
 }
 
 // A writer killed at any step it takes on the disk, over a file of mode 0200, as a new file
@@ -185,87 +204,91 @@ TEST_P(FileInPlaceTest, WhereEverySlotIsTakenWritingGoesOnAndWhatAKilledWriterLe
 // with a mode without its owner's read and write would stay.
 TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenAgain)
 {
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kPowerlessUser, kPowerlessGroup), 0);
-    }
-    const QString sheet = File("sheet.pdf");
-    const auto rounds = [&]() -> QString {
-        const struct {
-            const char *what;
-            mode_t existing; // 0: no file there
-            mode_t mask;
-        } cases[] = {
-            {"over a file of mode 0200", 0200, 022},
-            {"a new file where the umask gives 0000", 0, 0777},
-            {"over a file of mode 0644", 0644, 022},
-        };
-        // A write takes some 50 steps (each slot's name looked up among them); one that takes
-        // ever more, as what kills leave piles up, is a fault too.
-        constexpr int kMostSteps = 200;
-        QStringList faults;
-        int killed = 0;
-        for (const auto &c : cases) {
-            for (int at = 1;; ++at) {
-                if (at > kMostSteps) {
-                    faults << QStringLiteral("%1: the writer took more than %2 steps")
-                                  .arg(QLatin1String(c.what))
-                                  .arg(kMostSteps);
-                    break;
-                }
-                const QString round = QStringLiteral("%1, killed at %2: ").arg(QLatin1String(c.what)).arg(at);
-                QFile::remove(sheet);
-                if (c.existing != 0) {
-                    QFile earlier(sheet);
-                    if (!earlier.open(QIODevice::WriteOnly) || earlier.write("earlier") != 7)
-                        return round + QStringLiteral("no earlier file");
-                    earlier.close();
-                    ::chmod(QFile::encodeName(sheet).constData(), c.existing);
-                }
-                const pid_t writer = ::fork();
-                if (writer == 0) {
-                    ::umask(c.mask);
-                    int calls = 0;
-                    SetWorkingFileStepHook([&] {
-                        if (++calls == at)
-                            ::raise(SIGKILL);
-                    });
-                    FileInPlace file(sheet, ".pdf");
-                    if (file.Descriptor() >= 0 && ::write(file.Descriptor(), "a sheet", 7) == 7)
-                        file.PutInPlace();
-                    std::_Exit(0);
-                }
-                int status = 0;
-                if (writer < 0 || ::waitpid(writer, &status, 0) != writer)
-                    return round + QStringLiteral("no writer");
-                // A sheet put in place with the mode 0000 the umask gives is read-only, which
-                // no write replaces: the brewer makes it writable first.
-                if (struct stat placed{};
-                    ::stat(QFile::encodeName(sheet).constData(), &placed) == 0 && (placed.st_mode & 0222) == 0)
-                    ::chmod(QFile::encodeName(sheet).constData(), 0600);
-                {
-                    FileInPlace next(sheet, ".pdf");
-                    if (next.Descriptor() < 0 || ::write(next.Descriptor(), "the next sheet", 14) != 14
-                        || !next.PutInPlace())
-                        faults << round + QStringLiteral("the next write failed: ") + next.Reason();
-                }
-                const QStringList entries = Entries();
-                if (entries != QStringList{QStringLiteral("sheet.pdf")})
-                    faults << round + entries.join(QLatin1Char(' '));
-                if (!WIFSIGNALED(status))
-                    break; // it got past its last step
-                ++killed;
+    PassesInChild(
+        [&] {
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kPowerlessUser, kPowerlessGroup), 0);
             }
-        }
-        return QStringLiteral("%1 kills\n").arg(killed) + faults.join(QLatin1Char('\n'));
-    };
-    const std::optional<QString> told = ::geteuid() == 0
-                                            ? ToldWithoutOverride(rounds)
-                                            : ToldInChild([&]() -> std::optional<QString> { return rounds(); });
-    ASSERT_TRUE(told.has_value()) << "the writer ended without its report";
-    const QStringList lines = told->split(QLatin1Char('\n'));
-    EXPECT_GE(lines.first().section(QLatin1Char(' '), 0, 0).toInt(), 9) << told->toStdString();
-    EXPECT_EQ(lines.mid(1).join(QLatin1Char('\n')), QString())
-        << "rounds that left files (" << lines.first().toStdString() << ")";
+            const QString sheet = File("sheet.pdf");
+            const auto rounds = [&]() -> QString {
+                const struct {
+                    const char *what;
+                    mode_t existing; // 0: no file there
+                    mode_t mask;
+                } cases[] = {
+                    {"over a file of mode 0200", 0200, 022},
+                    {"a new file where the umask gives 0000", 0, 0777},
+                    {"over a file of mode 0644", 0644, 022},
+                };
+                // A write takes some 50 steps (each slot's name looked up among them); one that takes
+                // ever more, as what kills leave piles up, is a fault too.
+                constexpr int kMostSteps = 200;
+                QStringList faults;
+                int killed = 0;
+                for (const auto &c : cases) {
+                    for (int at = 1;; ++at) {
+                        if (at > kMostSteps) {
+                            faults << QStringLiteral("%1: the writer took more than %2 steps")
+                                          .arg(QLatin1String(c.what))
+                                          .arg(kMostSteps);
+                            break;
+                        }
+                        const QString round = QStringLiteral("%1, killed at %2: ").arg(QLatin1String(c.what)).arg(at);
+                        QFile::remove(sheet);
+                        if (c.existing != 0) {
+                            QFile earlier(sheet);
+                            if (!earlier.open(QIODevice::WriteOnly) || earlier.write("earlier") != 7)
+                                return round + QStringLiteral("no earlier file");
+                            earlier.close();
+                            ::chmod(QFile::encodeName(sheet).constData(), c.existing);
+                        }
+                        const pid_t writer = ::fork();
+                        if (writer == 0) {
+                            ::umask(c.mask);
+                            int calls = 0;
+                            SetWorkingFileStepHook([&] {
+                                if (++calls == at)
+                                    ::raise(SIGKILL);
+                            });
+                            FileInPlace file(sheet, ".pdf");
+                            if (file.Descriptor() >= 0 && ::write(file.Descriptor(), "a sheet", 7) == 7)
+                                file.PutInPlace();
+                            std::_Exit(0);
+                        }
+                        int status = 0;
+                        if (writer < 0 || ::waitpid(writer, &status, 0) != writer)
+                            return round + QStringLiteral("no writer");
+                        // A sheet put in place with the mode 0000 the umask gives is read-only, which
+                        // no write replaces: the brewer makes it writable first.
+                        if (struct stat placed{};
+                            ::stat(QFile::encodeName(sheet).constData(), &placed) == 0 && (placed.st_mode & 0222) == 0)
+                            ::chmod(QFile::encodeName(sheet).constData(), 0600);
+                        {
+                            FileInPlace next(sheet, ".pdf");
+                            if (next.Descriptor() < 0 || ::write(next.Descriptor(), "the next sheet", 14) != 14
+                                || !next.PutInPlace())
+                                faults << round + QStringLiteral("the next write failed: ") + next.Reason();
+                        }
+                        const QStringList entries = Entries();
+                        if (entries != QStringList{QStringLiteral("sheet.pdf")})
+                            faults << round + entries.join(QLatin1Char(' '));
+                        if (!WIFSIGNALED(status))
+                            break; // it got past its last step
+                        ++killed;
+                    }
+                }
+                return QStringLiteral("%1 kills\n").arg(killed) + faults.join(QLatin1Char('\n'));
+            };
+            const std::optional<QString> told = ::geteuid() == 0
+                                                    ? ToldWithoutOverride(rounds)
+                                                    : ToldInChild([&]() -> std::optional<QString> { return rounds(); });
+            ASSERT_TRUE(told.has_value()) << "the writer ended without its report";
+            const QStringList lines = told->split(QLatin1Char('\n'));
+            EXPECT_GE(lines.first().section(QLatin1Char(' '), 0, 0).toInt(), 9) << told->toStdString();
+            EXPECT_EQ(lines.mid(1).join(QLatin1Char('\n')), QString())
+                << "rounds that left files (" << lines.first().toStdString() << ")";
+        },
+        kKillingBound);
 }
 
 // A file made under a name that a remover at work holds once it is made (one that finds it

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,27 @@ struct Way {
     bool append;
 };
 constexpr Way kWays[] = {{"replacing", true, false}, {"appending", true, true}, {"a new file", false, false}};
+
+// SQLite's heap limits, process-wide, lowered to a hard limit for the life of this: the hard
+// limit lowers the soft one too, which would stay behind and make every later case of the
+// program short of memory where SQLite keeps pages.
+class HeapLimits
+{
+public:
+    explicit HeapLimits(sqlite3_int64 hard)
+        : m_soft(sqlite3_soft_heap_limit64(-1)), m_hard(sqlite3_hard_heap_limit64(hard))
+    {}
+    ~HeapLimits()
+    {
+        sqlite3_hard_heap_limit64(m_hard);
+        sqlite3_soft_heap_limit64(m_soft);
+    }
+    HeapLimits(const HeapLimits &) = delete;
+    HeapLimits &operator=(const HeapLimits &) = delete;
+
+private:
+    sqlite3_int64 m_soft, m_hard; // in this order: the hard limit changes the soft one
+};
 
 class ExportRefusalWordsTest : public ExchangeTest
 {
@@ -189,13 +211,14 @@ TEST_F(ExportRefusalWordsTest, AnExportSaysWhyItCannotWriteAndOnlyAForeignFileIs
         QMap<QString, QByteArray> before;
         for (const QString &file : {main.path(), notes, older})
             before.insert(file, FileBytes(file));
+        std::optional<HeapLimits> shortOfMemory;
         SetExportTurnHook([&](ExportTurn point) {
             if (point == ExportTurn::TargetOpened && c.memoryShort)
-                sqlite3_hard_heap_limit64(sqlite3_memory_used() + 4096);
+                shortOfMemory.emplace(sqlite3_memory_used() + 4096);
         });
         target = c.chosen;
         const QStringList told = Told(c.append);
-        sqlite3_hard_heap_limit64(0);
+        shortOfMemory.reset();
         SetExportTurnHook(nullptr);
         target = chosen;
         EXPECT_EQ(told, QStringList{c.box});

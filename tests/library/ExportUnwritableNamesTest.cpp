@@ -1,9 +1,11 @@
 // The names no exchange file can be written under (tests/support/UnwritableNames.h), as the
 // PDF and the report refuse them (tests/printing/UnwritableNamesTest.cpp): the export,
 // appending or replacing, says the same and leaves everything as it was; File > Export
-// refuses what has the name before it asks whether to replace it.
+// refuses what has the name before it asks whether to replace it. A file on a read-only
+// mount is refused as the system says.
 #include "BrewerAtSaveDialog.h"
 #include "ExchangeTestSupport.h"
+#include "ReadOnlyMount.h"
 #include "UnwritableNames.h"
 
 #include "core/FileInPlace.h"
@@ -116,6 +118,37 @@ TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndS
     EXPECT_EQ(brewer.toolkitBoxes, QStringList());
     EXPECT_TRUE(QFileInfo(fresh + QStringLiteral(".MWR")).size() > 0);
     EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
+}
+
+// On a file system mounted read-only, an exchange file there is refused as the system says,
+// "Read-only file system", not as a file made read-only that its owner could make writable,
+// replaced or appended to; so is a new name there. Nothing changes.
+TEST_F(ExportUnwritableNamesTest, OnAReadOnlyMountAnExportIsRefusedAsTheSystemSays)
+{
+    const QTemporaryDir root;
+    const QString mounted = root.path() + QStringLiteral("/mounted");
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    ExportRecipesToFile(main, {QStringLiteral("Alt")}, mounted + QStringLiteral("/old.mwr"), false);
+    const QStringList before = TreeOf(root.path());
+    QStringList expected;
+    for (const QString name : {"old.mwr", "new.mwr"}) {
+        const QString path = mounted + QLatin1Char('/') + name;
+        expected << CannotWriteText(path, QStringLiteral("Read-only file system"));
+        expected << expected.last();
+    }
+    const std::optional<QString> told = ToldOnReadOnlyMount(mounted, [&] {
+        QStringList said;
+        for (const QString name : {"old.mwr", "new.mwr"}) {
+            const QString path = mounted + QLatin1Char('/') + name;
+            said << Export(path, false) << Export(path, true);
+        }
+        return said.join(QLatin1Char('\n'));
+    });
+    ASSERT_TRUE(told.has_value());
+    if (told->startsWith(NoReadOnlyMount()) && ::geteuid() != 0)
+        GTEST_SKIP() << told->toStdString(); // root always may: the tests run so in CI
+    EXPECT_EQ(*told, expected.join(QLatin1Char('\n')));
+    EXPECT_EQ(TreeOf(root.path()), before);
 }
 
 } // namespace

@@ -69,6 +69,7 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
             if (polled <= 0) {
                 hung = polled == 0;
                 ::kill(child, SIGKILL);
+                ::kill(-child, SIGKILL); // and what it started, where it made a group of its own
                 break;
             }
         }
