@@ -51,27 +51,39 @@ frame_size() { xwininfo -id "$(frame_of "$1")" | awk '/Width:/ { w = $2 } /Heigh
 # Every change of a window's WM_STATE is seen from now on: each one is an event of its own,
 # however soon the next follows (a minimise the program undoes at once may never show in the
 # property's value). The watch is in place once it sees a mark the script sets on the window
-# (again until it does: the watch starts in its own time).
+# (again until it does: the watch starts in its own time). A watch writes down what it sees
+# in its own time too, behind the X server on a busy machine: its count of changes is read
+# once it has written down a mark set after them (X sends a client its events in order).
 spies=()
+spied=()
 other_pid=""
 more_cleanup() {
   [ ${#spies[@]} -eq 0 ] || kill "${spies[@]}" 2>/dev/null || true
   [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
 }
+marks() { grep -c _MW_E2E_MARK "$tmp/spy.$1" || true; }
+# marked WINDOW SEEN: a mark set on the window now; true once its watch has seen more than SEEN.
 marked() {
   xprop -id "$1" -f _MW_E2E_MARK 8s -set _MW_E2E_MARK "$1"
-  grep -q _MW_E2E_MARK "$tmp/spy.$1"
+  [ "$(marks "$1")" -gt "$2" ]
 }
 spy_on() {
   local w
   for w; do
     stdbuf -oL xev -id "$w" -event property >"$tmp/spy.$w" 2>/dev/null &
     spies+=($!)
-    until_ok "$limit" marked "$w" || fail "no watch on window $w"
+    spied+=("$w")
+    until_ok "$limit" marked "$w" 0 || fail "no watch on window $w"
+  done
+}
+spies_caught_up() {
+  local w
+  for w in "${spied[@]}"; do
+    until_ok "$limit" marked "$w" "$(marks "$w")" || fail "the watch on window $w fell behind for ${limit}s"
   done
 }
 state_changes() { grep -c "(WM_STATE)" "$tmp/spy.$1" || true; }
-stop_spies() { more_cleanup; spies=(); }
+stop_spies() { more_cleanup; spies=(); spied=(); }
 
 # ---- The modal window stays within reach ---------------------------------------------------------
 # A fixed frame: the window manager lets it be neither resized nor maximised, and closed.
@@ -112,6 +124,7 @@ minimised_and_back() {
   local lost="the dialog is $(wm_state "$dialog"), the main window $(wm_state "$main_window") ($(value mainState))"
   until_ok "$limit" in_reach "$dialog" "$was" ||
     fail "$what minimised by $how: $lost, the keys go to $(xdotool getwindowfocus) (the dialog is $dialog)"
+  spies_caught_up
   [ "$(state_changes "$dialog")" -ge 2 ] && [ "$(state_changes "$main_window")" -ge 2 ] ||
     fail "$what by $how: the dialog's WM_STATE changed $(state_changes "$dialog") times, the main window's $(state_changes "$main_window"): nothing was minimised"
   stop_spies
