@@ -3,8 +3,9 @@
 // appending or replacing, says the same and leaves everything as it was; File > Export
 // refuses what has the name before it asks whether to replace it. A file on a read-only
 // mount is refused as the system says.
-#include "BrewerAtSaveDialog.h"
 #include "ExchangeTestSupport.h"
+
+#include "BrewerAtSaveDialog.h"
 #include "ReadOnlyMount.h"
 #include "UnwritableNames.h"
 
