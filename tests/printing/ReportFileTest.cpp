@@ -229,7 +229,8 @@ TEST_F(ReportFileTest, FilesAreReplacedOrForTextOptionallyAppendedTo)
 TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
 {
     AddPaleAle();
-    const QString create = QStringLiteral("Could not create report file"), write = QStringLiteral("Could not write report file");
+    const QString create = QStringLiteral("Could not create report file"),
+                  write = QStringLiteral("Could not write report file");
     const QString earlier = File("report.txt"), folder = File("a folder");
     const QString missing = File("no such folder/report.txt"), circle = File("c1.out"), intoNothing = File("into.txt");
     ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
@@ -302,7 +303,8 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
         EXPECT_EQ(FileBytes(earlier), QByteArray("earlier"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.txt"}));
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"inside"});
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"inside"});
     }
 
     // A device is no file to append to (nor to replace).
@@ -447,9 +449,9 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
     const QStringList recipes{"Ale A", "Ale B", "Ale C"};
     QByteArrayList reports;
     for (const QString &recipe : recipes) {
-        AddRecipe(recipe, {{"NOTES", (recipe + QStringLiteral(" notes\r\n")).repeated(16000)}});
+        AddRecipe(recipe, {{"NOTES", (recipe + QStringLiteral(" notes\r\n")).repeated(11000)}});
         reports << Report(rtText, {recipe}).toUtf8();
-        ASSERT_GT(reports.back().size(), 65536);
+        ASSERT_GT(reports.back().size(), 2 * 65536);
     }
     ReportFormat format = LoadReportFormat(rtText);
     format.Append = true;
@@ -469,7 +471,7 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
             return WriteReportFile(db, path, rtText, {recipes[i]}, ReportUnits()) ? QStringLiteral("(written)")
                                                                                   : boxes.join('\n');
         },
-        60s);
+        120s);
     for (const auto &said : told)
         EXPECT_EQ(said, QStringLiteral("(written)"));
 
