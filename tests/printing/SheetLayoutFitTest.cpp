@@ -114,12 +114,12 @@ TEST(SheetLayoutFit, WrappingAParagraphMeasuresInProportionToItsLength)
 {
     const QString sentence = QStringLiteral("Stir the mash. ");
     const auto paragraph = [&](int length) { return sentence.repeated(length / 15 + 1).left(length); };
-    const qsizetype short_ = MeasuredToWrap(paragraph(32000), 7.0);
-    const qsizetype long_ = MeasuredToWrap(paragraph(126000), 7.0);
+    const qsizetype of32000 = MeasuredToWrap(paragraph(32000), 7.0);
+    const qsizetype of126000 = MeasuredToWrap(paragraph(126000), 7.0);
     // A line of about a hundred characters measures a few lines' worth, whatever follows it.
-    EXPECT_LT(short_, 32000 * 40);
-    EXPECT_LT(long_, 126000 * 40);
-    EXPECT_LT(double(long_) / double(short_), 1.1 * 126000 / 32000);
+    EXPECT_LT(of32000, 32000 * 40);
+    EXPECT_LT(of126000, 126000 * 40);
+    EXPECT_LT(double(of126000) / double(of32000), 1.1 * 126000 / 32000);
     // One word as long: cut at the same cost.
     EXPECT_LT(MeasuredToWrap(QString(126000, QLatin1Char('m')), 7.0), 126000 * 40);
 }
