@@ -98,7 +98,9 @@ static void BM_ReportOfRecipes(benchmark::State &state)
             state.SkipWithError("the report was not written");
     }
     ::getrusage(RUSAGE_SELF, &after);
-    // Pages the process touched anew for each report: a buffer grown anew for each piece shows.
+    // Pages the process touched anew for each report: a buffer grown anew for each piece shows,
+    // in a process of its own (scripts/bench.sh), where no earlier large block has made the
+    // allocator keep such buffers.
     state.counters["faults"] =
         benchmark::Counter(double(after.ru_minflt - before.ru_minflt), benchmark::Counter::kAvgIterations);
 }

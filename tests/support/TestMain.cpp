@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -85,6 +86,19 @@ class ButtonsUpBetweenTests : public ::testing::EmptyTestEventListener
     }
 };
 
+// A run whose cases ran shuffled and failed says how to run them in that order again: a case
+// that fails only after another found what that one left behind.
+class SeedOfAFailedRun : public ::testing::EmptyTestEventListener
+{
+    void OnTestIterationEnd(const ::testing::UnitTest &test, int) override
+    {
+        if (GTEST_FLAG_GET(shuffle) && test.Failed())
+            std::printf("The cases ran shuffled, with the seed %d: GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=%d runs them in "
+                        "that order again.\n",
+                        test.random_seed(), test.random_seed());
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,5 +122,6 @@ int main(int argc, char **argv)
     NarrowToEntryCases();
     InstallFailingResponders();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ButtonsUpBetweenTests);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeedOfAFailedRun);
     return RUN_ALL_TESTS();
 }
