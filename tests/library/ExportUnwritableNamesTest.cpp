@@ -2,8 +2,8 @@
 // PDF and the report refuse them (tests/printing/UnwritableNamesTest.cpp): the export,
 // appending or replacing, says the same and leaves everything as it was; File > Export
 // refuses what has the name before it asks whether to replace it.
-#include "BrewerAtSaveDialog.h"
 #include "ExchangeTestSupport.h"
+#include "SaveDialogBrewer.h"
 #include "UnwritableNames.h"
 
 #include "core/FileInPlace.h"
@@ -108,7 +108,7 @@ TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndS
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const QString fifo = in + QStringLiteral("/fifo.out"), kept = in + QStringLiteral("/kept"),
                   fresh = in + QStringLiteral("/fresh");
-    BrewerAtSaveDialog brewer({fifo, kept, fresh});
+    SaveDialogBrewer brewer({fifo, kept, fresh});
     const QStringList told = ExportCommandTold({}); // the real dialog
     EXPECT_EQ(told, (QStringList{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
                                  QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())}));
