@@ -4,9 +4,8 @@
 // refuses what has the name before it asks whether to replace it. A file on a read-only
 // mount is refused as the system says.
 #include "ExchangeTestSupport.h"
-
-#include "BrewerAtSaveDialog.h"
 #include "ReadOnlyMount.h"
+#include "SaveDialogBrewer.h"
 #include "UnwritableNames.h"
 
 #include "core/FileInPlace.h"
@@ -111,7 +110,7 @@ TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndS
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const QString fifo = in + QStringLiteral("/fifo.out"), kept = in + QStringLiteral("/kept"),
                   fresh = in + QStringLiteral("/fresh");
-    BrewerAtSaveDialog brewer({fifo, kept, fresh});
+    SaveDialogBrewer brewer({fifo, kept, fresh});
     const QStringList told = ExportCommandTold({}); // the real dialog
     EXPECT_EQ(told, (QStringList{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
                                  QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())}));

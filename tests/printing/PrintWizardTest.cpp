@@ -1,10 +1,10 @@
 // The report wizard: its pages and buttons, the recipe of the active document, the file
 // type's extension, the report written on Finish, and the file that is there already or
 // cannot be made.
-#include "BrewerAtSaveDialog.h"
 #include "ChooserFit.h"
 #include "DocumentFixture.h"
 #include "ReportTestSupport.h"
+#include "SaveDialogBrewer.h"
 #include "ScriptedDialogs.h"
 #include "UnwritableNames.h"
 
@@ -307,7 +307,7 @@ TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
     ChooseType(rtHTML);
     w.txtFileName->setText(File("start.htm"));
     SetFileDialogHandler({}); // the real one
-    BrewerAtSaveDialog brewer({fifo, readOnly, old});
+    SaveDialogBrewer brewer({fifo, readOnly, old});
     {
         ScriptedMessages msgs;
         for (const auto &[path, reason] :

@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-class BrewerAtSaveDialog : public QObject
+class SaveDialogBrewer : public QObject
 {
 public:
-    explicit BrewerAtSaveDialog(const QStringList &names) : m_names(names) { qApp->installEventFilter(this); }
-    ~BrewerAtSaveDialog() override { qApp->removeEventFilter(this); }
+    explicit SaveDialogBrewer(const QStringList &names) : m_names(names) { qApp->installEventFilter(this); }
+    ~SaveDialogBrewer() override { qApp->removeEventFilter(this); }
 
     QStringList toolkitBoxes; // their texts
     QStringList stayedOpenOn; // the names the dialog stayed open on, as its name box showed them
