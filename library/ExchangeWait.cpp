@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -67,13 +66,8 @@ void ExchangeWait::Check() const
 void ExchangeWait::operator()()
 {
     Check();
-    if (!m_cursor)
-        m_cursor.emplace();
-    if (g_waitHook)
-        g_waitHook();
     // The windows paint meanwhile (a box just answered goes from the screen); input waits.
-    BusyWait(m_moment);
-    m_moment = std::min(m_moment + m_moment / 4, 250);
+    m_wait(g_waitHook);
 }
 
 void SetExportWaitBound(int milliseconds)

@@ -9,12 +9,11 @@
 // wakes the program a few times a second; past the bound (10 s, over the whole export or
 // import) it is refused: 'Could not write "<file>": ' or 'Could not read "<file>": ', then
 // InUseReason().
-#include "platform/WaitCursor.h"
+#include "platform/BusyWait.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 enum class FileUse { Read, Write };
 
@@ -58,8 +57,7 @@ private:
     FileUse m_use;
     ExportWaitTime &m_waited;
     const qint64 m_start;
-    int m_moment = 20;
-    std::optional<WaitCursor> m_cursor;
+    GrowingWait m_wait;
 };
 
 // How long an export or an import waits in all for others holding its file (10 s); tests

@@ -150,3 +150,13 @@ void KeepHeldInput()
     KeepQueuedInput();
     g_held = false;
 }
+
+void GrowingWait::operator()(const std::function<void()> &before)
+{
+    if (!m_cursor)
+        m_cursor.emplace();
+    if (before)
+        before();
+    BusyWait(m_moment);
+    m_moment = std::min(m_moment + m_moment / 4, 250);
+}

@@ -5,6 +5,11 @@
 // programs' messages are held meanwhile, so nothing the brewer does changes the work; timers
 // still run, and those that would start work of their own ask BusyWaiting() first, as they
 // ask whether a modal window is open.
+#include "platform/WaitCursor.h"
+
+#include <functional>
+#include <optional>
+
 class QObject;
 
 bool BusyWaiting();
@@ -30,3 +35,17 @@ void HandOnHeldInput();
 // the box blocks: the hand-on then hands it on first (platform/KeptInput.h). The program's
 // boxes and modal windows ask for this as they show; nothing where no input was held.
 void KeepHeldInput();
+
+// A wait for another program, a moment at a time: under the wait cursor from the first
+// moment, looking again at moments that grow from 20 ms by a quarter each to a quarter of a
+// second, so a wait over in a moment ends soon after and a long one wakes the program a few
+// times a second. before, when given, runs under the cursor ahead of each moment.
+class GrowingWait
+{
+public:
+    void operator()(const std::function<void()> &before = {});
+
+private:
+    int m_moment = 20;
+    std::optional<WaitCursor> m_cursor;
+};

@@ -5,15 +5,12 @@
 #include "core/MainDatabase.h"
 #include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
-#include "platform/WaitCursor.h"
 #include "platform/WorkingFileLock.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -67,17 +64,13 @@ bool HoldForAppend(int fd)
 {
     QElapsedTimer waited;
     waited.start();
-    std::optional<WaitCursor> cursor;
-    for (int moment = 20;; moment = std::min(moment + moment / 4, 250)) {
+    GrowingWait moment;
+    for (;;) {
         if (LockWorkingFileExclusively(fd) != WorkingLock::HeldByAnother || RefusesEveryLock(fd))
             return true;
         if (waited.elapsed() >= g_waitBound)
             return false;
-        if (!cursor)
-            cursor.emplace();
-        if (g_waitHook)
-            g_waitHook();
-        BusyWait(moment);
+        moment(g_waitHook);
     }
 }
 
