@@ -3,7 +3,8 @@
 # In one program folder: three recipes; in the explorer browse by folder and by style,
 # make a folder, drag two recipes into it, give the third a style by dragging it there
 # and rename that style; File > Export the three to mine.mwr, and four times again while
-# another program holds it (refused once it has held on ten seconds, going ahead as it lets
+# another program holds it (refused once it has held on ten seconds by the clock the script
+# moves, going ahead as it lets
 # go, and appended twice, with name questions, as it lets go), keys typed meanwhile handled
 # at the export's end, and a click made meanwhile one click there once the name questions
 # are answered by key; a double-click in Beer Name and a click there 1.2 s later, made while
@@ -13,7 +14,7 @@
 # sqlite3 shell has it open in WAL mode; delete the folder in the explorer. In a second
 # program folder (a database of its own, normal recipe windows): File > Import mine.mwr
 # three times while a sqlite3 shell is inside a change of it (refused once it has held on ten
-# seconds, going ahead as it quits, keys typed meanwhile handled before the box and the
+# seconds by that clock, going ahead as it quits, keys typed meanwhile handled before the box and the
 # dialog, and a double-click and a click 1.2 s later handled as they were made), a copy
 # through a link beside a change a killed shell left unfinished (refused), and through a
 # hard link of it (refused: the file has other names), then into a
@@ -66,7 +67,13 @@ nth_after() {
 
 # ---- First program folder: recipes, explorer, export ------------------------------------------
 make_install "$tmp/a"
-app_env=(MALTWRIGHT_PROGRESS_MS=0) # every export of more than one recipe shows its progress
+# Every export of more than one recipe shows its progress. The waits for another program are
+# timed by a clock the script moves (wait_clock_passes): its steps inside a wait take as long
+# as a busy machine makes them, and a wait is refused only once the script has let ten
+# seconds pass on that clock.
+wait_clock=$tmp/wait-clock
+echo 0 >"$wait_clock"
+app_env=(MALTWRIGHT_PROGRESS_MS=0 MALTWRIGHT_WAIT_CLOCK="$wait_clock")
 start_app "$tmp/a"
 for recipe in "Export Pale" "Export Stout" "Export Brown"; do
   new_recipe "$recipe"
@@ -172,10 +179,17 @@ typed_while_waiting() {
   is busy 1 || fail "the program did not wait for the other program"
   is documents "$documents" || fail "a key was handled while the program waited"
 }
+# wait_clock_passes MS: the clock the program's waits for another program are timed by moves
+# on MS milliseconds, written whole (a rename), so the program never reads half a number.
+wait_clock_passes() {
+  echo $(($(cat "$wait_clock") + $1)) >"$wait_clock.new"
+  mv "$wait_clock.new" "$wait_clock"
+}
 # refused_after_keys WAITS WHAT SHOTS TEXT: in a new recipe window WAITS (export_waits or
 # import_waits) begins to wait for the other program, which holds on; "ab", Ctrl+N and
 # "cd" typed into Beer Name meanwhile are handled before the box that refuses WHAT ("export"
-# or "import") after ten seconds shows, whose text matches TEXT; it is answered.
+# or "import") once ten seconds have passed on the wait's clock shows, whose text matches
+# TEXT; it is answered.
 refused_after_keys() {
   focus_main
   xdotool key ctrl+n
@@ -185,6 +199,7 @@ refused_after_keys() {
   shot "$3-waits"
   typed_while_waiting a b ctrl+n c d
   is doc0.txtName "" || fail "letters were handled while the $2 waited"
+  wait_clock_passes 10000
   wait_dialog "" Error
   matches dlg.text "$4" || fail "the $2 ended in: $(value dlg.text)"
   is documents 2 && is doc0.txtName ab && is doc1.txtName cd \
@@ -193,7 +208,7 @@ refused_after_keys() {
   xdotool key Return
   until_closed
 }
-# The other program holds on, and after ten seconds the export is refused.
+# The other program holds on, and once ten seconds have passed the export is refused.
 refused_after_keys export_waits export 05-export "*that file is in use by another program.*"
 focus_main
 # The other program lets go while the export waits, and the export goes ahead with its
@@ -355,12 +370,13 @@ for answer in key mouse; do late_append 3 "$answer"; done
 click_at doc3.at.restore
 wait_for doc3.state normal
 for answer in key mouse; do late_append 3 "$answer"; done
-# The other program holds on, and the export is refused after ten seconds: before its box
-# shows, the clicks and the letter are handled.
+# The other program holds on, and the export is refused once ten seconds have passed: before
+# its box shows, the clicks and the letter are handled.
 late_click_ready 3
 hold_file late-refused
 export_waits
 late_clicks 3
+wait_clock_passes 10000
 wait_dialog "" Error
 matches dlg.text "*that file is in use by another program.*" || fail "the export ended in: $(value dlg.text)"
 late_clicks_handled 3
@@ -431,8 +447,8 @@ new_recipe "Export Pale"
 
 # File > Import of mine.mwr while a sqlite3 shell is inside a change of it, the change's
 # pages written into the file: the import waits for the shell, busy, its file dialog gone,
-# and keys typed meanwhile wait. Once the shell has held on ten seconds the import is
-# refused in the words of a file in use ("ab", Ctrl+N and "cd" typed into Beer Name handled
+# and keys typed meanwhile wait. Once the shell has held on ten seconds (by the script's
+# clock) the import is refused in the words of a file in use ("ab", Ctrl+N and "cd" typed into Beer Name handled
 # before its box); the next time the shell quits while the import waits, its change undone,
 # and the import goes ahead ("e", Ctrl+N and "f" handled before its dialog, cancelled).
 # import_waits: File > Import of mine.mwr, and the import waits, its file dialog gone.

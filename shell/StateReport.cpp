@@ -3,6 +3,7 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "library/DragInProgress.h"
+#include "library/ExchangeWait.h"
 #include "platform/BusyWait.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
@@ -316,6 +317,28 @@ void InstallUrlRecorder()
     });
 }
 
+// The clock an export's or an import's wait for another program is measured by, read from
+// a file the script writes: the script's steps inside a wait take as long as a busy machine
+// makes them, and the wait ends only once the script moves its clock past the bound. A file
+// that cannot be read, or is being rewritten, leaves the clock where it was.
+void InstallScriptedWaitClock()
+{
+    const QString path = qEnvironmentVariable("MALTWRIGHT_WAIT_CLOCK");
+    if (path.isEmpty())
+        return;
+    auto last = std::make_shared<qint64>(0);
+    SetExportWaitClock([path, last] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const qint64 ms = file.readAll().trimmed().toLongLong(&ok);
+            if (ok)
+                *last = ms;
+        }
+        return *last;
+    });
+}
+
 } // namespace
 
 void InstallStateReport(frmMain *main)
@@ -335,6 +358,7 @@ void InstallStateReport(frmMain *main)
     }
 
     InstallUrlRecorder();
+    InstallScriptedWaitClock();
     const QString path = qEnvironmentVariable("MALTWRIGHT_STATE_FILE");
     if (path.isEmpty() || !main)
         return;

@@ -30,7 +30,8 @@
 // The controls' keys are described in StateReportControls.h.
 // With MALTWRIGHT_REPORT_READY set it prints "ready" once the start-up is over and idle;
 // with MALTWRIGHT_URL_FILE set, pages handed to the browser are written to that file, one
-// a line, instead of being opened.
+// a line, instead of being opened; with MALTWRIGHT_WAIT_CLOCK naming a file, an export's or
+// an import's wait for another program is timed by the milliseconds written in it.
 class frmMain;
 
 void InstallStateReport(frmMain *main);
