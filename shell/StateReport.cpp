@@ -36,6 +36,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -95,14 +96,34 @@ QPointer<EventCounter> s_progressShown;
 // pop-up open once it shows it, whether or not its keyboard grab held; a key sent to a
 // pop-up without the grab goes wherever X has its focus. X tells the window of a grab by a
 // FocusIn of mode Grab as the grab takes effect and a FocusOut of mode Ungrab as it ends.
-// Other platforms send no such events: there a pop-up never has it.
-class PopupKeyboard : public QAbstractNativeEventFilter
+// Other platforms send no such events: there a pop-up never has it. The same look at the
+// window system's events counts them and the presses among them.
+class NativeEvents : public QAbstractNativeEventFilter
 {
 public:
     static bool Has(const QWidget *popup) { return popup && s_window != 0 && popup->internalWinId() == s_window; }
     // The window system's events seen: a grab's focus events reach no window as the
     // toolkit's own events, yet change what the report says.
     static int Seen() { return s_seen; }
+    // The presses of a button the X server sent to the program's windows, as it sent them,
+    // before the toolkit takes them: set beside "clicks", a click that never came tells
+    // whether X sent it elsewhere or the program lost it.
+    static int Presses() { return s_presses; }
+    // The toolkit takes the mouse through XInput 2: its presses come as that extension's
+    // events, told by its opcode.
+    static void FindXInput()
+    {
+        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        static constexpr char kName[] = "XInputExtension";
+        xcb_query_extension_reply_t *reply =
+            xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
+        if (reply && reply->present)
+            s_xinput = reply->major_opcode;
+        std::free(reply);
+    }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -111,6 +132,8 @@ public:
             return false;
         const auto *event = static_cast<const xcb_focus_in_event_t *>(message);
         const int kind = event->response_type & 0x7f;
+        if (kind == XCB_BUTTON_PRESS || IsMasterXInputPress(message))
+            ++s_presses;
         // The grab window's own events; its ancestors get the virtual ones.
         const bool own = event->detail == XCB_NOTIFY_DETAIL_ANCESTOR || event->detail == XCB_NOTIFY_DETAIL_INFERIOR
                          || event->detail == XCB_NOTIFY_DETAIL_NONLINEAR;
@@ -124,6 +147,27 @@ public:
 private:
     static inline xcb_window_t s_window = 0;
     static inline int s_seen = 0;
+    // A press of a master pointer: the toolkit's mouse press. A slave device's own events,
+    // which the toolkit also takes (for tablets), come beside them and are left out.
+    static bool IsMasterXInputPress(const void *message)
+    {
+        // The leading fields of an XInput 2 device event as the library hands it over.
+        struct DeviceEvent {
+            uint8_t response_type, extension;
+            uint16_t sequence;
+            uint32_t length;
+            uint16_t event_type, deviceid;
+            uint32_t time, detail, root, event, child, full_sequence;
+            int32_t root_x, root_y, event_x, event_y;
+            uint16_t buttons_len, valuators_len, sourceid;
+        };
+        constexpr uint16_t kButtonPress = 4;
+        const auto *event = static_cast<const DeviceEvent *>(message);
+        return s_xinput != 0 && (event->response_type & 0x7f) == XCB_GE_GENERIC && event->extension == s_xinput
+               && event->event_type == kButtonPress && event->deviceid != event->sourceid;
+    }
+    static inline int s_presses = 0;
+    static inline int s_xinput = 0;
 };
 
 QString NameOf(const QWidget *w)
@@ -139,7 +183,7 @@ QString InputLines()
     text += ReportLine(QStringLiteral("popup"), popup && popup->objectName().isEmpty()
                                                     ? QString::fromLatin1(popup->metaObject()->className())
                                                     : NameOf(popup));
-    text += ReportLine(QStringLiteral("popupKeys"), ReportFlag(PopupKeyboard::Has(popup)));
+    text += ReportLine(QStringLiteral("popupKeys"), ReportFlag(NativeEvents::Has(popup)));
     const QWidget *focus = QApplication::focusWidget();
     text += ReportLine(QStringLiteral("focus"), NameOf(focus));
     const auto *focusLine = qobject_cast<const QLineEdit *>(focus);
@@ -282,6 +326,7 @@ QString ReportText(const frmMain *main)
     QString text = ReportLine(QStringLiteral("started"), ReportFlag(main->SplashDone() && MainDatabase()));
     text += ReportLine(QStringLiteral("drag"), ReportFlag(DragScope::Any()));
     text += ReportLine(QStringLiteral("clicks"), QString::number(s_clicks ? s_clicks->Count() : 0));
+    text += ReportLine(QStringLiteral("xPresses"), QString::number(NativeEvents::Presses()));
     text += ReportLine(QStringLiteral("doubleClicks"), QString::number(s_doubleClicks ? s_doubleClicks->Count() : 0));
     text += ReportLine(QStringLiteral("modal"), NameOf(modal));
     text += ReportLine(QStringLiteral("modalSerial"), QString::number(ModalSerial(modal)));
@@ -378,12 +423,13 @@ void InstallStateReport(frmMain *main)
     qApp->installEventFilter(s_clicks);
     qApp->installEventFilter(s_doubleClicks);
     qApp->installEventFilter(s_progressShown);
-    static PopupKeyboard *const popupKeyboard = [] {
-        auto *filter = new PopupKeyboard;
+    static NativeEvents *const nativeEvents = [] {
+        auto *filter = new NativeEvents;
+        NativeEvents::FindXInput();
         qApp->installNativeEventFilter(filter);
         return filter;
     }();
-    Q_UNUSED(popupKeyboard);
+    Q_UNUSED(nativeEvents);
     auto writer = std::make_shared<Writer>();
     writer->path = path;
     writer->later = new QTimer(main);
@@ -394,7 +440,7 @@ void InstallStateReport(frmMain *main)
     // writer's own timer is counted before the writer looks.
     auto *events = new EventCounter(main, [](QObject *, QEvent *) { return true; });
     qApp->installEventFilter(events);
-    auto happened = [events] { return events->Count() + PopupKeyboard::Seen(); };
+    auto happened = [events] { return events->Count() + NativeEvents::Seen(); };
     auto write = [main, writer, happened] {
         writer->since.start();
         writer->eventsSeen = happened();

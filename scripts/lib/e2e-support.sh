@@ -328,13 +328,15 @@ point() {
 # while keys sent after it pass it, so it returns once the program has the clicks.
 clicks_in() { [ "$(value clicks)" -ge "$1" ]; }
 click_at() {
-  local at i clicks=() before
+  local at i clicks=() before sent
   point "$1"
   at=$(value "$1")
   before=$(value clicks)
+  sent=$(value xPresses)
   for ((i = 0; i < ${3:-1}; ++i)); do clicks+=(mousedown "${2:-1}" mouseup "${2:-1}"); done
   xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" "${clicks[@]}"
-  until_ok "$limit" clicks_in $((before + ${3:-1})) || fail "the program did not get the click on $1 within ${limit}s"
+  until_ok "$limit" clicks_in $((before + ${3:-1})) \
+    || fail "the program did not get the click on $1 within ${limit}s: it took $(($(value clicks) - before)) of ${3:-1}, the X server sent its windows $(($(value xPresses) - sent)) presses; the pointer: $(xdotool getmouselocation 2>&1)"
 }
 # click_still KEY: click what the program reports under KEY, which the pointer already
 # rests on: a press and a release with no move before them, as a click on a spot the
