@@ -275,7 +275,7 @@ wait_for modal ""
 typed_while_waiting i j
 clicked=$(value clicks)
 # Where the pointer rests (not counted in while the export waits), and "k" after it.
-xdotool mousedown 1 mouseup 1
+clicks_here 1 1
 wm_caught_up
 xdotool key k
 next_change
@@ -314,19 +314,17 @@ late_click_ready() {
 # late_clicks DOC: while the program waits, the pointer back on that Beer Name, a double-click
 # there, 1.2 s later a click and then "k", none of it handled meanwhile. The window manager
 # has given the main window back the keys the dialog before took, as before the keys typed
-# while the program waits (typed_while_waiting). The double-click's clicks come 120 ms apart,
-# as a hand makes them: openbox takes each press on a window before the window does (it
-# focuses and raises the window) and then lets it through, and a second press sent within the
-# same millisecond met the pointer still held for the first; on a loaded machine such a press
-# and its release now and then never reached the program.
+# while the program waits (typed_while_waiting). The double-click's second click goes out once
+# the pointer has taken the first (clicks_here): openbox takes each press on a window before
+# the window does (it focuses and raises the window) and then lets it through.
 late_clicks() {
   focus_main
   late_before=$(value clicks)
   late_doubles=$(value doubleClicks)
-  xdotool mousemove "${late_at%,*}" "$((${late_at#*,} + 1))" mousemove "${late_at%,*}" "${late_at#*,}" \
-    click --repeat 2 --delay 120 1
+  xdotool mousemove "${late_at%,*}" "$((${late_at#*,} + 1))" mousemove "${late_at%,*}" "${late_at#*,}"
+  clicks_here 1 2
   sleep 1.2 # the brewer's pause, which the X server stamps into the click's time
-  xdotool mousedown 1 mouseup 1
+  clicks_here 1 1
   wm_caught_up
   xdotool key k
   next_change

@@ -9,7 +9,7 @@
 # where no other face meets fontconfig's need, and fonts-liberation does.
 set -euo pipefail
 pkgs=(build-essential clang llvm cmake ninja-build pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-      libxcb1-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox inotify-tools xdotool x11-utils xclip imagemagick
+      libxcb1-dev libxcb-xtest0-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox inotify-tools xdotool x11-utils xclip imagemagick
       fonts-dejavu-core fonts-liberation poppler-utils libxml2-utils unrtf)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

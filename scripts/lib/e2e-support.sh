@@ -321,20 +321,29 @@ popup_on() {
 point() {
   until_ok "$limit" matches "$1" "*,*" || fail "no position for $1 within ${limit}s"
 }
-# click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY. Two moves, so
-# the window under the pointer sees it arrive. The presses and releases go out together,
-# with no pause between them: the X server stamps them alike, so a double-click stays one
-# however busy the machine. The window manager holds a click back until it has seen it,
-# while keys sent after it pass it, so it returns once the program has the clicks.
+# clicks_here BUTTON N: N clicks of BUTTON where the pointer rests, as one gesture (a
+# double-click for 2), each once the pointer has taken every click before it, as the window
+# manager holds a press on a window until it has seen it (mw_e2e_click, built with the
+# tests, says why); returns once the X server has them all.
+clicks_here() {
+  local click=$build/bin/mw_e2e_click
+  [ -x "$click" ] || fail "$click is missing (build with the tests)"
+  timeout "$limit" "$click" "$1" "$2" || fail "the pointer did not take the clicks before $2 more of button $1 within ${limit}s"
+}
+# click_at KEY [BUTTON] [REPEAT]: click what the program reports under KEY (REPEAT clicks as
+# one gesture, clicks_here). Two moves first, so the window under the pointer sees it arrive.
+# The window manager holds a click back until it has seen it, while keys sent after it pass
+# it, so it returns once the program has the clicks. Where one never comes, the failure says
+# how many presses the X server sent the program's windows meanwhile.
 clicks_in() { [ "$(value clicks)" -ge "$1" ]; }
 click_at() {
-  local at i clicks=() before sent
+  local at before sent
   point "$1"
   at=$(value "$1")
   before=$(value clicks)
   sent=$(value xPresses)
-  for ((i = 0; i < ${3:-1}; ++i)); do clicks+=(mousedown "${2:-1}" mouseup "${2:-1}"); done
-  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}" "${clicks[@]}"
+  xdotool mousemove "${at%,*}" "$((${at#*,} + 1))" mousemove "${at%,*}" "${at#*,}"
+  clicks_here "${2:-1}" "${3:-1}"
   until_ok "$limit" clicks_in $((before + ${3:-1})) \
     || fail "the program did not get the click on $1 within ${limit}s: it took $(($(value clicks) - before)) of ${3:-1}, the X server sent its windows $(($(value xPresses) - sent)) presses; the pointer: $(xdotool getmouselocation 2>&1)"
 }
@@ -349,7 +358,7 @@ click_still() {
   eval "$(xdotool getmouselocation --shell)"
   [ "$X,$Y" = "$at" ] || fail "the pointer rests at $X,$Y, not on $1 at $at"
   before=$(value clicks)
-  xdotool mousedown 1 mouseup 1
+  clicks_here 1 1
   until_ok "$limit" clicks_in $((before + 1)) || fail "the program did not get the click on $1 within ${limit}s"
 }
 # wm_caught_up: returns once the window manager has handled what X sent it before. It holds a
