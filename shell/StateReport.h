@@ -6,8 +6,8 @@
 //   started (1 once the splash has closed over an open database), drag (1 while a drag of
 //   the library's views is under way, its drop included), clicks (the mouse clicks the
 //   program has received: presses of a button on its windows), xPresses (the presses the
-//   X server sent to its windows, counted before the toolkit takes them), doubleClicks (the pairs of
-//   them the main window took for a double-click), modal (the modal
+//   X server sent to its windows, counted before the toolkit takes them), doubleClicks (the
+//   pairs of them the main window took for a double-click), modal (the modal
 //   dialog's name), modalSerial (counts modal windows shown), active, popup (a pop-up's
 //   name, or its class when it has none), busy (1 while the program is busy with input
 //   held back, platform/BusyWait.h: waiting for another program, or in a transfer, whose
