@@ -41,12 +41,21 @@ trap cleanup EXIT
 
 shot() { import -window root "$shots/$1.png"; }
 
-# fail MESSAGE: says why, with a screenshot, what the program reported last (positions and
-# menu states left out) and its output. The words, the whole report and the output also go
-# beside the screenshot (failure.txt), so a failure seen once can be read afterwards.
+# fail MESSAGE: says why and where in the script (a step such as a click on one cell can come
+# twice), with a screenshot, what the program reported last (positions and menu states left
+# out) and its output. The words, the whole report and the output also go beside the
+# screenshot (failure.txt), so a failure seen once can be read afterwards.
 fail() {
+  local i where=""
+  # The script's own lines, innermost first; this file's helpers are left out.
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; ++i)); do
+    [ "${BASH_SOURCE[i]}" = "${BASH_SOURCE[0]}" ] && continue
+    where+="${where:+, called from }${BASH_SOURCE[i]##*/} line ${BASH_LINENO[i - 1]}"
+    [ "${FUNCNAME[i]}" = main ] || where+=" (${FUNCNAME[i]})"
+  done
   {
     echo "FAIL: $*"
+    [ -z "$where" ] || echo "  at $where"
     if [ -n "$state" ] && [ -f "$state" ]; then grep -v '^act\.\|^\([^=]*\.\)\?at\.' "$state" | sed 's/^/  state: /'; fi
     if [ -n "$log" ] && [ -s "$log" ]; then sed 's/^/  log: /' "$log"; fi
   } | tee "$shots/failure.txt" || true
