@@ -493,7 +493,9 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
 }
 
 // An append finds the file held by another program's append: it waits for that one's end and
-// lands after it, or, past its bound, is refused in words with the file as it was. The other
+// lands after it, or, past its bound, is refused in words with the file as it was; another
+// append looking at the file at that moment, as appends waiting at once do, changes nothing.
+// Where every lock is refused (a share's server answering so), it goes on at once. The other
 // program's hold is a descriptor of this process that the child shares, which lets go once
 // the child has waited a moment.
 TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
@@ -506,24 +508,40 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
     const QString path = File("report.txt");
     const QByteArray report = Report(rtText, {"Pale Ale"}).toUtf8();
     const QByteArray earlier = "earlier report\r\nanother program's report\r\n";
+    const auto hold = [](int fd, long long at, off_t length) {
+        struct flock lock {
+        };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = off_t(at);
+        lock.l_len = length;
+        return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    };
     const struct {
         const char *what;
-        int bound; // of the wait, in milliseconds
+        int bound;    // of the wait, in milliseconds
+        off_t held;   // by the other from the append's lock on; 0: every byte from there
+        bool looking; // another append holds the neighbour byte, as its look at the file does
         QString told;
         QByteArray left;
     } cases[] = {
-        {"waits", 600000, QStringLiteral("(written) | waited 1"), earlier + report},
-        {"past the bound", 0,
+        {"waits", 600000, 1, false, QStringLiteral("(written) | waited 1"), earlier + report},
+        {"waits while another looks", 600000, 1, true, QStringLiteral("(written) | waited 1"), earlier + report},
+        {"past the bound", 0, 1, false,
          QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
                         "program is done with it. | waited 0")
              .arg(path),
          earlier},
+        {"every lock refused", 600000, 0, false, QStringLiteral("(written) | waited 0"), earlier + report},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(path, earlier);
-        const FileDescriptor other(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        ASSERT_EQ(LockWorkingFileExclusively(other.get()), WorkingLock::Taken);
+        const QByteArray name = QFile::encodeName(path);
+        const FileDescriptor other(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        ASSERT_TRUE(hold(other.get(), kWorkingLockByte, c.held));
+        const FileDescriptor looker(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        ASSERT_TRUE(!c.looking || hold(looker.get(), kWorkingLockByte + 1, 1));
         const std::optional<QString> told = ToldInChild(
             [&]() -> std::optional<QString> {
                 int waits = 0;
