@@ -105,7 +105,10 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent) : QOb
     m_queueTimer = new QTimer(this);
     m_queueTimer->setObjectName(QStringLiteral("tmrProcessCommands"));
     m_queueTimer->setInterval(250);
-    connect(m_queueTimer, &QTimer::timeout, this, &SingleInstance::RunQueue);
+    // A tick runs the queue from the next pass of the event loop: a box's loop ends in the
+    // middle of the pass whose click closed it, and the command that showed the box goes on
+    // first, to its end or into a wait that holds the queue.
+    connect(m_queueTimer, &QTimer::timeout, this, &SingleInstance::RunQueue, Qt::QueuedConnection);
     m_listenTimer = new QTimer(this);
     m_listenTimer->setObjectName(QStringLiteral("tmrListenAgain"));
     m_listenTimer->setInterval(1000);

@@ -666,6 +666,11 @@ TEST_F(LibraryCommandsTest, WhileAnExportWaitsForAnotherProgramTheWindowsPaintAn
         }
     });
     answer.start();
+    // The queue's timer ticks in every pass, after the answer: so one tick comes in the very
+    // pass whose click closes the box, before the export goes on to wait.
+    QTimer *queueTimer = instance.findChild<QTimer *>(QStringLiteral("tmrProcessCommands"));
+    ASSERT_NE(queueTimer, nullptr);
+    queueTimer->setInterval(0);
 
     int moments = 0; // waited for the other program
     bool boxShown = false, painted = false, waitCursor = false, keyWhileWaiting = false, keyAfter = false;
