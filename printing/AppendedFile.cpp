@@ -22,6 +22,7 @@ namespace {
 
 std::function<void()> g_hook;
 std::function<void()> g_waitHook;
+std::function<void()> g_writeHook;
 int g_waitBound = 10000;
 
 // Looks at the name again where a link came under it meanwhile; past these, the system's
@@ -91,6 +92,11 @@ void SetAppendWaitHook(std::function<void()> hook)
     g_waitHook = std::move(hook);
 }
 
+void SetAppendWriteHook(std::function<void()> hook)
+{
+    g_writeHook = std::move(hook);
+}
+
 void SetAppendOpenHook(std::function<void()> hook)
 {
     g_hook = std::move(hook);
@@ -149,4 +155,32 @@ AppendedFile OpenToAppend(const QString &path)
         return AppendedFile{std::move(file), QString()};
     }
     return Refused(SystemErrorText(ELOOP));
+}
+
+ssize_t AppendedOutput::WritePiece(const char *data, size_t size)
+{
+    if (g_writeHook)
+        g_writeHook();
+    const ssize_t wrote = DescriptorOutput::WritePiece(data, size);
+    if (wrote <= 0)
+        return wrote;
+    const off_t end = ::lseek(Descriptor(), 0, SEEK_CUR);
+    const off_t landed = end - off_t(wrote);
+    if (end < 0 || (m_landed && landed != m_end))
+        m_oneRun = false;
+    if (!m_landed)
+        m_first = landed;
+    m_landed = true;
+    m_end = end;
+    return wrote;
+}
+
+bool AppendedOutput::TakeBack()
+{
+    if (!m_landed)
+        return true;
+    struct stat now {
+    };
+    return m_oneRun && ::fstat(Descriptor(), &now) == 0 && now.st_size == m_end
+           && ::ftruncate(Descriptor(), m_first) == 0;
 }

@@ -353,6 +353,71 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
               (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.rtf", "report.txt"}));
 }
 
+// A report appended to that fails half-way (a disk that fills up, as a size limit fails a
+// write) takes back only what it wrote itself, where its bytes are one run that the file
+// still ends with. Another program's report that landed meanwhile, where appends do not wait
+// for each other (a file held whole by another program, which the append takes for a share
+// refusing every lock, or a program that appends without a lock), stays whole; where some of
+// this report must then stay with it, the refusal says so.
+TEST_F(ReportFileTest, AFailedAppendTakesBackOnlyWhatItWroteItself)
+{
+    const QString recipe = QStringLiteral("Long Ale");
+    AddRecipe(recipe, {{"NOTES", QStringLiteral("Long Ale notes\r\n").repeated(8000)}});
+    const QByteArray report = Report(rtText, {recipe}).toUtf8();
+    constexpr qsizetype kPiece = 64 * 1024, kLimit = 96 * 1024; // pieces of DescriptorOutput
+    ASSERT_GT(report.size(), kLimit);
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = true;
+    SaveReportFormat(rtText, format);
+    const QString path = File("report.txt");
+    const QByteArray earlier = "earlier report\r\n", others = "another program's report\r\n";
+    const QString full = QStringLiteral("Could not write report file \"%1\":\r\nFile too large").arg(path);
+    const QString part = full + QStringLiteral("\r\nPart of the report was written to the file.");
+    const QByteArray between =
+        earlier + report.left(kPiece) + others + report.mid(kPiece, kLimit - earlier.size() - kPiece - others.size());
+    const struct {
+        const char *what;
+        bool heldWhole; // by the other program, from the append's lock on
+        int othersAt;   // the write of the append before which the other's report lands; 0: none
+        QString told;
+        QByteArray left;
+    } cases[] = {
+        {"alone", false, 0, full, earlier},
+        {"another's report before its first byte", true, 1, full, earlier + others},
+        {"another's report between its pieces", true, 2, part, between},
+        {"a report appended without a lock between its pieces", false, 2, part, between},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, earlier);
+        const FileDescriptor other(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        struct flock whole {
+        };
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        whole.l_start = off_t(kWorkingLockByte);
+        ASSERT_TRUE(!c.heldWhole || ::fcntl(other.get(), F_OFD_SETLK, &whole) == 0);
+        int writes = 0;
+        bool landed = false;
+        SetAppendWriteHook([&] {
+            if (++writes == c.othersAt)
+                landed = ::write(other.get(), others.constData(), size_t(others.size())) == others.size();
+        });
+        {
+            ScriptedMessages msgs;
+            msgs.expect(c.told, vbOK, "Error");
+            const FileSizeLimit full(kLimit);
+            EXPECT_FALSE(WriteReportFile(db, path, rtText, {recipe}, ReportUnits()));
+        }
+        SetAppendWriteHook({});
+        EXPECT_EQ(landed, c.othersAt != 0);
+        const QByteArray left = FileBytes(path);
+        EXPECT_EQ(left.contains(others), c.othersAt != 0) << "the other program's report";
+        EXPECT_EQ(left.size(), c.left.size());
+        EXPECT_TRUE(left == c.left);
+    }
+}
+
 // An appended report opens what its name leads to without waiting, through its folder
 // without following a link that came after the look at the name, and looks at what it
 // opened. A FIFO is refused as no file, with a reader or without (its open would wait for a
