@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <utility>
@@ -37,28 +36,6 @@ AppendedFile Refused(const QString &reason)
 QString InUse()
 {
     return QStringLiteral("It is in use by another program. Try again once that program is done with it.");
-}
-
-// The file system refuses every lock of the file open at fd (a share whose server answers
-// every request as if another held it): a byte no program holds for longer than a look
-// like this is refused too. Appends waiting at once may look at the same moment, so each
-// looks at a byte of its own, drawn at random (by the system, apart in forked processes too)
-// from the 512 MiB past the neighbour of the append's lock, which an exchange file's reader
-// looks at so; below 2 GiB, where every file system takes locks.
-bool RefusesEveryLock(int fd)
-{
-    constexpr quint64 kProbeFirst = kWorkingLockByte + 2, kProbeBytes = quint64(1) << 29;
-    struct flock probe {
-    };
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = off_t(kProbeFirst + QRandomGenerator::system()->bounded(kProbeBytes));
-    probe.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &probe) != 0)
-        return true;
-    probe.l_type = F_UNLCK;
-    [[maybe_unused]] const int let = ::fcntl(fd, F_OFD_SETLK, &probe);
-    return false;
 }
 
 // Holds the file open at fd for the append, once the append another program (or this one) is

@@ -558,8 +558,8 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
 }
 
 // An append finds the file held by another program's append: it waits for that one's end and
-// lands after it, or, past its bound, is refused in words with the file as it was; another
-// append looking at the file at that moment, as appends waiting at once do, changes nothing.
+// lands after it, or, past its bound, is refused in words with the file as it was. A look at
+// the file's locks under way meanwhile changes nothing (another program's, its lock held).
 // Where every lock is refused (a share's server answering so), it goes on at once. The other
 // program's hold is a descriptor of this process that the child shares, which lets go once
 // the child has waited a moment.
@@ -573,54 +573,52 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
     const QString path = File("report.txt");
     const QByteArray report = Report(rtText, {"Pale Ale"}).toUtf8();
     const QByteArray earlier = "earlier report\r\nanother program's report\r\n";
-    const auto hold = [](int fd, long long at, off_t length) {
+    const auto lock = [](int fd, short type, long long at, off_t length) {
         struct flock lock {
         };
-        lock.l_type = F_WRLCK;
+        lock.l_type = type;
         lock.l_whence = SEEK_SET;
         lock.l_start = off_t(at);
         lock.l_len = length;
         return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
     };
+    enum class Look {
+        None,
+        Held // another program's look at the file's locks holds its lock
+    };
     const struct {
         const char *what;
-        int bound;    // of the wait, in milliseconds
-        off_t held;   // by the other from the append's lock on; 0: every byte from there
-        bool looking; // another append holds the neighbour byte, as its look at the file does
+        int bound;  // of the wait, in milliseconds
+        off_t held; // by the other from the append's lock on; 0: every byte from there
+        Look look;
         QString told;
         QByteArray left;
     } cases[] = {
-        {"waits", 600000, 1, false, QStringLiteral("(written) | waited 1"), earlier + report},
-        {"waits while another looks", 600000, 1, true, QStringLiteral("(written) | waited 1"), earlier + report},
-        {"past the bound", 0, 1, false,
+        {"waits", 600000, 1, Look::None, QStringLiteral("(written) | waited 1"), earlier + report},
+        {"waits while another program looks", 600000, 1, Look::Held, QStringLiteral("(written) | waited 1"),
+         earlier + report},
+        {"past the bound", 0, 1, Look::None,
          QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
                         "program is done with it. | waited 0")
              .arg(path),
          earlier},
-        {"every lock refused", 600000, 0, false, QStringLiteral("(written) | waited 0"), earlier + report},
+        {"every lock refused", 600000, 0, Look::None, QStringLiteral("(written) | waited 0"), earlier + report},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(path, earlier);
         const QByteArray name = QFile::encodeName(path);
         const FileDescriptor other(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        ASSERT_TRUE(hold(other.get(), kWorkingLockByte, c.held));
-        const FileDescriptor looker(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        ASSERT_TRUE(!c.looking || hold(looker.get(), kWorkingLockByte + 1, 1));
+        ASSERT_TRUE(lock(other.get(), F_WRLCK, kWorkingLockByte, c.held));
+        const FileDescriptor looker(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(c.look != Look::Held || lock(looker.get(), F_RDLCK, kLockProbeByte, 1));
         const std::optional<QString> told = ToldInChild(
             [&]() -> std::optional<QString> {
                 int waits = 0;
                 SetAppendWaitBound(c.bound);
                 SetAppendWaitHook([&] {
-                    if (++waits == 1) {
-                        struct flock done {
-                        };
-                        done.l_type = F_UNLCK;
-                        done.l_whence = SEEK_SET;
-                        done.l_start = off_t(kWorkingLockByte);
-                        done.l_len = 1;
-                        ::fcntl(other.get(), F_OFD_SETLK, &done);
-                    }
+                    if (++waits == 1)
+                        lock(other.get(), F_UNLCK, kWorkingLockByte, 1);
                 });
                 QStringList boxes;
                 SetMessageResponder([&](const MessageRequest &box) {
