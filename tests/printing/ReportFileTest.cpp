@@ -27,6 +27,7 @@
 #include <csignal>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -559,10 +560,12 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
 
 // An append finds the file held by another program's append: it waits for that one's end and
 // lands after it, or, past its bound, is refused in words with the file as it was. A look at
-// the file's locks under way meanwhile changes nothing (another program's, its lock held).
-// Where every lock is refused (a share's server answering so), it goes on at once. The other
-// program's hold is a descriptor of this process that the child shares, which lets go once
-// the child has waited a moment.
+// the file's locks under way meanwhile changes nothing: another program's (its lock held),
+// nor a second append's while this one's own look is under way (appends waiting at once look
+// at the same moment; this process's descriptors meet as two programs' do, each lock owned by
+// its open file description). Where every lock is refused (a share's server answering so), it
+// goes on at once. The other program's hold is a descriptor of this process that the child
+// shares, which lets go once the child has waited a moment.
 TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
 {
     using namespace std::chrono_literals;
@@ -584,7 +587,8 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
     };
     enum class Look {
         None,
-        Held // another program's look at the file's locks holds its lock
+        Held,     // another program's look at the file's locks holds its lock
+        Appending // a second append looks while the append's own look is under way
     };
     const struct {
         const char *what;
@@ -597,6 +601,8 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
         {"waits", 600000, 1, Look::None, QStringLiteral("(written) | waited 1"), earlier + report},
         {"waits while another program looks", 600000, 1, Look::Held, QStringLiteral("(written) | waited 1"),
          earlier + report},
+        {"waits while another append looks", 600000, 1, Look::Appending,
+         QStringLiteral("(written) | waited 2 | the second waited 1"), earlier + report},
         {"past the bound", 0, 1, Look::None,
          QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
                         "program is done with it. | waited 0")
@@ -620,15 +626,27 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                     if (++waits == 1)
                         lock(other.get(), F_UNLCK, kWorkingLockByte, 1);
                 });
+                QString second;
+                if (c.look == Look::Appending)
+                    SetLockProbeHook([&] {
+                        if (!std::exchange(second, QStringLiteral("looking")).isEmpty())
+                            return;
+                        const int before = waits;
+                        const AppendedFile appended = OpenToAppend(path);
+                        second = appended.File.get() < 0
+                                     ? QStringLiteral(" | the second refused: %1").arg(appended.Refusal)
+                                     : QStringLiteral(" | the second waited %1").arg(waits - before);
+                    });
                 QStringList boxes;
                 SetMessageResponder([&](const MessageRequest &box) {
                     boxes << box.text;
                     return vbOK;
                 });
                 const bool written = WriteReportFile(db, path, rtText, {"Pale Ale"}, ReportUnits());
-                return QStringLiteral("%1 | waited %2")
+                return QStringLiteral("%1 | waited %2%3")
                     .arg(written ? QStringLiteral("(written)") : boxes.join('\n'))
-                    .arg(waits);
+                    .arg(waits)
+                    .arg(second);
             },
             60s);
         EXPECT_EQ(told, c.told);
