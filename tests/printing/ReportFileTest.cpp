@@ -2,6 +2,7 @@
 // replacing and appending (appends at once landing whole, one after another), and failures
 // that stop with a message and keep the old file.
 #include "FileSizeLimit.h"
+#include "QueuedInput.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessages.h"
 #include "ToldInChild.h"
@@ -19,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cerrno>
@@ -559,7 +562,8 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
 }
 
 // An append finds the file held by another program's append: it waits for that one's end and
-// lands after it, or, past its bound, is refused in words with the file as it was. A look at
+// lands after it, or, past its bound, is refused in words with the file as it was; keys typed
+// into a window as it waits, held meanwhile, are handled by the time it is done. A look at
 // the file's locks under way meanwhile changes nothing: another program's (its lock held),
 // nor a second append's while this one's own look is under way (appends waiting at once look
 // at the same moment; this process's descriptors meet as two programs' do, each lock owned by
@@ -597,8 +601,11 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
         Look look;
         QString told;
         QByteArray left;
+        bool typing = false; // "ab" typed into a window as it waits
     } cases[] = {
         {"waits", 600000, 1, Look::None, QStringLiteral("(written) | waited 1"), earlier + report},
+        {"waits as keys are typed", 600000, 1, Look::None, QStringLiteral("(written) | waited 1 | typed ab"),
+         earlier + report, true},
         {"waits while another program looks", 600000, 1, Look::Held, QStringLiteral("(written) | waited 1"),
          earlier + report},
         {"waits while another append looks", 600000, 1, Look::Appending,
@@ -621,10 +628,24 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
         const std::optional<QString> told = ToldInChild(
             [&]() -> std::optional<QString> {
                 int waits = 0;
+                std::optional<QLineEdit> typed;
+                if (c.typing) {
+                    typed.emplace();
+                    typed->show();
+                    typed->activateWindow();
+                    typed->setFocus();
+                    if (!QTest::qWaitForWindowActive(&*typed))
+                        return QStringLiteral("(no window for the keys)");
+                }
                 SetAppendWaitBound(c.bound);
                 SetAppendWaitHook([&] {
-                    if (++waits == 1)
-                        lock(other.get(), F_UNLCK, kWorkingLockByte, 1);
+                    if (++waits != 1)
+                        return;
+                    if (typed) {
+                        QueueKeyClick(typed->windowHandle(), Qt::Key_A, QStringLiteral("a"));
+                        QueueKeyClick(typed->windowHandle(), Qt::Key_B, QStringLiteral("b"));
+                    }
+                    lock(other.get(), F_UNLCK, kWorkingLockByte, 1);
                 });
                 QString second;
                 if (c.look == Look::Appending)
@@ -643,6 +664,9 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                     return vbOK;
                 });
                 const bool written = WriteReportFile(db, path, rtText, {"Pale Ale"}, ReportUnits());
+                // What was typed as it waits, handled by the time the report is done.
+                if (typed)
+                    second += QStringLiteral(" | typed ") + typed->text();
                 return QStringLiteral("%1 | waited %2%3")
                     .arg(written ? QStringLiteral("(written)") : boxes.join('\n'))
                     .arg(waits)
