@@ -5,25 +5,12 @@
 #include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
 
-#include <QElapsedTimer>
-
 #include <utility>
 
 namespace {
 
 int g_waitBound = 10000;
-std::function<qint64()> g_waitClock;
 std::function<void()> g_waitHook;
-
-qint64 WaitClockNow()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return g_waitClock ? g_waitClock() : clock.elapsed();
-}
 
 } // namespace
 
@@ -46,12 +33,12 @@ void CannotReadExchangeFile(const QString &path, const QString &reason)
 }
 
 ExchangeWait::ExchangeWait(const QString &path, FileUse use, ExportWaitTime &waited)
-    : m_path(path), m_use(use), m_waited(waited), m_start(WaitClockNow())
+    : m_path(path), m_use(use), m_waited(waited)
 {}
 
 qint64 ExchangeWait::Elapsed() const
 {
-    return WaitClockNow() - m_start;
+    return m_timer.Elapsed();
 }
 
 void ExchangeWait::Check() const
@@ -73,11 +60,6 @@ void ExchangeWait::operator()()
 void SetExportWaitBound(int milliseconds)
 {
     g_waitBound = milliseconds;
-}
-
-void SetExportWaitClock(std::function<qint64()> milliseconds)
-{
-    g_waitClock = std::move(milliseconds);
 }
 
 void SetExportWaitHook(std::function<void()> hook)

@@ -10,6 +10,7 @@
 // import) it is refused: 'Could not write "<file>": ' or 'Could not read "<file>": ', then
 // InUseReason().
 #include "platform/BusyWait.h"
+#include "platform/WaitClock.h"
 
 #include <QString>
 
@@ -56,16 +57,13 @@ private:
     QString m_path;
     FileUse m_use;
     ExportWaitTime &m_waited;
-    const qint64 m_start;
+    WaitTimer m_timer;
     GrowingWait m_wait;
 };
 
 // How long an export or an import waits in all for others holding its file (10 s); tests
 // shorten it.
 void SetExportWaitBound(int milliseconds);
-// The clock a wait is measured by, in milliseconds (a steady clock's by default); tests
-// step it. Empty: the default.
-void SetExportWaitClock(std::function<qint64()> milliseconds);
 // Called each time an export or an import waits a moment for another program, under the
 // wait cursor, for tests; none by default.
 void SetExportWaitHook(std::function<void()> hook);

@@ -3,11 +3,12 @@
 #include "core/MainDatabase.h"
 #include "editor/frmDocument.h"
 #include "library/DragInProgress.h"
-#include "library/ExchangeWait.h"
 #include "platform/BusyWait.h"
 #include "platform/FlexGrid.h"
 #include "platform/SystemServices.h"
+#include "platform/WaitClock.h"
 #include "shell/FrameButtons.h"
+#include "shell/ScriptedWaitClock.h"
 #include "shell/StateReportControls.h"
 #include "shell/frmMain.h"
 
@@ -78,8 +79,7 @@ bool IsClick(QObject *watched, QEvent *event)
 QPointer<QWidget> s_countedMain;
 bool IsDoubleClick(QObject *watched, QEvent *event)
 {
-    return event->type() == QEvent::MouseButtonDblClick && s_countedMain
-           && watched == s_countedMain->windowHandle();
+    return event->type() == QEvent::MouseButtonDblClick && s_countedMain && watched == s_countedMain->windowHandle();
 }
 
 // The transfers' progress windows shown: a script cannot catch one while it shows, as the
@@ -228,8 +228,8 @@ QString MainWindowLines(const frmMain *main)
     const QRect area = main->mdiArea->viewport()->rect();
     text += ReportLine(QStringLiteral("frameArea"), QStringLiteral("%1,%2").arg(area.width()).arg(area.height()));
     text += ReportLine(QStringLiteral("mainState"), main->isMinimized()   ? QStringLiteral("minimised")
-                                                     : main->isMaximized() ? QStringLiteral("maximised")
-                                                                           : QStringLiteral("normal"));
+                                                    : main->isMaximized() ? QStringLiteral("maximised")
+                                                                          : QStringLiteral("normal"));
     static const char *const bars[] = {"none", "across", "down", "both"};
     const int shown = (main->mdiArea->horizontalScrollBar()->isVisible() ? 1 : 0)
                       + (main->mdiArea->verticalScrollBar()->isVisible() ? 2 : 0);
@@ -363,28 +363,6 @@ void InstallUrlRecorder()
     });
 }
 
-// The clock an export's or an import's wait for another program is measured by, read from
-// a file the script writes: the script's steps inside a wait take as long as a busy machine
-// makes them, and the wait ends only once the script moves its clock past the bound. A file
-// that cannot be read, or is being rewritten, leaves the clock where it was.
-void InstallScriptedWaitClock()
-{
-    const QString path = qEnvironmentVariable("MALTWRIGHT_WAIT_CLOCK");
-    if (path.isEmpty())
-        return;
-    auto last = std::make_shared<qint64>(0);
-    SetExportWaitClock([path, last] {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            bool ok = false;
-            const qint64 ms = file.readAll().trimmed().toLongLong(&ok);
-            if (ok)
-                *last = ms;
-        }
-        return *last;
-    });
-}
-
 } // namespace
 
 void InstallStateReport(frmMain *main)
@@ -404,9 +382,13 @@ void InstallStateReport(frmMain *main)
     }
 
     InstallUrlRecorder();
-    InstallScriptedWaitClock();
     const QString path = qEnvironmentVariable("MALTWRIGHT_STATE_FILE");
-    if (path.isEmpty() || !main)
+    if (path.isEmpty())
+        return;
+    // The waits for another program are timed by the script's clock only in a scripted run.
+    if (const QString clock = qEnvironmentVariable("MALTWRIGHT_WAIT_CLOCK"); !clock.isEmpty())
+        SetWaitClock(ScriptedWaitClock(clock));
+    if (!main)
         return;
     // Written whenever the program is about to wait for input and the report has changed,
     // so a script waiting on a state sees it as soon as the program has reached it. While

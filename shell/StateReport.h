@@ -31,8 +31,9 @@
 // The controls' keys are described in StateReportControls.h.
 // With MALTWRIGHT_REPORT_READY set it prints "ready" once the start-up is over and idle;
 // with MALTWRIGHT_URL_FILE set, pages handed to the browser are written to that file, one
-// a line, instead of being opened; with MALTWRIGHT_WAIT_CLOCK naming a file, an export's or
-// an import's wait for another program is timed by the milliseconds written in it.
+// a line, instead of being opened; with MALTWRIGHT_WAIT_CLOCK naming a file as well as
+// MALTWRIGHT_STATE_FILE, the waits for another program are timed by the milliseconds written
+// in it (ScriptedWaitClock.h).
 class frmMain;
 
 void InstallStateReport(frmMain *main);

@@ -12,6 +12,7 @@
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/frmNameConflict.h"
+#include "platform/WaitClock.h"
 
 #include <QCursor>
 #include <QDir>
@@ -44,7 +45,7 @@ protected:
         SetExportTurnHook(nullptr);
         SetExportWaitHook(nullptr);
         SetExportWaitBound(10000);
-        SetExportWaitClock(nullptr);
+        SetWaitClock(nullptr);
         ExchangeTest::TearDown();
     }
 
@@ -159,7 +160,7 @@ TEST_F(ExportTargetTest, PastTheBoundAnExportSaysAnotherProgramIsWritingTheFileA
 TEST_F(ExportTargetTest, TheBoundIsOnTheWholeWaitOfAnExportOverItsWaitsAndTries)
 {
     qint64 now = 0;
-    SetExportWaitClock([&] { return now; });
+    SetWaitClock([&] { return now; });
     const QByteArray older = ExchangeFileOf({QStringLiteral("Alt")});
     const QString copy = Path(QStringLiteral("copy"));
     const auto putInPlace = [&] {

@@ -29,6 +29,7 @@
 #include "library/frmStylesNotImported.h"
 #include "platform/BusyWait.h"
 #include "platform/SystemServices.h"
+#include "platform/WaitClock.h"
 #include "shell/SingleInstance.h"
 #include "tests/library/SqliteShell.h"
 #include "tests/support/documents/DocumentAccess.h"
@@ -879,7 +880,7 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnImportWaitsAreHandledBeforeItsDialog
     const MessageResponder scripted = SetMessageResponder({});
     EventWatch manager(qApp, AsAWindowManager());
     qint64 now = 0;
-    SetExportWaitClock([&] { return now; });
+    SetWaitClock([&] { return now; });
     const struct {
         const char *name;
         bool refused; // the program is still in its change at the bound
@@ -950,7 +951,7 @@ TEST_F(LibraryCommandsTest, KeysTypedWhileAnImportWaitsAreHandledBeforeItsDialog
         if (c.refused)
             EXPECT_EQ(other.Run("ROLLBACK;"), QByteArray());
     }
-    SetExportWaitClock(nullptr);
+    SetWaitClock(nullptr);
     SetMessageResponder(scripted);
 }
 
