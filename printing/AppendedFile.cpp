@@ -5,9 +5,9 @@
 #include "core/MainDatabase.h"
 #include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -45,13 +45,12 @@ QString InUse()
 // there may mix, as a running append cannot be told from none there).
 bool HoldForAppend(int fd)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const WaitTimer waited;
     GrowingWait moment;
     for (;;) {
         if (LockWorkingFileExclusively(fd) != WorkingLock::HeldByAnother || RefusesEveryLock(fd))
             return true;
-        if (waited.elapsed() >= g_waitBound)
+        if (waited.Elapsed() >= g_waitBound)
             return false;
         moment(g_waitHook);
     }

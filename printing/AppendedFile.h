@@ -61,8 +61,9 @@ private:
 // For tests: called between each look at the name and the open of what it names; none by
 // default.
 void SetAppendOpenHook(std::function<void()> hook);
-// For tests: how long an append waits for another (10 s), and a call each time it waits a
-// moment for it, under the wait cursor (none by default).
+// For tests: how long an append waits for another (10 s, timed by the waits' clock,
+// platform/WaitClock.h), and a call each time it waits a moment for it, under the wait cursor
+// (none by default).
 void SetAppendWaitBound(int milliseconds);
 void SetAppendWaitHook(std::function<void()> hook);
 // For tests: called before each write of an appended report (none by default).

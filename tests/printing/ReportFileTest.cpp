@@ -13,6 +13,7 @@
 #include "core/WorkingFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
+#include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 #include "printing/AppendedFile.h"
 #include "printing/ReportFile.h"
@@ -562,14 +563,15 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
 }
 
 // An append finds the file held by another program's append: it waits for that one's end and
-// lands after it, or, past its bound, is refused in words with the file as it was; keys typed
-// into a window as it waits, held meanwhile, are handled by the time it is done. A look at
-// the file's locks under way meanwhile changes nothing: another program's (its lock held),
-// nor a second append's while this one's own look is under way (appends waiting at once look
-// at the same moment; this process's descriptors meet as two programs' do, each lock owned by
-// its open file description). Where every lock is refused (a share's server answering so), it
-// goes on at once. The other program's hold is a descriptor of this process that the child
-// shares, which lets go once the child has waited a moment.
+// lands after it, or, past its bound (ten seconds of the waits' clock, which the test moves),
+// is refused in words with the file as it was; keys typed into a window as it waits, held
+// meanwhile, are handled by the time it is done. A look at the file's locks under way
+// meanwhile changes nothing: another program's (its lock held), nor a second append's while
+// this one's own look is under way (appends waiting at once look at the same moment; this
+// process's descriptors meet as two programs' do, each lock owned by its open file
+// description). Where every lock is refused (a share's server answering so), it goes on at
+// once. The other program's hold is a descriptor of this process that the child shares, which
+// lets go once the child has waited a moment.
 TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
 {
     using namespace std::chrono_literals;
@@ -596,12 +598,16 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
     };
     const struct {
         const char *what;
-        int bound;  // of the wait, in milliseconds
+        int bound;  // of the wait, in milliseconds; -1: the program's own
         off_t held; // by the other from the append's lock on; 0: every byte from there
         Look look;
         QString told;
         QByteArray left;
         bool typing = false; // "ab" typed into a window as it waits
+        // The waits' clock as each moment of the wait ends, from 0, in milliseconds (the last
+        // for every later one); the other never lets go. None: the steady clock, and the other
+        // lets go at the first moment.
+        std::vector<qint64> clock = {};
     } cases[] = {
         {"waits", 600000, 1, Look::None, QStringLiteral("(written) | waited 1"), earlier + report},
         {"waits as keys are typed", 600000, 1, Look::None, QStringLiteral("(written) | waited 1 | typed ab"),
@@ -615,6 +621,16 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                         "program is done with it. | waited 0")
              .arg(path),
          earlier},
+        {"past the program's bound, by the waits' clock",
+         -1,
+         1,
+         Look::None,
+         QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
+                        "program is done with it. | waited 2 | at 10000 ms")
+             .arg(path),
+         earlier,
+         false,
+         {9999, 10000, 3600000}},
         {"every lock refused", 600000, 0, Look::None, QStringLiteral("(written) | waited 0"), earlier + report},
     };
     for (const auto &c : cases) {
@@ -637,9 +653,18 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                     if (!QTest::qWaitForWindowActive(&*typed))
                         return QStringLiteral("(no window for the keys)");
                 }
-                SetAppendWaitBound(c.bound);
+                if (c.bound >= 0)
+                    SetAppendWaitBound(c.bound);
+                qint64 now = 0;
+                if (!c.clock.empty())
+                    SetWaitClock([&] { return std::optional<qint64>(now); });
                 SetAppendWaitHook([&] {
-                    if (++waits != 1)
+                    ++waits;
+                    if (!c.clock.empty()) {
+                        now = c.clock[std::min(size_t(waits), c.clock.size()) - 1];
+                        return;
+                    }
+                    if (waits != 1)
                         return;
                     if (typed) {
                         QueueKeyClick(typed->windowHandle(), Qt::Key_A, QStringLiteral("a"));
@@ -667,6 +692,8 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                 // What was typed as it waits, handled by the time the report is done.
                 if (typed)
                     second += QStringLiteral(" | typed ") + typed->text();
+                if (!c.clock.empty())
+                    second += QStringLiteral(" | at %1 ms").arg(now);
                 return QStringLiteral("%1 | waited %2%3")
                     .arg(written ? QStringLiteral("(written)") : boxes.join('\n'))
                     .arg(waits)
