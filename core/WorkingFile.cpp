@@ -118,15 +118,15 @@ int LinkInWorkingFile(int fd, int folder, const QByteArray &name)
     return OnDisk([&] { return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW); });
 }
 
-// No other writer locks a file just made exclusively, and a remover's shared lock leaves a
-// shared one free, so a refusal of both comes from the file system.
+// No other writer locks a file just made: its lock refused as held is a remover's, unless the
+// file system refuses every lock.
 WorkingLock LockNewWorkingFile(int fd)
 {
     return OnDisk([&] {
         const WorkingLock lock = LockWorkingFileExclusively(fd);
         if (lock != WorkingLock::HeldByAnother)
             return lock;
-        return LockWorkingFileShared(fd) == WorkingLock::Taken ? WorkingLock::HeldByAnother : WorkingLock::NoLocks;
+        return RefusesEveryLock(fd) ? WorkingLock::NoLocks : WorkingLock::HeldByAnother;
     });
 }
 

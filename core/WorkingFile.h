@@ -9,10 +9,10 @@
 //   later through its descriptor (/proc/self/fd): no other process reaches it before it is
 //   linked in under a name. Elsewhere it is made under a name, for its maker alone (0600),
 //   never through a link or over a file there.
-// - Locked for its writer at once (platform/WorkingFileLock.h). A lock refused both
-//   exclusive and shared is no other's: a remover holds a file only shared, so only a file
-//   system that refuses every lock (a share whose server answers every request as if
-//   another held it) refuses both, and the writer goes on there as where there are no locks.
+// - Locked for its writer at once (platform/WorkingFileLock.h). No other writer locks it, so
+//   a lock refused as held is a remover's, unless the file system refuses every lock (a
+//   share whose server answers every request as if another held it: RefusesEveryLock), and
+//   the writer goes on there as where there are no locks.
 // - A file made under a name and not used (a remover at work holds it, or it is no longer
 //   under that name) is removed, while it still is, before another name is tried.
 // - Until it is renamed in place it keeps its owner's read and write, whatever mode it is to

@@ -5,6 +5,7 @@
 #include "library/OtherNames.h"
 #include "library/SqliteLocks.h"
 #include "platform/FollowLinks.h"
+#include "platform/WorkingFileLock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,23 +17,16 @@
 
 namespace {
 
-// A byte of the lock-byte page that no program locks: the one after an export's lock.
-constexpr off_t kNobodysByte = kWorkingLockByte + 1;
-
 // A read lock of length bytes from at of the file open at fd. A share whose server refuses
-// every lock as if another process held it has none: there a lock of a byte no program
-// locks is refused too, and the file is read as where there are no locks. (Asking who
-// holds the bytes instead would take a writer that let go just then for such a share.)
+// every lock as if another process held it has none (RefusesEveryLock): the file is read
+// there as where there are no locks. (Asking who holds the bytes instead would take a
+// writer that let go just then for such a share.)
 ByteLock ReadLock(int fd, off_t at, off_t length)
 {
     const ByteLock lock = SetByteLocks(fd, at, length, F_RDLCK);
     if (lock != ByteLock::HeldByAnother)
         return lock;
-    const ByteLock nobodys = SetByteLocks(fd, kNobodysByte, 1, F_RDLCK);
-    if (nobodys != ByteLock::Taken)
-        return ByteLock::NoLocks;
-    SetByteLocks(fd, kNobodysByte, 1, F_UNLCK);
-    return ByteLock::HeldByAnother;
+    return RefusesEveryLock(fd) ? ByteLock::NoLocks : ByteLock::HeldByAnother;
 }
 
 // SQLite's shared lock of the file open at fd, taken as its unix file layer takes it: the

@@ -51,10 +51,15 @@ bool DescriptorOutput::Flush()
     return written;
 }
 
+ssize_t DescriptorOutput::WritePiece(const char *data, size_t size)
+{
+    return ::write(m_fd, data, size);
+}
+
 bool DescriptorOutput::WriteOut(const char *data, qint64 size)
 {
     for (qint64 done = 0; done < size;) {
-        const ssize_t wrote = ::write(m_fd, data + done, size_t(size - done));
+        const ssize_t wrote = WritePiece(data + done, size_t(size - done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {

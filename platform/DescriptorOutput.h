@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <sys/types.h>
+
 class DescriptorOutput : public QIODevice
 {
 public:
@@ -26,6 +28,9 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;
+    // One write of the descriptor, as write() does it.
+    virtual ssize_t WritePiece(const char *data, size_t size);
+    int Descriptor() const { return m_fd; }
 
 private:
     bool WriteOut(const char *data, qint64 size);

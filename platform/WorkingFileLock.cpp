@@ -1,10 +1,13 @@
 #include "platform/WorkingFileLock.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 
 namespace {
+
+std::function<void()> g_probeHook;
 
 WorkingLock LockWorkingFile(int fd, bool exclusive)
 {
@@ -29,4 +32,32 @@ WorkingLock LockWorkingFileExclusively(int fd)
 WorkingLock LockWorkingFileShared(int fd)
 {
     return LockWorkingFile(fd, false);
+}
+
+bool RefusesEveryLock(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return true;
+    const bool reads = (flags & O_ACCMODE) != O_WRONLY;
+    struct flock probe {
+    };
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = off_t(kLockProbeByte);
+    probe.l_len = 1;
+    if (::fcntl(fd, reads ? F_OFD_SETLK : F_OFD_GETLK, &probe) != 0)
+        return true;
+    if (g_probeHook)
+        g_probeHook();
+    if (!reads)
+        return probe.l_type != F_UNLCK;
+    probe.l_type = F_UNLCK;
+    [[maybe_unused]] const int let = ::fcntl(fd, F_OFD_SETLK, &probe);
+    return false;
+}
+
+void SetLockProbeHook(std::function<void()> hook)
+{
+    g_probeHook = std::move(hook);
 }

@@ -5,11 +5,10 @@
 #include "core/MainDatabase.h"
 #include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <utility>
@@ -22,6 +21,7 @@ namespace {
 
 std::function<void()> g_hook;
 std::function<void()> g_waitHook;
+std::function<void()> g_writeHook;
 int g_waitBound = 10000;
 
 // Looks at the name again where a link came under it meanwhile; past these, the system's
@@ -38,28 +38,6 @@ QString InUse()
     return QStringLiteral("It is in use by another program. Try again once that program is done with it.");
 }
 
-// The file system refuses every lock of the file open at fd (a share whose server answers
-// every request as if another held it): a byte no program holds for longer than a look
-// like this is refused too. Appends waiting at once may look at the same moment, so each
-// looks at a byte of its own, drawn at random (by the system, apart in forked processes too)
-// from the 512 MiB past the neighbour of the append's lock, which an exchange file's reader
-// looks at so; below 2 GiB, where every file system takes locks.
-bool RefusesEveryLock(int fd)
-{
-    constexpr quint64 kProbeFirst = kWorkingLockByte + 2, kProbeBytes = quint64(1) << 29;
-    struct flock probe {
-    };
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = off_t(kProbeFirst + QRandomGenerator::system()->bounded(kProbeBytes));
-    probe.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &probe) != 0)
-        return true;
-    probe.l_type = F_UNLCK;
-    [[maybe_unused]] const int let = ::fcntl(fd, F_OFD_SETLK, &probe);
-    return false;
-}
-
 // Holds the file open at fd for the append, once the append another program (or this one) is
 // making to it is done: under the wait cursor, the windows painting meanwhile, at moments
 // that grow from 20 ms to a quarter of a second, at most the bound. Where the file system
@@ -67,13 +45,12 @@ bool RefusesEveryLock(int fd)
 // there may mix, as a running append cannot be told from none there).
 bool HoldForAppend(int fd)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const WaitTimer waited;
     GrowingWait moment;
     for (;;) {
         if (LockWorkingFileExclusively(fd) != WorkingLock::HeldByAnother || RefusesEveryLock(fd))
             return true;
-        if (waited.elapsed() >= g_waitBound)
+        if (waited.Elapsed() >= g_waitBound)
             return false;
         moment(g_waitHook);
     }
@@ -89,6 +66,11 @@ void SetAppendWaitBound(int milliseconds)
 void SetAppendWaitHook(std::function<void()> hook)
 {
     g_waitHook = std::move(hook);
+}
+
+void SetAppendWriteHook(std::function<void()> hook)
+{
+    g_writeHook = std::move(hook);
 }
 
 void SetAppendOpenHook(std::function<void()> hook)
@@ -149,4 +131,32 @@ AppendedFile OpenToAppend(const QString &path)
         return AppendedFile{std::move(file), QString()};
     }
     return Refused(SystemErrorText(ELOOP));
+}
+
+ssize_t AppendedOutput::WritePiece(const char *data, size_t size)
+{
+    if (g_writeHook)
+        g_writeHook();
+    const ssize_t wrote = DescriptorOutput::WritePiece(data, size);
+    if (wrote <= 0)
+        return wrote;
+    const off_t end = ::lseek(Descriptor(), 0, SEEK_CUR);
+    const off_t landed = end - off_t(wrote);
+    if (end < 0 || (m_landed && landed != m_end))
+        m_oneRun = false;
+    if (!m_landed)
+        m_first = landed;
+    m_landed = true;
+    m_end = end;
+    return wrote;
+}
+
+bool AppendedOutput::TakeBack()
+{
+    if (!m_landed)
+        return true;
+    struct stat now {
+    };
+    return m_oneRun && ::fstat(Descriptor(), &now) == 0 && now.st_size == m_end
+           && ::ftruncate(Descriptor(), m_first) == 0;
 }

@@ -17,11 +17,14 @@
 //   under the wait cursor, the windows painting meanwhile, and after ten seconds is refused:
 //   "It is in use by another program. Try again once that program is done with it." Where
 //   the file system has no locks, or refuses every lock, it goes on without.
+#include "platform/DescriptorOutput.h"
 #include "platform/FileDescriptor.h"
 
 #include <QString>
 
 #include <functional>
+
+#include <sys/types.h>
 
 struct AppendedFile {
     FileDescriptor File; // open for appending, blocking writes, held; none where refused
@@ -30,10 +33,38 @@ struct AppendedFile {
 
 AppendedFile OpenToAppend(const QString &path);
 
+// The report written to an appended file, which keeps where its own bytes landed (each write
+// of a descriptor open for appending lands at the file's end, and leaves the descriptor's
+// offset where they end). A report that fails takes back only what it wrote itself: where
+// appends do not wait for each other (no locks, or every lock refused), another program's
+// report, which that one was told was written, may have landed after this one's first byte.
+class AppendedOutput : public DescriptorOutput
+{
+public:
+    explicit AppendedOutput(int fd) : DescriptorOutput(fd) {}
+
+    // Cuts the file back to where this output's first byte landed, where its bytes are one
+    // run that the file still ends with; false where some of them stay in the file (another's
+    // bytes came between or after them, or the cut failed), which is then left as it is.
+    bool TakeBack();
+
+protected:
+    ssize_t WritePiece(const char *data, size_t size) override;
+
+private:
+    bool m_landed = false; // a byte of it
+    bool m_oneRun = true;  // each write landed where the one before ended
+    off_t m_first = 0;     // where the first byte landed
+    off_t m_end = 0;       // where the last one ends
+};
+
 // For tests: called between each look at the name and the open of what it names; none by
 // default.
 void SetAppendOpenHook(std::function<void()> hook);
-// For tests: how long an append waits for another (10 s), and a call each time it waits a
-// moment for it, under the wait cursor (none by default).
+// For tests: how long an append waits for another (10 s, timed by the waits' clock,
+// platform/WaitClock.h), and a call each time it waits a moment for it, under the wait cursor
+// (none by default).
 void SetAppendWaitBound(int milliseconds);
 void SetAppendWaitHook(std::function<void()> hook);
+// For tests: called before each write of an appended report (none by default).
+void SetAppendWriteHook(std::function<void()> hook);

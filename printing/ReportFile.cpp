@@ -11,9 +11,6 @@
 
 #include <optional>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 void Complain(const QString &what, const QString &path, const QString &reason, QWidget *parent)
@@ -73,12 +70,11 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
         }
         fd = inPlace->Descriptor();
     }
-    struct stat before {
-    };
-    const bool sized = ::fstat(fd, &before) == 0;
     QString failure;
     {
-        DescriptorOutput out(fd);
+        std::optional<DescriptorOutput> replacing;
+        std::optional<AppendedOutput> appending;
+        DescriptorOutput &out = append ? appending.emplace(fd) : replacing.emplace(fd);
         try {
             ReportWriter(out, type, format, units).WriteRecipeReports(db, names);
             if (!out.Flush())
@@ -86,15 +82,16 @@ bool WriteReportFile(Database &db, const QString &path, int type, const QStringL
         } catch (...) {
             failure = CurrentErrorText(ErrorBox::Description);
         }
+        // An appended file (a plain file: OpenToAppend) loses only what this report added, and
+        // keeps it where another's report came after it.
+        if (appending && !failure.isEmpty() && !appending->TakeBack())
+            failure += QStringLiteral("\r\nPart of the report was written to the file.");
     }
     if (inPlace) {
         if (!failure.isEmpty())
             inPlace->Discard();
         else if (!inPlace->PutInPlace())
             failure = inPlace->Reason();
-    } else if (!failure.isEmpty() && sized) {
-        // An appended file (a plain file: OpenToAppend) loses only what this report added.
-        [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
     }
     if (failure.isEmpty())
         return true;

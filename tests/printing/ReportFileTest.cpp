@@ -2,6 +2,7 @@
 // replacing and appending (appends at once landing whole, one after another), and failures
 // that stop with a message and keep the old file.
 #include "FileSizeLimit.h"
+#include "QueuedInput.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessages.h"
 #include "ToldInChild.h"
@@ -12,6 +13,7 @@
 #include "core/WorkingFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
+#include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 #include "printing/AppendedFile.h"
 #include "printing/ReportFile.h"
@@ -19,7 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +31,7 @@
 #include <csignal>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -353,6 +358,71 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
               (QStringList{"a folder", "c1.out", "c2.out", "into.txt", "report.rtf", "report.txt"}));
 }
 
+// A report appended to that fails half-way (a disk that fills up, as a size limit fails a
+// write) takes back only what it wrote itself, where its bytes are one run that the file
+// still ends with. Another program's report that landed meanwhile, where appends do not wait
+// for each other (a file held whole by another program, which the append takes for a share
+// refusing every lock, or a program that appends without a lock), stays whole; where some of
+// this report must then stay with it, the refusal says so.
+TEST_F(ReportFileTest, AFailedAppendTakesBackOnlyWhatItWroteItself)
+{
+    const QString recipe = QStringLiteral("Long Ale");
+    AddRecipe(recipe, {{"NOTES", QStringLiteral("Long Ale notes\r\n").repeated(8000)}});
+    const QByteArray report = Report(rtText, {recipe}).toUtf8();
+    constexpr qsizetype kPiece = 64 * 1024, kLimit = 96 * 1024; // pieces of DescriptorOutput
+    ASSERT_GT(report.size(), kLimit);
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = true;
+    SaveReportFormat(rtText, format);
+    const QString path = File("report.txt");
+    const QByteArray earlier = "earlier report\r\n", others = "another program's report\r\n";
+    const QString full = QStringLiteral("Could not write report file \"%1\":\r\nFile too large").arg(path);
+    const QString part = full + QStringLiteral("\r\nPart of the report was written to the file.");
+    const QByteArray between =
+        earlier + report.left(kPiece) + others + report.mid(kPiece, kLimit - earlier.size() - kPiece - others.size());
+    const struct {
+        const char *what;
+        bool heldWhole; // by the other program, from the append's lock on
+        int othersAt;   // the write of the append before which the other's report lands; 0: none
+        QString told;
+        QByteArray left;
+    } cases[] = {
+        {"alone", false, 0, full, earlier},
+        {"another's report before its first byte", true, 1, full, earlier + others},
+        {"another's report between its pieces", true, 2, part, between},
+        {"a report appended without a lock between its pieces", false, 2, part, between},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, earlier);
+        const FileDescriptor other(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        struct flock whole {
+        };
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        whole.l_start = off_t(kWorkingLockByte);
+        ASSERT_TRUE(!c.heldWhole || ::fcntl(other.get(), F_OFD_SETLK, &whole) == 0);
+        int writes = 0;
+        bool landed = false;
+        SetAppendWriteHook([&] {
+            if (++writes == c.othersAt)
+                landed = ::write(other.get(), others.constData(), size_t(others.size())) == others.size();
+        });
+        {
+            ScriptedMessages msgs;
+            msgs.expect(c.told, vbOK, "Error");
+            const FileSizeLimit full(kLimit);
+            EXPECT_FALSE(WriteReportFile(db, path, rtText, {recipe}, ReportUnits()));
+        }
+        SetAppendWriteHook({});
+        EXPECT_EQ(landed, c.othersAt != 0);
+        const QByteArray left = FileBytes(path);
+        EXPECT_EQ(left.contains(others), c.othersAt != 0) << "the other program's report";
+        EXPECT_EQ(left.size(), c.left.size());
+        EXPECT_TRUE(left == c.left);
+    }
+}
+
 // An appended report opens what its name leads to without waiting, through its folder
 // without following a link that came after the look at the name, and looks at what it
 // opened. A FIFO is refused as no file, with a reader or without (its open would wait for a
@@ -493,11 +563,15 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
 }
 
 // An append finds the file held by another program's append: it waits for that one's end and
-// lands after it, or, past its bound, is refused in words with the file as it was; another
-// append looking at the file at that moment, as appends waiting at once do, changes nothing.
-// Where every lock is refused (a share's server answering so), it goes on at once. The other
-// program's hold is a descriptor of this process that the child shares, which lets go once
-// the child has waited a moment.
+// lands after it, or, past its bound (ten seconds of the waits' clock, which the test moves),
+// is refused in words with the file as it was; keys typed into a window as it waits, held
+// meanwhile, are handled by the time it is done. A look at the file's locks under way
+// meanwhile changes nothing: another program's (its lock held), nor a second append's while
+// this one's own look is under way (appends waiting at once look at the same moment; this
+// process's descriptors meet as two programs' do, each lock owned by its open file
+// description). Where every lock is refused (a share's server answering so), it goes on at
+// once. The other program's hold is a descriptor of this process that the child shares, which
+// lets go once the child has waited a moment.
 TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
 {
     using namespace std::chrono_literals;
@@ -508,64 +582,122 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
     const QString path = File("report.txt");
     const QByteArray report = Report(rtText, {"Pale Ale"}).toUtf8();
     const QByteArray earlier = "earlier report\r\nanother program's report\r\n";
-    const auto hold = [](int fd, long long at, off_t length) {
+    const auto lock = [](int fd, short type, long long at, off_t length) {
         struct flock lock {
         };
-        lock.l_type = F_WRLCK;
+        lock.l_type = type;
         lock.l_whence = SEEK_SET;
         lock.l_start = off_t(at);
         lock.l_len = length;
         return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
     };
+    enum class Look {
+        None,
+        Held,     // another program's look at the file's locks holds its lock
+        Appending // a second append looks while the append's own look is under way
+    };
     const struct {
         const char *what;
-        int bound;    // of the wait, in milliseconds
-        off_t held;   // by the other from the append's lock on; 0: every byte from there
-        bool looking; // another append holds the neighbour byte, as its look at the file does
+        int bound;  // of the wait, in milliseconds; -1: the program's own
+        off_t held; // by the other from the append's lock on; 0: every byte from there
+        Look look;
         QString told;
         QByteArray left;
+        bool typing = false; // "ab" typed into a window as it waits
+        // The waits' clock as each moment of the wait ends, from 0, in milliseconds (the last
+        // for every later one); the other never lets go. None: the steady clock, and the other
+        // lets go at the first moment.
+        std::vector<qint64> clock = {};
     } cases[] = {
-        {"waits", 600000, 1, false, QStringLiteral("(written) | waited 1"), earlier + report},
-        {"waits while another looks", 600000, 1, true, QStringLiteral("(written) | waited 1"), earlier + report},
-        {"past the bound", 0, 1, false,
+        {"waits", 600000, 1, Look::None, QStringLiteral("(written) | waited 1"), earlier + report},
+        {"waits as keys are typed", 600000, 1, Look::None, QStringLiteral("(written) | waited 1 | typed ab"),
+         earlier + report, true},
+        {"waits while another program looks", 600000, 1, Look::Held, QStringLiteral("(written) | waited 1"),
+         earlier + report},
+        {"waits while another append looks", 600000, 1, Look::Appending,
+         QStringLiteral("(written) | waited 2 | the second waited 1"), earlier + report},
+        {"past the bound", 0, 1, Look::None,
          QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
                         "program is done with it. | waited 0")
              .arg(path),
          earlier},
-        {"every lock refused", 600000, 0, false, QStringLiteral("(written) | waited 0"), earlier + report},
+        {"past the program's bound, by the waits' clock",
+         -1,
+         1,
+         Look::None,
+         QStringLiteral("Could not create report file \"%1\":\r\nIt is in use by another program. Try again once that "
+                        "program is done with it. | waited 2 | at 10000 ms")
+             .arg(path),
+         earlier,
+         false,
+         {9999, 10000, 3600000}},
+        {"every lock refused", 600000, 0, Look::None, QStringLiteral("(written) | waited 0"), earlier + report},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(path, earlier);
         const QByteArray name = QFile::encodeName(path);
         const FileDescriptor other(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        ASSERT_TRUE(hold(other.get(), kWorkingLockByte, c.held));
-        const FileDescriptor looker(::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        ASSERT_TRUE(!c.looking || hold(looker.get(), kWorkingLockByte + 1, 1));
+        ASSERT_TRUE(lock(other.get(), F_WRLCK, kWorkingLockByte, c.held));
+        const FileDescriptor looker(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(c.look != Look::Held || lock(looker.get(), F_RDLCK, kLockProbeByte, 1));
         const std::optional<QString> told = ToldInChild(
             [&]() -> std::optional<QString> {
                 int waits = 0;
-                SetAppendWaitBound(c.bound);
+                std::optional<QLineEdit> typed;
+                if (c.typing) {
+                    typed.emplace();
+                    typed->show();
+                    typed->activateWindow();
+                    typed->setFocus();
+                    if (!QTest::qWaitForWindowActive(&*typed))
+                        return QStringLiteral("(no window for the keys)");
+                }
+                if (c.bound >= 0)
+                    SetAppendWaitBound(c.bound);
+                qint64 now = 0;
+                if (!c.clock.empty())
+                    SetWaitClock([&] { return std::optional<qint64>(now); });
                 SetAppendWaitHook([&] {
-                    if (++waits == 1) {
-                        struct flock done {
-                        };
-                        done.l_type = F_UNLCK;
-                        done.l_whence = SEEK_SET;
-                        done.l_start = off_t(kWorkingLockByte);
-                        done.l_len = 1;
-                        ::fcntl(other.get(), F_OFD_SETLK, &done);
+                    ++waits;
+                    if (!c.clock.empty()) {
+                        now = c.clock[std::min(size_t(waits), c.clock.size()) - 1];
+                        return;
                     }
+                    if (waits != 1)
+                        return;
+                    if (typed) {
+                        QueueKeyClick(typed->windowHandle(), Qt::Key_A, QStringLiteral("a"));
+                        QueueKeyClick(typed->windowHandle(), Qt::Key_B, QStringLiteral("b"));
+                    }
+                    lock(other.get(), F_UNLCK, kWorkingLockByte, 1);
                 });
+                QString second;
+                if (c.look == Look::Appending)
+                    SetLockProbeHook([&] {
+                        if (!std::exchange(second, QStringLiteral("looking")).isEmpty())
+                            return;
+                        const int before = waits;
+                        const AppendedFile appended = OpenToAppend(path);
+                        second = appended.File.get() < 0
+                                     ? QStringLiteral(" | the second refused: %1").arg(appended.Refusal)
+                                     : QStringLiteral(" | the second waited %1").arg(waits - before);
+                    });
                 QStringList boxes;
                 SetMessageResponder([&](const MessageRequest &box) {
                     boxes << box.text;
                     return vbOK;
                 });
                 const bool written = WriteReportFile(db, path, rtText, {"Pale Ale"}, ReportUnits());
-                return QStringLiteral("%1 | waited %2")
+                // What was typed as it waits, handled by the time the report is done.
+                if (typed)
+                    second += QStringLiteral(" | typed ") + typed->text();
+                if (!c.clock.empty())
+                    second += QStringLiteral(" | at %1 ms").arg(now);
+                return QStringLiteral("%1 | waited %2%3")
                     .arg(written ? QStringLiteral("(written)") : boxes.join('\n'))
-                    .arg(waits);
+                    .arg(waits)
+                    .arg(second);
             },
             60s);
         EXPECT_EQ(told, c.told);
