@@ -139,15 +139,16 @@ void SheetLayout::PrintText(const QString &text)
             return size;
         };
         const auto wholeFits = [&](double width) { return CurX + width <= m_columnRight + Tolerance; };
-        const int n = FittingLength(rest, m_columnRight - CurX, CurX <= m_columnLeft + Tolerance, measure, wholeFits);
-        if (n == rest.size()) {
-            DrawPiece(rest.toString(), measure(rest));
+        // The piece is drawn at the size measured in finding it.
+        const FittingPiece piece =
+            FitPiece(rest, m_columnRight - CurX, CurX <= m_columnLeft + Tolerance, measure, wholeFits);
+        if (piece.Length == rest.size()) {
+            DrawPiece(rest.toString(), piece.Size);
             return;
         }
-        if (n > 0) {
-            const QStringView piece = rest.left(n);
-            DrawPiece(piece.toString(), measure(piece));
-            rest = rest.mid(n);
+        if (piece.Length > 0) {
+            DrawPiece(rest.left(piece.Length).toString(), piece.Size);
+            rest = rest.mid(piece.Length);
             if (IsBlankText(rest))
                 return;
         }
@@ -176,11 +177,12 @@ void SheetLayout::PrintTitle(const QString &text, int size)
     Printer.FontSize(size);
     QStringView rest = text;
     do {
-        const int n =
-            std::max(FittingLength(rest, TextWidth(), true, [&](QStringView piece) { return Size(piece); }), 0);
-        const QString piece = rest.size() > n ? TrimBlanksRight(rest.left(n).toString()) : rest.toString();
+        const FittingPiece fit = FitPiece(rest, TextWidth(), true, [&](QStringView piece) { return Size(piece); });
+        const int n = std::max(fit.Length, 0);
+        const bool whole = rest.size() <= n;
+        const QString piece = whole ? rest.toString() : TrimBlanksRight(rest.left(n).toString());
         rest = rest.mid(n);
-        CurX = Margin + (TextWidth() - Size(piece).width()) / 2;
+        CurX = Margin + (TextWidth() - (whole ? fit.Size : Size(piece)).width()) / 2;
         PrintLine(piece);
     } while (!IsBlankText(rest));
     SetBodyFont();

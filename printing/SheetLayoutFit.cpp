@@ -10,22 +10,28 @@ namespace {
 constexpr double ReachHeights = 8.0;
 // The first piece measured when looking for the reach of a line, in characters.
 constexpr qsizetype FirstProbe = 32;
+// A text no longer than this is measured whole first: most pieces of a sheet fit whole, and
+// a longer one seldom does (a line of 8-point text holds some 130 characters). A long
+// paragraph's rest is longer, so its lines still measure only what they can reach.
+constexpr qsizetype WholeFirst = 256;
 
-// Widths by length, each measured once.
+// Sizes by length, each measured once; widths are what the searches compare.
 class Widths
 {
 public:
-    explicit Widths(std::function<double(qsizetype)> measure) : m_measure(std::move(measure)) {}
+    explicit Widths(std::function<QSizeF(qsizetype)> measure) : m_measure(std::move(measure)) {}
 
-    double operator()(qsizetype length)
+    double operator()(qsizetype length) { return Size(length).width(); }
+
+    QSizeF Size(qsizetype length)
     {
-        const auto found = m_widths.find(length);
-        return found != m_widths.end() ? found->second : m_widths[length] = m_measure(length);
+        const auto found = m_sizes.find(length);
+        return found != m_sizes.end() ? found->second : m_sizes[length] = m_measure(length);
     }
 
 private:
-    std::function<double(qsizetype)> m_measure;
-    std::map<qsizetype, double> m_widths;
+    std::function<QSizeF(qsizetype)> m_measure;
+    std::map<qsizetype, QSizeF> m_sizes;
 };
 
 // The shortest of lengths 32, 64, ... up to size found wider than reach (nothing from it
@@ -78,29 +84,34 @@ double SheetReach(double room, double height)
 
 qsizetype LongestFitting(qsizetype count, const std::function<double(qsizetype)> &width, double room, double reach)
 {
-    Widths widths(width);
+    Widths widths([&](qsizetype n) { return QSizeF(width(n), 0.0); });
     return LongestFitting(count, widths, room, reach);
 }
 
 int FittingLength(QStringView text, double room, bool lineEmpty, const PieceMeasure &measure,
                   const std::function<bool(double)> &wholeFits)
 {
+    return FitPiece(text, room, lineEmpty, measure, wholeFits).Length;
+}
+
+FittingPiece FitPiece(QStringView text, double room, bool lineEmpty, const PieceMeasure &measure,
+                      const std::function<bool(double)> &wholeFits)
+{
     const qsizetype size = text.size();
-    double height = 0.0;
-    Widths width([&](qsizetype length) {
-        const QSizeF piece = measure(text.left(length));
-        height = piece.height();
-        return piece.width();
-    });
+    Widths width([&](qsizetype length) { return measure(text.left(length)); });
     const auto fits = [&](qsizetype n) {
         const double w = width(n);
         return w <= room + SheetTolerance || (n == size && wholeFits && wholeFits(w));
     };
+    const auto piece = [&](qsizetype n) { return FittingPiece{int(n), width.Size(n)}; };
+    // The whole text is the longest piece of all: when it fits, it is the line's.
+    if (size <= WholeFirst && fits(size))
+        return piece(size);
     if (size == 0)
-        return fits(0) ? 0 : -1;
+        return {};
 
-    width(std::min(FirstProbe, size)); // the font's height sets the reach
-    const double reach = SheetReach(room, height);
+    // The font's height sets the reach.
+    const double reach = SheetReach(room, width.Size(std::min(FirstProbe, size)).height());
     const qsizetype limit = ReachLimit(size, width, reach);
 
     // Pieces ending with a blank, and the whole text, short of the limit.
@@ -113,9 +124,9 @@ int FittingLength(QStringView text, double room, bool lineEmpty, const PieceMeas
     const qsizetype found = LargestFitting(
         qsizetype(ends.size()), [&](qsizetype i) { return ends[size_t(i)]; }, fits, width, reach);
     if (found >= 0)
-        return int(ends[size_t(found)]);
+        return piece(ends[size_t(found)]);
     if (!lineEmpty)
-        return -1;
+        return {};
     // No such piece fits: as many characters as fit, up to the shortest of those pieces.
-    return int(std::max<qsizetype>(LongestFitting(ends.empty() ? limit - 1 : ends.front(), width, room, reach), 1));
+    return piece(std::max<qsizetype>(LongestFitting(ends.empty() ? limit - 1 : ends.front(), width, room, reach), 1));
 }

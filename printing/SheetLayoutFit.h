@@ -19,11 +19,21 @@ using PieceMeasure = std::function<QSizeF(QStringView)>;
 // line is empty, else -1 (nothing goes on this line). An empty text gives 0 when it fits,
 // else -1. wholeFits, when given, is a second test the whole text may pass instead.
 //
-// A piece is never measured beyond the reach of the line: once a piece is wider than the
-// room by eight heights of the font, no longer piece is taken to come back within it
-// (kerning, ligatures and joined glyphs take back far less than that).
+// A text of up to 256 characters is measured whole first, since most pieces fit whole;
+// beyond that, a piece is never measured beyond the reach of the line: once a piece is
+// wider than the room by eight heights of the font, no longer piece is taken to come back
+// within it (kerning, ligatures and joined glyphs take back far less than that).
 int FittingLength(QStringView text, double room, bool lineEmpty, const PieceMeasure &measure,
                   const std::function<bool(double)> &wholeFits = {});
+
+// FittingLength's piece and its size as measured in finding it (none for -1), so that the
+// caller draws it without measuring it again. A text that fits whole is measured once.
+struct FittingPiece {
+    int Length = -1;
+    QSizeF Size;
+};
+FittingPiece FitPiece(QStringView text, double room, bool lineEmpty, const PieceMeasure &measure,
+                      const std::function<bool(double)> &wholeFits = {});
 
 // How wide a piece may be measured on a line with `room` inches left, in a font of that
 // height: beyond it no longer piece is taken to fit.

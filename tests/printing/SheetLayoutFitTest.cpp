@@ -92,6 +92,33 @@ TEST(SheetLayoutFit, APieceFitsUpToTheEdgeAndAWordTooLongIsCutOnlyOnAnEmptyLine)
     }
 }
 
+// Most pieces of a sheet fit whole: such a piece is measured once, on an empty or a begun
+// line. Every piece comes back with its size as measured, so it is drawn without measuring.
+TEST(SheetLayoutFit, APieceThatFitsWholeIsMeasuredOnceAndComesWithItsSize)
+{
+    const auto size = [](QStringView piece) { return QSizeF(0.07 * double(piece.size()), 0.16); };
+    const QString fitting[] = {
+        QStringLiteral("Boil"),
+        QStringLiteral("Keg beer - store at a temperature of 38 F and a pressure of 12 psi"),
+        QStringLiteral("Stir the mash. ").repeated(16),
+    };
+    for (const QString &text : fitting)
+        for (const bool lineEmpty : {true, false}) {
+            QStringList measured;
+            const FittingPiece piece = FitPiece(text, size(text).width(), lineEmpty, [&](QStringView p) {
+                measured << p.toString();
+                return size(p);
+            });
+            EXPECT_EQ(piece.Length, text.size()) << text.toStdString();
+            EXPECT_EQ(measured, QStringList{text}) << text.toStdString();
+            EXPECT_EQ(piece.Size, size(text)) << text.toStdString();
+        }
+    const QString wrapped = QStringLiteral("Stir the mash. ").repeated(40);
+    const FittingPiece piece = FitPiece(wrapped, 7.0, true, size);
+    EXPECT_EQ(wrapped.left(piece.Length), QStringLiteral("Stir the mash. ").repeated(6) + QStringLiteral("Stir the "));
+    EXPECT_EQ(piece.Size, size(wrapped.left(piece.Length)));
+}
+
 // A paragraph's wrapping as the sheet does it, line by line from where the last one ended,
 // on a font whose pieces cost their length to measure: the characters measured in all.
 qsizetype MeasuredToWrap(const QString &paragraph, double room)

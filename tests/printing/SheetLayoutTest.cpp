@@ -1,4 +1,5 @@
 // The sheet's page model and layout primitives, printed to PDF and read back.
+#include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 
 #include "printing/MWPrinter.h"
@@ -165,23 +166,45 @@ TEST_F(SheetLayoutTest, LinesWrapAtTheLastBlankThatFitsOrBetweenCharacters)
     const QString a = WordOfWidth('a', 3.0), b = WordOfWidth('b', 3.0), c = WordOfWidth('c', 3.0);
     const QString longWord = WordOfWidth('m', 2.5 * layout.TextWidth());
     const double advance = SheetLayout::LineSpacing * LineHeight(a);
+    // A title whose first word is too long for a line is cut as any such word is: each line
+    // holds as many of its characters as fit.
+    printer.SetFont(PrinterFont{SheetLayout::TitleFace, 18, true, false});
+    const QString title = WordOfWidth('w', 2.5 * layout.TextWidth()) + QStringLiteral(" Ale");
+    const double titleAdvance = SheetLayout::LineSpacing * LineHeight(title);
+    QStringList titleLines;
+    for (QString rest = title; !rest.isEmpty();) {
+        qsizetype fit = rest.size();
+        while (fit > 1 && printer.GetTextSize(rest.left(fit)).width() > layout.TextWidth())
+            --fit;
+        titleLines << rest.left(fit);
+        rest = rest.mid(fit);
+    }
+    layout.SetBodyFont();
     struct Case {
         const char *what;
         std::function<void()> print;
         int lines;
+        double advance;
     };
     const Case cases[] = {
-        {"three words", [&] { layout.PrintWrappedLine(a + ' ' + b + ' ' + c); }, 2},
-        {"one long word", [&] { layout.PrintWrappedLine(longWord); }, 3},
-        {"paragraph", [&] { layout.PrintParagraph(QStringLiteral("first\r\n\r\nsecond")); }, 3},
-        {"blank paragraph", [&] { layout.PrintParagraph(QStringLiteral("   ")); }, 0},
-        {"blank line", [&] { layout.PrintWrappedLine(QString()); }, 1},
+        {"three words", [&] { layout.PrintWrappedLine(a + ' ' + b + ' ' + c); }, 2, advance},
+        {"one long word", [&] { layout.PrintWrappedLine(longWord); }, 3, advance},
+        {"paragraph", [&] { layout.PrintParagraph(QStringLiteral("first\r\n\r\nsecond")); }, 3, advance},
+        {"blank paragraph", [&] { layout.PrintParagraph(QStringLiteral("   ")); }, 0, advance},
+        {"blank line", [&] { layout.PrintWrappedLine(QString()); }, 1, advance},
+        {"a title whose first word is wider than the line", [&] { layout.PrintTitle(title, 18); }, 3, titleAdvance},
     };
-    for (const Case &c : cases) {
-        const double top = layout.CurY;
-        c.print();
-        EXPECT_NEAR(layout.CurY - top, c.lines * advance, 0.02) << c.what;
+    {
+        // A layout that never ends writes page after page: the file's limit stops it with an
+        // error instead of a hang. The page this test prints takes a few kilobytes.
+        const FileSizeLimit bound(16 * 1024);
+        for (const Case &c : cases) {
+            const double top = layout.CurY;
+            ASSERT_NO_THROW(c.print()) << c.what;
+            EXPECT_NEAR(layout.CurY - top, c.lines * c.advance, 0.02) << c.what;
+        }
     }
+    EXPECT_EQ(layout.PageNumber, 1);
     layout.EndPrintJob();
 
     SKIP_WITHOUT_PDFTOTEXT();
@@ -189,6 +212,11 @@ TEST_F(SheetLayoutTest, LinesWrapAtTheLastBlankThatFitsOrBetweenCharacters)
     EXPECT_EQ(lines.mid(0, 2), (QStringList{a + ' ' + b, c}));
     EXPECT_EQ(lines.mid(2, 3).join(QString()), longWord);
     EXPECT_EQ(lines.mid(5, 3), (QStringList{"first", "", "second"}));
+    QStringList titlePrinted;
+    for (const QString &line : lines.mid(8))
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("Layout Test - Page")))
+            titlePrinted << line;
+    EXPECT_EQ(titlePrinted, titleLines);
 }
 
 TEST_F(SheetLayoutTest, TitlesAndColumnsStayInsideTheirRoom)
