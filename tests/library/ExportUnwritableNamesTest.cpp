@@ -100,7 +100,8 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
 // In the real dialog of File > Export, what the export would refuse is refused as it is
 // chosen, in the export's words and before any question whether to replace it, and the
 // dialog stays open on it for another name: a FIFO, and a name that gets the extension of an
-// exchange file that is read-only. A name the export takes is taken.
+// exchange file that is read-only. A folder typed is gone into: a name typed next is a file
+// in it. A name the export takes is taken.
 TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndStaysOpen)
 {
     const QTemporaryDir root;
@@ -109,14 +110,16 @@ TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndS
     WriteFile(readOnly, "kept");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const QString fifo = in + QStringLiteral("/fifo.out"), kept = in + QStringLiteral("/kept"),
-                  fresh = in + QStringLiteral("/fresh");
-    SaveDialogBrewer brewer({fifo, kept, fresh});
+                  folder = in + QStringLiteral("/my.files");
+    // A folder whose name has an extension: the check would take it as named.
+    ASSERT_TRUE(QDir().mkdir(folder));
+    SaveDialogBrewer brewer({fifo, kept, folder, QStringLiteral("fresh")});
     const QStringList told = ExportCommandTold({}); // the real dialog
     EXPECT_EQ(told, (QStringList{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
                                  QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())}));
-    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, kept}));
+    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, kept, folder}));
     EXPECT_EQ(brewer.toolkitBoxes, QStringList());
-    EXPECT_TRUE(QFileInfo(fresh + QStringLiteral(".MWR")).size() > 0);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/fresh.MWR")).size() > 0);
     EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
 }
 

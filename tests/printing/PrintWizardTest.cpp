@@ -298,17 +298,20 @@ TEST_F(PrintWizardTest, AFileTheReportRefusesIsNotAskedAboutFirst)
 
 // In the real dialog of "Browse...", what Finish would refuse is refused as it is chosen, in
 // Finish's words and before the dialog asks whether to replace it, and the dialog stays open
-// on it for another name: a FIFO, a read-only file. A file Finish would write over is asked
-// about, and taken; so is a text report's file Finish would append to in a folder the brewer
-// may not write (a brewer without the power to override permissions): an append makes no file
-// there. Finish then writes it.
+// on it for another name: a FIFO, a read-only file. A folder typed is gone into: a name typed
+// next is a file in it. A file Finish would write over is asked about, and taken; so is a text
+// report's file Finish would append to in a folder the brewer may not write (a brewer without
+// the power to override permissions): an append makes no file there. Finish then writes it.
 TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
 {
-    const QString fifo = File("pipe.htm"), readOnly = File("kept.htm"), old = File("old.htm"), locked = File("locked"),
-                  log = File("locked/log.TXT");
+    const QString fifo = File("pipe.htm"), readOnly = File("kept.htm"), folder = File("my.files"),
+                  old = File("my.files/old.htm"), locked = File("locked"), log = File("locked/log.TXT");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     WriteFile(readOnly, "kept");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    // A folder whose name has an extension: the check would take it as named, not as a report
+    // file given one.
+    ASSERT_TRUE(QDir().mkdir(folder));
     WriteFile(old, "old");
     ASSERT_TRUE(QDir().mkdir(locked));
     WriteFile(log, "earlier\r\n");
@@ -336,13 +339,13 @@ TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
         QStringList told, stayedOpenOn; // the program's boxes ("<title>: <text>")
         QString taken;                  // asked about by the toolkit, and written by Finish
     } cases[] = {
-        {"a FIFO, a read-only file, a file replaced",
+        {"a FIFO, a read-only file, a folder gone into, a file in it replaced",
          false,
          rtHTML,
          false,
-         {fifo, readOnly, old},
+         {fifo, readOnly, folder, QStringLiteral("old.htm")},
          {refused(fifo, QStringLiteral("It is not a file.")), refused(readOnly, ReadOnlyFileText())},
-         {fifo, readOnly},
+         {fifo, readOnly, folder},
          old},
         {"a file appended to in a folder the brewer may not write", true, rtText, true, {log}, {}, {}, log},
     };
