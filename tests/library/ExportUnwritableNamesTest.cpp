@@ -70,7 +70,7 @@ TEST_F(ExportUnwritableNamesTest, AnExportEitherWayIsRefusedAsThePdfAndTheReport
 }
 
 // What has the name is refused before the question whether to replace it: a read-only file,
-// a FIFO, a folder, a name ending in "/" (named as typed).
+// a FIFO, a folder, a name ending in "/" or "/.." (named as typed).
 TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToReplaceIt)
 {
     const QTemporaryDir root;
@@ -84,9 +84,10 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
         {in + QStringLiteral("/ro.out"), ReadOnlyFileText()},
         {in + QStringLiteral("/fifo.out"), QStringLiteral("It is not a file.")},
         {folder, FolderNotFileText()},
-        // Named as typed: no extension is added to a name ending in "/".
+        // Named as typed: no extension is added to a name ending in "/" or "..".
         {in + QStringLiteral("/x.mwr/"), FolderNotFileText()},
         {in + QStringLiteral("/old.out/"), QStringLiteral("Not a directory")},
+        {in + QStringLiteral("/sub/.."), FolderNotFileText()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
