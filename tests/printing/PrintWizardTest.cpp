@@ -199,6 +199,9 @@ TEST_F(PrintWizardTest, TheFileTypeGivesTheFileNameItsExtension)
         {"my.files/report", rtText, "my.files/report.TXT"},
         {"/home/me/my.files/report.old.htm", rtText, "/home/me/my.files/report.old.TXT"},
         {"report.", rtHTML, "report.HTM"},
+        // A folder's name is left as typed, which Finish refuses as a folder.
+        {"reports/", rtHTML, "reports/"},
+        {"my.files/..", rtText, "my.files/.."},
         {"", rtRTF, ""},
         {"   ", rtHTML, "   "},
     };
