@@ -70,7 +70,7 @@ TEST_F(ExportUnwritableNamesTest, AnExportEitherWayIsRefusedAsThePdfAndTheReport
 }
 
 // What has the name is refused before the question whether to replace it: a read-only file,
-// a FIFO, a folder, a name ending in "/" (named as typed).
+// a FIFO, a folder, a name ending in "/" or "/.." (named as typed).
 TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToReplaceIt)
 {
     const QTemporaryDir root;
@@ -84,9 +84,10 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
         {in + QStringLiteral("/ro.out"), ReadOnlyFileText()},
         {in + QStringLiteral("/fifo.out"), QStringLiteral("It is not a file.")},
         {folder, FolderNotFileText()},
-        // Named as typed: no extension is added to a name ending in "/".
+        // Named as typed: no extension is added to a name ending in "/" or "..".
         {in + QStringLiteral("/x.mwr/"), FolderNotFileText()},
         {in + QStringLiteral("/old.out/"), QStringLiteral("Not a directory")},
+        {in + QStringLiteral("/sub/.."), FolderNotFileText()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -100,7 +101,8 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
 // In the real dialog of File > Export, what the export would refuse is refused as it is
 // chosen, in the export's words and before any question whether to replace it, and the
 // dialog stays open on it for another name: a FIFO, and a name that gets the extension of an
-// exchange file that is read-only. A name the export takes is taken.
+// exchange file that is read-only. A folder typed is gone into: a name typed next is a file
+// in it. A name the export takes is taken.
 TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndStaysOpen)
 {
     const QTemporaryDir root;
@@ -109,14 +111,16 @@ TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndS
     WriteFile(readOnly, "kept");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const QString fifo = in + QStringLiteral("/fifo.out"), kept = in + QStringLiteral("/kept"),
-                  fresh = in + QStringLiteral("/fresh");
-    SaveDialogBrewer brewer({fifo, kept, fresh});
+                  folder = in + QStringLiteral("/my.files");
+    // A folder whose name has an extension: the check would take it as named.
+    ASSERT_TRUE(QDir().mkdir(folder));
+    SaveDialogBrewer brewer({fifo, kept, folder, QStringLiteral("fresh")});
     const QStringList told = ExportCommandTold({}); // the real dialog
     EXPECT_EQ(told, (QStringList{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
                                  QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())}));
-    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, kept}));
+    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, kept, folder}));
     EXPECT_EQ(brewer.toolkitBoxes, QStringList());
-    EXPECT_TRUE(QFileInfo(fresh + QStringLiteral(".MWR")).size() > 0);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/fresh.MWR")).size() > 0);
     EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
 }
 

@@ -6,6 +6,7 @@
 #include "ReportTestSupport.h"
 #include "SaveDialogBrewer.h"
 #include "ScriptedDialogs.h"
+#include "ToldInChild.h"
 #include "UnwritableNames.h"
 
 #include "core/MainDatabase.h"
@@ -26,17 +27,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include <sys/stat.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class PrintWizardTest : public DocumentFixture
 {
@@ -194,6 +199,9 @@ TEST_F(PrintWizardTest, TheFileTypeGivesTheFileNameItsExtension)
         {"my.files/report", rtText, "my.files/report.TXT"},
         {"/home/me/my.files/report.old.htm", rtText, "/home/me/my.files/report.old.TXT"},
         {"report.", rtHTML, "report.HTM"},
+        // A folder's name is left as typed, which Finish refuses as a folder.
+        {"reports/", rtHTML, "reports/"},
+        {"my.files/..", rtText, "my.files/.."},
         {"", rtRTF, ""},
         {"   ", rtHTML, "   "},
     };
@@ -293,35 +301,102 @@ TEST_F(PrintWizardTest, AFileTheReportRefusesIsNotAskedAboutFirst)
 
 // In the real dialog of "Browse...", what Finish would refuse is refused as it is chosen, in
 // Finish's words and before the dialog asks whether to replace it, and the dialog stays open
-// on it for another name: a FIFO, a read-only file. A file Finish would write over is asked
-// about, and taken.
+// on it for another name: a FIFO, a read-only file. A folder typed is gone into: a name typed
+// next is a file in it. A file Finish would write over is asked about, and taken; so is a text
+// report's file Finish would append to in a folder the brewer may not write (a brewer without
+// the power to override permissions): an append makes no file there. Finish then writes it.
 TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
 {
-    const QString fifo = File("pipe.htm"), readOnly = File("kept.htm"), old = File("old.htm");
+    const QString fifo = File("pipe.htm"), readOnly = File("kept.htm"), folder = File("my.files"),
+                  old = File("my.files/old.htm"), locked = File("locked"), log = File("locked/log.TXT");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     WriteFile(readOnly, "kept");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    // A folder whose name has an extension: the check would take it as named, not as a report
+    // file given one.
+    ASSERT_TRUE(QDir().mkdir(folder));
     WriteFile(old, "old");
-    frmPrintWizard &w = Open();
-    ToOutputPage({QStringLiteral("Amber Ale")});
-    ChooseType(rtHTML);
-    w.txtFileName->setText(File("start.htm"));
-    SetFileDialogHandler({}); // the real one
-    SaveDialogBrewer brewer({fifo, readOnly, old});
-    {
-        ScriptedMessages msgs;
-        for (const auto &[path, reason] :
-             {std::pair{fifo, QStringLiteral("It is not a file.")}, std::pair{readOnly, ReadOnlyFileText()}})
-            msgs.expect(QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(path, reason), vbOK,
-                        QStringLiteral("Error"));
-        w.cmdBrowse->click();
+    ASSERT_TRUE(QDir().mkdir(locked));
+    WriteFile(log, "earlier\r\n");
+    // As root, the brewer without that power is a child as nobody, whose own file the log is
+    // and whose own settings (the test program's lie where only root may go) say to append.
+    const bool root = ::geteuid() == 0;
+    const QString brewersSettings = File("brewer");
+    if (root) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_TRUE(QDir().mkdir(brewersSettings));
+        for (const QString &own : {log, brewersSettings})
+            ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kPowerlessUser, kPowerlessGroup), 0);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
     }
-    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, readOnly}));
-    ASSERT_EQ(brewer.toolkitBoxes.size(), 1);
-    EXPECT_TRUE(brewer.toolkitBoxes.first().contains(QStringLiteral("old.htm")))
-        << brewer.toolkitBoxes.first().toStdString();
-    EXPECT_EQ(w.txtFileName->text(), old);
+    const auto refused = [](const QString &path, const QString &reason) {
+        return QStringLiteral("Error: Could not create report file \"%1\":\r\n%2").arg(path, reason);
+    };
+    const struct {
+        const char *name;
+        bool powerless; // a brewer without the power to override permissions
+        int type;
+        bool append;
+        QStringList typed;
+        QStringList told, stayedOpenOn; // the program's boxes ("<title>: <text>")
+        QString taken;                  // asked about by the toolkit, and written by Finish
+    } cases[] = {
+        {"a FIFO, a read-only file, a folder gone into, a file in it replaced",
+         false,
+         rtHTML,
+         false,
+         {fifo, readOnly, folder, QStringLiteral("old.htm")},
+         {refused(fifo, QStringLiteral("It is not a file.")), refused(readOnly, ReadOnlyFileText())},
+         {fifo, readOnly, folder},
+         old},
+        {"a file appended to in a folder the brewer may not write", true, rtText, true, {log}, {}, {}, log},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto browse = [&] {
+            if (c.powerless && root)
+                QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, brewersSettings);
+            ReportFormat format = LoadReportFormat(rtText);
+            format.Append = c.append;
+            SaveReportFormat(rtText, format);
+            QStringList said;
+            const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
+                said << box.title + QStringLiteral(": ") + box.text;
+                return vbOK;
+            });
+            frmPrintWizard &w = Open();
+            ToOutputPage({QStringLiteral("Amber Ale")});
+            ChooseType(c.type);
+            w.txtFileName->setText(File("start"));
+            const auto dialog = SetFileDialogHandler({}); // the real one
+            {
+                SaveDialogBrewer brewer(c.typed);
+                w.cmdBrowse->click();
+                said << QStringLiteral("stayed open on: ") + brewer.stayedOpenOn.join(QLatin1Char('|'));
+                for (const QString &box : brewer.toolkitBoxes)
+                    said << (box.contains(QFileInfo(c.taken).fileName()) ? QStringLiteral("asked about the file taken")
+                                                                         : box);
+            }
+            SetFileDialogHandler(dialog);
+            said << QStringLiteral("taken: ") + w.txtFileName->text();
+            w.cmdNext->click(); // the save dialog has asked already
+            said << QStringLiteral("finished: %1").arg(w.result() == QDialog::Accepted);
+            SetMessageResponder(previous);
+            return said.join(QLatin1Char('\n'));
+        };
+        const std::optional<QString> said = c.powerless && root ? ToldWithoutOverride(browse, 60s) : browse();
+        const QStringList expected = QStringList(c.told)
+                                     << QStringLiteral("stayed open on: ") + c.stayedOpenOn.join(QLatin1Char('|'))
+                                     << QStringLiteral("asked about the file taken")
+                                     << QStringLiteral("taken: ") + c.taken << QStringLiteral("finished: 1");
+        EXPECT_EQ(said, expected.join(QLatin1Char('\n')));
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
     EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
+    EXPECT_TRUE(FileBytes(old).startsWith("<HTML>"));
+    EXPECT_TRUE(FileBytes(log).startsWith("earlier\r\n"));
+    EXPECT_TRUE(FileBytes(log).contains("Amber Ale"));
 }
 
 TEST_F(PrintWizardTest, ABrowsedFileIsAskedAboutOnceAndAppendingAsksNothing)

@@ -6,6 +6,7 @@
 // might hang (an open of a FIFO that waits for a reader), which a bound ends.
 #include <QByteArray>
 #include <QString>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <chrono>
@@ -37,6 +38,9 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return std::nullopt;
+    // The toolkit's pool ends its idle threads first: the child has none of them, and would
+    // wait for ever on work it handed one (painting a window scales its images so).
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(report[0]);
@@ -97,13 +101,16 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
 inline constexpr uid_t kPowerlessUser = 65534;
 inline constexpr gid_t kPowerlessGroup = 65534;
 
-// act, run in a child as kPowerlessUser.
-inline std::optional<QString> ToldWithoutOverride(const std::function<QString()> &act)
+// act, run in a child as kPowerlessUser (ended at the bound, where one is given).
+inline std::optional<QString> ToldWithoutOverride(const std::function<QString()> &act,
+                                                  std::optional<std::chrono::milliseconds> bound = std::nullopt)
 {
-    return ToldInChild([&]() -> std::optional<QString> {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kPowerlessGroup, kPowerlessGroup, kPowerlessGroup) != 0
-            || ::setresuid(kPowerlessUser, kPowerlessUser, kPowerlessUser) != 0)
-            return std::nullopt;
-        return act();
-    });
+    return ToldInChild(
+        [&]() -> std::optional<QString> {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kPowerlessGroup, kPowerlessGroup, kPowerlessGroup) != 0
+                || ::setresuid(kPowerlessUser, kPowerlessUser, kPowerlessUser) != 0)
+                return std::nullopt;
+            return act();
+        },
+        bound);
 }
