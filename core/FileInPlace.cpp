@@ -29,11 +29,11 @@ QString NoFreeName()
 
 } // namespace
 
-mode_t ModeInPlace(const struct stat *existing)
+ModeAndGroup ModeInPlace(const struct stat *existing)
 {
     if (existing != nullptr)
-        return existing->st_mode & 0777;
-    return 0666 & ~UserUmask();
+        return {existing->st_mode & 0777, existing->st_gid};
+    return {0666 & ~UserUmask(), kGroupAsMade};
 }
 
 QString CannotWriteText(const QString &file, const QString &reason)
@@ -181,7 +181,7 @@ bool FileInPlace::PutInPlace()
             Refuse(Refusal::CannotPlace, QString());
         return false;
     }
-    // The mode of the file there now (a link followed), or a new file's.
+    // The mode and group of the file there now (a link followed), or a new file's.
     struct stat existing {
     };
     const bool there =
@@ -192,7 +192,7 @@ bool FileInPlace::PutInPlace()
         Refuse(Refusal::CannotPlace, SystemErrorText(error));
         return false;
     }
-    const mode_t mode = ModeInPlace(there ? &existing : nullptr);
+    const ModeAndGroup mode = ModeInPlace(there ? &existing : nullptr);
     GiveModeBeforeRename(m_file.get(), mode);
     // Looked at in the folder the file goes into, whatever its path leads to by now.
     if (IsMainDatabaseFile(m_folder.get(), QFile::decodeName(m_end.Name))) {

@@ -18,12 +18,14 @@
 //   none until it is whole, so a writer killed meanwhile leaves nothing; elsewhere it is made
 //   under a coded working name, ".<name>.XXXXXX<suffix>" (core/WorkingNames.h), and the next
 //   writer of that name removes what a killed one left, looking those names up rather than
-//   listing the folder. Put in place, it is synced, given the mode of the file it replaces
-//   or, for a new file, the one the user's umask gives a new file (ModeInPlace; its owner's
-//   read and write kept until the rename), named with a coded working name where it had
-//   none, and renamed over the name in one step, so nothing half-written is ever found
-//   under the name. Only the mode is taken over: owner and group are the writer's.
+//   listing the folder. Put in place, it is synced, given the mode and group of the file it
+//   replaces or, for a new file, the mode the user's umask gives a new file and the group the
+//   system gave it (ModeInPlace; its owner's read and write kept until the rename), named
+//   with a coded working name where it had none, and renamed over the name in one step, so
+//   nothing half-written is ever found under the name. The owner is the writer; so is the
+//   group where the system does not let the writer give the file's (one not in that group).
 // - A working file not put in place is removed.
+#include "core/WorkingFile.h"
 #include "core/WorkingNames.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FollowLinks.h"
@@ -65,8 +67,8 @@ public:
     // The working file has no name (yet).
     bool Nameless() const { return m_file.get() >= 0 && m_working.isEmpty(); }
 
-    // Syncs the working file, gives it its mode and renames it over the name. False, with
-    // Refused() and Reason() set, where it could not; the working file is removed then.
+    // Syncs the working file, gives it its mode and group and renames it over the name. False,
+    // with Refused() and Reason() set, where it could not; the working file is removed then.
     bool PutInPlace();
     // Removes the working file.
     void Discard();
@@ -116,6 +118,7 @@ struct FilePlace {
 };
 FilePlace PlaceOfFile(const QString &chosen, FileWriting writing = FileWriting::InPlace);
 
-// The mode a file written in place of one of mode existing->st_mode gets: that file's
-// permissions; where there is none (nullptr), those the user's umask gives a new file.
-mode_t ModeInPlace(const struct stat *existing);
+// What a file written in place of the file existing (a link followed) gets: that file's
+// permissions and group; where there is none (nullptr), the permissions the user's umask
+// gives a new file, and the group the system gives it (kGroupAsMade).
+ModeAndGroup ModeInPlace(const struct stat *existing);

@@ -158,15 +158,20 @@ NamedWorkingFile MakeNamedWorkingFile(int folder, const QByteArray &name)
     return made;
 }
 
-void GiveModeBeforeRename(int fd, mode_t mode)
+// The group before the permissions: a change of group may clear set-id bits. Refused (EPERM)
+// to a writer not in the group, which then keeps its own.
+void GiveModeBeforeRename(int fd, const ModeAndGroup &mode)
 {
-    [[maybe_unused]] const int moded = ::fchmod(fd, mode | S_IRUSR | S_IWUSR);
+    if (mode.Group != kGroupAsMade) {
+        [[maybe_unused]] const int grouped = ::fchown(fd, uid_t(-1), mode.Group);
+    }
+    [[maybe_unused]] const int moded = ::fchmod(fd, mode.Mode | S_IRUSR | S_IWUSR);
 }
 
-void GiveModeAfterRename(int fd, mode_t mode)
+void GiveModeAfterRename(int fd, const ModeAndGroup &mode)
 {
-    if ((mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) {
-        [[maybe_unused]] const int moded = ::fchmod(fd, mode);
+    if ((mode.Mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) {
+        [[maybe_unused]] const int moded = ::fchmod(fd, mode.Mode);
     }
 }
 

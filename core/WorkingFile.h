@@ -86,11 +86,23 @@ struct NamedWorkingFile {
 };
 NamedWorkingFile MakeNamedWorkingFile(int folder, const QByteArray &name);
 
-// The working file open at fd is to have mode in place: before the rename it gets the mode
-// with its owner's read and write, after it the mode itself. Failure is no error: a
-// convenience where the file system keeps no modes.
-void GiveModeBeforeRename(int fd, mode_t mode);
-void GiveModeAfterRename(int fd, mode_t mode);
+// What a working file is to have in place: its permissions, and the group of the file it
+// replaces, so that the members of a shared folder's group keep what that file gave them;
+// kGroupAsMade for a new file, which keeps the group the system gave it (a setgid folder's,
+// or its writer's).
+inline constexpr gid_t kGroupAsMade = gid_t(-1);
+struct ModeAndGroup {
+    mode_t Mode = 0;
+    gid_t Group = kGroupAsMade;
+};
+
+// The working file open at fd is to have mode in place: before the rename it gets the group,
+// then the permissions with its owner's read and write, after it the permissions themselves.
+// Failure is no error: a convenience where the file system keeps no modes or groups; a
+// writer the system does not let give that group (one not in it) leaves the file its own,
+// and gives the permissions all the same.
+void GiveModeBeforeRename(int fd, const ModeAndGroup &mode);
+void GiveModeAfterRename(int fd, const ModeAndGroup &mode);
 
 // Removes the file under name in the folder open at folder where a killed writer left it: a
 // plain file of this user with no other name (a hard link there is another file's name),

@@ -238,7 +238,7 @@ Database ExportTarget::ReadExchangeFile(const QString &path) const
     }
 }
 
-mode_t ExportTarget::Mode() const
+ModeAndGroup ExportTarget::Mode() const
 {
     return ModeInPlace(m_seen ? &*m_seen : nullptr);
 }

@@ -81,6 +81,7 @@
 // again for a SQLite program inside a change of the file the name names now, or with it
 // open in WAL mode, as above (AwaitOtherPrograms), since a file it did not lock may have
 // come meanwhile, and a program in WAL mode takes no lock the export's would keep out.
+#include "core/WorkingFile.h"
 #include "library/ExchangeWait.h"
 #include "platform/FileDescriptor.h"
 
@@ -137,9 +138,10 @@ public:
     // be read (its reason, after 'Could not write'), and as CannotWriteExport with
     // OtherNamesReason (OtherNames.h) where it has other names (hard links).
     Database ReadExchangeFile(const QString &path) const;
-    // The mode of the file held, or where there was none the one the user's umask gives a
-    // new file (core/FileInPlace.h, as a report file or a printed PDF gets).
-    mode_t Mode() const;
+    // The mode and group of the file held, or where there was none the mode the user's umask
+    // gives a new file and the group the system gives it (core/FileInPlace.h, as a report
+    // file or a printed PDF gets).
+    ModeAndGroup Mode() const;
     // The name names the file held, unchanged since (device, inode, size, count of names,
     // times), or, where none had it, still none.
     bool Unchanged() const;

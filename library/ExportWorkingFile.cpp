@@ -315,7 +315,7 @@ Database ExportWorkingFile::OpenDatabase() const
     return m_locked ? Database::openExisting(m_databasePath) : Database::openWithoutLocks(m_databasePath);
 }
 
-bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, mode_t mode, bool replace)
+bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, const ModeAndGroup &mode, bool replace)
 {
     GiveModeBeforeRename(m_fd.get(), mode);
     const QByteArray name = QFile::encodeName(target.fileName());

@@ -73,13 +73,13 @@ public:
     // The file as a database. Where the file system has no locks, without SQLite's locks
     // either, which would fail there as the working file's did: the file is this export's.
     Database OpenDatabase() const;
-    // Gives the file the mode (core/WorkingFile.h: its owner's read and write kept until the
-    // rename) and renames it to target's name, in the same folder,
+    // Gives the file the mode and group (core/WorkingFile.h: its owner's read and write kept
+    // until the rename) and renames it to target's name, in the same folder,
     // in place of whatever has that name, or unless replace is false only where none has
     // (false when one has). Raises as CannotWriteExport when the rename fails (as the
     // constructor, where the folder was removed). Once renamed it is no working file any
     // more.
-    bool PutInPlaceOf(const QFileInfo &target, mode_t mode, bool replace = true);
+    bool PutInPlaceOf(const QFileInfo &target, const ModeAndGroup &mode, bool replace = true);
 
 private:
     enum class Made { Yes, TryAnotherName, NotThisWay };

@@ -17,9 +17,9 @@ class QWidget;
 // the recipe database, by whatever name ("It is the recipe database."), and what the export
 // refuses too (core/FileInPlace.h's PlaceOfFile): a folder, no plain file, a read-only
 // file. A replaced file is written in place (core/FileInPlace.h): through its links, with
-// its mode (a new one with the mode the umask gives), and after a failure it keeps its
-// earlier contents; an appended one (AppendedFile.h) lands whole after any other append to
-// that file at the same time, which it waits for ("It is in use by another program. ..."
+// its mode and group (a new one with the mode the umask gives), and after a failure it keeps
+// its earlier contents; an appended one (AppendedFile.h) lands whole after any other append
+// to that file at the same time, which it waits for ("It is in use by another program. ..."
 // after ten seconds), and loses only what this report added.
 bool WriteReportFile(Database &db, const QString &path, int type, const QStringList &names, const ReportUnits &units,
                      QWidget *parent = nullptr);

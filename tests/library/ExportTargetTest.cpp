@@ -5,6 +5,7 @@
 // export reads and writes in the one folder it opened.
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "FileGroups.h"
 #include "UmaskFor.h"
 
 #include "library/ExchangeCommands.h"
@@ -355,8 +356,8 @@ TEST_F(ExportTargetTest, AnAppendReadsAndWritesInTheFolderItOpened)
 }
 
 // A name that is a symbolic link is written through: the new file takes the place of the
-// file the link leads to, in that file's folder and with its permissions, and the link
-// stays as it was; where no file has that name yet but its folder is there, the file is
+// file the link leads to, in that file's folder and with its permissions and group (not the
+// link's), and the link stays as it was; where no file has that name yet but its folder is there, the file is
 // made. So through a relative link and through a link to a link.
 TEST_F(ExportTargetTest, AnExportWritesThroughALinkToTheFileItLeadsTo)
 {
@@ -387,9 +388,11 @@ TEST_F(ExportTargetTest, AnExportWritesThroughALinkToTheFileItLeadsTo)
         QFile::remove(linked);
         if (c.existing) {
             ExportRecipesToFile(main, {QStringLiteral("Alt")}, linked, false);
+            ASSERT_EQ(::chown(QFile::encodeName(linked).constData(), uid_t(-1), GivableGroup()), 0);
             ASSERT_TRUE(QFile::setPermissions(linked, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         }
         const QFile::Permissions permissions = QFileInfo(linked).permissions();
+        const gid_t group = c.existing ? GivableGroup() : ::getegid();
         ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
         EXPECT_NO_THROW(ExportRecipesToFile(main, {QStringLiteral("Bock")}, target, c.append));
         for (const LinkAt &link : c.links) {
@@ -400,28 +403,33 @@ TEST_F(ExportTargetTest, AnExportWritesThroughALinkToTheFileItLeadsTo)
         EXPECT_EQ(Recipes(linked), c.recipes);
         if (c.existing)
             EXPECT_EQ(QFileInfo(linked).permissions(), permissions);
+        EXPECT_EQ(GroupOf(linked), group);
         EXPECT_EQ(Files(), QStringList{QStringLiteral("Maltwright.db")});
         EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("real.mwr")});
     }
 }
 
-// A new exchange file gets the mode the user's umask gives a new file, as a report file or
-// a printed PDF does; one replaced or appended to keeps its own, whatever the umask.
-TEST_F(ExportTargetTest, AnExchangeFileHasTheModeOfTheFileItReplacesOrTheOneTheUmaskGives)
+// A new exchange file gets the mode the user's umask gives a new file and the group the
+// system gives it (the writer's here), as a report file or a printed PDF does; one replaced
+// or appended to keeps its own mode, whatever the umask, and its group.
+TEST_F(ExportTargetTest, AnExchangeFileHasTheModeAndGroupOfTheFileItReplacesOrTheOnesANewFileGets)
 {
+    const gid_t own = ::getegid(), other = GivableGroup();
     const struct {
         const char *name;
         mode_t umask;
         mode_t before; // 0: no file yet
+        gid_t group;   // of the file before, where there is one, and after
         bool append;
         mode_t after;
     } cases[] = {
-        {"a new file, umask 022", 022, 0, false, 0644},
-        {"a new file, umask 077", 077, 0, false, 0600},
-        {"a new file, umask 002", 002, 0, true, 0664},
-        {"a 0640 file replaced, umask 077", 077, 0640, false, 0640},
-        {"a 0664 file appended to, umask 022", 022, 0664, true, 0664},
+        {"a new file, umask 022", 022, 0, own, false, 0644},
+        {"a new file, umask 077", 077, 0, own, false, 0600},
+        {"a new file, umask 002", 002, 0, own, true, 0664},
+        {"a 0640 file replaced, umask 077", 077, 0640, own, false, 0640},
+        {"a 0664 file of another group replaced, umask 022", 022, 0664, other, false, 0664},
+        {"a 0664 file of another group appended to, umask 022", 022, 0664, other, true, 0664},
     };
     const QByteArray path = QFile::encodeName(target);
     for (const auto &c : cases) {
@@ -429,6 +437,7 @@ TEST_F(ExportTargetTest, AnExchangeFileHasTheModeOfTheFileItReplacesOrTheOneTheU
         QFile::remove(target);
         if (c.before != 0) {
             ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
+            ASSERT_EQ(::chown(path.constData(), uid_t(-1), c.group), 0);
             ASSERT_EQ(::chmod(path.constData(), c.before), 0);
         }
         {
@@ -439,6 +448,7 @@ TEST_F(ExportTargetTest, AnExchangeFileHasTheModeOfTheFileItReplacesOrTheOneTheU
         };
         ASSERT_EQ(::stat(path.constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(info.st_gid, c.group);
         EXPECT_EQ(Recipes(target), c.append && c.before != 0 ? QStringList({"Alt", "Bock"}) : QStringList{"Bock"});
         EXPECT_EQ(Files(), (QStringList{QStringLiteral("Maltwright.db"), QStringLiteral("mine.mwr")}));
     }

@@ -1,9 +1,10 @@
 // The PDF file File > Print writes, through the real print dialog, as the report and the
 // export write their files: a new file with the mode the umask gives, a file printed over
-// keeping its mode, a link written through to the file it leads to and left a link, a name
-// that leads nowhere or to the recipe database refused in the export's words, and nothing
-// half-written under the name after a failure. The dialog's own checks of the name (a
-// folder, a file it cannot make, a file there to replace) look at the file written.
+// keeping its mode and group, a link written through to the file it leads to and left a
+// link, a name that leads nowhere or to the recipe database refused in the export's words,
+// and nothing half-written under the name after a failure. The dialog's own checks of the
+// name (a folder, a file it cannot make, a file there to replace) look at the file written.
+#include "FileGroups.h"
 #include "FileSizeLimit.h"
 #include "PrintTestSupport.h"
 #include "PrintThroughDialog.h"
@@ -47,13 +48,14 @@ protected:
         };
         return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
-    // An earlier sheet of that mode at path; none where mode is 0.
-    static void Earlier(const QString &path, mode_t mode)
+    // An earlier sheet of that mode and group at path; none where mode is 0.
+    static void Earlier(const QString &path, mode_t mode, gid_t group = ::getegid())
     {
         QFile::remove(path);
         if (mode == 0)
             return;
         WriteFile(path, "earlier sheet");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
     }
     // Every entry of folder, hidden ones (working files) too.
@@ -74,39 +76,48 @@ protected:
     QString sheets, elsewhere;
 };
 
-// A new PDF gets the mode the umask gives, as any file a program makes for the brewer; one
-// printed over keeps its own, whatever the umask.
-TEST_F(PdfFileTest, APdfHasTheModeOfTheFileItReplacesOrTheOneTheUmaskGives)
+// A new PDF gets the mode the umask gives, as any file a program makes for the brewer, and
+// the group the system gives it (the writer's here); one printed over keeps its own mode,
+// whatever the umask, and its group: a sheet in a shared group's folder stays the group's to
+// write.
+TEST_F(PdfFileTest, APdfHasTheModeAndGroupOfTheFileItReplacesOrTheOnesANewFileGets)
 {
     frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
     const QString path = sheets + QStringLiteral("/sheet.pdf");
+    const gid_t own = ::getegid(), other = GivableGroup();
     const struct {
         const char *name;
         mode_t umask;
         mode_t before; // 0: no file yet
+        gid_t group;   // of the file before, where there is one, and after
         mode_t after;
     } cases[] = {
-        {"a new file, umask 022", 022, 0, 0644},          {"a new file, umask 077", 077, 0, 0600},
-        {"a new file, umask 002", 002, 0, 0664},          {"over a 0644 file, umask 077", 077, 0644, 0644},
-        {"over a 0664 file, umask 022", 022, 0664, 0664}, {"over a 0600 file, umask 022", 022, 0600, 0600},
-        {"over a 0640 file, umask 002", 002, 0640, 0640},
+        {"a new file, umask 022", 022, 0, own, 0644},
+        {"a new file, umask 077", 077, 0, own, 0600},
+        {"a new file, umask 002", 002, 0, own, 0664},
+        {"over a 0644 file, umask 077", 077, 0644, own, 0644},
+        {"over a 0664 file of another group, umask 022", 022, 0664, other, 0664},
+        {"over a 0600 file, umask 022", 022, 0600, own, 0600},
+        {"over a 0640 file of another group, umask 002", 002, 0640, other, 0640},
     };
     PrinterSetup setup;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(Earlier(path, c.before));
+        ASSERT_NO_FATAL_FAILURE(Earlier(path, c.before, c.group));
         {
             UmaskFor mask(c.umask);
             Print(pale, setup, path);
         }
         EXPECT_EQ(Mode(path), c.after);
+        EXPECT_EQ(GroupOf(path), c.group);
         EXPECT_TRUE(FileBytes(path).startsWith("%PDF"));
         EXPECT_EQ(Entries(sheets), QStringList{QStringLiteral("sheet.pdf")});
     }
 }
 
 // A name that is a link is written through: the sheet takes the place of the file the last
-// link leads to, in that file's folder and with its mode, and every link stays as it was; a
+// link leads to, in that file's folder and with its mode and group (not a link's), and every
+// link stays as it was; a
 // link to a file not there yet, in a folder that is, makes that file (the dialog's check of
 // the name, which makes the file and removes it again, took the link away). A file there is
 // replaced after the dialog's question, which names it.
@@ -115,26 +126,33 @@ TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
     frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
     const QString target = elsewhere + QStringLiteral("/target.pdf");
     const QString link = sheets + QStringLiteral("/link.pdf"), between = sheets + QStringLiteral("/between.pdf");
+    const gid_t own = ::getegid(), other = GivableGroup();
     const struct {
         const char *name;
         std::vector<LinkAt> links;
         mode_t before; // of the target; 0: none yet
+        gid_t group;   // of the target before, where there is one, and after
         mode_t after;
     } cases[] = {
-        {"a link, over a 0644 file", {{target, link}}, 0644, 0644},
-        {"a relative link, over a 0640 file", {{QStringLiteral("../real/target.pdf"), link}}, 0640, 0640},
-        {"a link to a link", {{target, between}, {QStringLiteral("between.pdf"), link}}, 0664, 0664},
-        {"a link to a file not there yet", {{target, link}}, 0, 0644},
+        {"a link, over a 0644 file", {{target, link}}, 0644, own, 0644},
+        {"a relative link, over a 0640 file", {{QStringLiteral("../real/target.pdf"), link}}, 0640, own, 0640},
+        {"a link to a link, over a 0664 file of another group",
+         {{target, between}, {QStringLiteral("between.pdf"), link}},
+         0664,
+         other,
+         0664},
+        {"a link to a file not there yet", {{target, link}}, 0, own, 0644},
         {"a link to a link to a file not there yet",
          {{target, between}, {QStringLiteral("between.pdf"), link}},
          0,
+         own,
          0644},
     };
     PrinterSetup setup;
     UmaskFor mask(022);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(Earlier(target, c.before));
+        ASSERT_NO_FATAL_FAILURE(Earlier(target, c.before, c.group));
         ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
         Print(pale, setup, link);
         EXPECT_EQ(press.qtBoxes, c.before ? QStringList{Replace(target)} : QStringList());
@@ -145,6 +163,7 @@ TEST_F(PdfFileTest, APdfIsWrittenThroughLinksToTheFileTheyLeadTo)
         EXPECT_TRUE(QFileInfo(target).isFile());
         EXPECT_TRUE(FileBytes(target).startsWith("%PDF"));
         EXPECT_EQ(Mode(target), c.after);
+        EXPECT_EQ(GroupOf(target), c.group);
         EXPECT_EQ(Entries(sheets), QStringList());
         EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("target.pdf")});
     }
@@ -320,8 +339,8 @@ TEST_F(PdfFileTest, APrintAfterAFailedOneWritesItsPdfWholeWithTheSettingsChosen)
     PrinterSetup setup;
     setup.Obtained = true; // as chosen in an earlier dialog, which opens on them
     setup.Printer().setOutputFormat(QPrinter::PdfFormat);
-    setup.Printer().setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    setup.Printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     setup.Printer().setColorMode(QPrinter::GrayScale);
     const QString failed = sheets + QStringLiteral("/failed.pdf"), next = elsewhere + QStringLiteral("/next.pdf");
     {
@@ -337,7 +356,8 @@ TEST_F(PdfFileTest, APrintAfterAFailedOneWritesItsPdfWholeWithTheSettingsChosen)
     ASSERT_TRUE(bytes.trimmed().endsWith("%%EOF"));
     // A5 across, in whole points.
     const QRegularExpressionMatch box =
-        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 (\\d+)[.\\d]* (\\d+)[.\\d]*\\]")).match(QString::fromLatin1(bytes));
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 (\\d+)[.\\d]* (\\d+)[.\\d]*\\]"))
+            .match(QString::fromLatin1(bytes));
     ASSERT_TRUE(box.hasMatch());
     EXPECT_EQ(box.captured(1).toInt(), 595);
     EXPECT_EQ(box.captured(2).toInt(), 420);

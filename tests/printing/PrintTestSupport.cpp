@@ -1,5 +1,8 @@
 #include "PrintTestSupport.h"
 
+#include "platform/AppError.h"
+#include "printing/MWPrinter.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,6 +19,23 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString &path, QSizeF page, double ma
     printer->setPageLayout(QPageLayout(QPageSize(page, QPageSize::Inch), QPageLayout::Portrait,
                                        QMarginsF(margin, margin, margin, margin), QPageLayout::Inch));
     return printer;
+}
+
+QString PdfJobTold(const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    MWPrinter job;
+    try {
+        double width = 0, height = 0;
+        job.BeginDoc(printer, QStringLiteral("Pale Ale"), width, height);
+        job.TextOut(QStringLiteral("Pale Ale"), 1, 1);
+        job.FinishDoc();
+    } catch (const AppError &e) {
+        return e.description();
+    }
+    return QStringLiteral("(written)");
 }
 
 bool HavePdfToText()

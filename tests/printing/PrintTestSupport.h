@@ -23,6 +23,9 @@ struct PdfWord {
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
 };
 
+// What a PDF job of one line of text to path said: "(written)", or the printer error's words.
+QString PdfJobTold(const QString &path);
+
 bool HavePdfToText();
 // The text of the PDF laid out as printed (pages end in a form feed); none without the tool.
 std::optional<QString> PdfText(const QString &path);

@@ -1,6 +1,7 @@
 // Report files: the three formats of one stored recipe against golden files, creating,
 // replacing and appending (appends at once landing whole, one after another), and failures
 // that stop with a message and keep the old file.
+#include "FileGroups.h"
 #include "FileSizeLimit.h"
 #include "QueuedInput.h"
 #include "ReportTestSupport.h"
@@ -134,31 +135,41 @@ protected:
     QTemporaryDir dir;
 };
 
-// A new report file gets the mode the umask gives; a file replaced or appended to keeps its
-// own; a name that is a link is written through to the file the last link leads to (made
-// where it is not there yet), and every link stays as it was.
-TEST_F(ReportFileTest, AReportHasTheModeOfItsFileOrTheUmasksAndIsWrittenThroughLinks)
+// A new report file gets the mode the umask gives and the group the system gives it (the
+// writer's here); a file replaced or appended to keeps its own mode and group; a name that is
+// a link is written through to the file the last link leads to (made where it is not there
+// yet), and every link stays as it was.
+TEST_F(ReportFileTest, AReportHasTheModeAndGroupOfItsFileOrANewFilesAndIsWrittenThroughLinks)
 {
     AddPaleAle();
     const QString real = File("real"), target = File("real/target.txt");
     ASSERT_TRUE(QDir().mkpath(real));
     const QString link = File("link.txt"), between = File("between.txt");
+    const gid_t own = ::getegid(), other = GivableGroup();
     const struct {
         const char *name;
         std::vector<LinkAt> links;
         mode_t umask;
         mode_t before; // of the target; 0: none yet
+        gid_t group;   // of the target before, where there is one, and after
         bool append;
         mode_t after;
     } cases[] = {
-        {"a new file, umask 022", {}, 022, 0, false, 0644},
-        {"a new file, umask 077", {}, 077, 0, false, 0600},
-        {"a new file appended to, umask 077", {}, 077, 0, true, 0600},
-        {"a 0664 file replaced, umask 077", {}, 077, 0664, false, 0664},
-        {"a 0640 file appended to, umask 022", {}, 022, 0640, true, 0640},
-        {"through a link, a 0640 file replaced", {{target, link}}, 022, 0640, false, 0640},
-        {"through a link to a link, appended to", {{target, between}, {"between.txt", link}}, 022, 0600, true, 0600},
-        {"through a relative link, a file not there yet", {{"real/target.txt", link}}, 002, 0, false, 0664},
+        {"a new file, umask 022", {}, 022, 0, own, false, 0644},
+        {"a new file, umask 077", {}, 077, 0, own, false, 0600},
+        {"a new file appended to, umask 077", {}, 077, 0, own, true, 0600},
+        {"a 0664 file of another group replaced, umask 077", {}, 077, 0664, other, false, 0664},
+        {"a 0664 file of another group appended to, umask 022", {}, 022, 0664, other, true, 0664},
+        {"a 0640 file appended to, umask 022", {}, 022, 0640, own, true, 0640},
+        {"through a link, a 0640 file of another group replaced", {{target, link}}, 022, 0640, other, false, 0640},
+        {"through a link to a link, appended to",
+         {{target, between}, {"between.txt", link}},
+         022,
+         0600,
+         own,
+         true,
+         0600},
+        {"through a relative link, a file not there yet", {{"real/target.txt", link}}, 002, 0, own, false, 0664},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +179,7 @@ TEST_F(ReportFileTest, AReportHasTheModeOfItsFileOrTheUmasksAndIsWrittenThroughL
         QFile::remove(target);
         if (c.before != 0) {
             WriteFile(target, "earlier\r\n");
+            ASSERT_EQ(::chown(QFile::encodeName(target).constData(), uid_t(-1), c.group), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.before), 0);
         }
         ASSERT_NO_FATAL_FAILURE(MakeLinks(c.links));
@@ -180,6 +192,7 @@ TEST_F(ReportFileTest, AReportHasTheModeOfItsFileOrTheUmasksAndIsWrittenThroughL
             ASSERT_TRUE(QFile::remove(l.Path));
         }
         EXPECT_EQ(Mode(target), c.after);
+        EXPECT_EQ(GroupOf(target), c.group);
         EXPECT_EQ(FileBytes(target).startsWith("earlier"), c.append && c.before != 0);
         EXPECT_TRUE(FileBytes(target).contains("Pale Ale"));
         EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -1,7 +1,9 @@
 #include "ReportTestSupport.h"
 
 #include "core/SettingsStore.h"
+#include "platform/MessageBox.h"
 #include "platform/Schema.h"
+#include "printing/ReportFile.h"
 #include "printing/ReportWriter.h"
 
 #include <QBuffer>
@@ -67,4 +69,19 @@ QString ReportTest::Report(int type, const QStringList &names, const ReportForma
     buffer.open(QIODevice::WriteOnly);
     ReportWriter(buffer, type, format, units).WriteRecipeReports(db, names);
     return QString::fromUtf8(buffer.data());
+}
+
+QString ReportTest::ReportTold(const QString &path, bool append)
+{
+    ReportFormat format = LoadReportFormat(rtText);
+    format.Append = append;
+    SaveReportFormat(rtText, format);
+    QStringList told;
+    const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
+        told << box.text;
+        return vbOK;
+    });
+    const bool written = WriteReportFile(db, path, rtText, {QStringLiteral("Pale Ale")}, ReportUnits());
+    SetMessageResponder(previous);
+    return written ? QStringLiteral("(written)") : told.join(QLatin1Char('\n'));
 }

@@ -32,6 +32,9 @@ protected:
     // The report of names written to memory.
     QString Report(int type, const QStringList &names, const ReportFormat &format, const ReportUnits &units = {});
     QString Report(int type, const QStringList &names) { return Report(type, names, LoadReportFormat(type)); }
+    // What a text report of "Pale Ale" written to path, appended to or replaced, said, box
+    // after box; "(written)" where it was written.
+    QString ReportTold(const QString &path, bool append);
 
     Database db;
 };

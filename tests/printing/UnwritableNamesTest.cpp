@@ -4,17 +4,14 @@
 // read-only mount. (The print dialog's own check of them: PrintDialogChecksTest.cpp; the
 // export's: tests/library.) The longest names a folder takes are written.
 #include "UnwritableNames.h"
+#include "PrintTestSupport.h"
 #include "ReadOnlyMount.h"
 #include "ReportTestSupport.h"
 #include "ToldInChild.h"
 
 #include "core/FileInPlace.h"
 #include "core/WorkingFile.h"
-#include "platform/MessageBox.h"
-#include "printing/MWPrinter.h"
-#include "printing/ReportFile.h"
 
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -33,39 +30,6 @@ protected:
         SetWorkingFileStepHook(nullptr);
         SetWorkingFileFeatures({});
     }
-
-    // What a report of "Pale Ale" to path said, box after box.
-    QString Report(const QString &path, bool append)
-    {
-        ReportFormat format = LoadReportFormat(rtText);
-        format.Append = append;
-        SaveReportFormat(rtText, format);
-        QStringList told;
-        const MessageResponder previous = SetMessageResponder([&](const MessageRequest &box) {
-            told << box.text;
-            return vbOK;
-        });
-        const bool written = WriteReportFile(db, path, rtText, {QStringLiteral("Pale Ale")}, ReportUnits());
-        SetMessageResponder(previous);
-        return written ? QStringLiteral("(written)") : told.join(QLatin1Char('\n'));
-    }
-    // What a PDF job to path said.
-    static QString Pdf(const QString &path)
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        MWPrinter job;
-        try {
-            double width = 0, height = 0;
-            job.BeginDoc(printer, QStringLiteral("Pale Ale"), width, height);
-            job.TextOut(QStringLiteral("Pale Ale"), 1, 1);
-            job.FinishDoc();
-        } catch (const AppError &e) {
-            return e.description();
-        }
-        return QStringLiteral("(written)");
-    }
 };
 
 TEST_F(UnwritableNamesTest, APdfAndAReportEitherWayAreRefusedInTheExportsWordsAndLeaveNothing)
@@ -77,13 +41,13 @@ TEST_F(UnwritableNamesTest, APdfAndAReportEitherWayAreRefusedInTheExportsWordsAn
         const QString in = MakeUnwritableNames(root.path());
         const QStringList before = TreeOf(root.path());
         const QString path = c.Path(in), reason = c.Reason(in);
-        EXPECT_EQ(Pdf(path), CannotWriteText(path, reason));
+        EXPECT_EQ(PdfJobTold(path), CannotWriteText(path, reason));
         EXPECT_EQ(TreeOf(root.path()), before);
         const QString refused = QStringLiteral("Could not create report file \"%1\":\r\n%2").arg(path, reason);
-        EXPECT_EQ(Report(path, false), refused);
+        EXPECT_EQ(ReportTold(path, false), refused);
         EXPECT_EQ(TreeOf(root.path()), before);
         // Appended to: in a child, which a FIFO would keep waiting in its open.
-        EXPECT_EQ(ToldInChild([&] { return std::optional<QString>(Report(path, true)); }, 60s), refused);
+        EXPECT_EQ(ToldInChild([&] { return std::optional<QString>(ReportTold(path, true)); }, 60s), refused);
         EXPECT_EQ(TreeOf(root.path()), before);
     }
 }
@@ -110,7 +74,7 @@ TEST_F(UnwritableNamesTest, OnAReadOnlyMountAFileIsRefusedAsTheSystemSays)
         QStringList said;
         for (const QString name : {"old.out", "new.out"}) {
             const QString path = mounted + QLatin1Char('/') + name;
-            said << Pdf(path) << Report(path, false) << Report(path, true);
+            said << PdfJobTold(path) << ReportTold(path, false) << ReportTold(path, true);
         }
         return said.join(QLatin1Char('\n'));
     });
@@ -171,9 +135,9 @@ TEST_F(UnwritableNamesTest, TheLongestNamesAFolderTakesAreWrittenEitherWay)
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << (nameless ? "made without a name, " : "made under a name, ") << c.name);
             const QString path = root.filePath(c.file);
-            EXPECT_EQ(Pdf(path), QStringLiteral("(written)"));
+            EXPECT_EQ(PdfJobTold(path), QStringLiteral("(written)"));
             EXPECT_TRUE(FileBytes(path).startsWith("%PDF"));
-            EXPECT_EQ(Report(path, false), QStringLiteral("(written)"));
+            EXPECT_EQ(ReportTold(path, false), QStringLiteral("(written)"));
             EXPECT_TRUE(FileBytes(path).contains("Pale Ale"));
             EXPECT_EQ(
                 QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
