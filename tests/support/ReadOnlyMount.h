@@ -33,9 +33,18 @@ inline QString NoReadOnlyMount()
     return QStringLiteral("(no read-only mount)");
 }
 
+// Whether the path is where a mount is, as the system tells (since Linux 5.8).
+inline bool IsMountPoint(const QByteArray &path)
+{
+    struct statx about = {};
+    return ::statx(AT_FDCWD, path.constData(), 0, STATX_BASIC_STATS, &about) == 0
+           && (about.stx_attributes & about.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT);
+}
+
 inline std::optional<QString> ToldOnReadOnlyMount(const QString &folder, const std::function<QString()> &act)
 {
-    return ToldInChild([&]() -> std::optional<QString> {
+    const QByteArray path = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+    const std::optional<QString> told = ToldInChild([&]() -> std::optional<QString> {
         // Any other failure of a step is a fault, which fails the case: once a first mount
         // was allowed, so are the others.
         const auto failed = [](const char *step, bool refusal) {
@@ -65,18 +74,11 @@ inline std::optional<QString> ToldOnReadOnlyMount(const QString &folder, const s
         // them) would be made in the namespace it came from too, and stay there. All of them
         // on a machine; in a chroot, whose "/" is no mount point, the one holding the folder,
         // the innermost mount point above it as the system tells, where there is one.
-        const QByteArray path = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             const int error = errno;
-            QByteArray holder;
-            for (QByteArray above = path; holder.isEmpty() && !above.isEmpty();
-                 above = above == "/" ? QByteArray() : above.left(qMax(above.lastIndexOf('/'), 1))) {
-                struct statx about = {};
-                if (::statx(AT_FDCWD, above.constData(), 0, STATX_BASIC_STATS, &about) != 0)
-                    return failed("the mount points", false);
-                if (about.stx_attributes & about.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-                    holder = above;
-            }
+            QByteArray holder = path;
+            while (!holder.isEmpty() && !IsMountPoint(holder))
+                holder = holder == "/" ? QByteArray() : holder.left(qMax(holder.lastIndexOf('/'), 1));
             if (holder.isEmpty() && error == EINVAL)
                 return NoReadOnlyMount() + QStringLiteral(" no mount point in this root holds the folder");
             errno = error;
@@ -104,4 +106,10 @@ inline std::optional<QString> ToldOnReadOnlyMount(const QString &folder, const s
             return failed("the read-only mount", false);
         return act();
     });
+    // Nothing outside the child sees the mount; one that reached this process is taken
+    // away again, so that the folder can be removed.
+    if (!told || !IsMountPoint(path))
+        return told;
+    ::umount2(path.constData(), MNT_DETACH);
+    return QStringLiteral("(the read-only mount failed) the folder's mount was made outside the child too");
 }
