@@ -115,7 +115,7 @@ TEST_F(UnwritableNamesTest, OnAReadOnlyMountAFileIsRefusedAsTheSystemSays)
         return said.join(QLatin1Char('\n'));
     });
     ASSERT_TRUE(told.has_value());
-    if (told->startsWith(NoReadOnlyMount()))
+    if (told->startsWith(NoMountAllowed()))
         GTEST_SKIP() << told->toStdString(); // the system allows none here; any other failure fails
     EXPECT_EQ(*told, expected.join(QLatin1Char('\n')));
     EXPECT_EQ(TreeOf(root.path()), before);
