@@ -149,8 +149,8 @@ TEST_F(ExportUnwritableNamesTest, OnAReadOnlyMountAnExportIsRefusedAsTheSystemSa
         return said.join(QLatin1Char('\n'));
     });
     ASSERT_TRUE(told.has_value());
-    if (told->startsWith(NoReadOnlyMount()) && ::geteuid() != 0)
-        GTEST_SKIP() << told->toStdString(); // root always may: the tests run so in CI
+    if (told->startsWith(NoMountAllowed()))
+        GTEST_SKIP() << told->toStdString(); // the system allows none here; any other failure fails
     EXPECT_EQ(*told, expected.join(QLatin1Char('\n')));
     EXPECT_EQ(TreeOf(root.path()), before);
 }

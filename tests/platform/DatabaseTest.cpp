@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "MountNamespace.h"
 #include "QStringPrinter.h"
 #include "TestFiles.h"
 #include "ZoneForTest.h"
@@ -22,8 +23,6 @@
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -217,25 +216,14 @@ TEST(DatabaseErrors, DescriptionsSayWhatFailedWithoutTheStatement)
 }
 
 // A private small file system over folder, for this process only (a child of the test):
-// false where the system allows none.
-bool MountSmallFolder(const QByteArray &folder)
+// empty when mounted, else why not (MountNamespace.h).
+QString MountSmallFolder(const QByteArray &folder)
 {
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    const auto put = [](const char *file, const QByteArray &text) {
-        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
-        const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
-        if (fd >= 0)
-            ::close(fd);
-        return written;
-    };
-    if (uid == 0 ? ::unshare(CLONE_NEWNS) != 0
-                 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny")
-                       || !put("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1")
-                       || !put("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1"))
-        return false;
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-           && ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+    if (const QString refused = OwnMountsFor(folder); !refused.isEmpty())
+        return refused;
+    if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+        return FailedMountStep(MountFailed(), "the small folder");
+    return {};
 }
 
 // A save too large for a full temporary folder, while the database's disk has room: the
@@ -246,6 +234,7 @@ TEST(DatabaseErrors, AFullTemporaryFolderIsNamed)
     const QString path = dir.filePath("big.db");
     const QString folder = dir.filePath("tmp");
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray small = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
     {
         Database db = Database::openOrCreate(path);
         db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB)");
@@ -260,8 +249,8 @@ TEST(DatabaseErrors, AFullTemporaryFolderIsNamed)
         // journal keeps the pages the deletion freed and the insertion takes: it outgrows
         // memory and then the folder.
         ::close(pipeFds[0]);
-        QByteArray said = "no small folder";
-        if (MountSmallFolder(QFile::encodeName(folder))) {
+        QByteArray said = MountSmallFolder(small).toUtf8();
+        if (said.isEmpty()) {
             sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
             try {
                 Database db = Database::openExisting(path);
@@ -288,8 +277,10 @@ TEST(DatabaseErrors, AFullTemporaryFolderIsNamed)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    if (said == "no small folder")
-        GTEST_SKIP() << "this system mounts no small folder for a test";
+    const QString reached = MountReachedHere(small);
+    EXPECT_TRUE(reached.isEmpty()) << reached.toStdString();
+    if (said.startsWith(NoMountAllowed().toUtf8()))
+        GTEST_SKIP() << said.toStdString();
     EXPECT_EQ(said.toStdString(), "The temporary folder \"" + folder.toStdString() + "\" is full.");
     Database db = Database::openExisting(path);
     EXPECT_EQ(db.scalar("SELECT count(*) || length(V) || substr(V, 1, 1) FROM T").toString().toStdString(),
