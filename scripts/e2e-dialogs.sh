@@ -51,17 +51,29 @@ frame_size() { xwininfo -id "$(frame_of "$1")" | awk '/Width:/ { w = $2 } /Heigh
 # Every change of a window's WM_STATE is seen from now on: each one is an event of its own,
 # however soon the next follows (a minimise the program undoes at once may never show in the
 # property's value). The watch is in place once it sees a mark the script sets on the window
-# (again until it does: the watch starts in its own time). A watch writes down what it sees
-# in its own time too, behind the X server on a busy machine: its count of changes is read
-# once it has written down a mark set after them (X sends a client its events in order).
+# (again until it does: the watch starts in its own time). Each watch writes to a file of its
+# own, made empty before it starts, and the watches before it have ended and are gone: a mark
+# in the file is this watch's, seen once it listened. (One file for every round showed the
+# last round's mark until the new watch had opened it, or took the new mark from the last
+# watch, killed but not yet gone: the minimise went out before the new watch listened, and
+# it wrote down no change.) A watch writes down what it sees in its own time too, behind the
+# X server on a busy machine: its count of changes is read once it has written down a mark
+# set after them (X sends a client its events in order).
 spies=()
 spied=()
+declare -A spy_file
+spy_count=0
 other_pid=""
+stop_spies() {
+  end_and_wait "${spies[@]}"
+  spies=()
+  spied=()
+}
 more_cleanup() {
-  [ ${#spies[@]} -eq 0 ] || kill "${spies[@]}" 2>/dev/null || true
+  stop_spies
   [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
 }
-marks() { grep -c _MW_E2E_MARK "$tmp/spy.$1" || true; }
+marks() { grep -c _MW_E2E_MARK "${spy_file[$1]}" || true; }
 # marked WINDOW SEEN: a mark set on the window now; true once its watch has seen more than SEEN.
 marked() {
   xprop -id "$1" -f _MW_E2E_MARK 8s -set _MW_E2E_MARK "$1"
@@ -70,7 +82,10 @@ marked() {
 spy_on() {
   local w
   for w; do
-    stdbuf -oL xev -id "$w" -event property >"$tmp/spy.$w" 2>/dev/null &
+    spy_count=$((spy_count + 1))
+    spy_file[$w]=$tmp/spy.$spy_count.$w
+    : >"${spy_file[$w]}"
+    stdbuf -oL xev -id "$w" -event property >"${spy_file[$w]}" 2>/dev/null &
     spies+=($!)
     spied+=("$w")
     until_ok "$limit" marked "$w" 0 || fail "no watch on window $w"
@@ -82,8 +97,7 @@ spies_caught_up() {
     until_ok "$limit" marked "$w" "$(marks "$w")" || fail "the watch on window $w fell behind for ${limit}s"
   done
 }
-state_changes() { grep -c "(WM_STATE)" "$tmp/spy.$1" || true; }
-stop_spies() { more_cleanup; spies=(); spied=(); }
+state_changes() { grep -c "(WM_STATE)" "${spy_file[$1]}" || true; }
 
 # ---- The modal window stays within reach ---------------------------------------------------------
 # A fixed frame: the window manager lets it be neither resized nor maximised, and closed.
