@@ -47,6 +47,12 @@ wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state/ { print $
 # allows WINDOW ACTION: the window manager offers that action for the window (MAXIMIZE_HORZ, RESIZE ...).
 allows() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q "_NET_WM_ACTION_$2\b"; }
 frame_size() { xwininfo -id "$(frame_of "$1")" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# click_button X,Y: a click on a button of a frame, as every click goes (clicks_here). The
+# program never sees it: what it did is read from the window manager and the program.
+click_button() {
+  xdotool mousemove "${1%,*}" "${1#*,}"
+  clicks_here 1 1
+}
 
 # Every change of a window's WM_STATE is seen from now on: each one is an event of its own,
 # however soon the next follows (a minimise the program undoes at once may never show in the
@@ -130,8 +136,13 @@ minimised_and_back() {
   click | clicks)
     button=$(title_buttons "$window" | head -1)
     [ -n "$button" ] || fail "no minimise button on $what"
-    xdotool mousemove "${button%,*}" "${button#*,}"
-    if [ "$how" = click ]; then xdotool click 1; else xdotool click --repeat 2 --delay 80 1; fi ;;
+    # Two quick clicks 80 ms apart, a hand's pace, which the second click's landing place
+    # (the windows away or on their way back) comes of; clicks_here would send it within a
+    # millisecond of the first. A press on openbox's own frame does not hold the pointer, as
+    # one on a program's window does, so neither click is lost.
+    if [ "$how" = click ]; then click_button "$button"; else
+      xdotool mousemove "${button%,*}" "${button#*,}" click --repeat 2 --delay 80 1
+    fi ;;
   request) xdotool windowminimize "$window" ;;
   esac
   wm_caught_up
@@ -146,14 +157,13 @@ minimised_and_back() {
 }
 # every_minimise DIALOG WHAT: the dialog's frame, its buttons, and each way of minimising it.
 every_minimise() {
-  local dialog=$1 what=$2 buttons size button
+  local dialog=$1 what=$2 buttons size
   check_fixed "$dialog" "$what"
   buttons=$(title_buttons "$dialog")
   echo "$what: openbox shows $(echo "$buttons" | wc -l) buttons on the right of the title bar, at $(echo $buttons)"
   # The middle one stands where a maximise button would, and does nothing.
   size=$(frame_size "$dialog")
-  button=$(echo "$buttons" | sed -n 2p)
-  xdotool mousemove "${button%,*}" "${button#*,}" click 1
+  click_button "$(echo "$buttons" | sed -n 2p)"
   wm_caught_up
   [ "$(frame_size "$dialog")" = "$size" ] || fail "$what changed size from $size to $(frame_size "$dialog") by a click on its title bar's middle button"
   minimised_and_back click "$dialog" "$dialog" "$what"
@@ -201,8 +211,7 @@ shot 1-assistant
 every_minimise "$assistant" "the assistant"
 another_program_keeps_keys "$assistant"
 # Its close button still closes it, as Close does.
-button=$(title_buttons "$assistant" | tail -1)
-xdotool mousemove "${button%,*}" "${button#*,}" click 1
+click_button "$(title_buttons "$assistant" | tail -1)"
 until_closed
 focus_main
 
@@ -226,8 +235,7 @@ not_found_box() {
 }
 for main_state in normal maximised; do
   if [ "$main_state" = maximised ]; then
-    button=$(title_buttons "$main_window" | sed -n 2p)
-    xdotool mousemove "${button%,*}" "${button#*,}" click 1
+    click_button "$(title_buttons "$main_window" | sed -n 2p)"
     wait_for mainState maximised
     focus_main
   fi
