@@ -47,21 +47,39 @@ wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state/ { print $
 # allows WINDOW ACTION: the window manager offers that action for the window (MAXIMIZE_HORZ, RESIZE ...).
 allows() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | grep -q "_NET_WM_ACTION_$2\b"; }
 frame_size() { xwininfo -id "$(frame_of "$1")" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# click_button X,Y: a click on a button of a frame, as every click goes (clicks_here). The
+# program never sees it: what it did is read from the window manager and the program.
+click_button() {
+  xdotool mousemove "${1%,*}" "${1#*,}"
+  clicks_here 1 1
+}
 
 # Every change of a window's WM_STATE is seen from now on: each one is an event of its own,
 # however soon the next follows (a minimise the program undoes at once may never show in the
 # property's value). The watch is in place once it sees a mark the script sets on the window
-# (again until it does: the watch starts in its own time). A watch writes down what it sees
-# in its own time too, behind the X server on a busy machine: its count of changes is read
-# once it has written down a mark set after them (X sends a client its events in order).
+# (again until it does: the watch starts in its own time). Each watch writes to a file of its
+# own, made empty before it starts, and the watches before it have ended and are gone: a mark
+# in the file is this watch's, seen once it listened. (One file for every round showed the
+# last round's mark until the new watch had opened it, or took the new mark from the last
+# watch, killed but not yet gone: the minimise went out before the new watch listened, and
+# it wrote down no change.) A watch writes down what it sees in its own time too, behind the
+# X server on a busy machine: its count of changes is read once it has written down a mark
+# set after them (X sends a client its events in order).
 spies=()
 spied=()
+declare -A spy_file
+spy_count=0
 other_pid=""
+stop_spies() {
+  end_and_wait "${spies[@]}"
+  spies=()
+  spied=()
+}
 more_cleanup() {
-  [ ${#spies[@]} -eq 0 ] || kill "${spies[@]}" 2>/dev/null || true
+  stop_spies
   [ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null || true
 }
-marks() { grep -c _MW_E2E_MARK "$tmp/spy.$1" || true; }
+marks() { grep -c _MW_E2E_MARK "${spy_file[$1]}" || true; }
 # marked WINDOW SEEN: a mark set on the window now; true once its watch has seen more than SEEN.
 marked() {
   xprop -id "$1" -f _MW_E2E_MARK 8s -set _MW_E2E_MARK "$1"
@@ -70,7 +88,10 @@ marked() {
 spy_on() {
   local w
   for w; do
-    stdbuf -oL xev -id "$w" -event property >"$tmp/spy.$w" 2>/dev/null &
+    spy_count=$((spy_count + 1))
+    spy_file[$w]=$tmp/spy.$spy_count.$w
+    : >"${spy_file[$w]}"
+    stdbuf -oL xev -id "$w" -event property >"${spy_file[$w]}" 2>/dev/null &
     spies+=($!)
     spied+=("$w")
     until_ok "$limit" marked "$w" 0 || fail "no watch on window $w"
@@ -82,8 +103,7 @@ spies_caught_up() {
     until_ok "$limit" marked "$w" "$(marks "$w")" || fail "the watch on window $w fell behind for ${limit}s"
   done
 }
-state_changes() { grep -c "(WM_STATE)" "$tmp/spy.$1" || true; }
-stop_spies() { more_cleanup; spies=(); spied=(); }
+state_changes() { grep -c "(WM_STATE)" "${spy_file[$1]}" || true; }
 
 # ---- The modal window stays within reach ---------------------------------------------------------
 # A fixed frame: the window manager lets it be neither resized nor maximised, and closed.
@@ -116,8 +136,13 @@ minimised_and_back() {
   click | clicks)
     button=$(title_buttons "$window" | head -1)
     [ -n "$button" ] || fail "no minimise button on $what"
-    xdotool mousemove "${button%,*}" "${button#*,}"
-    if [ "$how" = click ]; then xdotool click 1; else xdotool click --repeat 2 --delay 80 1; fi ;;
+    # Two quick clicks 80 ms apart, a hand's pace, which the second click's landing place
+    # (the windows away or on their way back) comes of; clicks_here would send it within a
+    # millisecond of the first. A press on openbox's own frame does not hold the pointer, as
+    # one on a program's window does, so neither click is lost.
+    if [ "$how" = click ]; then click_button "$button"; else
+      xdotool mousemove "${button%,*}" "${button#*,}" click --repeat 2 --delay 80 1
+    fi ;;
   request) xdotool windowminimize "$window" ;;
   esac
   wm_caught_up
@@ -132,14 +157,13 @@ minimised_and_back() {
 }
 # every_minimise DIALOG WHAT: the dialog's frame, its buttons, and each way of minimising it.
 every_minimise() {
-  local dialog=$1 what=$2 buttons size button
+  local dialog=$1 what=$2 buttons size
   check_fixed "$dialog" "$what"
   buttons=$(title_buttons "$dialog")
   echo "$what: openbox shows $(echo "$buttons" | wc -l) buttons on the right of the title bar, at $(echo $buttons)"
   # The middle one stands where a maximise button would, and does nothing.
   size=$(frame_size "$dialog")
-  button=$(echo "$buttons" | sed -n 2p)
-  xdotool mousemove "${button%,*}" "${button#*,}" click 1
+  click_button "$(echo "$buttons" | sed -n 2p)"
   wm_caught_up
   [ "$(frame_size "$dialog")" = "$size" ] || fail "$what changed size from $size to $(frame_size "$dialog") by a click on its title bar's middle button"
   minimised_and_back click "$dialog" "$dialog" "$what"
@@ -187,8 +211,7 @@ shot 1-assistant
 every_minimise "$assistant" "the assistant"
 another_program_keeps_keys "$assistant"
 # Its close button still closes it, as Close does.
-button=$(title_buttons "$assistant" | tail -1)
-xdotool mousemove "${button%,*}" "${button#*,}" click 1
+click_button "$(title_buttons "$assistant" | tail -1)"
 until_closed
 focus_main
 
@@ -212,8 +235,7 @@ not_found_box() {
 }
 for main_state in normal maximised; do
   if [ "$main_state" = maximised ]; then
-    button=$(title_buttons "$main_window" | sed -n 2p)
-    xdotool mousemove "${button%,*}" "${button#*,}" click 1
+    click_button "$(title_buttons "$main_window" | sed -n 2p)"
     wait_for mainState maximised
     focus_main
   fi

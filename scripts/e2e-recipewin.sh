@@ -26,8 +26,10 @@ insert_rows() {
 }
 
 # The system clipboard, as another program leaves it (xclip serves it in the background).
+# The clipboard is taken for set once it gives the text: the xclip before has ended first,
+# so the text is the new one's, not the one it still served.
 set_clipboard() {
-  [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null || true
+  [ -z "$clip_pid" ] || end_and_wait "$clip_pid"
   printf "$1" >"$tmp/clip.txt"
   xclip -quiet -selection clipboard -i "$tmp/clip.txt" >/dev/null 2>&1 &
   clip_pid=$!

@@ -134,15 +134,25 @@ until [ "$wm_state" = up ]; do
   fi
 done
 
+# end_and_wait PID...: ends processes the script started in the background and returns once
+# they are gone, so nothing they write comes after: a process started next to do the same
+# (a watch, a server) is then the only one whose words can be read.
+end_and_wait() {
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  wait "$@" 2>/dev/null || true
+}
+
 # Wake-ups: a line arrives on fd $changes whenever a file in the watched folder is
 # written; watch_folder DIR moves the watch there (the folder of the program's state file)
 # and returns once the watch is in place, as inotifywait says on fd $watching: a program
-# started before would write its first reports unseen.
+# started before would write its first reports unseen. The watch before has ended first,
+# so what fd $watching says is the new watch's.
 mkfifo "$tmp/changes" "$tmp/watching"
 exec {changes}<>"$tmp/changes" {watching}<>"$tmp/watching"
 watch_folder() {
   local line=""
-  [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
+  [ -z "$watch_pid" ] || end_and_wait "$watch_pid"
   inotifywait -m -e close_write,moved_to --format %f "$1" >&"$changes" 2>&"$watching" &
   watch_pid=$!
   until [ "$line" = "Watches established." ]; do
