@@ -5,6 +5,7 @@
 // one that fails and keeps the earlier file; and a name with ".." after a link followed as
 // the system follows it. The cases with FIFOs and writers killed run in a child ended at a
 // bound, so that a hang fails them.
+#include "ForkAlone.h"
 #include "KilledWriter.h"
 #include "PassesInChild.h"
 #include "TestFiles.h"
@@ -242,7 +243,7 @@ TEST_P(FileInPlaceTest, AWriterKilledAtAnyStepLeavesNothingOnceTheNameIsWrittenA
                             earlier.close();
                             ::chmod(QFile::encodeName(sheet).constData(), c.existing);
                         }
-                        const pid_t writer = ::fork();
+                        const pid_t writer = ForkAlone();
                         if (writer == 0) {
                             ::umask(c.mask);
                             int calls = 0;

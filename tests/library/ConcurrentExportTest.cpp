@@ -5,6 +5,7 @@
 // the emulated NFS and SMB clients and where every lock request fails.
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "ForkAlone.h"
 
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
@@ -67,7 +68,7 @@ public:
             int go[2];
             if (::pipe(go) != 0)
                 break;
-            const pid_t child = ::fork();
+            const pid_t child = ForkAlone();
             if (child == 0) {
                 ::close(go[1]);
                 ::close(done[0]);

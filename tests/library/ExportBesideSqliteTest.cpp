@@ -7,6 +7,7 @@
 // by export and import alike, left for SQLite to roll back or apply. Nothing of another
 // program's that SQLite could apply is ever left beside the new file.
 #include "ExchangeTestSupport.h"
+#include "ForkAlone.h"
 #include "SqliteShell.h"
 
 #include "library/ExchangeCommands.h"
@@ -113,7 +114,7 @@ public:
             return;
         }
         const QByteArray path = QFile::encodeName(file);
-        m_pid = ::fork();
+        m_pid = ForkAlone();
         if (m_pid == 0) {
             ::close(end[1]); // the test's end alone ends it
             const int fd = ::open(path.constData(), O_RDONLY);

@@ -8,6 +8,7 @@
 #include "DeepFolders.h"
 #include "EmulatedShare.h"
 #include "ExchangeTestSupport.h"
+#include "ForkAlone.h"
 #include "KillCopies.h"
 
 #include "library/ExchangeCommands.h"
@@ -450,7 +451,7 @@ TEST_P(KilledExportCopyTest, AFolderCopiedAtAPointHoldsWhatAKillThereLeaves)
             const QString folder = Path(QStringLiteral("killed %1 %2").arg(made).arg(point));
             const QString copy = folder + QStringLiteral(" copy");
             ASSERT_NO_FATAL_FAILURE(write(folder));
-            const pid_t child = ::fork();
+            const pid_t child = ForkAlone();
             if (child == 0) {
                 int passed = 0;
                 KillPoints::Armed armed([&] {

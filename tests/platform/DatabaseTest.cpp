@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "ForkAlone.h"
 #include "MountNamespace.h"
 #include "QStringPrinter.h"
 #include "TestFiles.h"
@@ -242,7 +243,7 @@ TEST(DatabaseErrors, AFullTemporaryFolderIsNamed)
     }
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
+    const pid_t child = ForkAlone();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The child's SQLite makes its temporary files in a folder of 1 MiB. The savepoint's

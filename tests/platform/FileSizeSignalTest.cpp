@@ -1,6 +1,8 @@
 // A file grown past the process's size limit: with the signal caught as the program catches
 // it from its start, the write fails with "File too large" and the program goes on; a program
 // it starts keeps the system's default, which ends that program.
+#include "ForkAlone.h"
+
 #include "platform/FileSizeSignal.h"
 #include "platform/SystemErrorText.h"
 
@@ -24,7 +26,7 @@ constexpr rlim_t kLimit = 4096;
 // 128 + the signal that ended it.
 int ChildEnd(const std::function<int()> &run)
 {
-    const pid_t child = ::fork();
+    const pid_t child = ForkAlone();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};

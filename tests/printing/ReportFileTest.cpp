@@ -3,6 +3,7 @@
 // that stop with a message and keep the old file.
 #include "FileGroups.h"
 #include "FileSizeLimit.h"
+#include "ForkAlone.h"
 #include "QueuedInput.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessages.h"
@@ -70,7 +71,7 @@ ToldInChildrenAtOnce(int count, const std::function<std::optional<QString>(int)>
         int report[2];
         if (::pipe2(report, O_CLOEXEC) != 0)
             break;
-        const pid_t pid = ::fork();
+        const pid_t pid = ForkAlone();
         if (pid == 0) {
             ::close(release[1]);
             ::close(report[0]);

@@ -1,6 +1,7 @@
 #pragma once
 // A writer of a file in place (core/FileInPlace.h) killed, as by kill -9, while it fills its
 // working file: a child process makes the working file, writes into it and is killed there.
+#include "ForkAlone.h"
 #include "core/FileInPlace.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 
 inline void KillWriterOf(const QString &file, const QByteArray &suffix)
 {
-    const pid_t child = ::fork();
+    const pid_t child = ForkAlone();
     ASSERT_GE(child, 0);
     if (child == 0) {
         FileInPlace killed(file, suffix);

@@ -106,6 +106,9 @@ int main(int argc, char **argv)
     ReadLocalTimeZoneOnce(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Images are scaled on the painting thread, not in a second pool of the toolkit's (Qt 6.6
+    // on) that no public call can end before a test forks a child that paints (ForkAlone.h).
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
     std::optional<QTemporaryDir> ownFolder;
     QString settings = qEnvironmentVariable(kSettingsFolder);
     if (settings.isEmpty() || !IsDeathTestProcess(argc, argv)) {

@@ -4,9 +4,10 @@
 // does), who may read and write any file whatever its permissions; one on a system that can
 // open no more files (tests/library/FileTableFull.h), which stays so for good; one that
 // might hang (an open of a FIFO that waits for a reader), which a bound ends.
+#include "ForkAlone.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QThreadPool>
 
 #include <cerrno>
 #include <chrono>
@@ -38,10 +39,7 @@ inline std::optional<QString> ToldInChild(const std::function<std::optional<QStr
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return std::nullopt;
-    // The toolkit's pool ends its idle threads first: the child has none of them, and would
-    // wait for ever on work it handed one (painting a window scales its images so).
-    QThreadPool::globalInstance()->waitForDone();
-    const pid_t child = ::fork();
+    const pid_t child = ForkAlone();
     if (child == 0) {
         ::close(report[0]);
         const std::optional<QString> said = act();
