@@ -1375,7 +1375,10 @@ TEST_F(MainWindowTest, StateReportPlacesGrainCellsWhereTheyAreOnScreen)
 
 // The report is rewritten at most every 20 ms, a moment later where the program waits again
 // sooner. Once it has said all, the program sleeps: the writer's own moment is no change
-// that calls for another.
+// that calls for another. Any other event within the moment calls for one more look (on a
+// busy machine a repaint or an animation's step still due may fall there), so the program
+// is let run until the writer rests, at most 50 looks: a writer that wakes itself never
+// rests.
 TEST_F(MainWindowTest, StateReportLetsTheProgramSleepOnceItHasSaidAll)
 {
     const QString path = StartReporting();
@@ -1386,6 +1389,10 @@ TEST_F(MainWindowTest, StateReportLetsTheProgramSleepOnceItHasSaidAll)
     writer->start(0);
     ASSERT_TRUE(wrote.wait(5000));
     WaitForInput();
+    for (int looks = 1; writer->isActive() && looks < 50; ++looks) {
+        ASSERT_TRUE(wrote.wait(5000));
+        WaitForInput();
+    }
     EXPECT_FALSE(writer->isActive()) << "the writer woke the program again with nothing changed";
 
     // A change still reaches the report, however soon after the last write it comes.
