@@ -3,6 +3,7 @@
 #include "core/FileToWrite.h"
 #include "core/MainDatabase.h"
 #include "core/WorkingFile.h"
+#include "platform/AccessLists.h"
 #include "platform/AppError.h"
 #include "platform/FollowLinks.h"
 #include "platform/RemovedFolders.h"
@@ -29,11 +30,23 @@ QString NoFreeName()
 
 } // namespace
 
-ModeAndGroup ModeInPlace(const struct stat *existing)
+std::optional<ExistingFile> ExistingFileAt(int folder, const QByteArray &name)
+{
+    ExistingFile existing{};
+    if (::fstatat(folder, name.constData(), &existing.Info, 0) != 0 || !S_ISREG(existing.Info.st_mode))
+        return std::nullopt;
+    existing.List = AccessListNamed(folder, name, existing.Info);
+    return existing;
+}
+
+ModeAndGroup ModeInPlace(int folder, const ExistingFile *existing)
 {
     if (existing != nullptr)
-        return {existing->st_mode & 0777, existing->st_gid};
-    return {0666 & ~UserUmask(), kGroupAsMade};
+        return {existing->Info.st_mode & 0777, existing->Info.st_gid, existing->List};
+    // The folder's default list gives a new file its permissions in place of the umask.
+    const AccessList defaults = DefaultListOf(folder);
+    return {
+        defaults.Kind == AccessList::State::Held ? NewFileModeUnder(defaults) : 0666 & ~UserUmask(), kGroupAsMade, {}};
 }
 
 QString CannotWriteText(const QString &file, const QString &reason)
@@ -181,19 +194,16 @@ bool FileInPlace::PutInPlace()
             Refuse(Refusal::CannotPlace, QString());
         return false;
     }
-    // The mode and group of the file there now (a link followed), or a new file's.
-    struct stat existing {
-    };
-    const bool there =
-        ::fstatat(m_folder.get(), m_end.Name.constData(), &existing, 0) == 0 && S_ISREG(existing.st_mode);
+    // The mode, group and list of the file there now (a link followed), or a new file's.
+    const std::optional<ExistingFile> existing = ExistingFileAt(m_folder.get(), m_end.Name);
     if (OnDisk([&] { return SyncWorkingFile(m_file.get()); }) != 0) {
         const int error = errno;
         Discard();
         Refuse(Refusal::CannotPlace, SystemErrorText(error));
         return false;
     }
-    const ModeAndGroup mode = ModeInPlace(there ? &existing : nullptr);
-    GiveModeBeforeRename(m_file.get(), mode);
+    const mode_t mode =
+        GiveModeBeforeRename(m_file.get(), ModeInPlace(m_folder.get(), existing ? &*existing : nullptr));
     // Looked at in the folder the file goes into, whatever its path leads to by now.
     if (IsMainDatabaseFile(m_folder.get(), QFile::decodeName(m_end.Name))) {
         Discard();

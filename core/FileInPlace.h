@@ -27,15 +27,17 @@
 // - A working file not put in place is removed.
 #include "core/WorkingFile.h"
 #include "core/WorkingNames.h"
+#include "platform/AccessLists.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FollowLinks.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <sys/types.h>
+#include <optional>
 
-struct stat;
+#include <sys/stat.h>
+#include <sys/types.h>
 
 class FileInPlace
 {
@@ -118,7 +120,16 @@ struct FilePlace {
 };
 FilePlace PlaceOfFile(const QString &chosen, FileWriting writing = FileWriting::InPlace);
 
-// What a file written in place of the file existing (a link followed) gets: that file's
-// permissions and group; where there is none (nullptr), the permissions the user's umask
-// gives a new file, and the group the system gives it (kGroupAsMade).
-ModeAndGroup ModeInPlace(const struct stat *existing);
+// The plain file a name in the folder open at folder names (a link followed), as it is to be
+// written over: what it is, and its access list; none where no plain file has the name.
+struct ExistingFile {
+    struct stat Info;
+    AccessList List;
+};
+std::optional<ExistingFile> ExistingFileAt(int folder, const QByteArray &name);
+
+// What a file written in place of existing gets: that file's permissions, group and access
+// list; where there is none (nullptr), what the system gives a new file in the folder open at
+// folder: the permissions the user's umask gives, or where the folder has a default access
+// list the ones that list gives, and the group the system gives it (kGroupAsMade).
+ModeAndGroup ModeInPlace(int folder, const ExistingFile *existing);

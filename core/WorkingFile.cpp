@@ -158,20 +158,38 @@ NamedWorkingFile MakeNamedWorkingFile(int folder, const QByteArray &name)
     return made;
 }
 
-// The group before the permissions: a change of group may clear set-id bits. Refused (EPERM)
-// to a writer not in the group, which then keeps its own.
-void GiveModeBeforeRename(int fd, const ModeAndGroup &mode)
+mode_t GiveModeBeforeRename(int fd, const ModeAndGroup &mode)
 {
+    mode_t bits = mode.Mode & 0777;
     if (mode.Group != kGroupAsMade) {
+        // The group before the permissions and the list: a change of group may clear set-id
+        // bits. Refused (EPERM) to a writer not in the group, which then keeps its own.
         [[maybe_unused]] const int grouped = ::fchown(fd, uid_t(-1), mode.Group);
+        struct stat made {
+        };
+        AccessList list = mode.List;
+        if (::fstat(fd, &made) != 0 || made.st_gid != mode.Group) {
+            const int sure = GroupGranted(mode.List, mode.Mode) & int(bits & 7);
+            bits = (bits & ~mode_t(07)) | mode_t(sure);
+            if (list.Kind == AccessList::State::Held)
+                list = WithGroupEntryAtMost(list, sure);
+            else
+                bits = (bits & ~mode_t(070)) | mode_t(sure << 3);
+        }
+        const bool given = (list.Kind != AccessList::State::Held || g_features.AccessLists) && GiveAccessList(fd, list);
+        if (!given) {
+            const int least = LeastGranted(mode.List, mode.Mode) & int(bits & 7);
+            bits = (bits & 0700) | mode_t(least << 3) | mode_t(least);
+        }
     }
-    [[maybe_unused]] const int moded = ::fchmod(fd, mode.Mode | S_IRUSR | S_IWUSR);
+    [[maybe_unused]] const int moded = ::fchmod(fd, bits | S_IRUSR | S_IWUSR);
+    return bits;
 }
 
-void GiveModeAfterRename(int fd, const ModeAndGroup &mode)
+void GiveModeAfterRename(int fd, mode_t mode)
 {
-    if ((mode.Mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) {
-        [[maybe_unused]] const int moded = ::fchmod(fd, mode.Mode);
+    if ((mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR)) {
+        [[maybe_unused]] const int moded = ::fchmod(fd, mode);
     }
 }
 

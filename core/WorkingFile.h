@@ -19,6 +19,7 @@
 //   have: what a writer killed before the rename leaves, the next writer can open.
 // - What a killed writer left is removed one way (RemoveLeftWorkingFile), whichever way a
 //   kind finds the names to look at.
+#include "platform/AccessLists.h"
 #include "platform/FileDescriptor.h"
 #include "platform/WorkingFileLock.h"
 
@@ -39,6 +40,9 @@ struct WorkingFileFeatures {
     // Names through a descriptor of the folder ("/proc/self/fd/N/name"), which the system
     // follows only with /proc mounted (an export's SQLite is given a path otherwise).
     bool NamesThroughFolder = true;
+    // An access list given to a working file: where it is not, the way taken where the
+    // system refuses one.
+    bool AccessLists = true;
     std::function<int(int fd)> Sync = {}; // fsync() where none is given
 };
 void SetWorkingFileFeatures(const WorkingFileFeatures &features);
@@ -86,23 +90,32 @@ struct NamedWorkingFile {
 };
 NamedWorkingFile MakeNamedWorkingFile(int folder, const QByteArray &name);
 
-// What a working file is to have in place: its permissions, and the group of the file it
-// replaces, so that the members of a shared folder's group keep what that file gave them;
-// kGroupAsMade for a new file, which keeps the group the system gave it (a setgid folder's,
-// or its writer's).
+// What a working file is to have in place: its permissions, and the group and access list of
+// the file it replaces (platform/AccessLists.h), so that the members of a shared folder's
+// group keep what that file gave them, and nobody gets more; kGroupAsMade for a new file,
+// which keeps the group the system gave it (a setgid folder's, or its writer's) and the list
+// its folder's default list gave it.
 inline constexpr gid_t kGroupAsMade = gid_t(-1);
 struct ModeAndGroup {
     mode_t Mode = 0;
     gid_t Group = kGroupAsMade;
+    AccessList List; // of the file replaced
 };
 
-// The working file open at fd is to have mode in place: before the rename it gets the group,
-// then the permissions with its owner's read and write, after it the permissions themselves.
-// Failure is no error: a convenience where the file system keeps no modes or groups; a
-// writer the system does not let give that group (one not in it) leaves the file its own,
-// and gives the permissions all the same.
-void GiveModeBeforeRename(int fd, const ModeAndGroup &mode);
-void GiveModeAfterRename(int fd, const ModeAndGroup &mode);
+// The working file open at fd is to have mode in place. Before the rename it gets the group,
+// then the list, then the permissions with its owner's read and write; after it the
+// permissions themselves, as GiveModeBeforeRename returns them. Failure is no error: a
+// convenience where the file system keeps no modes or groups. But nobody gets an access the
+// file replaced did not give:
+// - a writer the system does not let give that group (one not in it) leaves the file its own
+//   group, which gets no more than the others had, nor more than the file's group had (and
+//   the others no more than that group had, for its members are among them now): the group
+//   bits the others' bits, or in a list the group's entry;
+// - where the list cannot be given (or could not be read), the group and the others both get
+//   only what every one but the owner was sure of (LeastGranted), whatever list the file
+//   keeps: a folder's default list gave it named entries that the mask then holds down.
+mode_t GiveModeBeforeRename(int fd, const ModeAndGroup &mode);
+void GiveModeAfterRename(int fd, mode_t mode);
 
 // Removes the file under name in the folder open at folder where a killed writer left it: a
 // plain file of this user with no other name (a hard link there is another file's name),

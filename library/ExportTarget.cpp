@@ -171,8 +171,10 @@ ExportTarget::ExportTarget(const QFileInfo &target, int folder, bool locks, Expo
             wait();
             continue;
         }
-        if (there)
+        if (there) {
             m_seen = named;
+            m_seenList = AccessListNamed(m_folder, m_name, named);
+        }
         struct stat entry {
         };
         m_named = ::fstatat(m_folder, m_name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
@@ -240,7 +242,10 @@ Database ExportTarget::ReadExchangeFile(const QString &path) const
 
 ModeAndGroup ExportTarget::Mode() const
 {
-    return ModeInPlace(m_seen ? &*m_seen : nullptr);
+    if (!m_seen)
+        return ModeInPlace(m_folder, nullptr);
+    const ExistingFile seen{*m_seen, m_seenList};
+    return ModeInPlace(m_folder, &seen);
 }
 
 bool ExportTarget::Unchanged() const

@@ -83,6 +83,7 @@
 // come meanwhile, and a program in WAL mode takes no lock the export's would keep out.
 #include "core/WorkingFile.h"
 #include "library/ExchangeWait.h"
+#include "platform/AccessLists.h"
 #include "platform/FileDescriptor.h"
 
 #include <QFileInfo>
@@ -138,9 +139,9 @@ public:
     // be read (its reason, after 'Could not write'), and as CannotWriteExport with
     // OtherNamesReason (OtherNames.h) where it has other names (hard links).
     Database ReadExchangeFile(const QString &path) const;
-    // The mode and group of the file held, or where there was none the mode the user's umask
-    // gives a new file and the group the system gives it (core/FileInPlace.h, as a report
-    // file or a printed PDF gets).
+    // The mode, group and access list of the file held, or where there was none what the
+    // system gives a new file in the folder (core/FileInPlace.h, as a report file or a
+    // printed PDF gets).
     ModeAndGroup Mode() const;
     // The name names the file held, unchanged since (device, inode, size, count of names,
     // times), or, where none had it, still none.
@@ -178,6 +179,7 @@ private:
     bool m_mutexTried = false;
     bool m_named = false;
     std::optional<struct stat> m_seen;
+    AccessList m_seenList; // of the file seen
 };
 
 // The points of an export's turn where tests step in: the target opened and not yet locked,

@@ -317,7 +317,7 @@ Database ExportWorkingFile::OpenDatabase() const
 
 bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, const ModeAndGroup &mode, bool replace)
 {
-    GiveModeBeforeRename(m_fd.get(), mode);
+    const mode_t given = GiveModeBeforeRename(m_fd.get(), mode);
     const QByteArray name = QFile::encodeName(target.fileName());
     const int renamed = replace ? ::renameat(m_folder.get(), m_name.constData(), m_folder.get(), name.constData())
                                 : RenameWithoutReplacing(m_folder.get(), m_name, name);
@@ -326,7 +326,7 @@ bool ExportWorkingFile::PutInPlaceOf(const QFileInfo &target, const ModeAndGroup
     if (renamed != 0)
         CannotWriteExport(target.filePath(), Reason(target, LastError()));
     m_name.clear();
-    GiveModeAfterRename(m_fd.get(), mode);
+    GiveModeAfterRename(m_fd.get(), given);
     return true;
 }
 

@@ -5,7 +5,8 @@
 # the home folder, not the program's folder, which lies in the home folder here as in a
 # brewer's clone), print again and see the dialog reopen on the same file, and read the
 # PDF's text back; a new PDF has the mode the umask gives, and one printed over a file, by
-# its name or through a link to it, keeps that file's mode and leaves the link a link; one
+# its name or through a link to it, keeps that file's mode (and its group and access list)
+# and leaves the link a link; one
 # printed through a link to a file not there yet makes that file and leaves the link; the
 # recipe database, through a link, is refused in the dialog, which stays open on the name;
 # the dialog offers no page range; a file in a folder that does not exist, a read-only file
@@ -18,7 +19,7 @@
 # would open it with. Screenshots and the files go to the build folder.
 # The recipes are stored beforehand by mw_e2e_seed (built with the tests).
 name=e2e-printing
-needs="pdftotext pdftoppm xmllint unrtf"
+needs="pdftotext pdftoppm xmllint unrtf setfacl getfacl"
 source "$(dirname "$0")/lib/e2e-support.sh"
 rm -f "$shots"/*.pdf "$shots"/report.*
 seeded_install "$tmp"
@@ -126,6 +127,20 @@ print_again 4a
 mode=$(stat -c %A "$pdf2")
 echo "a PDF printed over a -rw-r--r-- one: $mode"
 [ "$mode" = "-rw-r--r--" ] || fail "a PDF printed over a -rw-r--r-- one is $mode"
+# Printed over a file of a shared group whose access list gives that group nothing and one
+# named user read and write (its mode shows the list's mask, 0660): the new file keeps the
+# list, the group and the mode, so the group's members get no more than before.
+shared_group=$(id -g)
+[ "$(id -u)" = 0 ] && shared_group=4242 # only root gives a file a group it is not in
+chgrp "$shared_group" "$pdf2"
+chmod 0660 "$pdf2"
+setfacl -m g::---,u:4243:rw,m::rw "$pdf2"
+acl_before=$(getfacl -cn "$pdf2")
+print_again 4a2
+acl_after=$(getfacl -cn "$pdf2")
+echo "a PDF printed over one with an access list: $(stat -c '%A %g' "$pdf2"), $(tr '\n' ' ' <<<"$acl_after")"
+[ "$acl_after" = "$acl_before" ] || fail "the access list became: $acl_after (was: $acl_before)"
+[ "$(stat -c %g "$pdf2")" = "$shared_group" ] || fail "the PDF's group became $(stat -c %g "$pdf2")"
 # Printed over through a link to a file a brewer may share: that file is replaced, keeping
 # its mode, and the link stays. (The name printed to first, then made a link, so that the
 # dialog proposes it.)

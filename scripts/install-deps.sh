@@ -6,11 +6,12 @@
 # symbolizer: without it their reports name no function, and the suppressions of the
 # libraries' leaks (tests/sanitizer), which name functions, match nothing. DejaVu is the
 # desktop's sans-serif face, which the tests measure windows in: Debian 13 installs it only
-# where no other face meets fontconfig's need, and fonts-liberation does.
+# where no other face meets fontconfig's need, and fonts-liberation does. acl brings the tools
+# the printing script gives and reads a file's access list with.
 set -euo pipefail
 pkgs=(build-essential clang llvm cmake ninja-build pkgconf qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       libxcb1-dev libxcb-xtest0-dev libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox inotify-tools xdotool x11-utils xclip imagemagick
-      fonts-dejavu-core fonts-liberation poppler-utils libxml2-utils unrtf)
+      fonts-dejavu-core fonts-liberation poppler-utils libxml2-utils unrtf acl)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
