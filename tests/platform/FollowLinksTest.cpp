@@ -3,6 +3,7 @@
 // the brewer and the folder's owner, in a folder both sticky and writable by others, is not
 // followed, wherever the walk of the name meets it; in any other folder, or made by either of
 // them, it is.
+#include "QStringPrinter.h"
 #include "SharedFolderLinks.h"
 
 #include "platform/FollowLinks.h"
