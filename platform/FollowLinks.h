@@ -14,9 +14,11 @@
 // default), whatever this machine's setting: in a folder both sticky and writable by others
 // (/tmp), a link that neither the brewer (the effective user) nor the folder's owner made is
 // not followed, at the last name or at any folder on the way (as named, in a link's text,
-// or one that a ".." climbs out of again). Another user's link there would lead the
-// brewer's writes into his own file in a folder only he may enter. It leads nowhere, EACCES: 'It leads through a link that
-// another user made in the shared folder "<folder>", and such links are not followed.'.
+// or one that a ".." climbs out of again): the folder found is opened by the system later,
+// which would follow a folder link there itself. Another user's link there would lead the
+// brewer's writes into his own file in a folder only he may enter. Such a path leads
+// nowhere, EACCES: 'It leads through a link that another user made in the shared folder
+// "<folder>", and such links are not followed.'.
 #include <QByteArray>
 #include <QString>
 
