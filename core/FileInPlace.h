@@ -7,7 +7,9 @@
 //   the file the last one leads to is written, in its folder, and every link stays a link. A
 //   link replaced by a file would leave the file it led to (in a synced folder, say) as it
 //   was. ".." in the name is never cleaned away by its text: after a link it climbs from
-//   where the link leads, as it does for the system's own open of the name.
+//   where the link leads, as it does for the system's own open of the name. A link another
+//   user made in a shared folder is not followed, as the system with protected links does
+//   not: the name is refused in FollowLinks's words.
 // - The recipe database is refused under every name that leads to it (core/MainDatabase.h),
 //   looked at once more in the folder just before the file is put in place.
 // - What has the name must be a plain file the brewer may write (core/FileToWrite.h), and
@@ -44,7 +46,7 @@ class FileInPlace
 public:
     enum class Refusal {
         None,
-        LeadsNowhere,   // into no folder, or round links in a circle (Reason says which)
+        LeadsNowhere,   // into no folder, round links in a circle, or past a link not followed (Reason says which)
         RecipeDatabase, // Reason: "It is the recipe database."
         Unwritable,     // what has the name is no file to write (a folder, not a file, read-only)
         CannotMake,     // no working file (a read-only folder, no room)
@@ -101,7 +103,8 @@ enum class FileWriting { InPlace, Appended };
 // Where a name leads as FileInPlace follows it, and whether it is refused there already,
 // found without opening or making anything: for a check of the name before the file is
 // written. Refused, in these words:
-// - a name that leads nowhere (FollowLinks's words: 'The folder "<folder>" does not exist.');
+// - a name that leads nowhere (FollowLinks's words: 'The folder "<folder>" does not exist.'),
+//   or through a link another user made in a shared folder, which is not followed;
 // - the recipe database (MainDatabaseRefusal);
 // - what has the name no file to write (Unwritable, core/FileToWrite.h): a folder by any name
 //   ("It is a folder, not a file."), with "." or ".." last too; no plain file; a read-only

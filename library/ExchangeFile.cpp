@@ -307,6 +307,11 @@ template <typename Read> void ReadOpenExchangeFile(QFile &file, const QString &p
 // reader reads it (SqliteReading.h).
 template <typename Read> void ReadExchangeFile(const QString &path, Read read)
 {
+    // Opened by the name SQLite gives it, beside which it keeps its journal and log. A link
+    // not followed is said so first: the look below would go through it.
+    const SqliteFileName named = SqliteNameOf(path);
+    if (!named.LinkRefusal.isEmpty())
+        RefuseFile(path, named.LinkRefusal);
     const QFileInfo info(path);
     if (!info.isFile())
         RefuseFile(path, !info.exists() ? QStringLiteral("There is no such file.")
@@ -314,8 +319,6 @@ template <typename Read> void ReadExchangeFile(const QString &path, Read read)
                                         : NotAFileText(0));
     if (info.size() > ExchangeFileMaxBytes)
         RefuseFile(path, QStringLiteral("The file is too large."));
-    // Opened by the name SQLite gives it, beside which it keeps its journal and log.
-    const SqliteFileName named = SqliteNameOf(path);
     if (named.Folder.get() < 0)
         RefuseFile(path, named.Error == ENOENT || named.Error == ENOTDIR
                              ? QStringLiteral("There is no such file.")

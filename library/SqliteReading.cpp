@@ -184,6 +184,8 @@ SqliteFileName SqliteNameOf(const QString &path)
     const LinkEnd end = FollowLinks(path);
     if (end.Error != 0) {
         named.Error = end.Error;
+        if (end.NotFollowed)
+            named.LinkRefusal = end.Refusal;
         return named;
     }
     named.Folder.reset(::open(end.Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));

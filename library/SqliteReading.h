@@ -42,11 +42,13 @@
 // a path as it opens a file, so the journal, log and shared memory lie beside the file the
 // links lead to, in that file's folder, never beside a link (platform/FollowLinks.h). The
 // folder, open for naming files in it, and the file's name there; no folder (-1) where the
-// path leads into none, and the system's error why.
+// path leads into none, and the system's error why; where that is a link not followed
+// (another user's in a shared folder), also why in the brewer's words.
 struct SqliteFileName {
     FileDescriptor Folder;
     QByteArray Name;
     int Error = 0;
+    QString LinkRefusal;
 };
 SqliteFileName SqliteNameOf(const QString &path);
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,65 @@ int NoFolderError(const QByteArray &folder)
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
+// A link the system follows where fs.protected_symlinks is set (Debian's default), whatever
+// this machine says: one the follower made, one in a folder not both sticky and writable by
+// others, or one that folder's owner made. Another user's link in a shared folder (/tmp)
+// would lead the brewer's writes into a file of his own that only he may reach.
+bool Followed(const struct stat &link, const struct stat &folder)
+{
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return link.st_uid == ::geteuid() || (folder.st_mode & kShared) != kShared || link.st_uid == folder.st_uid;
+}
+
+// The shared folder where the walk of an absolute path, as the system walks it (each
+// folder's links and the last name's followed, ".." climbing from where a link leads),
+// meets a link it does not follow (Followed); none where it meets none, or cannot go on
+// (what follows the path then says why). Every folder on the way counts, not only the links
+// FollowLinks reads itself: the system opens the folder found through those as named.
+std::optional<QByteArray> UnfollowedLinkFolder(const QByteArray &path)
+{
+    std::vector<QByteArray> names; // still to walk, the next one last
+    const auto walkAlso = [&names](const QByteArray &text) {
+        const QByteArrayList parts = text.split('/');
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            if (!part->isEmpty() && *part != ".")
+                names.push_back(*part);
+    };
+    walkAlso(path);
+    QByteArray reached; // no link on its way; empty for "/"
+    for (int links = 0; !names.empty();) {
+        const QByteArray name = names.back();
+        names.pop_back();
+        if (name == "..") {
+            reached.truncate(qMax(reached.lastIndexOf('/'), qsizetype(0)));
+            continue;
+        }
+        const QByteArray next = reached + '/' + name;
+        struct stat entry {
+        }, folder{};
+        if (::lstat(next.constData(), &entry) != 0)
+            return std::nullopt;
+        if (!S_ISLNK(entry.st_mode)) {
+            reached = next;
+            continue;
+        }
+        const QByteArray in = reached.isEmpty() ? QByteArrayLiteral("/") : reached;
+        if (::stat(in.constData(), &folder) != 0)
+            return std::nullopt;
+        if (!Followed(entry, folder))
+            return in;
+        QByteArray text(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(next.constData(), text.data(), size_t(text.size()));
+        if (++links > kMostLinks || length <= 0 || length >= text.size())
+            return std::nullopt;
+        text.truncate(length);
+        if (text.startsWith('/'))
+            reached.clear();
+        walkAlso(text);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString LinkEnd::Path() const
@@ -99,6 +160,13 @@ QString FolderOfName(const QString &path)
 LinkEnd FollowLinks(const QString &given)
 {
     QByteArray path = QFile::encodeName(AbsoluteAsGiven(given));
+    if (const std::optional<QByteArray> shared = UnfollowedLinkFolder(path)) {
+        LinkEnd end = Nowhere(EACCES, QStringLiteral("It leads through a link that another user made in the shared "
+                                                     "folder \"%1\", and such links are not followed.")
+                                          .arg(ShownPath(*shared)));
+        end.NotFollowed = true;
+        return end;
+    }
     for (int links = 0;; ++links) {
         struct stat entry {
         };

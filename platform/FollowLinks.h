@@ -9,6 +9,16 @@
 // not exist.', 'It is a link to "<file>", and the folder "<folder>" does not exist.', or,
 // for links that lead back to one of them, 'It is a link, and the links it leads through
 // go round in a circle.'.
+//
+// A link is followed as the system follows it with fs.protected_symlinks set (Debian's
+// default), whatever this machine's setting: in a folder both sticky and writable by others
+// (/tmp), a link that neither the brewer (the effective user) nor the folder's owner made is
+// not followed, at the last name or at any folder on the way (as named, in a link's text,
+// or one that a ".." climbs out of again): the folder found is opened by the system later,
+// which would follow a folder link there itself. Another user's link there would lead the
+// brewer's writes into his own file in a folder only he may enter. Such a path leads
+// nowhere, EACCES: 'It leads through a link that another user made in the shared folder
+// "<folder>", and such links are not followed.'.
 #include <QByteArray>
 #include <QString>
 
@@ -17,6 +27,8 @@ struct LinkEnd {
     QByteArray Name;   // the last name there, no link: a file, anything else, or nothing yet
     int Error = 0;     // where it leads nowhere, why: ELOOP, ENOENT or ENOTDIR for no folder, ...
     QString Refusal;   // the same in the brewer's words
+    // The link in the way is another user's in a shared folder, not followed (Error is EACCES).
+    bool NotFollowed = false;
     QString Path() const;
 };
 

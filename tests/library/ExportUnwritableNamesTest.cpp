@@ -6,12 +6,15 @@
 #include "ExchangeTestSupport.h"
 #include "ReadOnlyMount.h"
 #include "SaveDialogBrewer.h"
+#include "SharedFolderLinks.h"
 #include "UnwritableNames.h"
 
 #include "core/FileInPlace.h"
 #include "library/ExchangeCommands.h"
 
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace {
 
@@ -70,17 +73,24 @@ TEST_F(ExportUnwritableNamesTest, AnExportEitherWayIsRefusedAsThePdfAndTheReport
 }
 
 // What has the name is refused before the question whether to replace it: a read-only file,
-// a FIFO, a folder, a name ending in "/" or "/.." (named as typed).
+// a FIFO, a folder, a name ending in "/" or "/.." (named as typed), and (where root makes
+// one) another user's link in a shared folder to the brewer's file.
 TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToReplaceIt)
 {
     const QTemporaryDir root;
     const QString in = MakeUnwritableNames(root.path());
+    const SharedFolderLinks links{root.path() + QStringLiteral("/links")};
+    if (::geteuid() == 0) {
+        MakeSharedFolderLinks(links.root, kLinkMaker);
+        WriteFile(links.Mine(), "mine");
+    }
     const QStringList before = TreeOf(root.path());
     const QString folder = in + QStringLiteral("/sub.MWR");
     ASSERT_TRUE(QDir().mkdir(folder));
-    const struct {
+    struct Case {
         QString path, reason;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {in + QStringLiteral("/ro.out"), ReadOnlyFileText()},
         {in + QStringLiteral("/fifo.out"), QStringLiteral("It is not a file.")},
         {folder, FolderNotFileText()},
@@ -89,6 +99,8 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
         {in + QStringLiteral("/old.out/"), QStringLiteral("Not a directory")},
         {in + QStringLiteral("/sub/.."), FolderNotFileText()},
     };
+    if (::geteuid() == 0)
+        cases.push_back({links.AtTheLastName(), NotFollowedText(links.Shared())});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(ExportCommandTold([&](const FileDialogRequest &) { return c.path; }),
@@ -100,9 +112,10 @@ TEST_F(ExportUnwritableNamesTest, FileExportRefusesWhatHasTheNameBeforeAskingToR
 
 // In the real dialog of File > Export, what the export would refuse is refused as it is
 // chosen, in the export's words and before any question whether to replace it, and the
-// dialog stays open on it for another name: a FIFO, and a name that gets the extension of an
-// exchange file that is read-only. A folder typed is gone into: a name typed next is a file
-// in it. A name the export takes is taken.
+// dialog stays open on it for another name: a FIFO, a name that gets the extension of an
+// exchange file that is read-only, and (where root makes one) another user's link in a
+// shared folder. A folder typed is gone into: a name typed next is a file in it. A name the
+// export takes is taken.
 TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndStaysOpen)
 {
     const QTemporaryDir root;
@@ -114,14 +127,25 @@ TEST_F(ExportUnwritableNamesTest, FileExportsDialogRefusesWhatTheExportWouldAndS
                   folder = in + QStringLiteral("/my.files");
     // A folder whose name has an extension: the check would take it as named.
     ASSERT_TRUE(QDir().mkdir(folder));
-    SaveDialogBrewer brewer({fifo, kept, folder, QStringLiteral("fresh")});
+    QStringList typed{fifo, kept},
+        refused{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
+                QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())};
+    const SharedFolderLinks links{root.path() + QStringLiteral("/links")};
+    if (::geteuid() == 0) {
+        MakeSharedFolderLinks(links.root, kLinkMaker);
+        WriteFile(links.Mine(), "mine");
+        typed << links.AtTheLastName();
+        refused << QStringLiteral("Error: ") + CannotWriteText(links.AtTheLastName(), NotFollowedText(links.Shared()));
+    }
+    SaveDialogBrewer brewer(QStringList(typed) << folder << QStringLiteral("fresh"));
     const QStringList told = ExportCommandTold({}); // the real dialog
-    EXPECT_EQ(told, (QStringList{QStringLiteral("Error: ") + CannotWriteText(fifo, QStringLiteral("It is not a file.")),
-                                 QStringLiteral("Error: ") + CannotWriteText(readOnly, ReadOnlyFileText())}));
-    EXPECT_EQ(brewer.stayedOpenOn, (QStringList{fifo, kept, folder}));
+    EXPECT_EQ(told, refused);
+    EXPECT_EQ(brewer.stayedOpenOn, QStringList(typed) << folder);
     EXPECT_EQ(brewer.toolkitBoxes, QStringList());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/fresh.MWR")).size() > 0);
     EXPECT_EQ(FileBytes(readOnly), QByteArray("kept"));
+    if (::geteuid() == 0)
+        EXPECT_EQ(FileBytes(links.Mine()), QByteArray("mine"));
 }
 
 // On a file system mounted read-only, an exchange file there is refused as the system says,

@@ -15,8 +15,6 @@
 #include "UmaskFor.h"
 
 #include "core/WorkingFile.h"
-#include "library/ExchangeCommands.h"
-#include "platform/AppError.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,18 +37,6 @@ class FileGroupTest : public ReportTest
 protected:
     void SetUp() override { AddPaleAle(); }
 
-    // What an export of "Pale Ale" replacing path said: "(written)", or its refusal.
-    QString ExportTold(const QString &path)
-    {
-        try {
-            if (ExportRecipesToFile(db, {QStringLiteral("Pale Ale")}, path, false).Failed)
-                return QStringLiteral("(the transfer failed)");
-        } catch (const AppError &e) {
-            return e.description();
-        }
-        return QStringLiteral("(written)");
-    }
-
     struct Writer {
         const char *name;
         std::function<QString(const QString &path)> Write; // "(written)", or what it said
@@ -61,7 +47,7 @@ protected:
         return {
             {"a PDF", PdfJobTold, "%PDF"},
             {"a report", [this](const QString &path) { return ReportTold(path, false); }, "Pale Ale"},
-            {"an export", [this](const QString &path) { return ExportTold(path); }, "SQLite format 3"},
+            {"an export", [this](const QString &path) { return ExportTold(path, false); }, "SQLite format 3"},
         };
     }
 

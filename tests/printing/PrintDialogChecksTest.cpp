@@ -5,6 +5,7 @@
 // read-only file, or wait for ever in its open of a FIFO. The dialog stays open on the name,
 // with the keyboard in its file box.
 #include "PrintThroughDialog.h"
+#include "SharedFolderLinks.h"
 #include "UnwritableNames.h"
 
 #include "printing/MWPrinter.h"
@@ -112,8 +113,9 @@ TEST_F(PrintDialogChecksTest, TheDialogOffersNoPageRangeSelectionOrCurrentPage)
 }
 
 // Each name no PDF can be written under (tests/support/UnwritableNames.h), a file in a
-// folder not there and, where the tests can make one, a folder the brewer may not write:
-// refused by the program, the toolkit asking nothing, and nothing written or left.
+// folder not there and, where the tests can make one, a folder the brewer may not write, or
+// another user's link in a shared folder: refused by the program, the toolkit asking nothing,
+// and nothing written or left.
 TEST_F(PrintDialogChecksTest, WhatThePrinterWouldRefuseIsRefusedInItsWordsAndTheDialogStaysOnTheName)
 {
     frmDocument &pale = Recipe(QStringLiteral("Cascade Pale Ale"));
@@ -132,6 +134,11 @@ TEST_F(PrintDialogChecksTest, WhatThePrinterWouldRefuseIsRefusedInItsWordsAndThe
         ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
         cases.push_back({QStringLiteral("a folder the brewer may not write"), locked + QStringLiteral("/sheet.pdf"),
                          QStringLiteral("Permission denied")});
+    } else { // root makes another user's link
+        const SharedFolderLinks made = MakeSharedFolderLinks(root.path() + QStringLiteral("/links"), kLinkMaker);
+        WriteFile(made.Mine(), "mine");
+        cases.push_back({QStringLiteral("another user's link in a shared folder"), made.AtTheLastName(),
+                         NotFollowedText(made.Shared())});
     }
     const QStringList before = TreeOf(root.path());
     for (const Case &c : cases) {

@@ -6,6 +6,7 @@
 #include "ReportTestSupport.h"
 #include "SaveDialogBrewer.h"
 #include "ScriptedDialogs.h"
+#include "SharedFolderLinks.h"
 #include "ToldInChild.h"
 #include "UnwritableNames.h"
 
@@ -36,6 +37,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -267,19 +269,27 @@ TEST_F(PrintWizardTest, ATypedNameOfAnExistingFileIsReplacedOnlyWhenTheUserAgree
 }
 
 // What the report refuses is refused before the question whether to replace it: a file its
-// owner made read-only, a folder. The wizard stays on the file page and the file as it was.
+// owner made read-only, a folder, and (where root makes one) another user's link in a shared
+// folder to the brewer's file. The wizard stays on the file page and the file as it was.
 TEST_F(PrintWizardTest, AFileTheReportRefusesIsNotAskedAboutFirst)
 {
     const QString readOnly = File("kept.HTM"), folder = File("folder.HTM");
     WriteFile(readOnly, "keep me");
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     ASSERT_TRUE(QDir().mkdir(folder));
-    const struct {
+    struct Case {
         QString path, reason;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {readOnly, QStringLiteral("It is read-only. Choose another file, or make this one writable first.")},
         {folder, QStringLiteral("It is a folder, not a file.")},
     };
+    const SharedFolderLinks links{File("links")};
+    if (::geteuid() == 0) {
+        MakeSharedFolderLinks(links.root, kLinkMaker);
+        WriteFile(links.Mine(), "mine");
+        cases.push_back({links.AtTheLastName(), NotFollowedText(links.Shared())});
+    }
     frmPrintWizard &w = Open();
     ToOutputPage({QStringLiteral("Amber Ale")});
     ChooseType(rtHTML);
@@ -297,12 +307,14 @@ TEST_F(PrintWizardTest, AFileTheReportRefusesIsNotAskedAboutFirst)
     }
     EXPECT_EQ(FileBytes(readOnly), QByteArray("keep me"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+    if (::geteuid() == 0)
+        EXPECT_EQ(FileBytes(links.Mine()), QByteArray("mine"));
 }
 
 // In the real dialog of "Browse...", what Finish would refuse is refused as it is chosen, in
 // Finish's words and before the dialog asks whether to replace it, and the dialog stays open
-// on it for another name: a FIFO, a read-only file. A folder typed is gone into: a name typed
-// next is a file in it. A file Finish would write over is asked about, and taken; so is a text
+// on it for another name: a FIFO, a read-only file, another user's link in a shared folder
+// (where root makes one). A folder typed is gone into: a name typed next is a file in it. A file Finish would write over is asked about, and taken; so is a text
 // report's file Finish would append to in a folder the brewer may not write (a brewer without
 // the power to override permissions): an append makes no file there. Finish then writes it.
 TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
@@ -333,7 +345,7 @@ TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
     const auto refused = [](const QString &path, const QString &reason) {
         return QStringLiteral("Error: Could not create report file \"%1\":\r\n%2").arg(path, reason);
     };
-    const struct {
+    struct Case {
         const char *name;
         bool powerless; // a brewer without the power to override permissions
         int type;
@@ -341,7 +353,8 @@ TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
         QStringList typed;
         QStringList told, stayedOpenOn; // the program's boxes ("<title>: <text>")
         QString taken;                  // asked about by the toolkit, and written by Finish
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a FIFO, a read-only file, a folder gone into, a file in it replaced",
          false,
          rtHTML,
@@ -352,6 +365,19 @@ TEST_F(PrintWizardTest, BrowseRefusesWhatFinishWouldBeforeAskingToReplaceIt)
          old},
         {"a file appended to in a folder the brewer may not write", true, rtText, true, {log}, {}, {}, log},
     };
+    if (root) { // who makes another user's link in a shared folder
+        const SharedFolderLinks links = MakeSharedFolderLinks(File("links"), kLinkMaker);
+        WriteFile(links.Mine(), "mine");
+        const QString planted = links.AtTheLastName();
+        cases.push_back({"another user's link in a shared folder, then a file replaced",
+                         false,
+                         rtHTML,
+                         false,
+                         {planted, old},
+                         {refused(planted, NotFollowedText(links.Shared()))},
+                         {planted},
+                         old});
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto browse = [&] {

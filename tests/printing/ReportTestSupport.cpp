@@ -1,6 +1,8 @@
 #include "ReportTestSupport.h"
 
 #include "core/SettingsStore.h"
+#include "library/ExchangeCommands.h"
+#include "platform/AppError.h"
 #include "platform/MessageBox.h"
 #include "platform/Schema.h"
 #include "printing/ReportFile.h"
@@ -84,4 +86,15 @@ QString ReportTest::ReportTold(const QString &path, bool append)
     const bool written = WriteReportFile(db, path, rtText, {QStringLiteral("Pale Ale")}, ReportUnits());
     SetMessageResponder(previous);
     return written ? QStringLiteral("(written)") : told.join(QLatin1Char('\n'));
+}
+
+QString ReportTest::ExportTold(const QString &path, bool append)
+{
+    try {
+        if (ExportRecipesToFile(db, {QStringLiteral("Pale Ale")}, path, append).Failed)
+            return QStringLiteral("(the transfer failed)");
+    } catch (const AppError &e) {
+        return e.description();
+    }
+    return QStringLiteral("(written)");
 }

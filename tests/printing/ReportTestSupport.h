@@ -35,6 +35,9 @@ protected:
     // What a text report of "Pale Ale" written to path, appended to or replaced, said, box
     // after box; "(written)" where it was written.
     QString ReportTold(const QString &path, bool append);
+    // What an export of "Pale Ale" to path, appending or replacing, said: "(written)", or its
+    // refusal.
+    QString ExportTold(const QString &path, bool append);
 
     Database db;
 };
