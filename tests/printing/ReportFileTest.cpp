@@ -15,6 +15,7 @@
 #include "core/WorkingFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
+#include "platform/WaitBound.h"
 #include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 #include "printing/AppendedFile.h"
@@ -546,7 +547,7 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
     const std::vector<std::optional<QString>> told = ToldInChildrenAtOnce(
         int(recipes.size()),
         [&](int i) -> std::optional<QString> {
-            SetAppendWaitBound(std::numeric_limits<int>::max()); // however busy the machine
+            SetWaitBound(std::numeric_limits<int>::max()); // however busy the machine
             QStringList boxes;
             SetMessageResponder([&](const MessageRequest &box) {
                 boxes << box.text;
@@ -668,7 +669,7 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                         return QStringLiteral("(no window for the keys)");
                 }
                 if (c.bound >= 0)
-                    SetAppendWaitBound(c.bound);
+                    SetWaitBound(c.bound);
                 qint64 now = 0;
                 if (!c.clock.empty())
                     SetWaitClock([&] { return std::optional<qint64>(now); });
