@@ -13,6 +13,7 @@
 #include "library/ExportWorkingFile.h"
 #include "platform/AppError.h"
 #include "platform/Database.h"
+#include "platform/WaitBound.h"
 #include "recipe/RecipeTables.h"
 #include "seed/LibraryRecipes.h"
 #include "shell/frmMain.h"
@@ -78,7 +79,7 @@ void BM_ExportWaitForAnotherProgram(benchmark::State &state)
         state.SkipWithError("could not hold the exchange file");
         return;
     }
-    SetExportWaitBound(WaitMs());
+    SetWaitBound(WaitMs());
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -100,7 +101,7 @@ void BM_ExportWaitForAnotherProgram(benchmark::State &state)
         wall += double(clock.nsecsElapsed()) / 1e9;
     }
     ::close(other);
-    SetExportWaitBound(10000);
+    SetWaitBound(10000);
     state.counters["cpu_ms_per_s"] = wall > 0 ? 1000 * cpu / wall : 0;
 }
 

@@ -4,19 +4,19 @@
 #include "platform/AppError.h"
 #include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WaitBound.h"
 
 #include <utility>
 
 namespace {
 
-int g_waitBound = 10000;
 std::function<void()> g_waitHook;
 
 } // namespace
 
 QString InUseReason()
 {
-    return QStringLiteral("that file is in use by another program. Try again once that program is done with it.");
+    return InUseByAnother(QStringLiteral("that file"));
 }
 
 QString UnfinishedReason()
@@ -43,7 +43,7 @@ qint64 ExchangeWait::Elapsed() const
 
 void ExchangeWait::Check() const
 {
-    if (m_waited.Milliseconds + Elapsed() < g_waitBound)
+    if (!PastWaitBound(m_waited.Milliseconds + Elapsed()))
         return;
     if (m_use == FileUse::Write)
         CannotWriteExport(m_path, InUseReason());
@@ -55,11 +55,6 @@ void ExchangeWait::operator()()
     Check();
     // The windows paint meanwhile (a box just answered goes from the screen); input waits.
     m_wait(g_waitHook);
-}
-
-void SetExportWaitBound(int milliseconds)
-{
-    g_waitBound = milliseconds;
 }
 
 void SetExportWaitHook(std::function<void()> hook)

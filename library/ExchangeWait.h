@@ -6,9 +6,9 @@
 // The wait runs under the wait cursor, the windows painting meanwhile and input held for
 // its end (platform/BusyWait.h), looking again at moments that grow from 20 ms by a quarter
 // each to a quarter of a second, so a wait over in a moment ends soon after and a long one
-// wakes the program a few times a second; past the bound (10 s, over the whole export or
-// import) it is refused: 'Could not write "<file>": ' or 'Could not read "<file>": ', then
-// InUseReason().
+// wakes the program a few times a second; past the waits' bound (platform/WaitBound.h, over
+// the whole export or import) it is refused: 'Could not write "<file>": ' or 'Could not read
+// "<file>": ', then InUseReason().
 #include "platform/BusyWait.h"
 #include "platform/WaitClock.h"
 
@@ -61,9 +61,6 @@ private:
     GrowingWait m_wait;
 };
 
-// How long an export or an import waits in all for others holding its file (10 s); tests
-// shorten it.
-void SetExportWaitBound(int milliseconds);
 // Called each time an export or an import waits a moment for another program, under the
 // wait cursor, for tests; none by default.
 void SetExportWaitHook(std::function<void()> hook);

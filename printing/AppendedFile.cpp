@@ -5,6 +5,7 @@
 #include "core/MainDatabase.h"
 #include "platform/BusyWait.h"
 #include "platform/SystemErrorText.h"
+#include "platform/WaitBound.h"
 #include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 
@@ -22,7 +23,6 @@ namespace {
 std::function<void()> g_hook;
 std::function<void()> g_waitHook;
 std::function<void()> g_writeHook;
-int g_waitBound = 10000;
 
 // Looks at the name again where a link came under it meanwhile; past these, the system's
 // word for links that never end.
@@ -31,11 +31,6 @@ constexpr int kLooks = 5;
 AppendedFile Refused(const QString &reason)
 {
     return AppendedFile{FileDescriptor(), reason};
-}
-
-QString InUse()
-{
-    return QStringLiteral("It is in use by another program. Try again once that program is done with it.");
 }
 
 // Holds the file open at fd for the append, once the append another program (or this one) is
@@ -50,18 +45,13 @@ bool HoldForAppend(int fd)
     for (;;) {
         if (LockWorkingFileExclusively(fd) != WorkingLock::HeldByAnother || RefusesEveryLock(fd))
             return true;
-        if (waited.Elapsed() >= g_waitBound)
+        if (PastWaitBound(waited.Elapsed()))
             return false;
         moment(g_waitHook);
     }
 }
 
 } // namespace
-
-void SetAppendWaitBound(int milliseconds)
-{
-    g_waitBound = milliseconds;
-}
 
 void SetAppendWaitHook(std::function<void()> hook)
 {
@@ -123,7 +113,7 @@ AppendedFile OpenToAppend(const QString &path)
             if (const QString reason = UnwritableReason(opened); !reason.isEmpty())
                 return Refused(reason);
         if (!HoldForAppend(file.get()))
-            return Refused(InUse());
+            return Refused(InUseByAnother(QStringLiteral("It")));
         // Only the open was not to wait: the writes go as to any file.
         const int flags = ::fcntl(file.get(), F_GETFL);
         if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)

@@ -14,9 +14,10 @@
 // - held for the whole append, by the lock a working file's writer takes
 //   (platform/WorkingFileLock.h), taken once what was opened passed that look: appends to one
 //   file from any number of processes land whole, one after another. One waits for another
-//   under the wait cursor, the windows painting meanwhile, and after ten seconds is refused:
-//   "It is in use by another program. Try again once that program is done with it." Where
-//   the file system has no locks, or refuses every lock, it goes on without.
+//   under the wait cursor, the windows painting meanwhile, and after ten seconds (the waits'
+//   bound, platform/WaitBound.h) is refused: "It is in use by another program. Try again once
+//   that program is done with it." Where the file system has no locks, or refuses every lock,
+//   it goes on without.
 #include "platform/DescriptorOutput.h"
 #include "platform/FileDescriptor.h"
 
@@ -61,10 +62,8 @@ private:
 // For tests: called between each look at the name and the open of what it names; none by
 // default.
 void SetAppendOpenHook(std::function<void()> hook);
-// For tests: how long an append waits for another (10 s, timed by the waits' clock,
-// platform/WaitClock.h), and a call each time it waits a moment for it, under the wait cursor
-// (none by default).
-void SetAppendWaitBound(int milliseconds);
+// For tests: a call each time an append waits a moment for another, under the wait cursor
+// (none by default); how long it waits is the waits' bound (platform/WaitBound.h).
 void SetAppendWaitHook(std::function<void()> hook);
 // For tests: called before each write of an appended report (none by default).
 void SetAppendWriteHook(std::function<void()> hook);

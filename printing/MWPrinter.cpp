@@ -272,6 +272,7 @@ QSizeF MWPrinter::GetTextSize(const QString &text)
 {
     RequireActive("GetTextExtentPoint32");
     RealizeFont();
+    ++m_textsMeasured;
     const QFontMetricsF metrics(m_painter.font(), m_painter.device());
     return QSizeF(metrics.horizontalAdvance(text) / m_dpiX, metrics.height() / m_dpiY);
 }

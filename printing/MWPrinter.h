@@ -95,6 +95,8 @@ public:
     // The font made last, and how many fonts the job has made.
     const QFont &RealizedFont() const { return m_realized; }
     int FontsMade() const { return m_fontsMade; }
+    // How many texts it has measured (GetTextSize): what laying out a sheet costs.
+    int TextsMeasured() const { return m_textsMeasured; }
 
     // Inches as device dots: the nearest whole number, halves to even.
     static int DeviceUnits(double inches, int resolution);
@@ -129,6 +131,7 @@ private:
     bool m_fontChanged = true;
     QFont m_realized;
     int m_fontsMade = 0;
+    int m_textsMeasured = 0;
     ColorNumber m_color = 0;
     QPoint m_position;
     bool m_gray = false; // colours drawn as greys

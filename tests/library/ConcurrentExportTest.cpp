@@ -11,6 +11,7 @@
 #include "library/ExchangeFile.h"
 #include "library/ExportTarget.h"
 #include "library/RecipeTransfer.h"
+#include "platform/WaitBound.h"
 
 #include <QDir>
 
@@ -189,7 +190,7 @@ protected:
     {
         ExchangeTest::SetUp();
         SetTransferProgressDelay(INT_MAX); // no window in the exporting processes
-        SetExportWaitBound(INT_MAX);       // an export waits for the others however slow
+        SetWaitBound(INT_MAX);             // an export waits for the others however slow
         for (const QString &name : Older())
             Store(main, SampleRecipe(name, qint64(0), 1));
         for (int e = 0; e < 3; ++e)
@@ -199,7 +200,7 @@ protected:
     void TearDown() override
     {
         SetTransferProgressDelay(100);
-        SetExportWaitBound(10000);
+        SetWaitBound(10000);
         ExchangeTest::TearDown();
     }
 

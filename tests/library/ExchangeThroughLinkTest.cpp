@@ -21,6 +21,7 @@
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/OtherNames.h"
+#include "platform/WaitBound.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -79,7 +80,7 @@ protected:
     }
     void TearDown() override
     {
-        SetExportWaitBound(10000);
+        SetWaitBound(10000);
         SetExportWaitHook(nullptr);
         SetExportTurnHook(nullptr);
         ExchangeTest::TearDown();
@@ -220,7 +221,7 @@ QByteArray KeptBy(const LeftBy &left)
 // beside it.
 TEST_F(ExchangeThroughLinkTest, ThroughALinkImportAndExportSeeWhatTheFilesOwnPathShows)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     for (const LeftBy &left : kLeftBy) {
         SCOPED_TRACE(left.name);
         for (const Naming &naming : Namings()) {
@@ -301,7 +302,7 @@ TEST_F(ExchangeThroughLinkTest, ANameWithDotDotAfterALinkIsTheFileTheSystemFinds
 // both names, and SQLite opening real/x.mwr finds everything it held.
 TEST_F(ExchangeThroughLinkTest, AFileWithOtherNamesIsNeitherImportedNorAppendedTo)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     for (const LeftBy &left : LeftBesideTheOwnName()) {
         SCOPED_TRACE(left.name);
         std::optional<SqliteShell> shell;

@@ -13,6 +13,7 @@
 #include "library/ExchangeCommands.h"
 #include "library/ExchangeFile.h"
 #include "library/ExportTarget.h"
+#include "platform/WaitBound.h"
 
 #include <QDir>
 #include <QMap>
@@ -169,7 +170,7 @@ protected:
     {
         SetExportWaitHook(nullptr);
         SetExportTurnHook(nullptr);
-        SetExportWaitBound(10000);
+        SetWaitBound(10000);
         ExchangeTest::TearDown();
     }
 
@@ -271,7 +272,7 @@ TEST_F(ExportBesideSqliteTest, AnExportWaitsForASqliteProgramInsideAChangeOfTheF
 // shell, whose change then ends in it.
 TEST_F(ExportBesideSqliteTest, PastTheBoundAnExportLeavesTheFileToTheSqliteProgram)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     InsideEachChange([&](SqliteShell &shell, bool append) {
         EXPECT_EQ(Refusal(append),
                   Refused(QStringLiteral(
@@ -422,7 +423,7 @@ TEST_F(ExportBesideSqliteTest, AnExportWaitsForAProgramWithTheFileOpenInWalMode)
 // program in WAL mode, whose change then ends in it.
 TEST_F(ExportBesideSqliteTest, PastTheBoundAnExportLeavesTheFileToTheProgramInWalMode)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     EachWay(kWalStands, [&](const auto &stand, bool append) {
         Fresh(true);
         std::optional<SqliteShell> shell(std::in_place, target);
@@ -628,7 +629,7 @@ TEST_F(ExportBesideSqliteTest, AChangeLeftUnfinishedInEitherModeIsRefusedInWords
 TEST_F(ExportBesideSqliteTest, AnExportWaitsForAProgramWithTheLogOfANameWithNoFileOpen)
 {
     const QString away = Path(QStringLiteral("away.mwr"));
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     for (const bool append : {true, false}) {
         SCOPED_TRACE(append ? "appending" : "replacing");
         QFile::remove(away);
@@ -661,7 +662,7 @@ TEST_F(ExportBesideSqliteTest, AnExportWaitsForAProgramHoldingItsLockOfAFileInWa
         {"in rollback mode by its header, an empty log beside it", false, "-wal", true},
         {"in rollback mode, empty shared memory beside it", false, "-shm", false},
     };
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     EachWay(files, [&](const auto &file, bool append) {
         Fresh(file.walHeader);
         if (file.beside != nullptr)

@@ -13,6 +13,7 @@
 #include "library/ExportTarget.h"
 #include "library/ExportWorkingFile.h"
 #include "library/frmNameConflict.h"
+#include "platform/WaitBound.h"
 #include "platform/WaitClock.h"
 
 #include <QCursor>
@@ -45,7 +46,7 @@ protected:
         SetWorkingFileStepHook(nullptr);
         SetExportTurnHook(nullptr);
         SetExportWaitHook(nullptr);
-        SetExportWaitBound(10000);
+        SetWaitBound(10000);
         SetWaitClock(nullptr);
         ExchangeTest::TearDown();
     }
@@ -130,7 +131,7 @@ TEST_F(ExportTargetTest, AnExportWaitsUnderTheWaitCursorWhileAnotherHoldsTheFile
 // file, names it, and leaves it as it was, with no file of its own beside it.
 TEST_F(ExportTargetTest, PastTheBoundAnExportSaysAnotherProgramIsWritingTheFileAndChangesNothing)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     ExportRecipesToFile(main, {QStringLiteral("Alt")}, target, false);
     const QByteArray before = FileBytes(target);
     for (const bool append : {true, false}) {

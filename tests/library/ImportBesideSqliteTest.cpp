@@ -18,6 +18,7 @@
 #include "library/ExchangeWait.h"
 #include "library/SqliteReading.h"
 #include "platform/FileDescriptor.h"
+#include "platform/WaitBound.h"
 
 #include <QDir>
 #include <QMap>
@@ -145,7 +146,7 @@ protected:
     void TearDown() override
     {
         SetExportWaitHook(nullptr);
-        SetExportWaitBound(10000);
+        SetWaitBound(10000);
         ExchangeTest::TearDown();
     }
 
@@ -211,7 +212,7 @@ TEST_F(ImportBesideSqliteTest, AnImportReadsOneStateOfTheFileWaitingOnlyForAProg
 // the program then leaves the file as it would have.
 TEST_F(ImportBesideSqliteTest, PastTheBoundAnImportIsRefusedInTheWordsOfAFileInUse)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     for (const Stand &stand : kStands) {
         if (!stand.waits)
             continue;
@@ -288,7 +289,7 @@ TEST_F(ImportBesideSqliteTest, NoProgramPutsAChangeIntoTheFileWhileItIsRead)
 // and what lies beside it stay as they were.
 TEST_F(ImportBesideSqliteTest, AFileAStoppedCheckpointLeftHalfChangedIsNeverRead)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     for (const bool readerStays : {false, true}) {
         SCOPED_TRACE(readerStays ? "a reader still in the file" : "no program left in the file");
         Fresh(true);
@@ -474,7 +475,7 @@ TEST_F(ImportBesideSqliteTest, ALogNoOneIsInIsReadAsSqliteRecoversIt)
 // and it and what lies beside it stay as they were.
 TEST_F(ImportBesideSqliteTest, ALogBesideAFileWhoseHeaderSaysRollbackModeIsTakenAsSqliteTakesIt)
 {
-    SetExportWaitBound(50);
+    SetWaitBound(50);
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "its program killed" : "its program still in the file");
         Fresh(true);

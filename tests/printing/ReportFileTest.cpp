@@ -15,6 +15,7 @@
 #include "core/WorkingFile.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Schema.h"
+#include "platform/WaitBound.h"
 #include "platform/WaitClock.h"
 #include "platform/WorkingFileLock.h"
 #include "printing/AppendedFile.h"
@@ -376,8 +377,11 @@ TEST_F(ReportFileTest, AFailureIsToldWithItsReasonAndKeepsTheOldFile)
 // write) takes back only what it wrote itself, where its bytes are one run that the file
 // still ends with. Another program's report that landed meanwhile, where appends do not wait
 // for each other (a file held whole by another program, which the append takes for a share
-// refusing every lock, or a program that appends without a lock), stays whole; where some of
-// this report must then stay with it, the refusal says so.
+// refusing every lock, or a program that appends without a lock), stays whole, between its
+// pieces or after the last one that landed; where some of this report must then stay with
+// it, the refusal says so. A report of which nothing landed (the file at the limit already)
+// has nothing to take back, nor to say. The other program has no size limit: its write
+// lifts this process's meanwhile.
 TEST_F(ReportFileTest, AFailedAppendTakesBackOnlyWhatItWroteItself)
 {
     const QString recipe = QStringLiteral("Long Ale");
@@ -394,17 +398,23 @@ TEST_F(ReportFileTest, AFailedAppendTakesBackOnlyWhatItWroteItself)
     const QString part = full + QStringLiteral("\r\nPart of the report was written to the file.");
     const QByteArray between =
         earlier + report.left(kPiece) + others + report.mid(kPiece, kLimit - earlier.size() - kPiece - others.size());
+    // The second piece lands up to the limit, and the write of its rest fails: the third.
+    const QByteArray after = earlier + report.left(kLimit - earlier.size()) + others;
     const struct {
         const char *what;
         bool heldWhole; // by the other program, from the append's lock on
         int othersAt;   // the write of the append before which the other's report lands; 0: none
         QString told;
         QByteArray left;
+        rlim_t limit = kLimit;
     } cases[] = {
         {"alone", false, 0, full, earlier},
+        {"alone, the file at the limit already", false, 0, full, earlier, rlim_t(earlier.size())},
         {"another's report before its first byte", true, 1, full, earlier + others},
         {"another's report between its pieces", true, 2, part, between},
         {"a report appended without a lock between its pieces", false, 2, part, between},
+        {"another's report after its last piece that landed", true, 3, part, after},
+        {"a report appended without a lock after its last piece that landed", false, 3, part, after},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,13 +429,15 @@ TEST_F(ReportFileTest, AFailedAppendTakesBackOnlyWhatItWroteItself)
         int writes = 0;
         bool landed = false;
         SetAppendWriteHook([&] {
-            if (++writes == c.othersAt)
-                landed = ::write(other.get(), others.constData(), size_t(others.size())) == others.size();
+            if (++writes != c.othersAt)
+                return;
+            const FileSizeLimit none(RLIM_INFINITY);
+            landed = ::write(other.get(), others.constData(), size_t(others.size())) == others.size();
         });
         {
             ScriptedMessages msgs;
             msgs.expect(c.told, vbOK, "Error");
-            const FileSizeLimit full(kLimit);
+            const FileSizeLimit full(c.limit);
             EXPECT_FALSE(WriteReportFile(db, path, rtText, {recipe}, ReportUnits()));
         }
         SetAppendWriteHook({});
@@ -546,7 +558,7 @@ TEST_F(ReportFileTest, ReportsAppendedAtOnceLandWholeOneAfterAnother)
     const std::vector<std::optional<QString>> told = ToldInChildrenAtOnce(
         int(recipes.size()),
         [&](int i) -> std::optional<QString> {
-            SetAppendWaitBound(std::numeric_limits<int>::max()); // however busy the machine
+            SetWaitBound(std::numeric_limits<int>::max()); // however busy the machine
             QStringList boxes;
             SetMessageResponder([&](const MessageRequest &box) {
                 boxes << box.text;
@@ -668,7 +680,7 @@ TEST_F(ReportFileTest, AnAppendWaitsForAnotherHoldingTheFileOrIsRefusedInWords)
                         return QStringLiteral("(no window for the keys)");
                 }
                 if (c.bound >= 0)
-                    SetAppendWaitBound(c.bound);
+                    SetWaitBound(c.bound);
                 qint64 now = 0;
                 if (!c.clock.empty())
                     SetWaitClock([&] { return std::optional<qint64>(now); });

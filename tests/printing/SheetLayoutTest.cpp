@@ -4,6 +4,7 @@
 
 #include "printing/MWPrinter.h"
 #include "printing/SheetLayout.h"
+#include "printing/SheetLayoutFit.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -217,6 +218,42 @@ TEST_F(SheetLayoutTest, LinesWrapAtTheLastBlankThatFitsOrBetweenCharacters)
         if (!line.isEmpty() && !line.startsWith(QLatin1String("Layout Test - Page")))
             titlePrinted << line;
     EXPECT_EQ(titlePrinted, titleLines);
+}
+
+// A piece of text or of a title is drawn, and a title's line centred, at the size its fitting
+// measured (printing/SheetLayoutFit.h), not measured again: printing it costs what the
+// fitting measures, and a line's advance its own measure.
+TEST_F(SheetLayoutTest, APrintedPieceIsMeasuredOnlyByItsFitting)
+{
+    Start();
+    const QString a = WordOfWidth('a', 4.0), b = WordOfWidth('b', 4.0);
+    const QString wrapping = a + ' ' + b;
+    // What the fitting of its first line measures; the second, b, fits whole: once.
+    int firstLine = 0;
+    FitPiece(wrapping, layout.TextWidth(), true, [&](QStringView piece) {
+        ++firstLine;
+        return printer.GetTextSize(piece.toString());
+    });
+    struct Case {
+        const char *what;
+        std::function<void()> print;
+        int measures;
+    };
+    const Case cases[] = {
+        {"a text that fits", [&] { layout.PrintText(QStringLiteral("Boil")); }, 1},
+        {"a bold text that fits", [&] { layout.PrintBoldText(QStringLiteral("Boil")); }, 1},
+        {"a text that wraps", [&] { layout.PrintText(wrapping); }, firstLine + 1},
+        // Its fitting, its line's text and the line's advance.
+        {"a title that fits", [&] { layout.PrintTitle(QStringLiteral("Boil"), 18); }, 3},
+    };
+    for (const Case &c : cases) {
+        layout.PrintNewLine();
+        const int before = printer.TextsMeasured();
+        c.print();
+        EXPECT_EQ(printer.TextsMeasured() - before, c.measures) << c.what;
+    }
+    EXPECT_EQ(layout.PageNumber, 1);
+    layout.EndPrintJob();
 }
 
 TEST_F(SheetLayoutTest, TitlesAndColumnsStayInsideTheirRoom)

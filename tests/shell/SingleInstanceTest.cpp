@@ -68,8 +68,8 @@ std::unique_ptr<QLocalSocket> Write(const QString &socket, const QByteArray &byt
 
 struct CopyRole {
     bool race = false; // several start together
-    QString box;       // the box it expects beside "Already Running"
-    QString hold;      // its box is answered once this file exists; it makes HOLD.shown first
+    QString box = {};  // the box it expects beside "Already Running"
+    QString hold = {}; // its box is answered once this file exists; it makes HOLD.shown first
 };
 
 // A copy of this program as a second start, in folder, with the given command line.

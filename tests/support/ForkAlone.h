@@ -27,7 +27,8 @@ inline bool PooledThreadListed()
     while (const dirent *task = ::readdir(tasks)) {
         if (task->d_name[0] == '.')
             continue;
-        char path[64];
+        // Room for any name the folder may list, not only a thread's number.
+        char path[sizeof "/proc/self/task//comm" + sizeof task->d_name];
         std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", task->d_name);
         const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
         char name[32] = {};
