@@ -200,12 +200,14 @@ Program randomProgram(std::mt19937 &rng, bool planted, bool integral)
 std::string describe(const Program &p)
 {
     std::string s = p.minimize ? "min" : "max";
+    // Appended piece by piece: g++ 12 at -O3 takes " " + a string for an overlapping copy
+    // (-Wrestrict).
     for (double v : p.c)
-        s += " " + std::to_string(v);
+        s.append(" ").append(std::to_string(v));
     for (const Row &r : p.rows) {
         s += "\n ";
         for (double v : r.a)
-            s += " " + std::to_string(v);
+            s.append(" ").append(std::to_string(v));
         s += std::string(r.type == LE ? " <= " : r.type == GE ? " >= " : " = ") + std::to_string(r.b);
     }
     return s;
